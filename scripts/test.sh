@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test. Extra arguments go to ctest.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+build="${QORH_BUILD_DIR:-$top/build}"
+cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=ON
+cmake --build "$build" --parallel "$(nproc)"
+cd "$build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"

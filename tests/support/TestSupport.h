@@ -1,0 +1,30 @@
+// What every test program shares: where the checked-in fixtures are, a fresh temporary folder
+// per test, and the offscreen screenshot that windows save for review.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+class QWidget;
+
+namespace testsupport {
+
+// Folder of the checked-in fixture files (tests/fixtures).
+QString fixturesDir();
+
+// Saves an offscreen grab of the widget as NAME.png under the build folder's screenshots/,
+// and returns the file's path (empty when the grab could not be written).
+QString saveScreenshot(QWidget &widget, const QString &name);
+
+// A temporary folder removed when the object goes; fails the test when it cannot be made.
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace testsupport
