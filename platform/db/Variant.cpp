@@ -2,6 +2,7 @@
 #include "db/Variant.h"
 
 #include <cmath>
+#include <limits>
 
 namespace dao {
 
@@ -30,6 +31,17 @@ void civilFromDays(qint64 dayNumber, int &y, int &m, int &d)
 }
 
 } // namespace
+
+Variant::Variant(long long v)
+{
+    if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
+        kind_ = Kind::Long;
+        int_ = v;
+    } else {
+        kind_ = Kind::Double;
+        real_ = double(v);
+    }
+}
 
 Variant Variant::byte(quint8 v)
 {

@@ -32,6 +32,9 @@ public:
     Variant(bool v) : kind_(Kind::Boolean), int_(v ? 1 : 0) {}
     Variant(short v) : kind_(Kind::Integer), int_(v) {}
     Variant(int v) : kind_(Kind::Long), int_(v) {}
+    // A 64-bit whole number: a Long when it fits in 32 bits, otherwise a Double.
+    Variant(long v) : Variant((long long)v) {}
+    Variant(long long v);
     Variant(float v) : kind_(Kind::Single), real_(v) {}
     Variant(double v) : kind_(Kind::Double), real_(v) {}
     Variant(const QString &v) : kind_(Kind::Text), text_(v) {}
