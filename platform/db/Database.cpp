@@ -449,9 +449,7 @@ void Field::SetValue(const Variant &value)
 qint64 Field::FieldSize() const
 {
     const Variant v = Value();
-    if (v.isNull()) return 0;
-    if (v.kind() == Variant::Kind::Binary) return v.toBytes().size();
-    return v.toString().size();
+    return v.isNull() ? 0 : v.toBytes().size(); // bytes, as GetChunk counts them
 }
 
 QByteArray Field::GetChunk(qint64 offset, qint64 length) const

@@ -272,6 +272,7 @@ public:
         for (size_t i = 0; i < values.size(); ++i) bindValue(st, int(i) + 1, values[i]);
         sqlite3_bind_int64(st, int(values.size()) + 1, id);
         write(st);
+        if (sqlite3_changes(db_) == 0) throw Error::make(ErrRecordDeleted);
     }
     void remove(qint64 id) override
     {
