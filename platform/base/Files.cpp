@@ -37,6 +37,25 @@ void requireFolderOf(const QString &path)
         fail(PathNotFound, path);
 }
 
+// The resolved path of a file that must exist.
+QString existingFile(const QString &path)
+{
+    const QString resolved = resolvePath(path);
+    if (!QFileInfo(resolved).isFile())
+        fail(FileNotFound, resolved);
+    return resolved;
+}
+
+// The resolved path of a file to be written: not a folder, in a folder that exists.
+QString fileTarget(const QString &path)
+{
+    const QString resolved = resolvePath(path);
+    if (QFileInfo(resolved).isDir())
+        fail(PathFileAccess, resolved, QStringLiteral("é uma pasta"));
+    requireFolderOf(resolved);
+    return resolved;
+}
+
 int errnoNumber(int error)
 {
     switch (error) {
@@ -67,13 +86,7 @@ void createFolder(const QString &path)
 
 void copyFile(const QString &from, const QString &to)
 {
-    const QString source = resolvePath(from), target = resolvePath(to);
-    if (!QFileInfo(source).isFile())
-        fail(FileNotFound, source);
-    if (QFileInfo(target).isDir())
-        fail(PathFileAccess, target, QStringLiteral("é uma pasta"));
-    requireFolderOf(target);
-
+    const QString source = existingFile(from), target = fileTarget(to);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         fail(PermissionDenied, source, in.errorString());
@@ -101,9 +114,7 @@ void copyFile(const QString &from, const QString &to)
 
 QByteArray readFile(const QString &path)
 {
-    const QString source = resolvePath(path);
-    if (!QFileInfo(source).isFile())
-        fail(FileNotFound, source);
+    const QString source = existingFile(path);
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         fail(PermissionDenied, source, file.errorString());
@@ -115,10 +126,7 @@ QByteArray readFile(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    const QString target = resolvePath(path);
-    if (QFileInfo(target).isDir())
-        fail(PathFileAccess, target, QStringLiteral("é uma pasta"));
-    requireFolderOf(target);
+    const QString target = fileTarget(path);
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
@@ -133,9 +141,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 void deleteFile(const QString &path)
 {
-    const QString target = resolvePath(path);
-    if (!QFileInfo(target).isFile())
-        fail(FileNotFound, target);
+    const QString target = existingFile(path);
     QFile file(target);
     if (!file.remove())
         fail(PermissionDenied, target, file.errorString());
@@ -143,9 +149,7 @@ void deleteFile(const QString &path)
 
 void renameFile(const QString &from, const QString &to)
 {
-    const QString source = resolvePath(from), target = resolvePath(to);
-    if (!QFileInfo(source).isFile())
-        fail(FileNotFound, source);
+    const QString source = existingFile(from), target = resolvePath(to);
     if (QFileInfo::exists(target))
         fail(FileExists, target);
     requireFolderOf(target);
@@ -156,12 +160,7 @@ void renameFile(const QString &from, const QString &to)
 
 void replaceFile(const QString &from, const QString &to)
 {
-    const QString source = resolvePath(from), target = resolvePath(to);
-    if (!QFileInfo(source).isFile())
-        fail(FileNotFound, source);
-    if (QFileInfo(target).isDir())
-        fail(PathFileAccess, target, QStringLiteral("é uma pasta"));
-    requireFolderOf(target);
+    const QString source = existingFile(from), target = fileTarget(to);
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
         fail(errnoNumber(error), target, QString::fromLocal8Bit(std::strerror(error)));

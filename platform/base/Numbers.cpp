@@ -134,27 +134,28 @@ QString groupDigits(const QString &digits, const QString &separator)
 double leadingNumber(QStringView text)
 {
     const auto n = text.size();
-    qsizetype i = 0;
-    auto skipBlanks = [&] {
-        while (i < n && isBlank(text[i]))
-            ++i;
+    auto skipBlanks = [&](qsizetype &k) {
+        while (k < n && isBlank(text[k]))
+            ++k;
+    };
+    // Passes blanks, a sign and blanks again; true for a minus.
+    auto readSign = [&](qsizetype &k) {
+        skipBlanks(k);
+        const bool minus = k < n && text[k] == u'-';
+        if (k < n && (text[k] == u'-' || text[k] == u'+'))
+            ++k;
+        skipBlanks(k);
+        return minus;
     };
 
-    skipBlanks();
-    bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    qsizetype i = 0;
+    const bool negative = readSign(i);
 
     // Mantissa: significant digits and the decimal exponent of the point.
     std::string digits;
     int pointExponent = 0;      // value = 0.digits x 10^pointExponent (before the E part)
     bool anyDigit = false, afterPoint = false;
-    for (;;) {
-        skipBlanks();
-        if (i >= n)
-            break;
+    for (; i < n; skipBlanks(i)) {
         const QChar c = text[i];
         if (isDigit(c)) {
             anyDigit = true;
@@ -167,13 +168,12 @@ double leadingNumber(QStringView text)
                 if (!afterPoint)
                     ++pointExponent;
             }
-            ++i;
         } else if (c == u'.' && !afterPoint) {
             afterPoint = true;
-            ++i;
         } else {
             break;
         }
+        ++i;
     }
     if (!anyDigit)
         return 0;
@@ -182,26 +182,14 @@ double leadingNumber(QStringView text)
     long long exponent = 0;
     if (i < n && (text[i] == u'E' || text[i] == u'e')) {
         qsizetype j = i + 1;
-        auto skip = [&] {
-            while (j < n && isBlank(text[j]))
-                ++j;
-        };
-        skip();
-        bool expNegative = false;
-        if (j < n && (text[j] == u'-' || text[j] == u'+')) {
-            expNegative = text[j] == u'-';
+        const bool expNegative = readSign(j);
+        for (; j < n && isDigit(text[j]); skipBlanks(j)) {
+            if (exponent < 1000000)
+                exponent = exponent * 10 + (text[j].unicode() - u'0');
             ++j;
         }
-        skip();
-        if (j < n && isDigit(text[j])) {
-            while (j < n && (isDigit(text[j]) || isBlank(text[j]))) {
-                if (isDigit(text[j]) && exponent < 1000000)
-                    exponent = exponent * 10 + (text[j].unicode() - u'0');
-                ++j;
-            }
-            if (expNegative)
-                exponent = -exponent;
-        }
+        if (expNegative)
+            exponent = -exponent;
     }
 
     if (digits.empty())

@@ -1,6 +1,8 @@
 // Text helpers with the original runtime's position and trimming rules.
 #include "base/Text.h"
 
+#include "base/Numbers.h"
+
 #include <algorithm>
 
 namespace base {
@@ -143,6 +145,15 @@ QStringList delimitedItems(QStringView text)
         passSeparator();
     }
     return items;
+}
+
+double delimitedNumber(QStringView item)
+{
+    if (item == u"#TRUE#")
+        return -1;
+    if (item == u"#FALSE#")
+        return 0;
+    return leadingNumber(item);
 }
 
 QString quotedItem(QStringView item) { return u'"' + item.toString() + u'"'; }

@@ -16,8 +16,9 @@ inline constexpr QChar SeparadorLinha{u'\x03'};
 inline constexpr QChar LineFeed{u'\n'};
 
 // Left / Right / Mid with 1-based positions: a count past the end takes what there is; a
-// start past the end gives the empty text; a start below 1 counts from 1 and a negative
-// count takes nothing (the runtime raises error 5 there; these never throw).
+// start past the end gives the empty text; Mid's count -1 (the default) takes the rest. A
+// start below 1 counts from 1 and any other negative count takes nothing (the runtime raises
+// error 5 there; these never throw).
 QString left(QStringView text, qsizetype count);
 QString right(QStringView text, qsizetype count);
 QString mid(QStringView text, qsizetype start, qsizetype count = -1);
@@ -59,6 +60,10 @@ QString replaceChar(QStringView text, QChar from, QChar to);
 // item in double quotes is taken without them, commas and blanks inside kept. #TRUE# and
 // #FALSE# stay as written (the caller reads them as -1 and 0 where it wants a number).
 QStringList delimitedItems(QStringView text);
+
+// An item read into a number variable: #TRUE# is -1, #FALSE# is 0, any other item its
+// leading number (Numbers.h).
+double delimitedNumber(QStringView item);
 
 // One item as a quoted line of such a file: the text between double quotes.
 QString quotedItem(QStringView item);

@@ -90,6 +90,9 @@ TEST(DelimitedItems, ReadLikeTheRuntimeSequentialInput)
     EXPECT_EQ(base::delimitedItems(u"\"x\"\r\n\"y\"\r\n"), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
     EXPECT_TRUE(base::delimitedItems(u"").isEmpty());
     EXPECT_EQ(base::quotedItem(u""), QStringLiteral("\"\""));
+    EXPECT_EQ(base::delimitedNumber(u"#TRUE#"), -1);
+    EXPECT_EQ(base::delimitedNumber(u"#FALSE#"), 0);
+    EXPECT_EQ(base::delimitedNumber(u"005"), 5);
 }
 
 } // namespace
