@@ -127,6 +127,10 @@ TEST_F(Addressing, RefusedValuesRaiseAndChangeNothing) {
         {"print type 2", [&] { s.SetPrintType(2); }, [&] { return s.PrintType() == 0; }},
         {"zoom 6", [&] { s.SetPrintZoomFactor(6); }, [&] { return s.PrintZoomFactor() == 1; }},
         {"deleting the only sheet", [&] { s.DeleteSheets(1, 1); }, [&] { return s.SheetCount() == 1; }},
+        {"text past the last row", [&] { at(2, 11); s.SetText(QStringLiteral("x")); },
+         [&] { return s.Text().isEmpty() && s.workbook().sheets[0].cellCount() == 1; }},
+        {"format past the last column", [&] { at(6, 2); s.SetFontBold(true); },
+         [&] { return !s.FontBold(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
