@@ -726,7 +726,7 @@ void Spread::SetPrintType(int v) {
     if (v != 0 && v != 1 && v != 3) refuse(QStringLiteral("PrintType"));
     PrintSettings &p = cur().print;
     p.type = v;
-    if (v == 1) p.range = {col_ == kHeader ? 0 : col_, row_ == kHeader ? 0 : row_, col2_, row2_};
+    if (v == 1) p.range = {normCol(col_), normRow(row_), normCol(col2_), normRow(row2_)};
     changedPrint();
 }
 
