@@ -279,13 +279,16 @@ void Sheet::setSizes(double defCol, double defRow, std::map<int, double> cols, s
 
 // ---- dimensions and sizes -----------------------------------------------------------------
 
+// Growing adds blank lines (nothing is stored for them); only shrinking has lines to drop.
 void Sheet::setMaxCols(int n) {
+    const bool shrink = n < maxCols_;
     maxCols_ = n;
-    dropCellsBeyond();
+    if (shrink) dropCellsBeyond();
 }
 void Sheet::setMaxRows(int n) {
+    const bool shrink = n < maxRows_;
     maxRows_ = n;
-    dropCellsBeyond();
+    if (shrink) dropCellsBeyond();
 }
 
 void Sheet::dropCellsBeyond() {
