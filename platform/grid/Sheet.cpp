@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -94,7 +95,11 @@ ContentKind Sheet::Entry::kind() const {
 }
 QString Sheet::Entry::text() const {
     switch (tag()) {
-    case TagNumber: return QString::number(num, 'g', QLocale::FloatingPointShortest);
+    case TagNumber: { // plain digits where they read well, exponent form beyond
+        const double a = std::fabs(num);
+        const char form = (a == 0 || (a >= 1e-6 && a < 1e16)) ? 'f' : 'g';
+        return QString::number(num, form, QLocale::FloatingPointShortest);
+    }
     case TagInline: return QString::fromLatin1(inl, inl[7]);
     case TagHeap: return heap->text();
     default: return {};
@@ -233,8 +238,8 @@ void Sheet::setCell(int col, int row, const CellData &d) {
     if (d.kind == ContentKind::Number) e.setNumber(d.number);
     else if (d.kind == ContentKind::Text) e.setText(d.text);
     else e.clear();
-    if (d.extra.isEmpty()) extras_.erase(key(col, row));
-    else extras_[key(col, row)] = d.extra;
+    if (!d.extra.isEmpty()) extras_[key(col, row)] = d.extra;
+    else if (!extras_.empty()) extras_.erase(key(col, row));
 }
 
 void Sheet::removeCell(int col, int row) {
@@ -274,13 +279,16 @@ void Sheet::setSizes(double defCol, double defRow, std::map<int, double> cols, s
 
 // ---- dimensions and sizes -----------------------------------------------------------------
 
+// Growing adds blank lines (nothing is stored for them); only shrinking has lines to drop.
 void Sheet::setMaxCols(int n) {
+    const bool shrink = n < maxCols_;
     maxCols_ = n;
-    dropCellsBeyond();
+    if (shrink) dropCellsBeyond();
 }
 void Sheet::setMaxRows(int n) {
+    const bool shrink = n < maxRows_;
     maxRows_ = n;
-    dropCellsBeyond();
+    if (shrink) dropCellsBeyond();
 }
 
 void Sheet::dropCellsBeyond() {
@@ -583,6 +591,7 @@ void Sheet::writeValues(int col, int row, const ValueArray &values) {
         for (std::size_t c = 0; c < values[r].size(); ++c) {
             const QVariant &v = values[r][c];
             const int cc = col + int(c), rr = row + int(r);
+            if (cc > maxCols_ || rr > maxRows_) continue; // the sheet ends there
             if (!v.isValid() || v.isNull()) clearContent(cc, rr);
             else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
                 setNumber(cc, rr, v.toDouble());
@@ -630,8 +639,9 @@ void Sheet::writeBlock(int col, int row, int col2, int row2, const BlockSnapshot
     if (!b.valid) return;
     const int c1 = col == kAll ? 1 : col, r1 = row == kAll ? 1 : row;
     // The far corner bounds the write; the snapshot's own extent bounds it too.
-    const int c2 = std::min(c1 + b.ncols - 1, col == kAll ? c1 + b.ncols - 1 : col2);
-    const int r2 = std::min(r1 + b.nrows - 1, row == kAll ? r1 + b.nrows - 1 : row2);
+    // The sheet's last line bounds it as well.
+    const int c2 = std::min({c1 + b.ncols - 1, col == kAll ? c1 + b.ncols - 1 : col2, maxCols_});
+    const int r2 = std::min({r1 + b.nrows - 1, row == kAll ? r1 + b.nrows - 1 : row2, maxRows_});
     if (c2 < c1 || r2 < r1) return;
     const bool whole = b.wholeRows && b.wholeCols;
     if (whole) defaultFormat_ = b.defaultFormat;

@@ -55,13 +55,22 @@ void Spread::changedCursor() { emit cellsChanged(sheet_, c(), r(), c(), r()); }
 void Spread::changedLayout() { emit sheetLayoutChanged(sheet_); }
 void Spread::changedPrint() { emit printSettingsChanged(sheet_); }
 
+// A write to a cell past the sheet's last column or row is refused: the sheet holds no such cell.
+void Spread::checkInside(int col, int row) const {
+    const grid::Sheet &s = cur();
+    if (col > s.maxCols() || row > s.maxRows())
+        throw Error(ErrInvalidIndex, QStringLiteral("Célula fora da planilha"));
+}
+
 template <class F> void Spread::setFormat(F &&f) {
+    checkInside(c(), r());
     cur().modifyFormat(c(), r(), f);
     changedCursor();
 }
 
 // Every concrete cell the cursor addresses (kAll spreads over the sheet's dimensions).
 template <class F> void Spread::forEachAddressed(F &&f) {
+    checkInside(c(), r());
     const grid::Sheet &s = cur();
     const int c1 = c() == kAll ? 1 : c(), c2 = c() == kAll ? s.maxCols() : c();
     const int r1 = r() == kAll ? 1 : r(), r2 = r() == kAll ? s.maxRows() : r();
@@ -365,6 +374,7 @@ void Spread::SetBorder(int col, int row, int col2, int row2, int type, Color col
     row = normRow(row);
     col2 = normCol(col2);
     row2 = normRow(row2);
+    checkInside(std::max(col, col2), std::max(row, row2));
     auto apply = [&](Format &f) {
         static constexpr int bits[4] = {BorderLeft, BorderRight, BorderTop, BorderBottom};
         for (int i = 0; i < 4; ++i)
@@ -386,6 +396,10 @@ void Spread::AddCellSpan(int col, int row, int ncols, int nrows) {
     row = normRow(row);
     if (col < 0 || row == kAll || ncols < 1 || nrows < 1 || ncols > kMaxColsLimit || nrows > kMaxRowsLimit)
         refuse(QStringLiteral("span"));
+    checkInside(col, row);
+    // the span ends at the sheet's edge
+    ncols = std::min(ncols, std::max(1, cur().maxCols() - std::max(col, 1) + 1));
+    if (row >= 1) nrows = std::min(nrows, std::max(1, cur().maxRows() - row + 1));
     cur().addSpan({col, row, ncols, nrows});
     changedLayout();
 }
@@ -712,7 +726,7 @@ void Spread::SetPrintType(int v) {
     if (v != 0 && v != 1 && v != 3) refuse(QStringLiteral("PrintType"));
     PrintSettings &p = cur().print;
     p.type = v;
-    if (v == 1) p.range = {col_ == kHeader ? 0 : col_, row_ == kHeader ? 0 : row_, col2_, row2_};
+    if (v == 1) p.range = {normCol(col_), normRow(row_), normCol(col2_), normRow(row2_)};
     changedPrint();
 }
 
@@ -738,6 +752,9 @@ void Spread::setCellText(int sheet, int col, int row, const QString &text) {
     col = normCol(col);
     row = normRow(row);
     if (col < 0 || row < kHeader2 || row == kAll) refuse(QStringLiteral("célula"));
+    const grid::Sheet &target = book_.sheets[std::size_t(sheet - 1)];
+    if (col > target.maxCols() || row > target.maxRows())
+        throw Error(ErrInvalidIndex, QStringLiteral("Célula fora da planilha"));
     book_.sheets[std::size_t(sheet - 1)].setText(col, row, text);
     emit cellsChanged(sheet, col, row, col, row);
 }

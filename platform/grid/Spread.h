@@ -420,6 +420,7 @@ private:
     int r() const { return normRow(row_); }
     template <class F> void setFormat(F &&f);
     template <class F> void forEachAddressed(F &&f);
+    void checkInside(int col, int row) const;
     void changedCursor();
     void changedLayout();
     void changedPrint();
