@@ -256,6 +256,25 @@ std::size_t Sheet::cellCount() const {
     return n;
 }
 
+std::pair<int, int> Sheet::lastDataCell() const {
+    int lastCol = 0, lastRow = 0;
+    auto note = [&](int c, int r) {
+        lastCol = std::max(lastCol, c);
+        lastRow = std::max(lastRow, r);
+    };
+    for (int c = 1; c < int(cols_.size()); ++c)
+        for (auto it = cols_[c].rbegin(); it != cols_[c].rend() && it->row >= 1; ++it)
+            if (it->kind() != ContentKind::Empty) {
+                note(c, it->row);
+                break;
+            }
+    for (const auto &[k, x] : extras_) {
+        const int c = int(k >> 32), r = int(std::int32_t(k & 0xFFFFFFFFu));
+        if (c >= 1 && r >= 1 && (!x.formula.isEmpty() || !x.picture.isNull() || !x.buttonText.isEmpty())) note(c, r);
+    }
+    return {lastCol, lastRow};
+}
+
 void Sheet::reserveColumn(int col, std::size_t n) {
     if (col >= int(cols_.size())) cols_.resize(col + 1);
     cols_[col].reserve(n);

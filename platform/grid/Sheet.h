@@ -206,6 +206,8 @@ public:
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).
     template <class F> void forEachCell(F &&f) const;
     std::size_t cellCount() const;
+    // The last data column and row holding content (text, number, formula or picture); 0 when none.
+    std::pair<int, int> lastDataCell() const;
     // Line formats (file format, equality).
     styles::Id defaultFormat() const { return defaultFormat_; }
     const std::map<int, styles::Id> &colFormats() const { return colFormats_; }

@@ -44,6 +44,11 @@ const grid::Sheet &Spread::sheetAt(int sheet) const {
     return book_.sheets[std::size_t(sheet - 1)];
 }
 
+grid::Sheet &Spread::sheetForEdit(int sheet) {
+    sheetAt(sheet); // refuses a sheet that does not exist
+    return book_.sheets[std::size_t(sheet - 1)];
+}
+
 void Spread::setWorkbook(Workbook book) {
     book_ = std::move(book);
     sheet_ = 1;
