@@ -268,10 +268,9 @@ std::pair<int, int> Sheet::lastDataCell() const {
                 note(c, it->row);
                 break;
             }
-    for (const auto &[k, x] : extras_) {
-        const int c = int(k >> 32), r = int(std::int32_t(k & 0xFFFFFFFFu));
+    forEachExtra([&](int c, int r, const CellExtra &x) {
         if (c >= 1 && r >= 1 && (!x.formula.isEmpty() || !x.picture.isNull() || !x.buttonText.isEmpty())) note(c, r);
-    }
+    });
     return {lastCol, lastRow};
 }
 
@@ -317,7 +316,7 @@ void Sheet::dropCellsBeyond() {
         c.erase(it, c.end());
     }
     std::erase_if(extras_, [&](const auto &kv) {
-        const int col = int(kv.first >> 32), row = int(std::int32_t(kv.first & 0xFFFFFFFFu));
+        const int col = keyCol(kv.first), row = keyRow(kv.first);
         return col > maxCols_ || row > maxRows_;
     });
     std::erase_if(colFormats_, [&](const auto &kv) { return kv.first > maxCols_; });
@@ -417,7 +416,7 @@ void Sheet::rekeyExtras(bool rows, int from, int count) {
     std::unordered_map<std::uint64_t, CellExtra> out;
     out.reserve(extras_.size());
     for (auto &[k, v] : extras_) {
-        int col = int(k >> 32), row = int(std::int32_t(k & 0xFFFFFFFFu));
+        int col = keyCol(k), row = keyRow(k);
         int &line = rows ? row : col;
         if (line >= from) {
             if (count < 0 && line < from - count) continue;

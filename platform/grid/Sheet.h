@@ -205,6 +205,10 @@ public:
 
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).
     template <class F> void forEachCell(F &&f) const;
+    // Every cell with extra data (formulas, notes, pictures, ...), in no particular order.
+    template <class F> void forEachExtra(F &&f) const {
+        for (const auto &[k, x] : extras_) f(keyCol(k), keyRow(k), x);
+    }
     std::size_t cellCount() const;
     // The last data column and row holding content (text, number, formula or picture); 0 when none.
     std::pair<int, int> lastDataCell() const;
@@ -255,6 +259,8 @@ private:
     Entry &ensure(int col, int row);
     styles::Id fallbackStyle(int col, int row) const;
     static std::uint64_t key(int col, int row);
+    static int keyCol(std::uint64_t k) { return int(k >> 32); }
+    static int keyRow(std::uint64_t k) { return int(std::int32_t(k & 0xFFFFFFFFu)); }
     void rekeyExtras(bool rows, int from, int count); // count < 0 deletes
     void dropCellsBeyond();
 
