@@ -274,11 +274,6 @@ std::pair<int, int> Sheet::lastDataCell() const {
     return {lastCol, lastRow};
 }
 
-void Sheet::reserveColumn(int col, std::size_t n) {
-    if (col >= int(cols_.size())) cols_.resize(col + 1);
-    cols_[col].reserve(n);
-}
-
 void Sheet::setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows) {
     defaultFormat_ = def;
     cols.try_emplace(0, styles::defaultHeader());

@@ -218,7 +218,6 @@ public:
     const std::map<int, styles::Id> &rowFormats() const { return rowFormats_; }
     void setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows);
     void setSizes(double defCol, double defRow, std::map<int, double> cols, std::map<int, double> rows);
-    void reserveColumn(int col, std::size_t n);
 
     bool operator==(const Sheet &other) const;
 
