@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -103,9 +104,10 @@ QString dialogo(Programa programa, qint16 acao, const QString &caminho, const QS
 void escolhe(QFileDialog &d, const QString &nome)
 {
     auto *campo = d.findChild<QLineEdit *>("fileNameEdit");
-    ASSERT_TRUE(campo);
-    campo->clear();
-    QTest::keyClicks(campo, nome);
+    auto *lista = d.findChild<QListView *>("listView");
+    ASSERT_TRUE(campo && lista);
+    lista->selectionModel()->clear();
+    campo->setText(nome);
     QMetaObject::invokeMethod(&d, "accept");
 }
 
