@@ -358,12 +358,13 @@ void GridView::relayout() {
     const int hdrH = rowHeaderPx(0) + rowHeaderPx(1);
     bool showH = wantH, showV = wantV;
     for (int pass = 0; pass < 2 && s.look.scrollBarsOnlyWhenNeeded; ++pass) {
-        const int w = width() - (showV ? ext : 0) - hdrW, h = height() - (showH || tabsShown ? ext : 0) - hdrH;
+        const int w = width() - (showV ? ext : 0) - hdrW;
+        const int h = height() - (tabsShown ? std::max(ext, tabs_->sizeHint().height()) : showH ? ext : 0) - hdrH;
         showV = wantV && (l.rows.total() > h || top_ > fr + 1);
         showH = wantH && (l.cols.total() > w || left_ > fc + 1);
     }
-    const bool bottomBand = showH || tabsShown;
-    area_ = QRect(0, 0, std::max(0, width() - (showV ? ext : 0)), std::max(0, height() - (bottomBand ? ext : 0)));
+    const int band = tabsShown ? std::max(ext, tabs_->sizeHint().height()) : showH ? ext : 0;
+    area_ = QRect(0, 0, std::max(0, width() - (showV ? ext : 0)), std::max(0, height() - band));
 
     vbar_->setVisible(showV);
     if (showV) vbar_->setGeometry(area_.right() + 1, 0, ext, area_.height());
@@ -371,7 +372,7 @@ void GridView::relayout() {
     tabs_->setVisible(tabsShown);
     if (tabsShown) {
         tabsW = showH ? std::min(tabs_->sizeHint().width(), area_.width() / 2) : area_.width();
-        tabs_->setGeometry(0, area_.bottom() + 1, tabsW, ext);
+        tabs_->setGeometry(0, area_.bottom() + 1, tabsW, band);
     }
     hbar_->setVisible(showH);
     if (showH) hbar_->setGeometry(tabsW, area_.bottom() + 1, area_.width() - tabsW, ext);

@@ -341,13 +341,17 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
             if (i) stacked += QLatin1Char('\n');
             stacked += text.at(i);
         }
+        p.save();
+        p.setClipRect(inner, Qt::IntersectClip);
         p.drawText(textRect, (flags & ~Qt::AlignHorizontal_Mask & ~Qt::TextWordWrap) | Qt::AlignHCenter, stacked);
+        p.restore();
         return;
     }
     case 2:
     case 3:
     case 4: {
         p.save();
+        p.setClipRect(inner, Qt::IntersectClip);
         QRect local;
         if (f.textOrient == 2) { // downward
             p.translate(inner.topRight() + QPoint(1, 0));
@@ -370,7 +374,18 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
     }
     if (f.ellipses && !(flags & Qt::TextWordWrap))
         text = p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
+    // a text larger than its cell is cut at the cell's edge
+    const QFontMetrics fm = p.fontMetrics();
+    const bool fits = !(flags & Qt::TextWordWrap) && !text.contains(QLatin1Char('\n')) &&
+                      fm.height() <= inner.height() && fm.horizontalAdvance(text) <= textRect.width();
+    if (fits) {
+        p.drawText(textRect, flags, text);
+        return;
+    }
+    p.save();
+    p.setClipRect(inner, Qt::IntersectClip);
     p.drawText(textRect, flags, text);
+    p.restore();
 }
 
 void GridView::paintHeaderCell(QPainter &p, const QRect &r, int col, int row, const QString &autoText) const {

@@ -45,6 +45,9 @@ struct Sheet1 {
         s.SetColHeaderRows(2);
         s.SetColWidth(1, 16);
         s.SetColWidth(8, 11);
+        s.SetColWidth(3, 12);
+        s.SetColWidth(9, 12);
+        s.SetBackColorStyle(1); // colours behind the grid lines
         at(-1, -1);
         s.SetFontName(QStringLiteral("Arial"));
         s.SetFontSize(9);
@@ -72,12 +75,14 @@ struct Sheet1 {
             at(2, r);
             s.SetCellType(CellTypeNumber);
             s.SetTypeNumberDecPlaces(0);
+            s.SetTypeHAlign(1);
             s.SetValue(r * 3);
             at(3, r);
             s.SetCellType(CellTypeCurrency);
             s.SetTypeCurrencyShowSep(true);
             s.SetValue(r % 5 == 0 ? -r * 12.5 : r * 1234.5);
             s.SetTypeNegRed(true);
+            s.SetTypeHAlign(1);
             at(4, r);
             s.SetCellType(CellTypeDate);
             s.SetValue(45000 + r);
@@ -102,7 +107,7 @@ struct Sheet1 {
         s.SetTypeHAlign(2);
         put(9, 2, QStringLiteral("Um texto longo que quebra em linhas"));
         s.SetTypeTextWordWrap(true);
-        s.SetRowHeight(2, 24);
+        s.SetRowHeight(2, 36);
         put(9, 4, QStringLiteral("Acima"));
         s.SetTypeTextOrient(3);
         s.SetRowHeight(4, 30);
@@ -129,7 +134,7 @@ struct Sheet1 {
         s.SetLockForeColor(0x00606060);
         s.SetOddEvenRowColor(0x00FFFFFF, kColorDefault, 0x00F7EFE8, kColorDefault);
         s.SetRowsFrozen(2);
-        s.SetColsFrozen(1);
+        s.SetColsFrozen(2);
         s.SetActiveCell(2, 5);
         s.AddSelection(3, 6, 4, 8);
     }
