@@ -770,8 +770,9 @@ void GridView::changeSheet(int sheet) {
 // ---- editing ---------------------------------------------------------------------------------
 
 bool GridView::canType(int col, int row) const {
-    if (!isEnabled() || col < 1 || row < 1) return false;
-    const Format &f = shown().format(col, row);
+    const Sheet &s = shown();
+    if (!isEnabled() || col < 1 || row < 1 || col > s.maxCols() || row > s.maxRows()) return false;
+    const Format &f = s.format(col, row);
     return !f.lock && isTextType(f.cellType);
 }
 
@@ -874,6 +875,8 @@ void GridView::clickButton(int col, int row) {
     }
     emit sp_.ButtonClicked(col, row, down);
 }
+
+QListWidget *GridView::comboList() const { return combo_ && combo_->isVisible() ? combo_ : nullptr; }
 
 void GridView::openCombo(int col, int row) {
     const Format &f = shown().format(col, row);

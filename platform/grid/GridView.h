@@ -50,7 +50,7 @@ public:
     QTabBar *sheetTabs() const { return tabs_; }
     QScrollBar *horizontalBar() const { return hbar_; }
     QScrollBar *verticalBar() const { return vbar_; }
-    QListWidget *comboList() const { return combo_; } // the open drop-down list, or null
+    QListWidget *comboList() const; // the open drop-down list of a combo-box cell, or null
 
     QSize sizeHint() const override { return {640, 400}; }
 

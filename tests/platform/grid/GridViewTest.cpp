@@ -5,6 +5,8 @@
 #include "grid/GridView.h"
 #include "grid/GridViewLayout.h"
 
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -376,6 +378,35 @@ TEST_F(View, CheckBoxesButtonsAndCombos) {
     emit list->itemActivated(list->item(1));
     EXPECT_EQ(s.GetText(4, 2), QStringLiteral("dois"));
     EXPECT_EQ(view.comboList(), nullptr);
+}
+
+TEST_F(View, NoteTipsFollowTheTextTipSetting) {
+    put(2, 2, QStringLiteral("x"));
+    s.SetCellNote(QStringLiteral("Título\r\nsegunda linha"));
+    auto tipShown = [this]() -> QString {
+        QHelpEvent help(QEvent::ToolTip, view.cellRect(2, 2).center(), view.mapToGlobal(view.cellRect(2, 2).center()));
+        QApplication::sendEvent(&view, &help);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *label = qobject_cast<QLabel *>(w); label && label->isVisible() && (label->windowFlags() & Qt::ToolTip))
+                return label->text();
+        return {};
+    };
+    EXPECT_EQ(tipShown(), QString()) << "text tips off: no tip";
+    s.SetTextTip(3);
+    EXPECT_EQ(tipShown(), QStringLiteral("Título\nsegunda linha"));
+    QTest::mouseMove(&view, view.cellRect(5, 5).center());
+    EXPECT_EQ(tipShown().isEmpty(), false) << "asked again over the note it shows again";
+}
+
+TEST_F(View, AnEmptySheetTakesKeysAndClicks) {
+    s.SetMaxRows(0);
+    s.SetMaxCols(0);
+    EventLog log(s);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_A, Qt::Key_F2, Qt::Key_Space}) key(k);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 200));
+    view.grab();
+    EXPECT_EQ(log.take(), QStringList());
+    EXPECT_FALSE(view.isEditing());
 }
 
 TEST_F(View, SheetTabsAndSheetChanged) {
