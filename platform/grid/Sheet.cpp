@@ -441,7 +441,8 @@ bool shiftSpan(int &start, int &length, int from, int count) {
     const int keepBefore = std::max(0, std::min(end, from) - start);
     const int keepAfter = std::max(0, end - std::max(start, from + del));
     if (keepBefore + keepAfter == 0) return false;
-    start = start < from ? start : from;
+    if (start >= from + del) start -= del;   // wholly after: moves up
+    else if (start >= from) start = from;    // began inside: what is left starts at the point
     length = keepBefore + keepAfter;
     return true;
 }
