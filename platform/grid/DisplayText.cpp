@@ -122,4 +122,21 @@ QString displayText(const Sheet &sheet, int col, int row) {
     return sheet.text(col, row);
 }
 
+QString columnLetters(int col) {
+    QString out;
+    for (int n = col; n > 0; n = (n - 1) / 26) out.prepend(QChar(u'A' + (n - 1) % 26));
+    return out;
+}
+
+QString headerText(const Sheet &sheet, int col, int row) {
+    const QString own = displayText(sheet, col, row);
+    if (!own.isEmpty() || row == kHeader2 || (row == 0 && col == 0)) return own;
+    auto label = [](int mode, int n) {
+        return mode == 1 ? QString::number(n) : mode == 2 ? columnLetters(n) : QString();
+    };
+    if (row == 0) return label(sheet.look.colHeaderDisplay, col);
+    if (col == 0) return label(sheet.look.rowHeaderDisplay, row);
+    return own;
+}
+
 } // namespace grid

@@ -76,8 +76,10 @@ TEST_F(Addressing, MinusOneWritesEveryCellOfTheSet) {
 }
 
 TEST_F(Addressing, CursorIsApartFromTheActiveCell) {
-    QSignalSpy edits(&s, &Spread::EditModeEvent);
-    QSignalSpy leave(&s, &Spread::LeaveCell);
+    int events = 0;
+    QObject::connect(&s, &Spread::EditModeEvent, [&](int, int, int, bool) { ++events; });
+    QObject::connect(&s, &Spread::LeaveCell, [&](int, int, int, int, bool &) { ++events; });
+    QObject::connect(&s, &Spread::SheetChanged, [&](int, int) { ++events; });
     s.SetActiveCell(2, 5);
     at(4, 8);
     s.SetText(QStringLiteral("x"));
@@ -86,8 +88,9 @@ TEST_F(Addressing, CursorIsApartFromTheActiveCell) {
     s.SetActiveCell(1, 1);
     EXPECT_EQ(s.Col(), 4);
     EXPECT_EQ(s.Row(), 8);
-    EXPECT_EQ(edits.count(), 0);
-    EXPECT_EQ(leave.count(), 0);
+    s.InsertSheets(2, 1);
+    s.SetActiveSheet(2);
+    EXPECT_EQ(events, 0) << "program writes raise no user events";
 }
 
 TEST_F(Addressing, SheetAddressedApartFromTheShownSheet) {

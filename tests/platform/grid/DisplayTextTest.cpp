@@ -63,3 +63,27 @@ TEST(DisplayText, FormatsByCellSettings) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DisplayText, HeaderLabels) {
+    Spread s;
+    s.SetMaxCols(30);
+    s.SetMaxRows(5);
+    const grid::Sheet &sh = s.sheetAt(1);
+    EXPECT_EQ(headerText(sh, 1, 0), QStringLiteral("A"));
+    EXPECT_EQ(headerText(sh, 27, 0), QStringLiteral("AA"));
+    EXPECT_EQ(headerText(sh, 0, 4), QStringLiteral("4"));
+    EXPECT_EQ(headerText(sh, 0, 0), QString());
+    EXPECT_EQ(headerText(sh, 3, kHeader2), QString());
+    s.SetCol(2);
+    s.SetRow(-1000);
+    s.SetText(QStringLiteral("Descrição"));
+    EXPECT_EQ(headerText(sh, 2, 0), QStringLiteral("Descrição"));
+    s.SetColHeaderDisplay(1);
+    s.SetRowHeaderDisplay(0);
+    EXPECT_EQ(headerText(sh, 3, 0), QStringLiteral("3"));
+    EXPECT_EQ(headerText(sh, 0, 4), QString());
+}
+
+} // namespace
