@@ -205,10 +205,9 @@ GridView::GridView(Spread &spread, QWidget *parent) : QWidget(parent), sp_(sprea
         onCellsChanged(sheet);
     });
     connect(&sp_, &Spread::sheetLayoutChanged, this, [this](int sheet) { onLayoutChanged(sheet); });
-    connect(&sp_, &Spread::sheetsChanged, this, [this] {
+    connect(&sp_, &Spread::sheetsChanged, this, [this] { // the scroll position is kept where it still fits
         endEdit(false);
         scrollBySheet_.clear();
-        top_ = left_ = 1;
         layDirty_ = true;
         rebuildTabs();
         relayout();

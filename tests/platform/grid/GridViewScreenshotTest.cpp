@@ -111,6 +111,9 @@ struct Sheet1 {
         put(9, 4, QStringLiteral("Acima"));
         s.SetTypeTextOrient(3);
         s.SetRowHeight(4, 30);
+        put(10, 7, QStringLiteral("Estático"));
+        s.SetCellType(CellTypeStaticText);
+        s.SetBackColor(0x00D8F0D8);
         put(9, 6, QStringLiteral("Centro"));
         s.SetTypeHAlign(2);
         s.SetFontItalic(true);
