@@ -1024,13 +1024,27 @@ void GridView::mouseMoveEvent(QMouseEvent *e) {
         return;
     }
     case Drag::Select: {
-        int col = 0, row = 0;
-        if (!cellAt(pos, col, row)) return;
-        if (anchorRow_ < 0 && col >= 1) setBlock(false, anchorCol_, -1, col, -1);
-        else if (anchorCol_ < 0 && row >= 1) setBlock(false, -1, anchorRow_, -1, row);
-        else if (anchorCol_ >= 1 && anchorRow_ >= 1 && col >= 1 && row >= 1 &&
-                 (col != anchorCol_ || row != anchorRow_ || shown().selection.size() > 0))
+        // the pointer is taken back inside the cells; past an edge the next line joins the
+        // block and the sheet scrolls to it
+        const Geometry g = geometry();
+        const int x = std::clamp(pos.x(), g.xs[0].clip0, std::max(g.xs[0].clip0, g.area.right()));
+        const int y = std::clamp(pos.y(), g.ys[0].clip0, std::max(g.ys[0].clip0, g.area.bottom()));
+        int col = 0, row = 0, unused = 0;
+        const bool colDrag = anchorRow_ < 0, rowDrag = anchorCol_ < 0;
+        if (!rowDrag && !cellAt(QPoint(x, colDrag ? g.area.top() : y), col, colDrag ? unused : row)) return;
+        if (rowDrag && !cellAt(QPoint(g.area.left(), y), unused, row)) return;
+        auto beyond = [](const LineLayout &l, int line, int p, int lo, int hi, int first, int frozen) {
+            if (p > hi) return std::max(line, l.nextShown(line, 1));
+            if (p < lo && first > frozen + 1) return std::max(frozen + 1, l.nextShown(first, -1));
+            return line;
+        };
+        if (!rowDrag) col = beyond(lay().cols, col, pos.x(), g.xs[1].clip0, g.area.right(), left_, g.frozenCols);
+        if (!colDrag) row = beyond(lay().rows, row, pos.y(), g.ys[1].clip0, g.area.bottom(), top_, g.frozenRows);
+        if (colDrag) setBlock(false, anchorCol_, -1, col, -1);
+        else if (rowDrag) setBlock(false, -1, anchorRow_, -1, row);
+        else if (col != anchorCol_ || row != anchorRow_ || !shown().selection.empty())
             setBlock(false, anchorCol_, anchorRow_, col, row);
+        ensureVisible(colDrag || !rowDrag ? col : left_, rowDrag || !colDrag ? row : top_);
         return;
     }
     case Drag::Button: {

@@ -318,6 +318,19 @@ TEST_F(View, MouseSelectsBlocksAndCtrlAddsThem) {
     QTest::mouseRelease(&view, Qt::LeftButton, {}, view.cellRect(4, 8).center());
     EXPECT_EQ(blocks(), QStringList{"2,6-4,8"}) << "dragging makes a block";
 
+    // dragging below the last row on screen grows the block and scrolls
+    const int topBefore = view.topRow();
+    QTest::mousePress(&view, Qt::LeftButton, {}, view.cellRect(1, 2).center());
+    for (int i = 0; i < 5; ++i) QTest::mouseMove(&view, QPoint(view.cellRect(1, 2).center().x(), view.height() + 10 + i));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(view.cellRect(1, 2).center().x(), view.height() + 15));
+    EXPECT_GT(view.topRow(), topBefore);
+    int c, r, c2, r2;
+    ASSERT_EQ(s.SelectionCount(), 1);
+    s.GetSelection(0, c, r, c2, r2);
+    EXPECT_FALSE(view.cellRect(1, r2).isEmpty()) << "the block's last row is on screen";
+    EXPECT_GT(r2, 20);
+    view.scrollTo(1, 1);
+
     log.take();
     click(3, 0);
     EXPECT_EQ(blocks(), QStringList{"3,-1-3,-1"}) << "a column header selects the whole column";
