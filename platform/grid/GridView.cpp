@@ -3,6 +3,7 @@
 // resizing, note tips, and the user events in the order the handlers expect them.
 #include "grid/GridView.h"
 #include "grid/GridViewColors.h"
+#include "grid/Units.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -307,8 +308,8 @@ void GridView::rebuildTabs() {
 int GridView::rowHeaderPx(int which) const {
     const Sheet &s = shown();
     if (!s.look.displayColHeaders) return 0;
-    if (which == 0) return rowHeightToPixels(s.rowHeight(0));
-    return s.look.colHeaderRows >= 2 ? rowHeightToPixels(s.rowHeight(kHeader2)) : 0;
+    if (which == 0) return rowPixels(s.rowHeight(0));
+    return s.look.colHeaderRows >= 2 ? rowPixels(s.rowHeight(kHeader2)) : 0;
 }
 
 GridView::Geometry GridView::geometry() const {
@@ -316,7 +317,7 @@ GridView::Geometry GridView::geometry() const {
     const Sheet &s = shown();
     const SheetLayout &l = lay();
     g.area = area_;
-    g.hdrW = s.look.displayRowHeaders ? colWidthToPixels(s.colWidth(0)) : 0;
+    g.hdrW = s.look.displayRowHeaders ? colPixels(s.colWidth(0)) : 0;
     g.hdr1H = rowHeaderPx(0);
     g.hdrH = g.hdr1H + rowHeaderPx(1);
     g.frozenCols = std::clamp(s.look.colsFrozen, 0, s.maxCols());
@@ -353,7 +354,7 @@ void GridView::relayout() {
     const int ext = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const bool wantH = s.look.scrollBars == 1 || s.look.scrollBars == 3, wantV = s.look.scrollBars >= 2;
     const bool tabsShown = sp_.SheetCount() > 1;
-    const int hdrW = s.look.displayRowHeaders ? colWidthToPixels(s.colWidth(0)) : 0;
+    const int hdrW = s.look.displayRowHeaders ? colPixels(s.colWidth(0)) : 0;
     const int hdrH = rowHeaderPx(0) + rowHeaderPx(1);
     bool showH = wantH, showV = wantV;
     for (int pass = 0; pass < 2 && s.look.scrollBarsOnlyWhenNeeded; ++pass) {
@@ -383,8 +384,8 @@ void GridView::syncScrollBars() {
     const Geometry g = geometry();
     syncing_ = true;
     const int fr = g.frozenRows, fc = g.frozenCols;
-    const int defRow = std::max(1, rowHeightToPixels(s.defaultRowHeight()));
-    const int defCol = std::max(1, colWidthToPixels(s.defaultColWidth()));
+    const int defRow = std::max(1, rowPixels(s.defaultRowHeight()));
+    const int defCol = std::max(1, colPixels(s.defaultColWidth()));
     vbar_->setRange(fr + 1, std::max(fr + 1, s.maxRows()));
     vbar_->setPageStep(std::max(1, (g.ys[1].clip1 - g.ys[1].clip0) / defRow));
     vbar_->setValue(top_);

@@ -1,21 +1,15 @@
 // Line offsets of the view by prefix sums over the lines that differ from the default size.
 #include "grid/GridViewLayout.h"
 #include "grid/Sheet.h"
+#include "grid/Units.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace grid {
 
-namespace {
-constexpr double kPxPerChar = 8.0;
-constexpr double kPxPerPoint = 96.0 / 72.0;
-} // namespace
-
-int colWidthToPixels(double width) { return width <= 0 ? 0 : std::max(1, int(std::lround(width * kPxPerChar))); }
-int rowHeightToPixels(double height) { return height <= 0 ? 0 : std::max(1, int(std::lround(height * kPxPerPoint))); }
-double pixelsToColWidth(int px) { return px / kPxPerChar; }
-double pixelsToRowHeight(int px) { return px / kPxPerPoint; }
+int colPixels(double width) { return width <= 0 ? 0 : std::max(1, int(std::lround(colWidthToPixels(width)))); }
+int rowPixels(double height) { return height <= 0 ? 0 : std::max(1, int(std::lround(rowHeightToPixels(height)))); }
 
 void LineLayout::build(int count, double defaultSize, const std::map<int, double> &sizes, int (*toPx)(double)) {
     count_ = std::max(0, count);
@@ -65,8 +59,8 @@ int LineLayout::nextShown(int line, int step) const {
 }
 
 void SheetLayout::build(const Sheet &sheet) {
-    rows.build(sheet.maxRows(), sheet.defaultRowHeight(), sheet.rowHeights(), rowHeightToPixels);
-    cols.build(sheet.maxCols(), sheet.defaultColWidth(), sheet.colWidths(), colWidthToPixels);
+    rows.build(sheet.maxRows(), sheet.defaultRowHeight(), sheet.rowHeights(), rowPixels);
+    cols.build(sheet.maxCols(), sheet.defaultColWidth(), sheet.colWidths(), colPixels);
 }
 
 } // namespace grid

@@ -12,12 +12,9 @@ namespace grid {
 
 class Sheet;
 
-// The grid's units at 96 dpi: a column width counts characters of 8 pixels, a row height
-// counts points.
-int colWidthToPixels(double width);
-int rowHeightToPixels(double height);
-double pixelsToColWidth(int px);
-double pixelsToRowHeight(int px);
+// Whole screen pixels of the grid's size units (Units.h), as the view lays lines out.
+int colPixels(double width);
+int rowPixels(double height);
 
 // Lines 1..count of one axis.
 class LineLayout {

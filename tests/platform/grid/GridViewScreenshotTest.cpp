@@ -46,6 +46,7 @@ struct Sheet1 {
         s.SetColWidth(1, 16);
         s.SetColWidth(8, 11);
         s.SetColWidth(3, 12);
+        s.SetColWidth(4, 9.5);
         s.SetColWidth(9, 12);
         s.SetBackColorStyle(1); // colours behind the grid lines
         at(-1, -1);
