@@ -624,6 +624,7 @@ TEST(MsgKeya, Screenshots)
         {"msgkeya_sim_nao_cancelar_24", true, 24, 0, "", ""},
         {"msgkeya_does_not_exist_301", true, 301, 0, "", ""},
         {"msgkeya_warning_55", true, 55, 0, "", ""},
+        {"msgkeya_longest_line_3", true, 3, 0, "", ""},
         {"msgkeya_converter_18", false, 18, 0, "", ""},
         {"msgkeya_converter_6", false, 6, 0, "", ""},
     };
