@@ -3,6 +3,10 @@
 
 #include "base/Dates.h"
 #include "catalog/Catalogo.h"
+#include "shared/MessageBox.h"
+#include "workflow/Planilhas.h"
+
+#include <QApplication>
 
 namespace Publicas {
 
@@ -37,6 +41,39 @@ void IniciaPublicas()
         auto &nomes = t.lado == catalogo::Lado::Origem ? TabelaOrigem : TabelaDestino;
         nomes[size_t(t.slot)] = t.definicao.name;
     }
+}
+
+GradesPrincipal &Grades()
+{
+    static GradesPrincipal grades;
+    return grades;
+}
+
+void CarregaPrincipal()
+{
+    IniciaPublicas();
+    GradesPrincipal &g = Grades();
+    workflow::MontaPlanilhas(g.Grade1, g.Grade2, g.Grade3);
+    g.Grade1.SetActiveCell(1, 2);
+    g.Grade2.SetActiveCell(1, 2);
+    workflow::RestauraPlanilha(g.Grade1, g.Grade2, g.Grade3);
+}
+
+qint16 ExibeMensagem(qint32 numero, const QString &textoExtra, qint16 opcao, QString &textoEntrada)
+{
+    shared::MensagemHost host;
+    host.programa = shared::Programa::Conversor;
+    host.catalogo = &shared::CatalogoMensagensDadiduvuz();
+    host.MsgNumero = &MsgNumero;
+    host.MsgExtra = &MsgExtra;
+    host.MsgOpcao = &MsgOpcao;
+    host.MsgEntrada = &MsgEntrada;
+    host.MsgResposta = &MsgResposta;
+    host.SelecionaTexto = &MsgSelecionaTexto;
+    host.Opcionais = [](int n) { return n >= 1 && n <= 99 && Opcionais[size_t(n)]; };
+    host.BeepFrequencia = [](int n) { return n >= 1 && n <= 5 ? int(BeepFrequencia[size_t(n)]) : 0; };
+    host.BeepDuracao = [](int n) { return n >= 1 && n <= 5 ? int(BeepDuracao[size_t(n)]) : 0; };
+    return shared::ExibeMensagem(host, numero, textoExtra, opcao, textoEntrada);
 }
 
 } // namespace Publicas

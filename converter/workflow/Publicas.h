@@ -5,6 +5,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "grid/Spread.h"
 
 #include <QChar>
 #include <QString>
@@ -105,5 +106,23 @@ QString DataParaTexto(const qint32 &dia);
 // The part of the window's load step that fills the shared state: Zeros, the beep tables and
 // the slots' table names.
 void IniciaPublicas();
+
+// The main window's grids as models, one set for the process, so that the converters read the
+// worksheet and the relation sheet and sort with GradeSort whether a window shows them or not.
+struct GradesPrincipal {
+    grid::Spread Grade1;     // the event conversion worksheet, PlanilhaEventos
+    grid::Spread Grade2;     // the code relation sheet, RelacaoCodigos
+    grid::Spread Grade3;     // the worksheet template
+    grid::Spread GradeSort;  // the sorter of period texts
+};
+GradesPrincipal &Grades();
+
+// The main window's load step without the window: the shared state, the three sheets laid out
+// and filled (active cells on column 1, row 2), and the worksheet reset from its template.
+void CarregaPrincipal();
+
+// The numbered message box of the converter's catalogue, with the shared exchange variables.
+// opcao and textoEntrada as the box takes them; the answer (1 Ok, 2 Cancelar, 6 Sim, 7 Não).
+qint16 ExibeMensagem(qint32 numero, const QString &textoExtra, qint16 opcao, QString &textoEntrada);
 
 } // namespace Publicas
