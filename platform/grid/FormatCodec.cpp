@@ -1,0 +1,81 @@
+// Every field of a format in a fixed order, versioned so later fields can be appended.
+#include "grid/FormatCodec.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace grid {
+
+namespace {
+
+constexpr quint8 kVersion = 1;
+
+// One list of the fields serves both directions.
+template <class S, class F> void fields(S &s, F &f) {
+    s(f.cellType); s(f.lock);
+    s(f.fontName); s(f.fontSize); s(f.fontBold); s(f.fontItalic); s(f.fontUnderline); s(f.fontStrikethru);
+    s(f.foreColor); s(f.backColor);
+    s(f.hAlign); s(f.vAlign); s(f.textOrient); s(f.wordWrap); s(f.ellipses); s(f.spin); s(f.spinInc); s(f.negRed);
+    s(f.currencyNegStyle); s(f.currencyPosStyle); s(f.currencyMin); s(f.currencyMax); s(f.currencyDecPlaces);
+    s(f.currencyDecimal); s(f.currencySeparator); s(f.currencyLeadingZero); s(f.currencyShowSymbol);
+    s(f.currencySymbol); s(f.currencyShowSep);
+    s(f.numberNegStyle); s(f.numberMin); s(f.numberMax); s(f.numberDecPlaces); s(f.numberDecimal);
+    s(f.numberSeparator); s(f.numberLeadingZero); s(f.numberShowSep);
+    s(f.dateFormat); s(f.dateMin); s(f.dateMax); s(f.dateCentury); s(f.dateSeparator);
+    s(f.editCharSet); s(f.editCharCase); s(f.editMultiLine); s(f.editPassword); s(f.maxEditLen);
+    s(f.buttonAlign); s(f.buttonType); s(f.buttonTextColor); s(f.buttonColor);
+    s(f.checkType); s(f.checkCenter); s(f.checkText); s(f.checkTextAlign);
+    for (auto &b : f.borders) { s(b.color); s(b.style); }
+}
+
+struct Writer {
+    QDataStream &d;
+    void operator()(int v) { d << qint32(v); }
+    void operator()(unsigned v) { d << quint32(v); }
+    void operator()(bool v) { d << v; }
+    void operator()(double v) { d << v; }
+    void operator()(const QString &v) { d << v; }
+};
+
+struct Reader {
+    QDataStream &d;
+    void operator()(int &v) { qint32 x = 0; d >> x; v = x; }
+    void operator()(unsigned &v) { quint32 x = 0; d >> x; v = x; }
+    void operator()(bool &v) { d >> v; }
+    void operator()(double &v) { d >> v; }
+    void operator()(QString &v) { d >> v; }
+};
+
+} // namespace
+
+QByteArray encodeFormat(const Format &format) {
+    QByteArray bytes;
+    QDataStream d(&bytes, QIODevice::WriteOnly);
+    d.setVersion(QDataStream::Qt_6_0);
+    d << kVersion;
+    Writer w{d};
+    fields(w, format);
+    return bytes;
+}
+
+std::optional<Format> decodeFormat(const QByteArray &bytes) {
+    QDataStream d(bytes);
+    d.setVersion(QDataStream::Qt_6_0);
+    quint8 version = 0;
+    d >> version;
+    if (version != kVersion) return std::nullopt;
+    Format f;
+    Reader r{d};
+    fields(r, f);
+    if (d.status() != QDataStream::Ok || !d.atEnd()) return std::nullopt;
+    // The values a view switches on must be ones it knows.
+    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    if (!in(f.cellType, 0, 13) || !in(f.hAlign, 0, 2) || !in(f.vAlign, 0, 2) || !in(f.textOrient, 0, 5) ||
+        !(f.fontSize > 0 && f.fontSize <= 409))
+        return std::nullopt;
+    for (const BorderLine &b : f.borders)
+        if (!in(b.style, 0, 15)) return std::nullopt;
+    return f;
+}
+
+} // namespace grid

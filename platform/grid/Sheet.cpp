@@ -1,0 +1,708 @@
+// Sparse cell storage and the sheet operations (structure, search, sort, blocks).
+#include "grid/Sheet.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+
+namespace grid {
+
+// ---- entries ----------------------------------------------------------------------------
+
+struct Sheet::Heap {
+    std::uint32_t size;
+    bool latin1;
+    // characters follow: size bytes (Latin-1) or size char16_t
+    char *chars() { return reinterpret_cast<char *>(this + 1); }
+    static Heap *make(const QString &t, bool latin1) {
+        const std::size_t bytes = latin1 ? std::size_t(t.size()) : std::size_t(t.size()) * 2;
+        Heap *h = static_cast<Heap *>(std::malloc(sizeof(Heap) + bytes));
+        h->size = std::uint32_t(t.size());
+        h->latin1 = latin1;
+        if (latin1) {
+            for (qsizetype i = 0; i < t.size(); ++i) h->chars()[i] = char(t.at(i).unicode());
+        } else {
+            std::memcpy(h->chars(), t.utf16(), bytes);
+        }
+        return h;
+    }
+    Heap *clone() {
+        const std::size_t bytes = latin1 ? size : std::size_t(size) * 2;
+        Heap *h = static_cast<Heap *>(std::malloc(sizeof(Heap) + bytes));
+        std::memcpy(h, this, sizeof(Heap) + bytes);
+        return h;
+    }
+    QString text() {
+        if (latin1) return QString::fromLatin1(chars(), size);
+        return QString(reinterpret_cast<const QChar *>(chars()), size);
+    }
+};
+
+namespace {
+enum Tag { TagEmpty = 0, TagNumber = 1, TagInline = 2, TagHeap = 3 };
+bool isLatin1(const QString &t) {
+    for (QChar c : t)
+        if (c.unicode() > 0xFF) return false;
+    return true;
+}
+} // namespace
+
+Sheet::Entry::Entry(const Entry &o) : row(o.row), bits(o.bits), num(0) { copyFrom(o); }
+Sheet::Entry::Entry(Entry &&o) noexcept : row(o.row), bits(o.bits) {
+    std::memcpy(inl, o.inl, 8);
+    o.bits &= 0x0FFFFFFFu;
+}
+Sheet::Entry &Sheet::Entry::operator=(const Entry &o) {
+    if (this != &o) {
+        release();
+        row = o.row;
+        bits = o.bits;
+        copyFrom(o);
+    }
+    return *this;
+}
+Sheet::Entry &Sheet::Entry::operator=(Entry &&o) noexcept {
+    if (this != &o) {
+        release();
+        row = o.row;
+        bits = o.bits;
+        std::memcpy(inl, o.inl, 8);
+        o.bits &= 0x0FFFFFFFu;
+    }
+    return *this;
+}
+Sheet::Entry::~Entry() { release(); }
+void Sheet::Entry::release() {
+    if (tag() == TagHeap) std::free(heap);
+    bits &= 0x0FFFFFFFu;
+}
+void Sheet::Entry::copyFrom(const Entry &o) {
+    if (o.tag() == TagHeap)
+        heap = o.heap->clone();
+    else
+        std::memcpy(inl, o.inl, 8);
+}
+ContentKind Sheet::Entry::kind() const {
+    switch (tag()) {
+    case TagNumber: return ContentKind::Number;
+    case TagInline:
+    case TagHeap: return ContentKind::Text;
+    default: return ContentKind::Empty;
+    }
+}
+QString Sheet::Entry::text() const {
+    switch (tag()) {
+    case TagNumber: { // plain digits where they read well, exponent form beyond
+        const double a = std::fabs(num);
+        const char form = (a == 0 || (a >= 1e-6 && a < 1e16)) ? 'f' : 'g';
+        return QString::number(num, form, QLocale::FloatingPointShortest);
+    }
+    case TagInline: return QString::fromLatin1(inl, inl[7]);
+    case TagHeap: return heap->text();
+    default: return {};
+    }
+}
+void Sheet::Entry::setText(const QString &t) {
+    release();
+    if (t.isEmpty()) return;
+    const bool latin1 = isLatin1(t);
+    if (latin1 && t.size() <= 7) {
+        std::memset(inl, 0, 8);
+        for (qsizetype i = 0; i < t.size(); ++i) inl[i] = char(t.at(i).unicode());
+        inl[7] = char(t.size());
+        bits |= std::uint32_t(TagInline) << 28;
+    } else {
+        heap = Heap::make(t, latin1);
+        bits |= std::uint32_t(TagHeap) << 28;
+    }
+}
+void Sheet::Entry::setNumber(double v) {
+    release();
+    num = v;
+    bits |= std::uint32_t(TagNumber) << 28;
+}
+void Sheet::Entry::clear() { release(); }
+
+// ---- sheet --------------------------------------------------------------------------------
+
+Sheet::Sheet() : defaultFormat_(styles::defaultCell()) {
+    colFormats_[0] = styles::defaultHeader();
+    rowFormats_[0] = styles::defaultHeader();
+    rowFormats_[kHeader2] = styles::defaultHeader();
+    colWidths_[0] = 6;
+    rowHeights_[0] = 15;
+    rowHeights_[kHeader2] = 15;
+    cols_.resize(2);
+}
+
+std::uint64_t Sheet::key(int col, int row) {
+    return (std::uint64_t(std::uint32_t(col)) << 32) | std::uint32_t(row);
+}
+
+const Sheet::Entry *Sheet::find(int col, int row) const {
+    if (col < 0 || col >= int(cols_.size())) return nullptr;
+    const Column &c = cols_[col];
+    auto it = std::lower_bound(c.begin(), c.end(), row, [](const Entry &e, int r) { return e.row < r; });
+    return (it != c.end() && it->row == row) ? &*it : nullptr;
+}
+Sheet::Entry *Sheet::find(int col, int row) { return const_cast<Entry *>(std::as_const(*this).find(col, row)); }
+
+Sheet::Entry &Sheet::ensure(int col, int row) {
+    if (col >= int(cols_.size())) cols_.resize(col + 1);
+    Column &c = cols_[col];
+    if (c.empty() || c.back().row < row) { // the common case: filling downwards
+        c.emplace_back();
+        c.back().row = row;
+        c.back().setStyle(fallbackStyle(col, row));
+        return c.back();
+    }
+    auto it = std::lower_bound(c.begin(), c.end(), row, [](const Entry &e, int r) { return e.row < r; });
+    if (it != c.end() && it->row == row) return *it;
+    Entry e;
+    e.row = row;
+    e.setStyle(fallbackStyle(col, row));
+    return *c.insert(it, std::move(e));
+}
+
+styles::Id Sheet::fallbackStyle(int col, int row) const {
+    if (row == 0 || row == kHeader2) return rowFormats_.at(row);
+    if (col == 0) return colFormats_.at(0);
+    if (row != kAll)
+        if (auto it = rowFormats_.find(row); it != rowFormats_.end()) return it->second;
+    if (col != kAll)
+        if (auto it = colFormats_.find(col); it != colFormats_.end()) return it->second;
+    return defaultFormat_;
+}
+
+styles::Id Sheet::styleId(int col, int row) const {
+    if (col != kAll && row != kAll)
+        if (const Entry *e = find(col, row)) return e->style();
+    return fallbackStyle(col, row);
+}
+
+bool Sheet::hasEntry(int col, int row) const { return find(col, row) != nullptr; }
+
+ContentKind Sheet::kind(int col, int row) const {
+    const Entry *e = find(col, row);
+    return e ? e->kind() : ContentKind::Empty;
+}
+QString Sheet::text(int col, int row) const {
+    const Entry *e = find(col, row);
+    return e ? e->text() : QString();
+}
+double Sheet::number(int col, int row) const {
+    const Entry *e = find(col, row);
+    if (!e) return 0;
+    if (e->kind() == ContentKind::Number) return e->num;
+    bool ok = false;
+    const double v = e->text().trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+void Sheet::setText(int col, int row, const QString &t) { ensure(col, row).setText(t); }
+void Sheet::setNumber(int col, int row, double v) { ensure(col, row).setNumber(v); }
+void Sheet::clearContent(int col, int row) {
+    if (Entry *e = find(col, row)) e->clear();
+}
+
+const CellExtra *Sheet::extra(int col, int row) const {
+    auto it = extras_.find(key(col, row));
+    return it == extras_.end() ? nullptr : &it->second;
+}
+CellExtra &Sheet::extraRef(int col, int row) {
+    ensure(col, row);
+    return extras_[key(col, row)];
+}
+void Sheet::dropExtraIfEmpty(int col, int row) {
+    auto it = extras_.find(key(col, row));
+    if (it != extras_.end() && it->second.isEmpty()) extras_.erase(it);
+}
+
+CellData Sheet::cell(int col, int row) const {
+    CellData d;
+    d.style = styleId(col, row);
+    if (const Entry *e = find(col, row)) {
+        d.kind = e->kind();
+        if (d.kind == ContentKind::Number) d.number = e->num;
+        else if (d.kind == ContentKind::Text) d.text = e->text();
+    }
+    if (const CellExtra *x = extra(col, row)) d.extra = *x;
+    return d;
+}
+
+void Sheet::setCell(int col, int row, const CellData &d) {
+    Entry &e = ensure(col, row);
+    e.setStyle(d.style);
+    if (d.kind == ContentKind::Number) e.setNumber(d.number);
+    else if (d.kind == ContentKind::Text) e.setText(d.text);
+    else e.clear();
+    if (!d.extra.isEmpty()) extras_[key(col, row)] = d.extra;
+    else if (!extras_.empty()) extras_.erase(key(col, row));
+}
+
+void Sheet::removeCell(int col, int row) {
+    if (col < 0 || col >= int(cols_.size())) return;
+    Column &c = cols_[col];
+    auto it = std::lower_bound(c.begin(), c.end(), row, [](const Entry &e, int r) { return e.row < r; });
+    if (it != c.end() && it->row == row) c.erase(it);
+    extras_.erase(key(col, row));
+}
+
+std::size_t Sheet::cellCount() const {
+    std::size_t n = 0;
+    for (const Column &c : cols_) n += c.size();
+    return n;
+}
+
+void Sheet::reserveColumn(int col, std::size_t n) {
+    if (col >= int(cols_.size())) cols_.resize(col + 1);
+    cols_[col].reserve(n);
+}
+
+void Sheet::setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows) {
+    defaultFormat_ = def;
+    cols.try_emplace(0, styles::defaultHeader());
+    rows.try_emplace(0, styles::defaultHeader());
+    rows.try_emplace(kHeader2, styles::defaultHeader());
+    colFormats_ = std::move(cols);
+    rowFormats_ = std::move(rows);
+}
+
+void Sheet::setSizes(double defCol, double defRow, std::map<int, double> cols, std::map<int, double> rows) {
+    defaultColWidth_ = defCol;
+    defaultRowHeight_ = defRow;
+    colWidths_ = std::move(cols);
+    rowHeights_ = std::move(rows);
+}
+
+// ---- dimensions and sizes -----------------------------------------------------------------
+
+// Growing adds blank lines (nothing is stored for them); only shrinking has lines to drop.
+void Sheet::setMaxCols(int n) {
+    const bool shrink = n < maxCols_;
+    maxCols_ = n;
+    if (shrink) dropCellsBeyond();
+}
+void Sheet::setMaxRows(int n) {
+    const bool shrink = n < maxRows_;
+    maxRows_ = n;
+    if (shrink) dropCellsBeyond();
+}
+
+void Sheet::dropCellsBeyond() {
+    if (int(cols_.size()) > maxCols_ + 1) cols_.resize(maxCols_ + 1);
+    for (Column &c : cols_) {
+        auto it = std::lower_bound(c.begin(), c.end(), maxRows_ + 1, [](const Entry &e, int r) { return e.row < r; });
+        c.erase(it, c.end());
+    }
+    std::erase_if(extras_, [&](const auto &kv) {
+        const int col = int(kv.first >> 32), row = int(std::int32_t(kv.first & 0xFFFFFFFFu));
+        return col > maxCols_ || row > maxRows_;
+    });
+    std::erase_if(colFormats_, [&](const auto &kv) { return kv.first > maxCols_; });
+    std::erase_if(rowFormats_, [&](const auto &kv) { return kv.first > maxRows_; });
+    std::erase_if(colWidths_, [&](const auto &kv) { return kv.first > maxCols_; });
+    std::erase_if(rowHeights_, [&](const auto &kv) { return kv.first > maxRows_; });
+    std::erase_if(rowPageBreaks, [&](int r) { return r > maxRows_; });
+    std::erase_if(spans_, [&](const Span &s) { return s.col > maxCols_ || s.row > maxRows_; });
+    for (Span &s : spans_) {
+        if (s.col >= 1) s.ncols = std::min(s.ncols, maxCols_ - s.col + 1);
+        if (s.row >= 1) s.nrows = std::min(s.nrows, maxRows_ - s.row + 1);
+    }
+    std::erase_if(spans_, [](const Span &s) { return s.ncols * std::int64_t(s.nrows) <= 1; });
+}
+
+double Sheet::colWidth(int col) const {
+    if (col == kAll) return defaultColWidth_;
+    auto it = colWidths_.find(col);
+    return it != colWidths_.end() ? it->second : defaultColWidth_;
+}
+double Sheet::rowHeight(int row) const {
+    if (row == kAll) return defaultRowHeight_;
+    auto it = rowHeights_.find(row);
+    return it != rowHeights_.end() ? it->second : defaultRowHeight_;
+}
+void Sheet::setColWidth(int col, double w) {
+    if (col == kAll) {
+        defaultColWidth_ = w;
+        std::erase_if(colWidths_, [](const auto &kv) { return kv.first >= 1; });
+    } else if (col == 0 || w != defaultColWidth_) {
+        colWidths_[col] = w;
+    } else {
+        colWidths_.erase(col);
+    }
+}
+void Sheet::setRowHeight(int row, double h) {
+    if (row == kAll) {
+        defaultRowHeight_ = h;
+        std::erase_if(rowHeights_, [](const auto &kv) { return kv.first >= 1; });
+    } else if (row == 0 || row == kHeader2 || h != defaultRowHeight_) {
+        rowHeights_[row] = h;
+    } else {
+        rowHeights_.erase(row);
+    }
+}
+
+// ---- spans --------------------------------------------------------------------------------
+
+const Span *Sheet::spanAt(int col, int row) const {
+    for (const Span &s : spans_)
+        if (s.contains(col, row)) return &s;
+    return nullptr;
+}
+void Sheet::addSpan(const Span &span) {
+    auto overlaps = [&](const Span &s) {
+        return s.col < span.col + span.ncols && span.col < s.col + s.ncols && s.row < span.row + span.nrows &&
+               span.row < s.row + s.nrows;
+    };
+    std::erase_if(spans_, overlaps);
+    if (span.ncols * std::int64_t(span.nrows) > 1) spans_.push_back(span);
+}
+void Sheet::removeSpan(int col, int row) {
+    std::erase_if(spans_, [&](const Span &s) { return s.col == col && s.row == row; });
+}
+
+// ---- structure ----------------------------------------------------------------------------
+
+namespace {
+// Shifts the keys >= from of an ordered map by count (count < 0: the deleted keys go).
+template <class M> void shiftKeys(M &m, int from, int count) {
+    M out;
+    for (auto &[k, v] : m) {
+        if (k < from) out.emplace(k, v);
+        else if (count > 0) out.emplace(k + count, v);
+        else if (k >= from - count) out.emplace(k + count, v);
+    }
+    m = std::move(out);
+}
+// Moves a span's extent along one axis for an insertion (count > 0) or deletion at from.
+bool shiftSpan(int &start, int &length, int from, int count) {
+    if (count > 0) {
+        if (start >= from) start += count;
+        else if (start + length > from) length += count;
+        return true;
+    }
+    const int del = -count, end = start + length; // [from, from+del) deleted
+    const int keepBefore = std::max(0, std::min(end, from) - start);
+    const int keepAfter = std::max(0, end - std::max(start, from + del));
+    if (keepBefore + keepAfter == 0) return false;
+    start = start < from ? start : from;
+    length = keepBefore + keepAfter;
+    return true;
+}
+} // namespace
+
+void Sheet::rekeyExtras(bool rows, int from, int count) {
+    std::unordered_map<std::uint64_t, CellExtra> out;
+    out.reserve(extras_.size());
+    for (auto &[k, v] : extras_) {
+        int col = int(k >> 32), row = int(std::int32_t(k & 0xFFFFFFFFu));
+        int &line = rows ? row : col;
+        if (line >= from) {
+            if (count < 0 && line < from - count) continue;
+            line += count;
+        }
+        out.emplace(key(col, row), std::move(v));
+    }
+    extras_ = std::move(out);
+}
+
+void Sheet::insertRows(int row, int count) {
+    if (count <= 0 || row < 1) return;
+    for (Column &c : cols_)
+        for (Entry &e : c)
+            if (e.row >= row) e.row += count;
+    rekeyExtras(true, row, count);
+    shiftKeys(rowFormats_, row, count);
+    shiftKeys(rowHeights_, row, count);
+    std::set<int> breaks;
+    for (int r : rowPageBreaks) breaks.insert(r >= row ? r + count : r);
+    rowPageBreaks = std::move(breaks);
+    for (Span &s : spans_) shiftSpan(s.row, s.nrows, row, count);
+    dropCellsBeyond();
+}
+
+void Sheet::deleteRows(int row, int count) {
+    if (count <= 0 || row < 1) return;
+    const int end = row + count;
+    for (Column &c : cols_) {
+        std::erase_if(c, [&](const Entry &e) { return e.row >= row && e.row < end; });
+        for (Entry &e : c)
+            if (e.row >= end) e.row -= count;
+    }
+    rekeyExtras(true, row, -count);
+    shiftKeys(rowFormats_, row, -count);
+    shiftKeys(rowHeights_, row, -count);
+    std::set<int> breaks;
+    for (int r : rowPageBreaks)
+        if (r < row) breaks.insert(r);
+        else if (r >= end) breaks.insert(r - count);
+    rowPageBreaks = std::move(breaks);
+    std::erase_if(spans_, [&](Span &s) { return !shiftSpan(s.row, s.nrows, row, -count); });
+    std::erase_if(spans_, [](const Span &s) { return s.ncols * std::int64_t(s.nrows) <= 1; });
+}
+
+void Sheet::insertCols(int col, int count) {
+    if (count <= 0 || col < 1) return;
+    if (col < int(cols_.size())) cols_.insert(cols_.begin() + col, std::size_t(count), Column{});
+    rekeyExtras(false, col, count);
+    shiftKeys(colFormats_, col, count);
+    shiftKeys(colWidths_, col, count);
+    for (Span &s : spans_) shiftSpan(s.col, s.ncols, col, count);
+    dropCellsBeyond();
+}
+
+void Sheet::deleteCols(int col, int count) {
+    if (count <= 0 || col < 1) return;
+    if (col < int(cols_.size()))
+        cols_.erase(cols_.begin() + col, cols_.begin() + std::min<int>(int(cols_.size()), col + count));
+    rekeyExtras(false, col, -count);
+    shiftKeys(colFormats_, col, -count);
+    shiftKeys(colWidths_, col, -count);
+    std::erase_if(spans_, [&](Span &s) { return !shiftSpan(s.col, s.ncols, col, -count); });
+    std::erase_if(spans_, [](const Span &s) { return s.ncols * std::int64_t(s.nrows) <= 1; });
+}
+
+void Sheet::clearRange(int col, int row, int col2, int row2, bool dataOnly) {
+    const int c1 = col == kAll ? 1 : col, c2 = col == kAll ? maxCols_ : col2;
+    const int r1 = row == kAll ? 1 : row, r2 = row == kAll ? maxRows_ : row2;
+    for (int c = std::max(0, c1); c <= c2 && c < int(cols_.size()); ++c) {
+        Column &column = cols_[c];
+        auto lo = std::lower_bound(column.begin(), column.end(), r1, [](const Entry &e, int r) { return e.row < r; });
+        auto hi = std::lower_bound(lo, column.end(), r2 + 1, [](const Entry &e, int r) { return e.row < r; });
+        if (dataOnly) {
+            for (auto it = lo; it != hi; ++it) {
+                it->clear();
+                if (auto x = extras_.find(key(c, it->row)); x != extras_.end()) {
+                    x->second.formula.clear();
+                    if (x->second.isEmpty()) extras_.erase(x);
+                }
+            }
+        } else {
+            for (auto it = lo; it != hi; ++it) extras_.erase(key(c, it->row));
+            column.erase(lo, hi);
+        }
+    }
+}
+
+// ---- search and sort ----------------------------------------------------------------------
+
+int Sheet::searchCol(int col, int rowStart, int rowEnd, const QString &text, int flags) const {
+    if (col < 0 || col >= int(cols_.size())) return -1;
+    const int last = rowEnd < 0 ? maxRows_ : std::min(rowEnd, maxRows_);
+    const bool partial = flags & 2;
+    const Qt::CaseSensitivity cs = (flags & 8) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto matches = [&](const QString &cellText) {
+        return partial ? cellText.contains(text, cs) : cellText.compare(text, cs) == 0;
+    };
+    const Column &c = cols_[col];
+    int expected = std::max(rowStart + 1, 1); // empty rows match only an empty search text
+    auto it = std::lower_bound(c.begin(), c.end(), expected, [](const Entry &e, int r) { return e.row < r; });
+    for (; it != c.end() && it->row <= last; ++it) {
+        if (text.isEmpty() && it->row > expected) return expected; // a gap of empty cells
+        if (matches(it->text())) return it->row;
+        expected = it->row + 1;
+    }
+    if (text.isEmpty() && expected <= last) return expected;
+    return -1;
+}
+
+namespace {
+// Numbers before texts, empty cells last; texts compare without case first.
+int compareCells(const CellData &a, const CellData &b) {
+    auto rank = [](const CellData &d) { return d.kind == ContentKind::Number ? 0 : d.kind == ContentKind::Text ? 1 : 2; };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 0) return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    if (ra == 1) {
+        const int ci = a.text.compare(b.text, Qt::CaseInsensitive);
+        return ci != 0 ? ci : a.text.compare(b.text, Qt::CaseSensitive);
+    }
+    return 0;
+}
+} // namespace
+
+void Sheet::sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys) {
+    const int c1 = std::max(1, col == kAll ? 1 : col), c2 = col == kAll ? maxCols_ : col2;
+    const int r1 = std::max(1, row == kAll ? 1 : row), r2 = row == kAll ? maxRows_ : row2;
+    if (c2 < c1 || r2 < r1) return;
+    const bool rows = by == 0;
+    const int n = rows ? r2 - r1 + 1 : c2 - c1 + 1;     // lines that move
+    auto at = [&](int line, int k) { return rows ? std::pair{c1 + k, r1 + line} : std::pair{c1 + line, r1 + k}; };
+    // Only the stored cells of the block move; gather them per line.
+    std::vector<std::vector<std::pair<int, CellData>>> lines(n);
+    for (int c = c1; c <= c2 && c < int(cols_.size()); ++c)
+        for (const Entry &e : cols_[c])
+            if (e.row >= r1 && e.row <= r2) {
+                const int line = rows ? e.row - r1 : c - c1, k = rows ? c - c1 : e.row - r1;
+                lines[line].emplace_back(k, cell(c, e.row));
+            }
+    auto keyCell = [&](int line, int keyLine) -> const CellData * {
+        const int k = rows ? keyLine - c1 : keyLine - r1;
+        for (auto &[kk, d] : lines[line])
+            if (kk == k) return &d;
+        return nullptr;
+    };
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    const CellData empty;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (auto [keyLine, dir] : keys) {
+            if (keyLine < 1) continue;
+            const CellData *da = keyCell(a, keyLine), *db = keyCell(b, keyLine);
+            const CellData &x = da ? *da : empty, &y = db ? *db : empty;
+            int cmp = compareCells(x, y);
+            const bool emptyInvolved = x.kind == ContentKind::Empty || y.kind == ContentKind::Empty;
+            if (dir == 2 && !emptyInvolved) cmp = -cmp;
+            if (cmp != 0) return cmp < 0;
+        }
+        return false;
+    });
+    clearRange(c1, r1, c2, r2, false);
+    for (int line = 0; line < n; ++line)
+        for (auto &[k, d] : lines[order[line]]) {
+            auto [c, r] = at(line, k);
+            setCell(c, r, d);
+        }
+}
+
+// ---- blocks -------------------------------------------------------------------------------
+
+ValueArray Sheet::readValues(int col, int row, int col2, int row2) const {
+    const int c1 = col == kAll ? 1 : col, c2 = col == kAll ? maxCols_ : col2;
+    const int r1 = row == kAll ? 1 : row, r2 = row == kAll ? maxRows_ : row2;
+    ValueArray out;
+    if (c2 < c1 || r2 < r1) return out;
+    out.assign(std::size_t(r2 - r1 + 1), std::vector<QVariant>(std::size_t(c2 - c1 + 1)));
+    for (int c = std::max(0, c1); c <= c2 && c < int(cols_.size()); ++c)
+        for (const Entry &e : cols_[c])
+            if (e.row >= r1 && e.row <= r2) {
+                QVariant &v = out[e.row - r1][c - c1];
+                if (e.kind() == ContentKind::Number) v = e.num;
+                else if (e.kind() == ContentKind::Text) v = e.text();
+            }
+    return out;
+}
+
+void Sheet::writeValues(int col, int row, const ValueArray &values) {
+    for (std::size_t r = 0; r < values.size(); ++r)
+        for (std::size_t c = 0; c < values[r].size(); ++c) {
+            const QVariant &v = values[r][c];
+            const int cc = col + int(c), rr = row + int(r);
+            if (cc > maxCols_ || rr > maxRows_) continue; // the sheet ends there
+            if (!v.isValid() || v.isNull()) clearContent(cc, rr);
+            else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                setNumber(cc, rr, v.toDouble());
+            else setText(cc, rr, v.toString());
+        }
+}
+
+BlockSnapshot Sheet::readBlock(int col, int row, int col2, int row2) const {
+    BlockSnapshot b;
+    b.valid = true;
+    b.wholeRows = col == kAll || (col <= 1 && col2 >= maxCols_ && col2 >= 1);
+    b.wholeCols = row == kAll || (row <= 1 && row2 >= maxRows_ && row2 >= 1);
+    const int c1 = col == kAll ? 1 : col, c2 = col == kAll ? maxCols_ : col2;
+    const int r1 = row == kAll ? 1 : row, r2 = row == kAll ? maxRows_ : row2;
+    if (c2 < c1 || r2 < r1) return b;
+    b.ncols = c2 - c1 + 1;
+    b.nrows = r2 - r1 + 1;
+    for (int c = std::max(0, c1); c <= c2 && c < int(cols_.size()); ++c)
+        for (const Entry &e : cols_[c])
+            if (e.row >= r1 && e.row <= r2) b.cells.push_back({c - c1, e.row - r1, cell(c, e.row)});
+    for (const Span &s : spans_)
+        if (s.col >= c1 && s.col <= c2 && s.row >= r1 && s.row <= r2)
+            b.spans.push_back({s.col - c1, s.row - r1, s.ncols, s.nrows});
+    if (b.wholeRows) { // every column: the rows' own heights and formats come along
+        for (int r = r1; r <= r2; ++r)
+            if (auto it = rowHeights_.find(r); it != rowHeights_.end()) b.rowHeights.emplace_back(r - r1, it->second);
+        for (auto &[r, id] : rowFormats_)
+            if (r >= r1 && r <= r2) b.rowFormats.emplace_back(r - r1, id);
+    }
+    if (b.wholeCols) {
+        for (int c = c1; c <= c2; ++c)
+            if (auto it = colWidths_.find(c); it != colWidths_.end()) b.colWidths.emplace_back(c - c1, it->second);
+        for (auto &[c, id] : colFormats_)
+            if (c >= c1 && c <= c2) b.colFormats.emplace_back(c - c1, id);
+    }
+    b.defaultFormat = defaultFormat_;
+    if (b.wholeRows && b.wholeCols) { // the whole sheet: its default sizes too
+        b.colWidths.insert(b.colWidths.begin(), {-1, defaultColWidth_});
+        b.rowHeights.insert(b.rowHeights.begin(), {-1, defaultRowHeight_});
+    }
+    return b;
+}
+
+void Sheet::writeBlock(int col, int row, int col2, int row2, const BlockSnapshot &b) {
+    if (!b.valid) return;
+    const int c1 = col == kAll ? 1 : col, r1 = row == kAll ? 1 : row;
+    // The far corner bounds the write; the snapshot's own extent bounds it too.
+    // The sheet's last line bounds it as well.
+    const int c2 = std::min({c1 + b.ncols - 1, col == kAll ? c1 + b.ncols - 1 : col2, maxCols_});
+    const int r2 = std::min({r1 + b.nrows - 1, row == kAll ? r1 + b.nrows - 1 : row2, maxRows_});
+    if (c2 < c1 || r2 < r1) return;
+    const bool whole = b.wholeRows && b.wholeCols;
+    if (whole) defaultFormat_ = b.defaultFormat;
+    if (b.wholeRows) {
+        std::erase_if(rowFormats_, [&](const auto &kv) { return kv.first >= r1 && kv.first <= r2; });
+        for (auto &[dr, id] : b.rowFormats)
+            if (r1 + dr <= r2) rowFormats_[r1 + dr] = id;
+    }
+    if (b.wholeCols) {
+        std::erase_if(colFormats_, [&](const auto &kv) { return kv.first >= c1 && kv.first <= c2; });
+        for (auto &[dc, id] : b.colFormats)
+            if (c1 + dc <= c2) colFormats_[c1 + dc] = id;
+    }
+    // Sizes: whole-row snapshots carry row heights, whole-column ones column widths.
+    auto restoreSizes = [](std::map<int, double> &sizes, double &def, const std::vector<std::pair<int, double>> &saved,
+                           int from, int to) {
+        bool hasDefault = !saved.empty() && saved.front().first < 0;
+        if (hasDefault) def = saved.front().second;
+        std::erase_if(sizes, [&](const auto &kv) { return kv.first >= from && kv.first <= to; });
+        for (auto &[d, v] : saved)
+            if (d >= 0 && from + d <= to) sizes[from + d] = v;
+    };
+    if (b.wholeRows) restoreSizes(rowHeights_, defaultRowHeight_, b.rowHeights, r1, r2);
+    if (b.wholeCols) restoreSizes(colWidths_, defaultColWidth_, b.colWidths, c1, c2);
+    clearRange(c1, r1, c2, r2, false);
+    std::erase_if(spans_, [&](const Span &s) { return s.col >= c1 && s.col <= c2 && s.row >= r1 && s.row <= r2; });
+    for (const auto &item : b.cells) {
+        const int c = c1 + item.dc, r = r1 + item.dr;
+        if (c <= c2 && r <= r2) setCell(c, r, item.data);
+    }
+    for (const Span &s : b.spans)
+        if (c1 + s.col <= c2 && r1 + s.row <= r2) addSpan({c1 + s.col, r1 + s.row, s.ncols, s.nrows});
+}
+
+bool Sheet::operator==(const Sheet &o) const {
+    if (!(name == o.name && look == o.look && print == o.print && activeCol == o.activeCol &&
+          activeRow == o.activeRow && selection == o.selection && rowPageBreaks == o.rowPageBreaks &&
+          maxCols_ == o.maxCols_ && maxRows_ == o.maxRows_ && defaultFormat_ == o.defaultFormat_ &&
+          colFormats_ == o.colFormats_ && rowFormats_ == o.rowFormats_ && defaultColWidth_ == o.defaultColWidth_ &&
+          defaultRowHeight_ == o.defaultRowHeight_ && colWidths_ == o.colWidths_ && rowHeights_ == o.rowHeights_ &&
+          extras_ == o.extras_))
+        return false;
+    auto sortedSpans = [](std::vector<Span> v) {
+        std::sort(v.begin(), v.end(), [](const Span &a, const Span &b) { return std::tie(a.col, a.row) < std::tie(b.col, b.row); });
+        return v;
+    };
+    if (sortedSpans(spans_) != sortedSpans(o.spans_)) return false;
+    if (cellCount() != o.cellCount()) return false;
+    const std::size_t n = std::max(cols_.size(), o.cols_.size());
+    for (std::size_t c = 0; c < n; ++c) {
+        const Column *a = c < cols_.size() ? &cols_[c] : nullptr, *b = c < o.cols_.size() ? &o.cols_[c] : nullptr;
+        const std::size_t na = a ? a->size() : 0, nb = b ? b->size() : 0;
+        if (na != nb) return false;
+        for (std::size_t i = 0; i < na; ++i) {
+            const Entry &x = (*a)[i], &y = (*b)[i];
+            if (x.row != y.row || x.style() != y.style() || x.kind() != y.kind()) return false;
+            if (x.kind() == ContentKind::Number ? !(x.num == y.num || (x.num != x.num && y.num != y.num)) : x.text() != y.text())
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace grid

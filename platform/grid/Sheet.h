@@ -1,0 +1,335 @@
+// One sheet of a workbook: sparse cell storage (per-column sorted runs of 16-byte entries, short
+// texts inline, formats by interned id), line formats and sizes, headers, spans, look and print
+// settings. Addresses here are normalised: header row 0, second header row kHeader2, header
+// column 0, kAll (-1) for every line; Spread maps the public -1000 onto 0.
+#pragma once
+
+#include "grid/Format.h"
+#include "grid/Types.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace grid {
+
+enum class ContentKind : std::uint8_t { Empty, Text, Number };
+
+// What a cell holds besides its content and format; rare, so kept apart from the entries.
+struct CellExtra {
+    QString formula; // without the leading "="
+    QString note, tag;
+    QString buttonText;
+    Picture picture, buttonPicture, buttonPictureDown;
+    QStringList comboItems;
+    int comboCurSel = -1;
+    bool isEmpty() const { return *this == CellExtra{}; }
+    bool operator==(const CellExtra &) const = default;
+};
+
+// One cell's whole state, as block snapshots and the file format move it.
+struct CellData {
+    ContentKind kind = ContentKind::Empty;
+    QString text;
+    double number = 0;
+    styles::Id style = 0;
+    CellExtra extra;
+    bool operator==(const CellData &) const = default;
+};
+
+struct Span {
+    int col = 0, row = 0, ncols = 1, nrows = 1;
+    bool contains(int c, int r) const { return c >= col && c < col + ncols && r >= row && r < row + nrows; }
+    bool operator==(const Span &) const = default;
+};
+
+// A block of the user's selection, with the negative markers the callers read: col < 0 and
+// row < 0 the whole sheet, row < 0 alone whole columns, col < 0 alone whole rows.
+struct Block {
+    int col = 0, row = 0, col2 = 0, row2 = 0;
+    bool operator==(const Block &) const = default;
+};
+
+struct TextTipLook {
+    QString fontName = QStringLiteral("Arial");
+    double fontSize = 8;
+    bool bold = false, italic = false;
+    Color backColor = 0x80000018, foreColor = 0x80000017;
+    bool operator==(const TextTipLook &) const = default;
+};
+
+// Sheet-wide look and behaviour.
+struct SheetLook {
+    bool gridShowVert = true, gridShowHoriz = true, gridSolid = true;
+    Color gridColor = 0x00C0C0C0;
+    Color oddBack = kColorDefault, oddFore = kColorDefault, evenBack = kColorDefault, evenFore = kColorDefault;
+    Color lockBackColor = kColorDefault, lockForeColor = kColorDefault;
+    int backColorStyle = 0;  // 0 over grid lines, 1 behind, 2 over horizontal only, 3 over vertical only
+    int appearanceStyle = 0; // 0 classic, 1 custom, 2 coloured
+    int appearance = 1;      // 0 flat, 1 3D, 2 3D with border
+    int scrollBars = 3;      // 0 none, 1 horizontal, 2 vertical, 3 both
+    bool scrollBarsOnlyWhenNeeded = false;
+    int rowsFrozen = 0, colsFrozen = 0;
+    int userResize = 3;      // 0 none, 1 columns, 2 rows, 3 both
+    bool userMoveRows = false, userMoveCols = false;
+    bool displayRowHeaders = true, displayColHeaders = true;
+    int colHeaderRows = 1;   // 1 or 2 column-header rows
+    int colHeaderDisplay = 2; // automatic column-header texts: 0 none, 1 numbers, 2 letters
+    int rowHeaderDisplay = 1; // automatic row-header texts: 0 none, 1 numbers, 2 letters
+    int textTip = 0;          // note display / text-tip mode
+    TextTipLook textTipLook;
+    int selectionPolicy = 2;  // 0 one cell, 1 one block, 2 several blocks
+    int selectBlockOptions = 15; // bits: 1 columns, 2 rows, 4 blocks, 8 whole sheet
+    bool operator==(const SheetLook &) const = default;
+};
+
+// Per-sheet print settings; margins in twips.
+struct PrintSettings {
+    int type = 0; // 0 whole sheet, 1 cell range, 3 page range
+    Block range{-1, -1, -1, -1}; // the cell range of type 1
+    int pageStart = 1, pageEnd = 1;
+    int orientation = 0; // 0 default (portrait), 1 portrait, 2 landscape
+    double marginTop = 566.9256, marginLeft = 566.9256, marginRight = 566.9256, marginBottom = 566.9256;
+    int scalingMethod = 0; // 0 none, 1 small print, 2 zoom, 3 best fit
+    double zoomFactor = 1;
+    double bestFitPagesWide = 1, bestFitPagesTall = 1;
+    int pageOrder = 0; // 0 default, 1 down then across, 2 across then down
+    int firstPageNumber = 1;
+    bool centerOnPageH = false, centerOnPageV = false;
+    bool colHeaders = true, rowHeaders = true, shadows = true, border = true, gridLines = true, color = true;
+    QString header, footer, jobName;
+    bool operator==(const PrintSettings &) const = default;
+};
+
+// A rectangle's whole state, to be put back later (undo, the mark buffer). Cells are relative
+// to the block's first cell. Whole-line blocks also carry line formats and sizes.
+struct BlockSnapshot {
+    bool valid = false;
+    int ncols = 0, nrows = 0;
+    bool wholeRows = false, wholeCols = false; // the block covered every column / every row
+    struct Item {
+        int dc, dr;
+        CellData data;
+        bool operator==(const Item &) const = default;
+    };
+    std::vector<Item> cells;
+    std::vector<Span> spans;                       // relative anchors
+    std::vector<std::pair<int, double>> colWidths; // relative column, width
+    std::vector<std::pair<int, double>> rowHeights;
+    std::vector<std::pair<int, styles::Id>> colFormats, rowFormats;
+    styles::Id defaultFormat = 0;
+    bool isEmpty() const { return !valid; }
+    bool operator==(const BlockSnapshot &) const = default;
+};
+
+using ValueArray = std::vector<std::vector<QVariant>>; // [row][col]: QString, double or null
+
+class Sheet {
+public:
+    Sheet();
+    Sheet(const Sheet &) = default;
+    Sheet(Sheet &&) noexcept = default;
+    Sheet &operator=(const Sheet &) = default;
+    Sheet &operator=(Sheet &&) noexcept = default;
+
+    QString name;
+    SheetLook look;
+    PrintSettings print;
+    int activeCol = 1, activeRow = 1;
+    std::vector<Block> selection;
+    std::set<int> rowPageBreaks;
+
+    int maxCols() const { return maxCols_; }
+    int maxRows() const { return maxRows_; }
+    void setMaxCols(int n); // shrinking drops the lines past the end
+    void setMaxRows(int n);
+
+    // Content of one cell (no kAll).
+    ContentKind kind(int col, int row) const;
+    QString text(int col, int row) const;
+    double number(int col, int row) const; // the number, or the text read as a number, else 0
+    void setText(int col, int row, const QString &text);
+    void setNumber(int col, int row, double value);
+    void clearContent(int col, int row);
+    const CellExtra *extra(int col, int row) const; // null when the cell has none
+    CellExtra &extraRef(int col, int row);          // created on demand
+    void dropExtraIfEmpty(int col, int row);
+    CellData cell(int col, int row) const;
+    void setCell(int col, int row, const CellData &data);
+    void removeCell(int col, int row); // back to the line's format, no content
+    bool hasEntry(int col, int row) const;
+
+    // Formats; col and/or row may be kAll, answered by the line or sheet format.
+    styles::Id styleId(int col, int row) const;
+    const Format &format(int col, int row) const { return styles::get(styleId(col, row)); }
+    // Applies f to the format of the addressed cell or set of cells.
+    template <class F> void modifyFormat(int col, int row, F &&f);
+
+    // Sizes; kAll sets every line (and the default), 0 / kHeader2 the headers.
+    double colWidth(int col) const;
+    double rowHeight(int row) const;
+    void setColWidth(int col, double width);
+    void setRowHeight(int row, double height);
+    double defaultColWidth() const { return defaultColWidth_; }
+    double defaultRowHeight() const { return defaultRowHeight_; }
+    const std::map<int, double> &colWidths() const { return colWidths_; }
+    const std::map<int, double> &rowHeights() const { return rowHeights_; }
+
+    // Spans.
+    const std::vector<Span> &spans() const { return spans_; }
+    const Span *spanAt(int col, int row) const; // the span the cell belongs to
+    void addSpan(const Span &span);             // replaces spans it overlaps
+    void removeSpan(int col, int row);          // the span anchored there
+    void removeAllSpans() { spans_.clear(); }
+
+    // Structure.
+    void insertRows(int row, int count);
+    void deleteRows(int row, int count);
+    void insertCols(int col, int count);
+    void deleteCols(int col, int count);
+    void clearRange(int col, int row, int col2, int row2, bool dataOnly);
+
+    // Operations over data cells.
+    int searchCol(int col, int rowStart, int rowEnd, const QString &text, int flags) const;
+    // keys: (column, order 1 ascending / 2 descending); by 0 sorts rows, 1 sorts columns.
+    void sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys);
+    ValueArray readValues(int col, int row, int col2, int row2) const;
+    void writeValues(int col, int row, const ValueArray &values);
+    BlockSnapshot readBlock(int col, int row, int col2, int row2) const;
+    void writeBlock(int col, int row, int col2, int row2, const BlockSnapshot &block);
+
+    // Every stored cell, column by column, rows ascending (file writing, printing, equality).
+    template <class F> void forEachCell(F &&f) const;
+    std::size_t cellCount() const;
+    // Line formats (file format, equality).
+    styles::Id defaultFormat() const { return defaultFormat_; }
+    const std::map<int, styles::Id> &colFormats() const { return colFormats_; }
+    const std::map<int, styles::Id> &rowFormats() const { return rowFormats_; }
+    void setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows);
+    void setSizes(double defCol, double defRow, std::map<int, double> cols, std::map<int, double> rows);
+    void reserveColumn(int col, std::size_t n);
+
+    bool operator==(const Sheet &other) const;
+
+    // Public so that the templates below can reach it; not for callers.
+    struct Heap; // size, Latin-1 flag and the characters
+    struct Entry {
+        std::int32_t row = 0;
+        std::uint32_t bits = 0; // style id in the low 28 bits, kind in the top 4
+        union {
+            double num;
+            char inl[8]; // Latin-1 text up to 7 characters, length in inl[7]
+            Heap *heap;
+        };
+        Entry() : num(0) {}
+        Entry(const Entry &o);
+        Entry(Entry &&o) noexcept;
+        Entry &operator=(const Entry &o);
+        Entry &operator=(Entry &&o) noexcept;
+        ~Entry();
+        styles::Id style() const { return bits & 0x0FFFFFFFu; }
+        void setStyle(styles::Id id) { bits = (bits & 0xF0000000u) | id; }
+        int tag() const { return int(bits >> 28); }
+        ContentKind kind() const;
+        QString text() const;
+        void setText(const QString &t);
+        void setNumber(double v);
+        void clear();
+
+    private:
+        void release();
+        void copyFrom(const Entry &o);
+    };
+
+private:
+    using Column = std::vector<Entry>;
+    const Entry *find(int col, int row) const;
+    Entry *find(int col, int row);
+    Entry &ensure(int col, int row);
+    styles::Id fallbackStyle(int col, int row) const;
+    static std::uint64_t key(int col, int row);
+    void rekeyExtras(bool rows, int from, int count); // count < 0 deletes
+    void dropCellsBeyond();
+
+    int maxCols_ = 1, maxRows_ = 1;
+    std::vector<Column> cols_; // index = column (0 the header column)
+    std::unordered_map<std::uint64_t, CellExtra> extras_;
+    styles::Id defaultFormat_;
+    std::map<int, styles::Id> colFormats_; // 0 always present (header column)
+    std::map<int, styles::Id> rowFormats_; // 0 and kHeader2 always present (header rows)
+    double defaultColWidth_ = 8, defaultRowHeight_ = 11.875;
+    std::map<int, double> colWidths_; // includes 0 (header column width)
+    std::map<int, double> rowHeights_; // includes 0 and kHeader2
+    std::vector<Span> spans_;
+
+public:
+    // Applies f to every stored format in column col with rowFrom <= row <= rowTo.
+    template <class F> void mapStyles(int col, int rowFrom, int rowTo, F &&f) {
+        if (col < 0 || col >= int(cols_.size())) return;
+        for (Entry &e : cols_[col])
+            if (e.row >= rowFrom && e.row <= rowTo) e.setStyle(f(e.style()));
+    }
+    template <class F> void mapStylesInRow(int row, int colFrom, F &&f) {
+        for (int c = colFrom; c < int(cols_.size()); ++c)
+            if (Entry *e = find(c, row)) e->setStyle(f(e->style()));
+    }
+};
+
+template <class F> void Sheet::forEachCell(F &&f) const {
+    for (int c = 0; c < int(cols_.size()); ++c)
+        for (const Entry &e : cols_[c]) f(c, int(e.row));
+}
+
+// Line-format precedence for a cell without its own entry: header lines, then a row format,
+// then a column format, then the sheet default. A write to a set of cells therefore updates
+// the set's line format, materialises the crossings that another line format would shadow,
+// and rewrites the stored cells of the set.
+template <class F> void Sheet::modifyFormat(int col, int row, F &&f) {
+    std::unordered_map<styles::Id, styles::Id> memo; // many cells share few formats
+    auto apply = [&](styles::Id id) {
+        auto it = memo.find(id);
+        if (it != memo.end()) return it->second;
+        Format fm = styles::get(id);
+        f(fm);
+        return memo[id] = styles::intern(fm);
+    };
+    const bool headerRow = (row == 0 || row == kHeader2);
+    if (col == kAll && row == kAll) {
+        defaultFormat_ = apply(defaultFormat_);
+        for (auto &[c, id] : colFormats_)
+            if (c >= 1) id = apply(id);
+        for (auto &[r, id] : rowFormats_)
+            if (r >= 1) id = apply(id);
+        for (int c = 1; c < int(cols_.size()); ++c) mapStyles(c, 1, kMaxRowsLimit, apply);
+    } else if (row == kAll) { // a whole column (col 0: every row-header cell)
+        if (col >= 1)
+            for (auto &[r, id] : rowFormats_)
+                if (r >= 1 && !find(col, r)) ensure(col, r).setStyle(id);
+        auto it = colFormats_.find(col);
+        styles::Id base = it != colFormats_.end() ? it->second : defaultFormat_;
+        colFormats_[col] = apply(base);
+        mapStyles(col, 1, kMaxRowsLimit, apply);
+    } else if (col == kAll) { // a whole row (a header row: every column-header cell)
+        if (!headerRow) {
+            if (!rowFormats_.count(row))
+                for (auto &[c, id] : colFormats_)
+                    if (c >= 1 && !find(c, row)) ensure(c, row).setStyle(id);
+            auto it = rowFormats_.find(row);
+            styles::Id base = it != rowFormats_.end() ? it->second : defaultFormat_;
+            rowFormats_[row] = apply(base);
+        } else {
+            rowFormats_[row] = apply(rowFormats_[row]);
+        }
+        mapStylesInRow(row, 1, apply);
+    } else {
+        Entry &e = ensure(col, row);
+        e.setStyle(apply(e.style()));
+    }
+}
+
+} // namespace grid

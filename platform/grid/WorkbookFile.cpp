@@ -1,0 +1,453 @@
+// The workbook file: one transaction of prepared inserts on save, one pass of selects on load.
+// Cells go in column order, so loading appends to each column's run.
+#include "grid/WorkbookFile.h"
+#include "grid/BlockCodec.h"
+#include "grid/FormatCodec.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace grid {
+
+namespace {
+
+struct DbError {
+    QString text;
+};
+
+class Db {
+public:
+    Db(const QString &path, int flags) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sem memória");
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DbError{msg};
+        }
+    }
+    ~Db() { close(); }
+    bool close() {
+        const bool ok = !db_ || sqlite3_close(db_) == SQLITE_OK;
+        db_ = nullptr;
+        return ok;
+    }
+    void exec(const char *sql) {
+        char *err = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            QString msg = QString::fromUtf8(err ? err : "erro");
+            sqlite3_free(err);
+            throw DbError{msg};
+        }
+    }
+    sqlite3 *handle() const { return db_; }
+    [[noreturn]] void fail() const { throw DbError{QString::fromUtf8(sqlite3_errmsg(db_))}; }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+class Stmt {
+public:
+    Stmt(Db &db, const char *sql) : db_(db) {
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &st_, nullptr) != SQLITE_OK) db.fail();
+    }
+    ~Stmt() { sqlite3_finalize(st_); }
+    Stmt &bind(int i, qint64 v) { return check(sqlite3_bind_int64(st_, i, v)); }
+    Stmt &bind(int i, int v) { return check(sqlite3_bind_int64(st_, i, v)); }
+    Stmt &bind(int i, double v) { return check(sqlite3_bind_double(st_, i, v)); }
+    Stmt &bind(int i, const QString &v) {
+        return check(sqlite3_bind_text16(st_, i, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT));
+    }
+    Stmt &bind(int i, const QByteArray &v) {
+        return check(sqlite3_bind_blob(st_, i, v.constData(), int(v.size()), SQLITE_TRANSIENT));
+    }
+    Stmt &bindNull(int i) { return check(sqlite3_bind_null(st_, i)); }
+    void run() {
+        if (sqlite3_step(st_) != SQLITE_DONE) db_.fail();
+        sqlite3_reset(st_);
+    }
+    bool next() {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) db_.fail();
+        return false;
+    }
+    int type(int i) const { return sqlite3_column_type(st_, i); }
+    qint64 integer(int i) const { return sqlite3_column_int64(st_, i); }
+    double real(int i) const { return sqlite3_column_double(st_, i); }
+    QString text(int i) const {
+        const void *p = sqlite3_column_text16(st_, i);
+        return QString(static_cast<const QChar *>(p), sqlite3_column_bytes16(st_, i) / 2);
+    }
+    QByteArray blob(int i) const {
+        const void *p = sqlite3_column_blob(st_, i);
+        return QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(st_, i));
+    }
+
+private:
+    Stmt &check(int rc) {
+        if (rc != SQLITE_OK) db_.fail();
+        return *this;
+    }
+    Db &db_;
+    sqlite3_stmt *st_ = nullptr;
+};
+
+const char *kSchema = R"(
+CREATE TABLE book(key TEXT PRIMARY KEY, value) WITHOUT ROWID;
+CREATE TABLE styles(id INTEGER PRIMARY KEY, data BLOB NOT NULL);
+CREATE TABLE sheets(num INTEGER PRIMARY KEY, name TEXT NOT NULL, max_cols INTEGER NOT NULL,
+  max_rows INTEGER NOT NULL, active_col INTEGER NOT NULL, active_row INTEGER NOT NULL,
+  default_style INTEGER NOT NULL, default_col_width REAL NOT NULL, default_row_height REAL NOT NULL);
+CREATE TABLE settings(sheet INTEGER NOT NULL, key TEXT NOT NULL, value, PRIMARY KEY(sheet, key)) WITHOUT ROWID;
+CREATE TABLE cells(sheet INTEGER NOT NULL, col INTEGER NOT NULL, row INTEGER NOT NULL,
+  style INTEGER NOT NULL, value);
+CREATE TABLE extras(sheet INTEGER NOT NULL, col INTEGER NOT NULL, row INTEGER NOT NULL, data BLOB NOT NULL);
+CREATE TABLE lines(sheet INTEGER NOT NULL, axis TEXT NOT NULL, line INTEGER NOT NULL, style INTEGER, size REAL);
+CREATE TABLE spans(sheet INTEGER NOT NULL, col INTEGER NOT NULL, row INTEGER NOT NULL,
+  ncols INTEGER NOT NULL, nrows INTEGER NOT NULL);
+CREATE TABLE page_breaks(sheet INTEGER NOT NULL, row INTEGER NOT NULL);
+CREATE TABLE selection(sheet INTEGER NOT NULL, idx INTEGER NOT NULL, col INTEGER NOT NULL, row INTEGER NOT NULL,
+  col2 INTEGER NOT NULL, row2 INTEGER NOT NULL);
+)";
+
+// Sheet-wide settings as named values, one list for both directions.
+template <class V> void settingFields(V &&v, SheetLook &l, PrintSettings &p) {
+    v("look.gridShowVert", l.gridShowVert); v("look.gridShowHoriz", l.gridShowHoriz); v("look.gridSolid", l.gridSolid);
+    v("look.gridColor", l.gridColor); v("look.oddBack", l.oddBack); v("look.oddFore", l.oddFore);
+    v("look.evenBack", l.evenBack); v("look.evenFore", l.evenFore); v("look.lockBackColor", l.lockBackColor);
+    v("look.lockForeColor", l.lockForeColor); v("look.backColorStyle", l.backColorStyle);
+    v("look.appearanceStyle", l.appearanceStyle); v("look.appearance", l.appearance); v("look.scrollBars", l.scrollBars);
+    v("look.scrollBarsOnlyWhenNeeded", l.scrollBarsOnlyWhenNeeded); v("look.rowsFrozen", l.rowsFrozen);
+    v("look.colsFrozen", l.colsFrozen); v("look.userResize", l.userResize); v("look.userMoveRows", l.userMoveRows);
+    v("look.userMoveCols", l.userMoveCols); v("look.displayRowHeaders", l.displayRowHeaders);
+    v("look.displayColHeaders", l.displayColHeaders); v("look.colHeaderRows", l.colHeaderRows);
+    v("look.colHeaderDisplay", l.colHeaderDisplay); v("look.rowHeaderDisplay", l.rowHeaderDisplay);
+    v("look.textTip", l.textTip); v("look.textTip.fontName", l.textTipLook.fontName);
+    v("look.textTip.fontSize", l.textTipLook.fontSize); v("look.textTip.bold", l.textTipLook.bold);
+    v("look.textTip.italic", l.textTipLook.italic); v("look.textTip.backColor", l.textTipLook.backColor);
+    v("look.textTip.foreColor", l.textTipLook.foreColor); v("look.selectionPolicy", l.selectionPolicy);
+    v("look.selectBlockOptions", l.selectBlockOptions);
+    v("print.type", p.type); v("print.range.col", p.range.col); v("print.range.row", p.range.row);
+    v("print.range.col2", p.range.col2); v("print.range.row2", p.range.row2); v("print.pageStart", p.pageStart);
+    v("print.pageEnd", p.pageEnd); v("print.orientation", p.orientation); v("print.marginTop", p.marginTop);
+    v("print.marginLeft", p.marginLeft); v("print.marginRight", p.marginRight); v("print.marginBottom", p.marginBottom);
+    v("print.scalingMethod", p.scalingMethod); v("print.zoomFactor", p.zoomFactor);
+    v("print.bestFitPagesWide", p.bestFitPagesWide); v("print.bestFitPagesTall", p.bestFitPagesTall);
+    v("print.pageOrder", p.pageOrder); v("print.firstPageNumber", p.firstPageNumber);
+    v("print.centerOnPageH", p.centerOnPageH); v("print.centerOnPageV", p.centerOnPageV);
+    v("print.colHeaders", p.colHeaders); v("print.rowHeaders", p.rowHeaders); v("print.shadows", p.shadows);
+    v("print.border", p.border); v("print.gridLines", p.gridLines); v("print.color", p.color);
+    v("print.header", p.header); v("print.footer", p.footer); v("print.jobName", p.jobName);
+}
+
+QByteArray extraBytes(const CellExtra &x) {
+    QByteArray bytes;
+    QDataStream d(&bytes, QIODevice::WriteOnly);
+    d.setVersion(QDataStream::Qt_6_0);
+    writeExtra(d, x);
+    return bytes;
+}
+
+void writeBook(Db &db, const Workbook &book, bool dataOnly) {
+    db.exec(kSchema);
+    Stmt bookSt(db, "INSERT INTO book(key, value) VALUES(?, ?)");
+    bookSt.bind(1, QStringLiteral("activeSheet")).bind(2, book.activeSheet).run();
+
+    // Styles once each, numbered in the file.
+    std::unordered_map<styles::Id, qint64> fileIds;
+    Stmt styleSt(db, "INSERT INTO styles(id, data) VALUES(?, ?)");
+    auto styleOf = [&](styles::Id id) -> qint64 {
+        if (dataOnly) id = styles::defaultCell();
+        auto [it, fresh] = fileIds.try_emplace(id, qint64(fileIds.size()));
+        if (fresh) styleSt.bind(1, it->second).bind(2, encodeFormat(styles::get(id))).run();
+        return it->second;
+    };
+
+    Stmt sheetSt(db, "INSERT INTO sheets VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Stmt setSt(db, "INSERT INTO settings(sheet, key, value) VALUES(?, ?, ?)");
+    Stmt cellSt(db, "INSERT INTO cells(sheet, col, row, style, value) VALUES(?, ?, ?, ?, ?)");
+    Stmt extraSt(db, "INSERT INTO extras(sheet, col, row, data) VALUES(?, ?, ?, ?)");
+    Stmt lineSt(db, "INSERT INTO lines(sheet, axis, line, style, size) VALUES(?, ?, ?, ?, ?)");
+    Stmt spanSt(db, "INSERT INTO spans VALUES(?, ?, ?, ?, ?)");
+    Stmt breakSt(db, "INSERT INTO page_breaks VALUES(?, ?)");
+    Stmt selSt(db, "INSERT INTO selection VALUES(?, ?, ?, ?, ?, ?)");
+    const Sheet fresh;
+    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+        const Sheet &s = book.sheets[i];
+        const int n = int(i + 1);
+        const Sheet &layout = dataOnly ? fresh : s;
+        sheetSt.bind(1, n).bind(2, s.name).bind(3, s.maxCols()).bind(4, s.maxRows()).bind(5, s.activeCol)
+            .bind(6, s.activeRow).bind(7, styleOf(layout.defaultFormat())).bind(8, layout.defaultColWidth())
+            .bind(9, layout.defaultRowHeight()).run();
+        if (!dataOnly) {
+            SheetLook look = s.look;
+            PrintSettings print = s.print;
+            settingFields(
+                [&](const char *key, const auto &value) {
+                    setSt.bind(1, n).bind(2, QString::fromLatin1(key));
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, QString>) setSt.bind(3, value);
+                    else if constexpr (std::is_same_v<T, double>) setSt.bind(3, value);
+                    else setSt.bind(3, qint64(value));
+                    setSt.run();
+                },
+                look, print);
+        }
+        s.forEachCell([&](int col, int row) {
+            cellSt.bind(1, n).bind(2, col).bind(3, row).bind(4, styleOf(s.styleId(col, row)));
+            switch (s.kind(col, row)) {
+            case ContentKind::Number: cellSt.bind(5, s.number(col, row)); break;
+            case ContentKind::Text: cellSt.bind(5, s.text(col, row)); break;
+            case ContentKind::Empty: cellSt.bindNull(5); break;
+            }
+            cellSt.run();
+            if (const CellExtra *x = s.extra(col, row)) {
+                CellExtra kept = dataOnly ? CellExtra{} : *x;
+                kept.formula = x->formula;
+                if (!kept.isEmpty()) extraSt.bind(1, n).bind(2, col).bind(3, row).bind(4, extraBytes(kept)).run();
+            }
+        });
+        if (dataOnly) continue;
+        for (auto &[line, id] : s.colFormats())
+            lineSt.bind(1, n).bind(2, QStringLiteral("cf")).bind(3, line).bind(4, styleOf(id)).bindNull(5).run();
+        for (auto &[line, id] : s.rowFormats())
+            lineSt.bind(1, n).bind(2, QStringLiteral("rf")).bind(3, line).bind(4, styleOf(id)).bindNull(5).run();
+        for (auto &[line, w] : s.colWidths())
+            lineSt.bind(1, n).bind(2, QStringLiteral("cw")).bind(3, line).bindNull(4).bind(5, w).run();
+        for (auto &[line, h] : s.rowHeights())
+            lineSt.bind(1, n).bind(2, QStringLiteral("rh")).bind(3, line).bindNull(4).bind(5, h).run();
+        for (const Span &sp : s.spans())
+            spanSt.bind(1, n).bind(2, sp.col).bind(3, sp.row).bind(4, sp.ncols).bind(5, sp.nrows).run();
+        for (int r : s.rowPageBreaks) breakSt.bind(1, n).bind(2, r).run();
+        for (std::size_t k = 0; k < s.selection.size(); ++k) {
+            const Block &b = s.selection[k];
+            selSt.bind(1, n).bind(2, int(k)).bind(3, b.col).bind(4, b.row).bind(5, b.col2).bind(6, b.row2).run();
+        }
+    }
+}
+
+[[noreturn]] void damaged(const QString &why) { throw DbError{QStringLiteral("Arquivo danificado: %1").arg(why)}; }
+
+double size(double v) {
+    if (!(v >= 0 && v <= 1e6)) damaged(QStringLiteral("tamanho de linha"));
+    return v;
+}
+
+void readBook(Db &db, Workbook &book) {
+    {
+        Stmt app(db, "PRAGMA application_id");
+        if (!app.next() || app.integer(0) != kFileApplicationId) throw DbError{QStringLiteral("Não é um arquivo de planilha")};
+        Stmt ver(db, "PRAGMA user_version");
+        if (!ver.next() || ver.integer(0) < 1 || ver.integer(0) > kFileSchemaVersion)
+            throw DbError{QStringLiteral("Versão de arquivo desconhecida")};
+    }
+    std::unordered_map<qint64, styles::Id> styleIds;
+    {
+        Stmt st(db, "SELECT id, data FROM styles");
+        while (st.next()) {
+            auto f = decodeFormat(st.blob(1));
+            if (!f) damaged(QStringLiteral("estilo"));
+            styleIds[st.integer(0)] = styles::intern(*f);
+        }
+    }
+    auto style = [&](qint64 id) {
+        auto it = styleIds.find(id);
+        if (it == styleIds.end()) damaged(QStringLiteral("estilo inexistente"));
+        return it->second;
+    };
+    book.sheets.clear();
+    {
+        Stmt st(db, "SELECT num, name, max_cols, max_rows, active_col, active_row, default_style, "
+                    "default_col_width, default_row_height FROM sheets ORDER BY num");
+        while (st.next()) {
+            if (st.integer(0) != qint64(book.sheets.size()) + 1) damaged(QStringLiteral("planilhas"));
+            const qint64 mc = st.integer(2), mr = st.integer(3);
+            if (mc < 0 || mc > kMaxColsLimit || mr < 0 || mr > kMaxRowsLimit) damaged(QStringLiteral("dimensões"));
+            Sheet &s = book.sheets.emplace_back();
+            s.name = st.text(1);
+            s.setMaxCols(int(mc));
+            s.setMaxRows(int(mr));
+            s.activeCol = int(std::clamp<qint64>(st.integer(4), 0, kMaxColsLimit));
+            s.activeRow = int(std::clamp<qint64>(st.integer(5), 0, kMaxRowsLimit));
+            s.setLineFormats(style(st.integer(6)), {}, {});
+            s.setSizes(size(st.real(7)), size(st.real(8)), {}, {});
+        }
+    }
+    if (book.sheets.empty()) damaged(QStringLiteral("sem planilhas"));
+    const qint64 count = qint64(book.sheets.size());
+    auto sheetOf = [&](qint64 n) -> Sheet & {
+        if (n < 1 || n > count) damaged(QStringLiteral("planilha inexistente"));
+        return book.sheets[std::size_t(n - 1)];
+    };
+    auto checkCell = [&](const Sheet &s, qint64 col, qint64 row) {
+        if (col < 0 || col > s.maxCols() || !(row == kHeader2 || (row >= 0 && row <= s.maxRows())))
+            damaged(QStringLiteral("célula fora da planilha"));
+    };
+    {
+        Stmt st(db, "SELECT value FROM book WHERE key = 'activeSheet'");
+        book.activeSheet = st.next() ? int(std::clamp<qint64>(st.integer(0), 1, count)) : 1;
+    }
+    {
+        Stmt st(db, "SELECT sheet, key, value FROM settings");
+        while (st.next()) {
+            Sheet &s = sheetOf(st.integer(0));
+            const QString key = st.text(1);
+            settingFields(
+                [&](const char *name, auto &value) {
+                    if (key != QLatin1String(name)) return;
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, QString>) value = st.text(2);
+                    else if constexpr (std::is_same_v<T, double>) value = st.real(2);
+                    else value = T(st.integer(2));
+                },
+                s.look, s.print);
+        }
+        for (const Sheet &s : book.sheets)
+            if (s.look.colHeaderRows < 1 || s.look.colHeaderRows > 2 || s.look.rowsFrozen < 0 || s.look.colsFrozen < 0)
+                damaged(QStringLiteral("configuração da planilha"));
+    }
+    {
+        Stmt st(db, "SELECT sheet, col, row, style, value FROM cells");
+        while (st.next()) {
+            Sheet &s = sheetOf(st.integer(0));
+            const qint64 col = st.integer(1), row = st.integer(2);
+            checkCell(s, col, row);
+            CellData d;
+            d.style = style(st.integer(3));
+            switch (st.type(4)) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: d.kind = ContentKind::Number; d.number = st.real(4); break;
+            default: d.kind = ContentKind::Text; d.text = st.text(4); break;
+            }
+            s.setCell(int(col), int(row), d);
+        }
+    }
+    {
+        Stmt st(db, "SELECT sheet, col, row, data FROM extras");
+        while (st.next()) {
+            Sheet &s = sheetOf(st.integer(0));
+            const qint64 col = st.integer(1), row = st.integer(2);
+            checkCell(s, col, row);
+            const QByteArray bytes = st.blob(3);
+            QDataStream d(bytes);
+            d.setVersion(QDataStream::Qt_6_0);
+            CellExtra x;
+            readExtra(d, x);
+            if (d.status() != QDataStream::Ok) damaged(QStringLiteral("dados de célula"));
+            s.extraRef(int(col), int(row)) = x;
+        }
+    }
+    {
+        std::vector<std::map<int, styles::Id>> cf(book.sheets.size()), rf(book.sheets.size());
+        std::vector<std::map<int, double>> cw(book.sheets.size()), rh(book.sheets.size());
+        Stmt st(db, "SELECT sheet, axis, line, style, size FROM lines");
+        while (st.next()) {
+            const Sheet &s = sheetOf(st.integer(0));
+            const std::size_t i = std::size_t(st.integer(0) - 1);
+            const QString axis = st.text(1);
+            const qint64 line = st.integer(2);
+            const bool col = axis.startsWith(QLatin1Char('c'));
+            if (col ? (line < 0 || line > s.maxCols()) : !(line == kHeader2 || (line >= 0 && line <= s.maxRows())))
+                damaged(QStringLiteral("linha fora da planilha"));
+            if (axis == QLatin1String("cf")) cf[i][int(line)] = style(st.integer(3));
+            else if (axis == QLatin1String("rf")) rf[i][int(line)] = style(st.integer(3));
+            else if (axis == QLatin1String("cw")) cw[i][int(line)] = size(st.real(4));
+            else if (axis == QLatin1String("rh")) rh[i][int(line)] = size(st.real(4));
+            else damaged(QStringLiteral("linha"));
+        }
+        for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+            Sheet &s = book.sheets[i];
+            s.setLineFormats(s.defaultFormat(), std::move(cf[i]), std::move(rf[i]));
+            if (!cw[i].count(0)) cw[i][0] = Sheet().colWidth(0);
+            if (!rh[i].count(0)) rh[i][0] = Sheet().rowHeight(0);
+            if (!rh[i].count(kHeader2)) rh[i][kHeader2] = Sheet().rowHeight(kHeader2);
+            s.setSizes(s.defaultColWidth(), s.defaultRowHeight(), std::move(cw[i]), std::move(rh[i]));
+        }
+    }
+    {
+        Stmt st(db, "SELECT sheet, col, row, ncols, nrows FROM spans");
+        while (st.next()) {
+            Sheet &s = sheetOf(st.integer(0));
+            checkCell(s, st.integer(1), st.integer(2));
+            if (st.integer(3) < 1 || st.integer(4) < 1 || st.integer(3) > kMaxColsLimit || st.integer(4) > kMaxRowsLimit)
+                damaged(QStringLiteral("junção"));
+            s.addSpan({int(st.integer(1)), int(st.integer(2)), int(st.integer(3)), int(st.integer(4))});
+        }
+    }
+    {
+        Stmt st(db, "SELECT sheet, row FROM page_breaks");
+        while (st.next()) sheetOf(st.integer(0)).rowPageBreaks.insert(int(st.integer(1)));
+    }
+    {
+        Stmt st(db, "SELECT sheet, col, row, col2, row2 FROM selection ORDER BY sheet, idx");
+        while (st.next())
+            sheetOf(st.integer(0)).selection.push_back(
+                {int(st.integer(1)), int(st.integer(2)), int(st.integer(3)), int(st.integer(4))});
+    }
+}
+
+bool syncFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    return ::fsync(f.handle()) == 0;
+}
+
+} // namespace
+
+FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly) {
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open()) return {false, QStringLiteral("Não foi possível gravar em %1").arg(target.absolutePath())};
+    temp.close();
+    try {
+        Db db(temp.fileName(), SQLITE_OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+        db.exec(("PRAGMA application_id=" + std::to_string(kFileApplicationId) +
+                 "; PRAGMA user_version=" + std::to_string(kFileSchemaVersion) + ";").c_str());
+        db.exec("BEGIN");
+        writeBook(db, book, dataOnly);
+        db.exec("COMMIT");
+        if (!db.close()) throw DbError{QStringLiteral("falha ao fechar")};
+    } catch (const DbError &e) {
+        return {false, QStringLiteral("Falha ao gravar %1: %2").arg(path, e.text)};
+    }
+    // The new file takes the old one's permissions (a fresh temporary file is private).
+    const QFile::Permissions perms = target.exists() ? QFile(path).permissions()
+                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (!syncFile(temp.fileName()) || !QFile::setPermissions(temp.fileName(), perms) || std::rename(QFile::encodeName(temp.fileName()).constData(),
+                                                  QFile::encodeName(path).constData()) != 0)
+        return {false, QStringLiteral("Falha ao gravar %1").arg(path)};
+    temp.setAutoRemove(false); // renamed away
+    return {true, {}};
+}
+
+FileResult loadWorkbook(const QString &path, Workbook &out) {
+    if (!QFileInfo(path).isFile()) return {false, QStringLiteral("Arquivo não encontrado: %1").arg(path)};
+    Workbook book;
+    try {
+        Db db(path, SQLITE_OPEN_READONLY);
+        db.exec("BEGIN");
+        readBook(db, book);
+        db.exec("COMMIT");
+    } catch (const DbError &e) {
+        return {false, e.text};
+    } catch (const Error &e) {
+        return {false, e.text()};
+    }
+    out = std::move(book);
+    return {true, {}};
+}
+
+} // namespace grid

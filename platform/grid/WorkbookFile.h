@@ -1,0 +1,26 @@
+// The grid's own workbook file (QS8 and DO8 are the same format): an SQLite database with its
+// own application id and schema version, written to a temporary file beside the target and
+// renamed into place.
+#pragma once
+
+#include "grid/Workbook.h"
+
+#include <QString>
+#include <optional>
+
+namespace grid {
+
+inline constexpr int kFileApplicationId = 0x51533838; // "QS88"
+inline constexpr int kFileSchemaVersion = 1;
+
+struct FileResult {
+    bool ok = false;
+    QString error; // why it failed, for the caller to report
+};
+
+// dataOnly keeps contents (texts, numbers, formulas) and sheet dimensions, with default formats.
+FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly = false);
+// Fills out only when the whole file was read; out is untouched otherwise.
+FileResult loadWorkbook(const QString &path, Workbook &out);
+
+} // namespace grid

@@ -1,0 +1,249 @@
+// Operations over a sheet: search, sort, insertion and deletion (spans follow), selection
+// markers, clipboard, and the block snapshots undo keeps.
+#include "grid/Spread.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <gtest/gtest.h>
+
+using namespace grid;
+
+namespace {
+
+struct Ops : ::testing::Test {
+    Spread s;
+    void SetUp() override {
+        s.SetMaxCols(4);
+        s.SetMaxRows(10);
+    }
+    void put(int col, int row, const QString &text) {
+        s.SetCol(col);
+        s.SetRow(row);
+        s.SetText(text);
+    }
+    QString get(int col, int row) { return s.GetText(col, row); }
+};
+
+TEST_F(Ops, SearchColFlags) {
+    put(1, 1, QStringLiteral("Título"));
+    put(1, 3, QStringLiteral("V001"));
+    put(1, 5, QStringLiteral("v001"));
+    put(1, 7, QStringLiteral("xx V001 yy"));
+    struct Case {
+        const char *what;
+        int start, end;
+        const char *text;
+        int flags, expected;
+    } cases[] = {
+        {"whole text, case ignored", 0, -1, "v001", 0, 3},
+        {"the start row is not examined", 3, -1, "V001", 0, 5},
+        {"whole text with case", 3, -1, "V001", 8, -1},
+        {"whole text with case finds the exact one", 0, -1, "v001", 8, 5},
+        {"part of the text", 5, -1, "v001", 2, 7},
+        {"end row bounds the search", 3, 6, "xx v001 yy", 0, -1},
+        {"row 1 found from start 0", 0, -1, "título", 0, 1},
+        {"no match", 0, -1, "zz", 2, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(s.SearchCol(1, c.start, c.end, QString::fromUtf8(c.text), c.flags), c.expected);
+    }
+}
+
+TEST_F(Ops, SortRowsByKeyAscendingAndDescending) {
+    const QStringList periods{"201803", "201712", "201801", "201802"};
+    for (int r = 0; r < periods.size(); ++r) {
+        put(1, r + 1, periods[r]);
+        put(2, r + 1, QString::number(r));
+    }
+    s.SetSortKey(1, 1);
+    s.SetSortKeyOrder(1, 1);
+    s.Sort(1, 1, 2, 4, 0);
+    EXPECT_EQ((QStringList{get(1, 1), get(1, 2), get(1, 3), get(1, 4)}),
+              (QStringList{"201712", "201801", "201802", "201803"}));
+    EXPECT_EQ(get(2, 1), QStringLiteral("1")) << "whole rows of the block move";
+    s.SetSortKeyOrder(1, 2);
+    s.Sort(1, 1, 2, 4, 0);
+    EXPECT_EQ(get(1, 1), QStringLiteral("201803"));
+    EXPECT_EQ(get(2, 1), QStringLiteral("0"));
+    s.SetMaxRows(0);
+    s.Sort(1, 1, 1, 0, 0); // an empty sheet sorts to nothing
+    EXPECT_EQ(s.MaxRows(), 0);
+}
+
+TEST_F(Ops, InsertAndDeleteMoveCellsAndSpans) {
+    put(1, 5, QStringLiteral("five"));
+    s.AddCellSpan(2, 4, 2, 3); // rows 4..6
+    s.SetRowHeight(6, 3);
+    s.SetMaxRows(12);
+    s.InsertRows(5, 2);
+    EXPECT_EQ(get(1, 7), QStringLiteral("five"));
+    int c, r, w, h;
+    ASSERT_TRUE(s.GetCellSpan(2, 8, c, r, w, h));
+    EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(2, 4, 2, 5)) << "a span across the point grows";
+    EXPECT_EQ(s.RowHeight(8), 3);
+    s.DeleteRows(4, 2);
+    ASSERT_TRUE(s.GetCellSpan(2, 4, c, r, w, h));
+    EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(2, 4, 2, 3));
+    s.DeleteRows(4, 3);
+    EXPECT_FALSE(s.GetCellSpan(2, 4, c, r, w, h)) << "a span whose rows all went is gone";
+    s.AddCellSpan(2, 1, 2, 1);
+    s.InsertCols(1, 1);
+    ASSERT_TRUE(s.GetCellSpan(3, 1, c, r, w, h));
+    EXPECT_EQ(c, 3);
+    s.DeleteCols(3, 1);
+    EXPECT_FALSE(s.GetCellSpan(3, 1, c, r, w, h)) << "a two-column span losing one column is one cell";
+}
+
+TEST_F(Ops, SelectionMarkers) {
+    EXPECT_EQ(s.SelectionCount(), 0);
+    int c, r, c2, r2;
+    s.GetSelection(0, c, r, c2, r2);
+    EXPECT_TRUE(c < 0 && r < 0) << "no selection reads as both negative";
+    s.SetSelection(1, 2, 3, 4);
+    s.AddSelection(2, -1, 3, -1); // whole columns
+    s.AddSelection(-1, 5, -1, 6); // whole rows
+    s.AddSelection(-1, -1, -1, -1);
+    ASSERT_EQ(s.SelectionCount(), 4);
+    s.GetSelection(1, c, r, c2, r2);
+    EXPECT_TRUE(c == 2 && c2 == 3 && r < 0);
+    s.GetSelection(2, c, r, c2, r2);
+    EXPECT_TRUE(c < 0 && r == 5 && r2 == 6);
+    s.GetSelection(3, c, r, c2, r2);
+    EXPECT_TRUE(c < 0 && r < 0);
+}
+
+TEST_F(Ops, ClipboardRoundTrip) {
+    put(1, 1, QStringLiteral("a"));
+    put(2, 1, QStringLiteral("b"));
+    put(1, 2, QStringLiteral("c"));
+    s.SetCol(2);
+    s.SetRow(2);
+    s.SetFontBold(true);
+    s.SetSelection(1, 1, 2, 2);
+    s.ClipboardCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\tb\nc\t\n"));
+    s.SetActiveCell(3, 5);
+    s.ClipboardPaste();
+    EXPECT_EQ(get(3, 5), QStringLiteral("a"));
+    EXPECT_EQ(get(4, 6), QString());
+    s.SetCol(4);
+    s.SetRow(6);
+    EXPECT_TRUE(s.FontBold()) << "the grid's own copy carries formats";
+
+    QApplication::clipboard()->setText(QStringLiteral("x\ty\r\nz\r\n")); // from another program
+    s.SetActiveCell(1, 8);
+    s.ClipboardPaste();
+    EXPECT_EQ(get(1, 8), QStringLiteral("x"));
+    EXPECT_EQ(get(2, 8), QStringLiteral("y"));
+    EXPECT_EQ(get(1, 9), QStringLiteral("z"));
+}
+
+TEST_F(Ops, BlockSnapshotPutsEverythingBack) {
+    put(1, 1, QStringLiteral("keep"));
+    s.SetCellType(CellTypeNumber);
+    s.SetTypeNumberDecPlaces(4);
+    s.SetCellNote(QStringLiteral("note"));
+    s.AddCellSpan(2, 2, 2, 2);
+    const Workbook before = s.workbook();
+    const BlockSnapshot snap = s.ReadBlock(1, 1, 3, 3);
+    put(1, 1, QStringLiteral("changed"));
+    s.SetCellType(CellTypeEdit);
+    s.SetCellNote(QString());
+    s.RemoveCellSpan(2, 2);
+    put(3, 3, QStringLiteral("new"));
+    s.WriteBlock(1, 1, 3, 3, snap);
+    EXPECT_TRUE(s.workbook() == before);
+}
+
+TEST_F(Ops, WholeSheetSnapshotCarriesLineSizesAndDimensions) {
+    put(1, 1, QStringLiteral("x"));
+    s.SetRowHeight(3, 0);
+    s.SetColWidth(2, 12);
+    s.SetCol(-1);
+    s.SetRow(-1);
+    s.SetFontSize(11);
+    const Workbook before = s.workbook();
+    const BlockSnapshot snap = s.ReadBlock(1, 1, s.MaxCols(), s.MaxRows());
+    s.SetRowHeight(-1, 20);
+    s.SetColWidth(2, 1);
+    s.SetCol(-1);
+    s.SetRow(-1);
+    s.SetFontSize(14);
+    s.InsertRows(1, 2);
+    s.SetMaxRows(0); // undo empties the sheet first
+    s.SetMaxCols(0);
+    s.SetMaxRows(10);
+    s.SetMaxCols(4);
+    s.WriteBlock(1, 1, 4, 10, snap);
+    EXPECT_TRUE(s.workbook() == before);
+}
+
+TEST_F(Ops, ValuesBlockReadAndWrite) {
+    put(1, 1, QStringLiteral("002"));
+    s.SetCol(2);
+    s.SetValue(2.5);
+    ValueArray v = s.ReadValues(1, 1, 2, 2);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0][0].toString(), QStringLiteral("002"));
+    EXPECT_EQ(v[0][1].toDouble(), 2.5);
+    EXPECT_FALSE(v[1][0].isValid());
+    Spread t;
+    t.SetMaxCols(4);
+    t.SetMaxRows(4);
+    t.WriteValues(1, 1, v);
+    EXPECT_EQ(t.GetText(1, 1), QStringLiteral("002"));
+    EXPECT_EQ(t.GetValue(2, 1), 2.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Ops, GrowThenInsertAndDeleteThenShrinkLoseNothing) {
+    for (int r = 1; r <= 10; ++r) put(1, r, QString::number(r));
+    s.SetMaxRows(s.MaxRows() + 2);
+    s.InsertRows(4, 2);
+    EXPECT_EQ(get(1, 12), QStringLiteral("10")) << "the last row moved into the grown space";
+    EXPECT_EQ(get(1, 4), QString());
+    s.DeleteRows(4, 2);
+    s.SetMaxRows(s.MaxRows() - 2);
+    for (int r = 1; r <= 10; ++r) EXPECT_EQ(get(1, r), QString::number(r));
+    s.SetMaxRows(0);
+    s.SetMaxRows(10);
+    EXPECT_EQ(s.workbook().sheets[0].cellCount(), 0u) << "shrinking drops the lines, growing adds blank ones";
+}
+
+TEST_F(Ops, SheetsInsertAndDelete) {
+    s.InsertSheets(2, 1); // after the only sheet
+    s.InsertSheets(1, 1); // before the first
+    ASSERT_EQ(s.SheetCount(), 3);
+    EXPECT_EQ(s.sheetAt(1).name, QStringLiteral("Plan3")) << "a name no other sheet has";
+    EXPECT_EQ(s.sheetAt(2).name, QStringLiteral("Plan1"));
+    EXPECT_EQ(s.ActiveSheet(), 2) << "the shown sheet stays the same sheet";
+    EXPECT_EQ(s.Sheet(), 2);
+    EXPECT_EQ(s.sheetAt(1).maxCols(), 1);
+    EXPECT_EQ(s.sheetAt(1).maxRows(), 1);
+    s.SetActiveSheet(3);
+    s.DeleteSheets(3, 1);
+    EXPECT_EQ(s.SheetCount(), 2);
+    EXPECT_EQ(s.ActiveSheet(), 2) << "the last sheet went: the one before it is shown";
+    s.SetSheetName(QString());
+    EXPECT_EQ(s.SheetName(), QString()) << "an empty name is a name";
+}
+
+TEST_F(Ops, ClearRangeDataOnlyKeepsFormats) {
+    put(2, 2, QStringLiteral("x"));
+    s.SetFormula(QStringLiteral("1+1"));
+    s.SetLock(true);
+    s.SetFontBold(true);
+    s.ClearRange(1, 1, 3, 3, true);
+    EXPECT_EQ(get(2, 2), QString());
+    EXPECT_EQ(s.Formula(), QString());
+    EXPECT_TRUE(s.Lock()) << "locked cells are cleared too, and stay locked";
+    EXPECT_TRUE(s.FontBold());
+    s.ClearRange(1, 1, 3, 3, false);
+    EXPECT_FALSE(s.FontBold());
+}
+
+} // namespace
