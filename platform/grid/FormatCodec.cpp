@@ -68,6 +68,13 @@ std::optional<Format> decodeFormat(const QByteArray &bytes) {
     Reader r{d};
     fields(r, f);
     if (d.status() != QDataStream::Ok || !d.atEnd()) return std::nullopt;
+    // The values a view switches on must be ones it knows.
+    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    if (!in(f.cellType, 0, 13) || !in(f.hAlign, 0, 2) || !in(f.vAlign, 0, 2) || !in(f.textOrient, 0, 5) ||
+        !(f.fontSize > 0 && f.fontSize <= 409))
+        return std::nullopt;
+    for (const BorderLine &b : f.borders)
+        if (!in(b.style, 0, 15)) return std::nullopt;
     return f;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -94,7 +95,11 @@ ContentKind Sheet::Entry::kind() const {
 }
 QString Sheet::Entry::text() const {
     switch (tag()) {
-    case TagNumber: return QString::number(num, 'g', QLocale::FloatingPointShortest);
+    case TagNumber: { // plain digits where they read well, exponent form beyond
+        const double a = std::fabs(num);
+        const char form = (a == 0 || (a >= 1e-6 && a < 1e16)) ? 'f' : 'g';
+        return QString::number(num, form, QLocale::FloatingPointShortest);
+    }
     case TagInline: return QString::fromLatin1(inl, inl[7]);
     case TagHeap: return heap->text();
     default: return {};
@@ -233,8 +238,8 @@ void Sheet::setCell(int col, int row, const CellData &d) {
     if (d.kind == ContentKind::Number) e.setNumber(d.number);
     else if (d.kind == ContentKind::Text) e.setText(d.text);
     else e.clear();
-    if (d.extra.isEmpty()) extras_.erase(key(col, row));
-    else extras_[key(col, row)] = d.extra;
+    if (!d.extra.isEmpty()) extras_[key(col, row)] = d.extra;
+    else if (!extras_.empty()) extras_.erase(key(col, row));
 }
 
 void Sheet::removeCell(int col, int row) {
@@ -251,9 +256,22 @@ std::size_t Sheet::cellCount() const {
     return n;
 }
 
-void Sheet::reserveColumn(int col, std::size_t n) {
-    if (col >= int(cols_.size())) cols_.resize(col + 1);
-    cols_[col].reserve(n);
+std::pair<int, int> Sheet::lastDataCell() const {
+    int lastCol = 0, lastRow = 0;
+    auto note = [&](int c, int r) {
+        lastCol = std::max(lastCol, c);
+        lastRow = std::max(lastRow, r);
+    };
+    for (int c = 1; c < int(cols_.size()); ++c)
+        for (auto it = cols_[c].rbegin(); it != cols_[c].rend() && it->row >= 1; ++it)
+            if (it->kind() != ContentKind::Empty) {
+                note(c, it->row);
+                break;
+            }
+    forEachExtra([&](int c, int r, const CellExtra &x) {
+        if (c >= 1 && r >= 1 && (!x.formula.isEmpty() || !x.picture.isNull() || !x.buttonText.isEmpty())) note(c, r);
+    });
+    return {lastCol, lastRow};
 }
 
 void Sheet::setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows) {
@@ -274,13 +292,16 @@ void Sheet::setSizes(double defCol, double defRow, std::map<int, double> cols, s
 
 // ---- dimensions and sizes -----------------------------------------------------------------
 
+// Growing adds blank lines (nothing is stored for them); only shrinking has lines to drop.
 void Sheet::setMaxCols(int n) {
+    const bool shrink = n < maxCols_;
     maxCols_ = n;
-    dropCellsBeyond();
+    if (shrink) dropCellsBeyond();
 }
 void Sheet::setMaxRows(int n) {
+    const bool shrink = n < maxRows_;
     maxRows_ = n;
-    dropCellsBeyond();
+    if (shrink) dropCellsBeyond();
 }
 
 void Sheet::dropCellsBeyond() {
@@ -290,7 +311,7 @@ void Sheet::dropCellsBeyond() {
         c.erase(it, c.end());
     }
     std::erase_if(extras_, [&](const auto &kv) {
-        const int col = int(kv.first >> 32), row = int(std::int32_t(kv.first & 0xFFFFFFFFu));
+        const int col = keyCol(kv.first), row = keyRow(kv.first);
         return col > maxCols_ || row > maxRows_;
     });
     std::erase_if(colFormats_, [&](const auto &kv) { return kv.first > maxCols_; });
@@ -390,7 +411,7 @@ void Sheet::rekeyExtras(bool rows, int from, int count) {
     std::unordered_map<std::uint64_t, CellExtra> out;
     out.reserve(extras_.size());
     for (auto &[k, v] : extras_) {
-        int col = int(k >> 32), row = int(std::int32_t(k & 0xFFFFFFFFu));
+        int col = keyCol(k), row = keyRow(k);
         int &line = rows ? row : col;
         if (line >= from) {
             if (count < 0 && line < from - count) continue;
@@ -583,6 +604,7 @@ void Sheet::writeValues(int col, int row, const ValueArray &values) {
         for (std::size_t c = 0; c < values[r].size(); ++c) {
             const QVariant &v = values[r][c];
             const int cc = col + int(c), rr = row + int(r);
+            if (cc > maxCols_ || rr > maxRows_) continue; // the sheet ends there
             if (!v.isValid() || v.isNull()) clearContent(cc, rr);
             else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
                 setNumber(cc, rr, v.toDouble());
@@ -630,8 +652,9 @@ void Sheet::writeBlock(int col, int row, int col2, int row2, const BlockSnapshot
     if (!b.valid) return;
     const int c1 = col == kAll ? 1 : col, r1 = row == kAll ? 1 : row;
     // The far corner bounds the write; the snapshot's own extent bounds it too.
-    const int c2 = std::min(c1 + b.ncols - 1, col == kAll ? c1 + b.ncols - 1 : col2);
-    const int r2 = std::min(r1 + b.nrows - 1, row == kAll ? r1 + b.nrows - 1 : row2);
+    // The sheet's last line bounds it as well.
+    const int c2 = std::min({c1 + b.ncols - 1, col == kAll ? c1 + b.ncols - 1 : col2, maxCols_});
+    const int r2 = std::min({r1 + b.nrows - 1, row == kAll ? r1 + b.nrows - 1 : row2, maxRows_});
     if (c2 < c1 || r2 < r1) return;
     const bool whole = b.wholeRows && b.wholeCols;
     if (whole) defaultFormat_ = b.defaultFormat;

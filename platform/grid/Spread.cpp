@@ -44,6 +44,11 @@ const grid::Sheet &Spread::sheetAt(int sheet) const {
     return book_.sheets[std::size_t(sheet - 1)];
 }
 
+grid::Sheet &Spread::sheetForEdit(int sheet) {
+    sheetAt(sheet); // refuses a sheet that does not exist
+    return book_.sheets[std::size_t(sheet - 1)];
+}
+
 void Spread::setWorkbook(Workbook book) {
     book_ = std::move(book);
     sheet_ = 1;
@@ -55,13 +60,22 @@ void Spread::changedCursor() { emit cellsChanged(sheet_, c(), r(), c(), r()); }
 void Spread::changedLayout() { emit sheetLayoutChanged(sheet_); }
 void Spread::changedPrint() { emit printSettingsChanged(sheet_); }
 
+// A write to a cell past the sheet's last column or row is refused: the sheet holds no such cell.
+void Spread::checkInside(int col, int row) const {
+    const grid::Sheet &s = cur();
+    if (col > s.maxCols() || row > s.maxRows())
+        throw Error(ErrInvalidIndex, QStringLiteral("Célula fora da planilha"));
+}
+
 template <class F> void Spread::setFormat(F &&f) {
+    checkInside(c(), r());
     cur().modifyFormat(c(), r(), f);
     changedCursor();
 }
 
 // Every concrete cell the cursor addresses (kAll spreads over the sheet's dimensions).
 template <class F> void Spread::forEachAddressed(F &&f) {
+    checkInside(c(), r());
     const grid::Sheet &s = cur();
     const int c1 = c() == kAll ? 1 : c(), c2 = c() == kAll ? s.maxCols() : c();
     const int r1 = r() == kAll ? 1 : r(), r2 = r() == kAll ? s.maxRows() : r();
@@ -365,6 +379,7 @@ void Spread::SetBorder(int col, int row, int col2, int row2, int type, Color col
     row = normRow(row);
     col2 = normCol(col2);
     row2 = normRow(row2);
+    checkInside(std::max(col, col2), std::max(row, row2));
     auto apply = [&](Format &f) {
         static constexpr int bits[4] = {BorderLeft, BorderRight, BorderTop, BorderBottom};
         for (int i = 0; i < 4; ++i)
@@ -386,6 +401,10 @@ void Spread::AddCellSpan(int col, int row, int ncols, int nrows) {
     row = normRow(row);
     if (col < 0 || row == kAll || ncols < 1 || nrows < 1 || ncols > kMaxColsLimit || nrows > kMaxRowsLimit)
         refuse(QStringLiteral("span"));
+    checkInside(col, row);
+    // the span ends at the sheet's edge
+    ncols = std::min(ncols, std::max(1, cur().maxCols() - std::max(col, 1) + 1));
+    if (row >= 1) nrows = std::min(nrows, std::max(1, cur().maxRows() - row + 1));
     cur().addSpan({col, row, ncols, nrows});
     changedLayout();
 }
@@ -622,26 +641,27 @@ void Spread::WriteBlock(int col, int row, int col2, int row2, const BlockSnapsho
     emit cellsChanged(sheet_, normCol(col), normRow(row), normCol(col2), normRow(row2));
 }
 
+// The clipboard works on the shown sheet: its selection, its active cell.
 void Spread::ClipboardCopy() {
+    const grid::Sheet &src = sheetAt(book_.activeSheet);
     int col = c(), row = r(), col2 = c(), row2 = r();
-    const auto &sel = sheetAt(book_.activeSheet).selection;
-    if (!sel.empty()) {
-        const Block &b = sel.front();
+    if (!src.selection.empty()) {
+        const Block &b = src.selection.front();
         col = b.col < 0 ? 1 : b.col;
-        col2 = b.col < 0 ? cur().maxCols() : b.col2;
+        col2 = b.col < 0 ? src.maxCols() : b.col2;
         row = b.row < 0 ? 1 : b.row;
-        row2 = b.row < 0 ? cur().maxRows() : b.row2;
+        row2 = b.row < 0 ? src.maxRows() : b.row2;
     }
     if (col < 0 || row == kAll) return;
-    const BlockSnapshot block = cur().readBlock(col, row, col2, row2);
     auto *mime = new QMimeData;
-    mime->setText(blockToText(cur(), col, row, col2, row2));
-    mime->setData(QString::fromLatin1(kBlockMimeType), encodeBlock(block));
+    mime->setText(blockToText(src, col, row, col2, row2));
+    mime->setData(QString::fromLatin1(kBlockMimeType), encodeBlock(src.readBlock(col, row, col2, row2)));
     QApplication::clipboard()->setMimeData(mime);
 }
 
 void Spread::ClipboardPaste() {
-    grid::Sheet &s = cur();
+    const int sheet = book_.activeSheet;
+    grid::Sheet &s = shown(book_);
     const int col = s.activeCol, row = s.activeRow;
     const QMimeData *mime = QApplication::clipboard()->mimeData();
     if (!mime || col < 1 || row < 1) return;
@@ -650,7 +670,7 @@ void Spread::ClipboardPaste() {
             const int col2 = std::min(s.maxCols(), col + block->ncols - 1);
             const int row2 = std::min(s.maxRows(), row + block->nrows - 1);
             s.writeBlock(col, row, col2, row2, *block);
-            emit cellsChanged(sheet_, col, row, col2, row2);
+            emit cellsChanged(sheet, col, row, col2, row2);
             return;
         }
     }
@@ -665,7 +685,7 @@ void Spread::ClipboardPaste() {
             maxCol = std::max(maxCol, col + j);
         }
     }
-    emit cellsChanged(sheet_, col, row, maxCol, row + last - 1);
+    emit cellsChanged(sheet, col, row, maxCol, row + last - 1);
 }
 
 // ---- printing settings ----
@@ -712,7 +732,7 @@ void Spread::SetPrintType(int v) {
     if (v != 0 && v != 1 && v != 3) refuse(QStringLiteral("PrintType"));
     PrintSettings &p = cur().print;
     p.type = v;
-    if (v == 1) p.range = {col_ == kHeader ? 0 : col_, row_ == kHeader ? 0 : row_, col2_, row2_};
+    if (v == 1) p.range = {normCol(col_), normRow(row_), normCol(col2_), normRow(row2_)};
     changedPrint();
 }
 
@@ -738,6 +758,9 @@ void Spread::setCellText(int sheet, int col, int row, const QString &text) {
     col = normCol(col);
     row = normRow(row);
     if (col < 0 || row < kHeader2 || row == kAll) refuse(QStringLiteral("célula"));
+    const grid::Sheet &target = book_.sheets[std::size_t(sheet - 1)];
+    if (col > target.maxCols() || row > target.maxRows())
+        throw Error(ErrInvalidIndex, QStringLiteral("Célula fora da planilha"));
     book_.sheets[std::size_t(sheet - 1)].setText(col, row, text);
     emit cellsChanged(sheet, col, row, col, row);
 }

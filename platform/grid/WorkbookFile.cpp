@@ -238,6 +238,11 @@ void writeBook(Db &db, const Workbook &book, bool dataOnly) {
 
 [[noreturn]] void damaged(const QString &why) { throw DbError{QStringLiteral("Arquivo danificado: %1").arg(why)}; }
 
+double size(double v) {
+    if (!(v >= 0 && v <= 1e6)) damaged(QStringLiteral("tamanho de linha"));
+    return v;
+}
+
 void readBook(Db &db, Workbook &book) {
     {
         Stmt app(db, "PRAGMA application_id");
@@ -275,7 +280,7 @@ void readBook(Db &db, Workbook &book) {
             s.activeCol = int(std::clamp<qint64>(st.integer(4), 0, kMaxColsLimit));
             s.activeRow = int(std::clamp<qint64>(st.integer(5), 0, kMaxRowsLimit));
             s.setLineFormats(style(st.integer(6)), {}, {});
-            s.setSizes(st.real(7), st.real(8), {}, {});
+            s.setSizes(size(st.real(7)), size(st.real(8)), {}, {});
         }
     }
     if (book.sheets.empty()) damaged(QStringLiteral("sem planilhas"));
@@ -307,6 +312,9 @@ void readBook(Db &db, Workbook &book) {
                 },
                 s.look, s.print);
         }
+        for (const Sheet &s : book.sheets)
+            if (s.look.colHeaderRows < 1 || s.look.colHeaderRows > 2 || s.look.rowsFrozen < 0 || s.look.colsFrozen < 0)
+                damaged(QStringLiteral("configuração da planilha"));
     }
     {
         Stmt st(db, "SELECT sheet, col, row, style, value FROM cells");
@@ -354,8 +362,8 @@ void readBook(Db &db, Workbook &book) {
                 damaged(QStringLiteral("linha fora da planilha"));
             if (axis == QLatin1String("cf")) cf[i][int(line)] = style(st.integer(3));
             else if (axis == QLatin1String("rf")) rf[i][int(line)] = style(st.integer(3));
-            else if (axis == QLatin1String("cw")) cw[i][int(line)] = st.real(4);
-            else if (axis == QLatin1String("rh")) rh[i][int(line)] = st.real(4);
+            else if (axis == QLatin1String("cw")) cw[i][int(line)] = size(st.real(4));
+            else if (axis == QLatin1String("rh")) rh[i][int(line)] = size(st.real(4));
             else damaged(QStringLiteral("linha"));
         }
         for (std::size_t i = 0; i < book.sheets.size(); ++i) {
@@ -418,8 +426,7 @@ FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly
     // The new file takes the old one's permissions (a fresh temporary file is private).
     const QFile::Permissions perms = target.exists() ? QFile(path).permissions()
                                                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    QFile::setPermissions(temp.fileName(), perms);
-    if (!syncFile(temp.fileName()) || std::rename(QFile::encodeName(temp.fileName()).constData(),
+    if (!syncFile(temp.fileName()) || !QFile::setPermissions(temp.fileName(), perms) || std::rename(QFile::encodeName(temp.fileName()).constData(),
                                                   QFile::encodeName(path).constData()) != 0)
         return {false, QStringLiteral("Falha ao gravar %1").arg(path)};
     temp.setAutoRemove(false); // renamed away

@@ -76,8 +76,10 @@ TEST_F(Addressing, MinusOneWritesEveryCellOfTheSet) {
 }
 
 TEST_F(Addressing, CursorIsApartFromTheActiveCell) {
-    QSignalSpy edits(&s, &Spread::EditModeEvent);
-    QSignalSpy leave(&s, &Spread::LeaveCell);
+    int events = 0;
+    QObject::connect(&s, &Spread::EditModeEvent, [&](int, int, int, bool) { ++events; });
+    QObject::connect(&s, &Spread::LeaveCell, [&](int, int, int, int, bool &) { ++events; });
+    QObject::connect(&s, &Spread::SheetChanged, [&](int, int) { ++events; });
     s.SetActiveCell(2, 5);
     at(4, 8);
     s.SetText(QStringLiteral("x"));
@@ -86,8 +88,9 @@ TEST_F(Addressing, CursorIsApartFromTheActiveCell) {
     s.SetActiveCell(1, 1);
     EXPECT_EQ(s.Col(), 4);
     EXPECT_EQ(s.Row(), 8);
-    EXPECT_EQ(edits.count(), 0);
-    EXPECT_EQ(leave.count(), 0);
+    s.InsertSheets(2, 1);
+    s.SetActiveSheet(2);
+    EXPECT_EQ(events, 0) << "program writes raise no user events";
 }
 
 TEST_F(Addressing, SheetAddressedApartFromTheShownSheet) {
@@ -127,6 +130,10 @@ TEST_F(Addressing, RefusedValuesRaiseAndChangeNothing) {
         {"print type 2", [&] { s.SetPrintType(2); }, [&] { return s.PrintType() == 0; }},
         {"zoom 6", [&] { s.SetPrintZoomFactor(6); }, [&] { return s.PrintZoomFactor() == 1; }},
         {"deleting the only sheet", [&] { s.DeleteSheets(1, 1); }, [&] { return s.SheetCount() == 1; }},
+        {"text past the last row", [&] { at(2, 11); s.SetText(QStringLiteral("x")); },
+         [&] { return s.Text().isEmpty() && s.workbook().sheets[0].cellCount() == 1; }},
+        {"format past the last column", [&] { at(6, 2); s.SetFontBold(true); },
+         [&] { return !s.FontBold(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -262,6 +262,8 @@ TEST_F(FileTest, BadFilesAreRefusedAndTheWorkbookStays) {
         {"cell far outside its sheet", sqlOn(QStringLiteral("far.QS8"), "UPDATE cells SET col = 2000000000 WHERE rowid = 1")},
         {"style that does not exist", sqlOn(QStringLiteral("style.QS8"), "UPDATE cells SET style = 999 WHERE rowid = 1")},
         {"damaged style record", sqlOn(QStringLiteral("blob.QS8"), "UPDATE styles SET data = x'0102'")},
+        {"negative row height", sqlOn(QStringLiteral("size.QS8"), "UPDATE lines SET size = -4 WHERE axis = 'rh'")},
+        {"three column-header rows", sqlOn(QStringLiteral("hdr.QS8"), "UPDATE settings SET value = 3 WHERE key = 'look.colHeaderRows'")},
         {"no sheets", sqlOn(QStringLiteral("nosheet.QS8"), "DELETE FROM sheets")},
         {"missing table", sqlOn(QStringLiteral("notable.QS8"), "DROP TABLE spans")},
     };

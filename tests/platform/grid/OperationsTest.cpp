@@ -1,5 +1,6 @@
 // Operations over a sheet: search, sort, insertion and deletion (spans follow), selection
 // markers, clipboard, and the block snapshots undo keeps.
+#include "grid/BlockCodec.h"
 #include "grid/Spread.h"
 
 #include <QApplication>
@@ -194,6 +195,99 @@ TEST_F(Ops, ValuesBlockReadAndWrite) {
     t.WriteValues(1, 1, v);
     EXPECT_EQ(t.GetText(1, 1), QStringLiteral("002"));
     EXPECT_EQ(t.GetValue(2, 1), 2.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Ops, GrowThenInsertAndDeleteThenShrinkLoseNothing) {
+    for (int r = 1; r <= 10; ++r) put(1, r, QString::number(r));
+    s.SetMaxRows(s.MaxRows() + 2);
+    s.InsertRows(4, 2);
+    EXPECT_EQ(get(1, 12), QStringLiteral("10")) << "the last row moved into the grown space";
+    EXPECT_EQ(get(1, 4), QString());
+    s.DeleteRows(4, 2);
+    s.SetMaxRows(s.MaxRows() - 2);
+    for (int r = 1; r <= 10; ++r) EXPECT_EQ(get(1, r), QString::number(r));
+    s.SetMaxRows(0);
+    s.SetMaxRows(10);
+    EXPECT_EQ(s.workbook().sheets[0].cellCount(), 0u) << "shrinking drops the lines, growing adds blank ones";
+}
+
+TEST_F(Ops, SheetsInsertAndDelete) {
+    s.InsertSheets(2, 1); // after the only sheet
+    s.InsertSheets(1, 1); // before the first
+    ASSERT_EQ(s.SheetCount(), 3);
+    EXPECT_EQ(s.sheetAt(1).name, QStringLiteral("Plan3")) << "a name no other sheet has";
+    EXPECT_EQ(s.sheetAt(2).name, QStringLiteral("Plan1"));
+    EXPECT_EQ(s.ActiveSheet(), 2) << "the shown sheet stays the same sheet";
+    EXPECT_EQ(s.Sheet(), 2);
+    EXPECT_EQ(s.sheetAt(1).maxCols(), 1);
+    EXPECT_EQ(s.sheetAt(1).maxRows(), 1);
+    s.SetActiveSheet(3);
+    s.DeleteSheets(3, 1);
+    EXPECT_EQ(s.SheetCount(), 2);
+    EXPECT_EQ(s.ActiveSheet(), 2) << "the last sheet went: the one before it is shown";
+    s.SetSheetName(QString());
+    EXPECT_EQ(s.SheetName(), QString()) << "an empty name is a name";
+}
+
+TEST_F(Ops, ClearRangeDataOnlyKeepsFormats) {
+    put(2, 2, QStringLiteral("x"));
+    s.SetFormula(QStringLiteral("1+1"));
+    s.SetLock(true);
+    s.SetFontBold(true);
+    s.ClearRange(1, 1, 3, 3, true);
+    EXPECT_EQ(get(2, 2), QString());
+    EXPECT_EQ(s.Formula(), QString());
+    EXPECT_TRUE(s.Lock()) << "locked cells are cleared too, and stay locked";
+    EXPECT_TRUE(s.FontBold());
+    s.ClearRange(1, 1, 3, 3, false);
+    EXPECT_FALSE(s.FontBold());
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(Ops, SortColumnsMovesWholeColumnsOfTheBlock) {
+    put(1, 1, QStringLiteral("c"));
+    put(2, 1, QStringLiteral("a"));
+    put(3, 1, QStringLiteral("b"));
+    put(2, 2, QStringLiteral("under a"));
+    s.SetSortKey(1, 1); // with columns moving, the key is a row
+    s.SetSortKeyOrder(1, 1);
+    s.Sort(1, 1, 3, 2, 1);
+    EXPECT_EQ((QStringList{get(1, 1), get(2, 1), get(3, 1)}), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(get(1, 2), QStringLiteral("under a"));
+}
+
+TEST_F(Ops, BlockBytesRoundTrip) {
+    put(1, 1, QStringLiteral("x"));
+    s.SetCellType(CellTypeButton);
+    s.SetTypeButtonPicture(Picture{QByteArray("pic"), 1});
+    s.SetCol(2);
+    s.SetValue(-0.5);
+    s.AddCellSpan(1, 2, 2, 1);
+    const BlockSnapshot block = s.ReadBlock(-1, -1, -1, -1);
+    auto back = decodeBlock(encodeBlock(block));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(*back == block);
+    EXPECT_FALSE(decodeBlock(encodeBlock(block).left(20)).has_value()) << "a cut block is refused";
+}
+
+TEST_F(Ops, LastDataCellIgnoresFormatOnlyCells) {
+    EXPECT_EQ(s.sheetAt(1).lastDataCell(), std::make_pair(0, 0));
+    put(2, 7, QStringLiteral("x"));
+    s.SetCol(4);
+    s.SetRow(9);
+    s.SetFontBold(true);
+    s.SetCol(3);
+    s.SetRow(3);
+    s.SetFormula(QStringLiteral("1"));
+    EXPECT_EQ(s.sheetAt(1).lastDataCell(), std::make_pair(3, 7));
 }
 
 } // namespace

@@ -1,0 +1,177 @@
+// Save and load of a workbook of a million filled cells against a plain SQLite insert and
+// select of the same cells (the floor of the work), and the memory a loaded cell costs.
+// Prints "ratio: NAME VALUE" lines (ours over the floor, measured in the same run).
+#include "grid/Spread.h"
+#include "grid/WorkbookFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCols = 10, kRows = 100000; // 1,000,000 cells
+
+QString cellText(int col, int row) { return QStringLiteral("Item %1-%2").arg(row).arg(col); }
+double cellNumber(int col, int row) { return row * 0.25 + col; }
+
+grid::Workbook makeBook() {
+    grid::Spread s;
+    s.SetMaxCols(kCols);
+    s.SetMaxRows(kRows);
+    for (int c = 1; c <= kCols; ++c) { // a few styles: per column, and bold every hundredth row
+        s.SetCol(c);
+        s.SetRow(-1);
+        s.SetTypeHAlign(c % 3);
+    }
+    for (int r = 100; r <= kRows; r += 100) {
+        s.SetCol(-1);
+        s.SetRow(r);
+        s.SetFontBold(true);
+    }
+    grid::ValueArray values(kRows, std::vector<QVariant>(kCols));
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kCols; ++c)
+            values[r - 1][c - 1] = (c % 2) ? QVariant(cellText(c, r)) : QVariant(cellNumber(c, r));
+    s.WriteValues(1, 1, values);
+    return s.workbook();
+}
+
+QString g_dir;
+grid::Workbook *g_book = nullptr;
+
+QString ourPath() { return g_dir + QStringLiteral("/book.QS8"); }
+QString floorPath() { return g_dir + QStringLiteral("/floor.db"); }
+
+void Ours_Save(benchmark::State &state) {
+    for (auto _ : state) {
+        auto r = grid::saveWorkbook(*g_book, ourPath());
+        if (!r.ok) state.SkipWithError(r.error.toStdString().c_str());
+    }
+}
+
+void Ours_Load(benchmark::State &state) {
+    for (auto _ : state) {
+        grid::Workbook book;
+        auto r = grid::loadWorkbook(ourPath(), book);
+        if (!r.ok) state.SkipWithError(r.error.toStdString().c_str());
+        benchmark::DoNotOptimize(book.sheets.front().cellCount());
+    }
+}
+
+// The floor: the same cells, one transaction, one prepared statement, no schema of ours.
+void Floor_Insert(benchmark::State &state) {
+    for (auto _ : state) {
+        QFile::remove(floorPath());
+        sqlite3 *db = nullptr;
+        sqlite3_open(floorPath().toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
+                         "CREATE TABLE cells(sheet INTEGER, col INTEGER, row INTEGER, style INTEGER, value);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO cells VALUES(1, ?, ?, ?, ?)", -1, &st, nullptr);
+        for (int c = 1; c <= kCols; ++c)
+            for (int r = 1; r <= kRows; ++r) {
+                sqlite3_bind_int(st, 1, c);
+                sqlite3_bind_int(st, 2, r);
+                sqlite3_bind_int(st, 3, c % 3);
+                if (c % 2) {
+                    const QByteArray t = cellText(c, r).toUtf8();
+                    sqlite3_bind_text(st, 4, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                } else {
+                    sqlite3_bind_double(st, 4, cellNumber(c, r));
+                }
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+
+void Floor_Select(benchmark::State &state) {
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(floorPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT col, row, style, value FROM cells", -1, &st, nullptr);
+        qint64 sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sum += sqlite3_column_int(st, 0) + sqlite3_column_int(st, 1) + sqlite3_column_int(st, 2);
+            if (sqlite3_column_type(st, 3) == SQLITE_TEXT) sum += sqlite3_column_bytes(st, 3);
+            else sum += qint64(sqlite3_column_double(st, 3));
+        }
+        benchmark::DoNotOptimize(sum);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+}
+
+// Collects each benchmark's real time so the ratios can be printed at the end.
+class Collect : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+};
+
+long statusKb(const char *field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    return 0;
+}
+
+// Run as a child: load the file and report resident memory per cell.
+int measureMemory(const char *path) {
+    const long before = statusKb("VmRSS:");
+    grid::Workbook book;
+    if (!grid::loadWorkbook(QString::fromLocal8Bit(path), book).ok) return 1;
+    const long after = statusKb("VmRSS:"), peak = statusKb("VmHWM:");
+    const double cells = double(book.sheets.front().cellCount());
+    std::printf("memory: resident %.1f bytes/cell, peak %.1f bytes/cell over %.0f cells\n",
+                (after - before) * 1024.0 / cells, (peak - before) * 1024.0 / cells, cells);
+    std::printf("ratio: bytes_per_cell_resident %.1f\n", (after - before) * 1024.0 / cells);
+    std::printf("ratio: bytes_per_cell_peak %.1f\n", (peak - before) * 1024.0 / cells);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 3 && std::string(argv[1]) == "--memory") return measureMemory(argv[2]);
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_dir = dir.path();
+    grid::Workbook book = makeBook();
+    g_book = &book;
+    benchmark::RegisterBenchmark("Ours_Save", Ours_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("Floor_Insert", Floor_Insert)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("Ours_Load", Ours_Load)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("Floor_Select", Floor_Select)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::Initialize(&argc, argv);
+    Collect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char *name, const char *ours, const char *floor) {
+        if (reporter.seconds.count(ours) && reporter.seconds.count(floor))
+            std::printf("ratio: %s %.2f\n", name, reporter.seconds[ours] / reporter.seconds[floor]);
+    };
+    ratio("save_vs_sqlite_insert", "Ours_Save/iterations:3", "Floor_Insert/iterations:3");
+    ratio("load_vs_sqlite_select", "Ours_Load/iterations:3", "Floor_Select/iterations:3");
+    std::fflush(stdout);
+    const std::string cmd = std::string("'") + argv[0] + "' --memory '" + ourPath().toStdString() + "'";
+    return std::system(cmd.c_str()) == 0 ? 0 : 1;
+}

@@ -1,0 +1,45 @@
+// Run-time errors as the original runtime numbers them. Callers that skip a failed statement
+// catch RuntimeError; the number and description are what the error box and messages show.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace base {
+
+// Runtime error numbers the programs meet.
+enum ErrorNumber : int {
+    InvalidCall = 5,        // "Chamada de procedimento ou argumento inválido"
+    OverflowError = 6,      // "Estouro"
+    TypeMismatch = 13,      // "Tipos incompatíveis"
+    FileNotFound = 53,      // "Arquivo não encontrado"
+    FileExists = 58,        // "Arquivo já existe"
+    DiskFull = 61,          // "Disco cheio"
+    PermissionDenied = 70,  // "Permissão negada"
+    PathFileAccess = 75,    // "Erro de acesso a caminho/arquivo"
+    PathNotFound = 76,      // "Caminho não encontrado"
+};
+
+// The runtime's own description of an error number (Portuguese, as the programs show it).
+QString errorDescription(int number);
+
+class RuntimeError : public std::runtime_error {
+public:
+    // detail (a path, the system's reason) is added to what() but not to description().
+    explicit RuntimeError(int number, const QString &detail = {});
+    int number() const { return number_; }
+    QString description() const { return errorDescription(number_); }
+    QString detail() const { return detail_; }
+
+private:
+    int number_;
+    QString detail_;
+};
+
+// Error 6: a value outside the range of the type it is converted to.
+class Overflow : public RuntimeError {
+public:
+    explicit Overflow(const QString &detail = {}) : RuntimeError(OverflowError, detail) {}
+};
+
+} // namespace base

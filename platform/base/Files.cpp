@@ -1,0 +1,170 @@
+// File-system services with the runtime's error numbers.
+#include "base/Files.h"
+
+#include "base/Errors.h"
+#include "base/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace base {
+
+namespace {
+
+[[noreturn]] void fail(int number, const QString &path, const QString &reason = {})
+{
+    throw RuntimeError(number, reason.isEmpty() ? path : path + QStringLiteral(" (") + reason + u')');
+}
+
+// The number for a file that could not be opened or written where the folder exists.
+int accessError(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() ? !info.isWritable() : !QFileInfo(info.absolutePath()).isWritable())
+        return PermissionDenied;
+    return PathFileAccess;
+}
+
+void requireFolderOf(const QString &path)
+{
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        fail(PathNotFound, path);
+}
+
+// The resolved path of a file that must exist.
+QString existingFile(const QString &path)
+{
+    const QString resolved = resolvePath(path);
+    if (!QFileInfo(resolved).isFile())
+        fail(FileNotFound, resolved);
+    return resolved;
+}
+
+// The resolved path of a file to be written: not a folder, in a folder that exists.
+QString fileTarget(const QString &path)
+{
+    const QString resolved = resolvePath(path);
+    if (QFileInfo(resolved).isDir())
+        fail(PathFileAccess, resolved, QStringLiteral("é uma pasta"));
+    requireFolderOf(resolved);
+    return resolved;
+}
+
+int errnoNumber(int error)
+{
+    switch (error) {
+    case ENOENT: return PathNotFound;
+    case EACCES: case EPERM: case EROFS: case EBUSY: return PermissionDenied;
+    case ENOSPC: return DiskFull;
+    default: return PathFileAccess;
+    }
+}
+
+} // namespace
+
+bool exists(const QString &path) { return QFileInfo::exists(resolvePath(path)); }
+bool fileExists(const QString &path) { return QFileInfo(resolvePath(path)).isFile(); }
+bool folderExists(const QString &path) { return QFileInfo(resolvePath(path)).isDir(); }
+
+void createFolder(const QString &path)
+{
+    const QString target = resolvePath(path);
+    const QFileInfo info(target);
+    if (info.isDir())
+        return;
+    if (info.exists())
+        fail(PathFileAccess, target, QStringLiteral("existe um arquivo com esse nome"));
+    if (!QDir().mkpath(target))
+        fail(accessError(target), target);
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    const QString source = existingFile(from), target = fileTarget(to);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(PermissionDenied, source, in.errorString());
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        fail(accessError(target), target, out.errorString());
+    const qint64 chunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray data = in.read(chunk);
+        if (data.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            fail(PathFileAccess, source, in.errorString());
+        }
+        if (out.write(data) != data.size()) {
+            const bool full = out.error() == QFileDevice::ResourceError;
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            fail(full ? DiskFull : PathFileAccess, target, reason);
+        }
+    }
+    if (!out.commit())
+        fail(out.error() == QFileDevice::ResourceError ? DiskFull : accessError(target), target, out.errorString());
+}
+
+QByteArray readFile(const QString &path)
+{
+    const QString source = existingFile(path);
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(PermissionDenied, source, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(PathFileAccess, source, file.errorString());
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    const QString target = fileTarget(path);
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(accessError(target), target, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        const bool full = file.error() == QFileDevice::ResourceError;
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(full ? DiskFull : accessError(target), target, reason);
+    }
+}
+
+void deleteFile(const QString &path)
+{
+    const QString target = existingFile(path);
+    QFile file(target);
+    if (!file.remove())
+        fail(PermissionDenied, target, file.errorString());
+}
+
+void renameFile(const QString &from, const QString &to)
+{
+    const QString source = existingFile(from), target = resolvePath(to);
+    if (QFileInfo::exists(target))
+        fail(FileExists, target);
+    requireFolderOf(target);
+    QFile file(source);
+    if (!file.rename(target))
+        fail(accessError(target), target, file.errorString());
+}
+
+void replaceFile(const QString &from, const QString &to)
+{
+    const QString source = existingFile(from), target = fileTarget(to);
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        fail(errnoNumber(error), target, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+} // namespace base

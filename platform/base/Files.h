@@ -1,0 +1,40 @@
+// File-system services of the programs, on resolved paths (Paths.h). A failure throws
+// RuntimeError with the runtime's error number (53 file not found, 58 file exists, 61 disk
+// full, 70 permission denied, 75 path/file access error, 76 path not found) and the path
+// and the system's reason as detail; nothing fails silently.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace base {
+
+bool exists(const QString &path);        // a file or a folder
+bool fileExists(const QString &path);
+bool folderExists(const QString &path);
+
+// Creates the folder and any missing parent; a folder that exists already is no error.
+void createFolder(const QString &path);
+
+// Copies a file over the target (replacing it). The copy is written to a temporary file in
+// the target's folder and renamed into place, so a failed copy leaves the target as it was.
+void copyFile(const QString &from, const QString &to);
+
+// The whole content of a file.
+QByteArray readFile(const QString &path);
+
+// Writes the whole content to a temporary file in the target's folder and renames it into
+// place: a failed write leaves an existing file as it was.
+void writeFile(const QString &path, const QByteArray &bytes);
+
+// Deletes a file (not a folder).
+void deleteFile(const QString &path);
+
+// Gives a file a new name; the new name must not exist yet (58 otherwise).
+void renameFile(const QString &from, const QString &to);
+
+// Puts a file in the place of another in one step: the target, when it exists, is replaced
+// and never left missing or half-written.
+void replaceFile(const QString &from, const QString &to);
+
+} // namespace base

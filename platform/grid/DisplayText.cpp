@@ -1,0 +1,142 @@
+// Number, currency and date display. The negative and positive styles are the orders of
+// sign, symbol and number that the cell-type settings name.
+#include "grid/DisplayText.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace grid {
+
+namespace {
+
+// A negative that rounds to zero shows without its sign.
+bool hasNonZeroDigit(const QString &s) {
+    for (QChar c : s)
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) return true;
+    return false;
+}
+
+// Digits with the cell's separators; the sign is placed by the caller.
+QString digits(double magnitude, int decPlaces, const QString &decimal, const QString &thousands, bool showSep,
+               bool leadingZero) {
+    QString plain = QString::number(magnitude, 'f', decPlaces); // "1234.50"
+    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? plain : plain.left(dot);
+    const QString frac = dot < 0 ? QString() : plain.mid(dot + 1);
+    if (showSep && !thousands.isEmpty())
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, thousands);
+    if (!leadingZero && whole == QLatin1String("0") && !frac.isEmpty()) whole.clear();
+    if (frac.isEmpty()) return whole;
+    return whole + (decimal.isEmpty() ? QStringLiteral(",") : decimal) + frac;
+}
+
+QString currency(const Format &f, double v) {
+    const QString n = digits(std::fabs(v), f.currencyDecPlaces, f.currencyDecimal, f.currencySeparator,
+                             f.currencyShowSep, f.currencyLeadingZero == 0);
+    const QString s = f.currencyShowSymbol ? f.currencySymbol : QString();
+    if (v >= 0 || !hasNonZeroDigit(n)) {
+        switch (f.currencyPosStyle) {
+        case 2: return n + s;
+        case 3: return s.isEmpty() ? n : s + QLatin1Char(' ') + n;
+        case 4: return s.isEmpty() ? n : n + QLatin1Char(' ') + s;
+        default: return s + n; // 0 and 1
+        }
+    }
+    const QString sp = s.isEmpty() ? QString() : QStringLiteral(" ");
+    switch (f.currencyNegStyle) {
+    case 1: return QLatin1Char('(') + s + n + QLatin1Char(')');
+    case 3: return s + QLatin1Char('-') + n;
+    case 4: return s + n + QLatin1Char('-');
+    case 5: return QLatin1Char('(') + n + s + QLatin1Char(')');
+    case 6: return QLatin1Char('-') + n + s;
+    case 7: return n + QLatin1Char('-') + s;
+    case 8: return n + s + QLatin1Char('-');
+    case 9: return QLatin1Char('-') + n + sp + s;
+    case 11: return n + sp + s + QLatin1Char('-');
+    case 12: return s + sp + n + QLatin1Char('-');
+    case 13: return s + sp + QLatin1Char('-') + n;
+    case 14: return n + QLatin1Char('-') + sp + s;
+    case 15: return QLatin1Char('(') + s + sp + n + QLatin1Char(')');
+    case 16: return QLatin1Char('(') + n + sp + s + QLatin1Char(')');
+    case 10: return QLatin1Char('-') + s + sp + n;
+    default: return QLatin1Char('-') + s + n; // 0 and 2
+    }
+}
+
+QString number(const Format &f, double v) {
+    const QString n = digits(std::fabs(v), f.numberDecPlaces, f.numberDecimal, f.numberSeparator, f.numberShowSep,
+                             f.numberLeadingZero == 0);
+    if (v >= 0 || !hasNonZeroDigit(n)) return n;
+    switch (f.numberNegStyle) {
+    case 1: return QLatin1Char('(') + n + QLatin1Char(')');
+    case 3: return QStringLiteral("- ") + n;
+    case 4: return n + QLatin1Char('-');
+    case 5: return n + QStringLiteral(" -");
+    default: return QLatin1Char('-') + n; // 0 and 2
+    }
+}
+
+} // namespace
+
+QString formatNumber(const Format &format, double value) {
+    return format.cellType == CellTypeCurrency ? currency(format, value) : number(format, value);
+}
+
+QString formatDate(const Format &f, double dayNumber) {
+    const QDate d = QDate(1899, 12, 30).addDays(qint64(std::floor(dayNumber)));
+    const QString sep = QString(QChar(f.dateSeparator));
+    const QString yyyy = f.dateCentury ? QStringLiteral("yyyy") : QStringLiteral("yy");
+    switch (f.dateFormat) {
+    case 2: return d.toString(QStringLiteral("MM") + sep + QStringLiteral("dd") + sep + yyyy);
+    case 3: return d.toString(yyyy + sep + QStringLiteral("MM") + sep + QStringLiteral("dd"));
+    default: return d.toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + yyyy);
+    }
+}
+
+QString displayText(const Sheet &sheet, int col, int row) {
+    const Format &f = sheet.format(col, row);
+    const ContentKind kind = sheet.kind(col, row);
+    switch (f.cellType) {
+    case CellTypeCurrency:
+    case CellTypeNumber:
+        if (kind == ContentKind::Number) return formatNumber(f, sheet.number(col, row));
+        if (kind == ContentKind::Text) {
+            bool ok = false;
+            const double v = sheet.text(col, row).trimmed().toDouble(&ok);
+            if (ok) return formatNumber(f, v);
+        }
+        break;
+    case CellTypeDate:
+        if (kind == ContentKind::Number) return formatDate(f, sheet.number(col, row));
+        break;
+    case CellTypeEdit:
+        if (f.editPassword) return QString(sheet.text(col, row).size(), QLatin1Char('*'));
+        break;
+    case CellTypeButton:
+        if (const CellExtra *x = sheet.extra(col, row)) return x->buttonText;
+        return {};
+    case CellTypeCheckBox: return f.checkText;
+    case CellTypePicture: return {};
+    default: break;
+    }
+    return sheet.text(col, row);
+}
+
+QString columnLetters(int col) {
+    QString out;
+    for (int n = col; n > 0; n = (n - 1) / 26) out.prepend(QChar(u'A' + (n - 1) % 26));
+    return out;
+}
+
+QString headerText(const Sheet &sheet, int col, int row) {
+    const QString own = displayText(sheet, col, row);
+    if (!own.isEmpty() || row == kHeader2 || (row == 0 && col == 0)) return own;
+    auto label = [](int mode, int n) {
+        return mode == 1 ? QString::number(n) : mode == 2 ? columnLetters(n) : QString();
+    };
+    if (row == 0) return label(sheet.look.colHeaderDisplay, col);
+    if (col == 0) return label(sheet.look.rowHeaderDisplay, row);
+    return own;
+}
+
+} // namespace grid

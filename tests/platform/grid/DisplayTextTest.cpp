@@ -1,0 +1,89 @@
+// What a cell shows: numbers and currency by their settings, dates by their format.
+#include "grid/DisplayText.h"
+#include "grid/Spread.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace grid;
+
+namespace {
+
+TEST(DisplayText, FormatsByCellSettings) {
+    struct Case {
+        const char *what;
+        std::function<void(Spread &)> write;
+        const char *shown;
+    } cases[] = {
+        {"plain number in an edit cell keeps plain digits", [](Spread &s) { s.SetValue(1000000); }, "1000000"},
+        {"number text stays as written", [](Spread &s) { s.SetText(QStringLiteral("002")); }, "002"},
+        {"number with separators", [](Spread &s) {
+             s.SetCellType(CellTypeNumber); s.SetTypeNumberShowSep(true); s.SetValue(1234567.891);
+         }, "1.234.567,89"},
+        {"number negative in brackets", [](Spread &s) {
+             s.SetCellType(CellTypeNumber); s.SetTypeNumberNegStyle(1); s.SetTypeNumberDecPlaces(1); s.SetValue(-2.25);
+         }, "(2,3)"},
+        {"number without leading zero", [](Spread &s) {
+             s.SetCellType(CellTypeNumber); s.SetTypeNumberLeadingZero(1); s.SetValue(0.5);
+         }, ",50"},
+        {"number typed as text", [](Spread &s) {
+             s.SetCellType(CellTypeNumber); s.SetTypeNumberDecPlaces(0); s.SetText(QStringLiteral("12"));
+         }, "12"},
+        {"currency positive style 3", [](Spread &s) {
+             s.SetCellType(CellTypeCurrency); s.SetTypeCurrencyPosStyle(3); s.SetValue(5);
+         }, "R$ 5,00"},
+        {"currency negative style 8", [](Spread &s) {
+             s.SetCellType(CellTypeCurrency); s.SetTypeCurrencyNegStyle(8); s.SetValue(-1.1);
+         }, "1,10R$-"},
+        {"currency without symbol", [](Spread &s) {
+             s.SetCellType(CellTypeCurrency); s.SetTypeCurrencyShowSymbol(false); s.SetValue(-3);
+         }, "-3,00"},
+        {"negative rounding to zero has no sign", [](Spread &s) {
+             s.SetCellType(CellTypeNumber); s.SetTypeNumberDecPlaces(0); s.SetValue(-0.2);
+         }, "0"},
+        {"date from a day number", [](Spread &s) {
+             s.SetCellType(CellTypeDate); s.SetTypeDateFormat(3); s.SetTypeDateSeparator(45); s.SetValue(43174);
+         }, "2018-03-15"},
+        {"date text as written", [](Spread &s) {
+             s.SetCellType(CellTypeDate); s.SetText(QStringLiteral("15/03/2018"));
+         }, "15/03/2018"},
+        {"password masked", [](Spread &s) { s.SetTypeEditPassword(true); s.SetText(QStringLiteral("abc")); }, "***"},
+        {"check box shows its text", [](Spread &s) {
+             s.SetCellType(CellTypeCheckBox); s.SetTypeCheckText(QStringLiteral("ativo")); s.SetText(QStringLiteral("1"));
+         }, "ativo"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Spread s;
+        s.SetCol(1);
+        s.SetRow(1);
+        c.write(s);
+        EXPECT_EQ(displayText(s.sheetAt(1), 1, 1), QString::fromUtf8(c.shown));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DisplayText, HeaderLabels) {
+    Spread s;
+    s.SetMaxCols(30);
+    s.SetMaxRows(5);
+    const grid::Sheet &sh = s.sheetAt(1);
+    EXPECT_EQ(headerText(sh, 1, 0), QStringLiteral("A"));
+    EXPECT_EQ(headerText(sh, 27, 0), QStringLiteral("AA"));
+    EXPECT_EQ(headerText(sh, 0, 4), QStringLiteral("4"));
+    EXPECT_EQ(headerText(sh, 0, 0), QString());
+    EXPECT_EQ(headerText(sh, 3, kHeader2), QString());
+    s.SetCol(2);
+    s.SetRow(-1000);
+    s.SetText(QStringLiteral("Descrição"));
+    EXPECT_EQ(headerText(sh, 2, 0), QStringLiteral("Descrição"));
+    s.SetColHeaderDisplay(1);
+    s.SetRowHeaderDisplay(0);
+    EXPECT_EQ(headerText(sh, 3, 0), QStringLiteral("3"));
+    EXPECT_EQ(headerText(sh, 0, 4), QString());
+}
+
+} // namespace
