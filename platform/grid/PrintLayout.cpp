@@ -11,14 +11,6 @@ namespace {
 
 constexpr double kMinScale = 0.1, kMaxScale = 5.0;
 
-bool printsSomething(const Sheet &sheet, int col, int row) {
-    if (sheet.kind(col, row) != ContentKind::Empty) return true;
-    if (const CellExtra *x = sheet.extra(col, row))
-        if (!x->picture.isNull() || !x->buttonText.isEmpty() || !x->buttonPicture.isNull()) return true;
-    const int type = sheet.format(col, row).cellType;
-    return type == CellTypeCheckBox || type == CellTypeButton;
-}
-
 // Visible lines first..last of one direction; size(i) gives a line's size in the grid's units.
 template <class SizeOf> Lines collect(int first, int last, double unit, SizeOf &&sizeOf) {
     Lines out;
@@ -62,19 +54,6 @@ std::vector<Band> cut(const Lines &lines, double room, const std::set<int> *brea
 }
 
 } // namespace
-
-void contentExtent(const Sheet &sheet, int &lastCol, int &lastRow) {
-    lastCol = lastRow = 0;
-    // Rows ascend within a column, so only a cell beyond the extent found so far is looked at.
-    sheet.forEachCell([&](int c, int r) {
-        if (c < 1 || r < 1 || (c <= lastCol && r <= lastRow)) return;
-        if (!printsSomething(sheet, c, r)) return;
-        lastCol = std::max(lastCol, c);
-        lastRow = std::max(lastRow, r);
-    });
-    lastCol = std::min(lastCol, sheet.maxCols());
-    lastRow = std::min(lastRow, sheet.maxRows());
-}
 
 QRectF Layout::gridArea() const {
     const double w = paper.width() - marginLeft - marginRight;
@@ -123,8 +102,9 @@ Layout paginate(const Sheet &sheet, const PaginateOptions &opt) {
     L.colHeaderHeight = (sheet.rowHeight(0) + (L.secondHeaderRow ? sheet.rowHeight(kHeader2) : 0)) * kPointsPerHeightUnit;
     L.rowHeaderWidth = sheet.colWidth(0) * kPointsPerWidthUnit;
 
-    int extCol = 0, extRow = 0;
-    contentExtent(sheet, extCol, extRow);
+    auto [extCol, extRow] = sheet.lastDataCell();
+    extCol = std::min(extCol, sheet.maxCols());
+    extRow = std::min(extRow, sheet.maxRows());
     L.firstCol = L.firstRow = 1;
     L.lastCol = extCol;
     L.lastRow = extRow;

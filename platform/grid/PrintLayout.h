@@ -83,8 +83,4 @@ struct PaginateOptions {
 // holds something), 1 the settings' cell range, 3 the settings' page range of the whole sheet.
 Layout paginate(const Sheet &sheet, const PaginateOptions &options = {});
 
-// The extent of what a sheet holds (last column and row with content, a picture, a button or
-// a check box); (0, 0) when empty.
-void contentExtent(const Sheet &sheet, int &lastCol, int &lastRow);
-
 } // namespace grid::print

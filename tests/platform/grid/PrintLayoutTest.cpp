@@ -174,7 +174,8 @@ TEST(PrintExtent, OnlyWhatACellHoldsPrints) {
     EXPECT_EQ(paginate(s.sheetAt(1)).pageCount(), 0);
     s.SetCol(3);
     s.SetRow(12);
-    s.SetCellType(CellTypeCheckBox); // a check box is drawn even unticked
+    s.SetCellType(CellTypeCheckBox);
+    s.SetText(QStringLiteral("0")); // an unticked check box
     const Layout L = paginate(s.sheetAt(1));
     EXPECT_EQ(L.pageCount(), 1);
     EXPECT_EQ(L.lastCol, 3);

@@ -119,7 +119,9 @@ TEST_F(Pdf, BestFitGivesThePagesWideAndTallAsked) {
         const QStringList first = pdfPageWords(path, 1), last = pdfPageWords(path, c.pages);
         EXPECT_TRUE(has(first, 1, 1));
         EXPECT_TRUE(has(last, 14, 100));
-        if (c.wide == 1) EXPECT_TRUE(has(first, 14, 1)) << "all columns on one page wide";
+        if (c.wide == 1) {
+            EXPECT_TRUE(has(first, 14, 1)) << "all columns on one page wide";
+        }
     }
 }
 
