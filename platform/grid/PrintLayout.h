@@ -19,8 +19,9 @@ inline constexpr double kPointsPerWidthUnit = 5.25;
 inline constexpr double kPointsPerHeightUnit = 1.0;
 inline constexpr double kTwipsPerPoint = 20.0;
 
-// A4 portrait, the paper when no printer says otherwise.
-inline constexpr double kA4WidthPoints = 595.2756, kA4HeightPoints = 841.8898;
+// A4 portrait in whole points (as printers and PDF pages take it), the paper when no printer
+// says otherwise.
+inline constexpr double kA4WidthPoints = 595, kA4HeightPoints = 842;
 
 // Visible lines of one direction (columns or rows), with the running sum of their sizes.
 struct Lines {

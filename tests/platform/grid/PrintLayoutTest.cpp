@@ -12,7 +12,7 @@ using printtest::fill;
 namespace {
 
 // A4 with 1-inch margins, no header or footer, rows 20 pt, columns 10 units (52.5 pt):
-// 682.89 pt of body height (34 rows) and 419.78 pt of body width (7 columns) per page.
+// 683 pt of body height (34 rows) and 419.5 pt of body width (7 columns) per page.
 struct Pages : ::testing::Test {
     Spread s;
     void SetUp() override {
