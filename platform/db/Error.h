@@ -1,0 +1,60 @@
+// The one error the table layer raises: the engine's error number with its Portuguese text.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace dao {
+
+// Numbers the layer raises; the names say what each means.
+enum ErrorNumber : int {
+    ErrObjectNotSet = 91,          // a handle that was never opened
+    ErrInvalidUseOfNull = 94,      // a Null key value
+    ErrInvalidArgument = 3001,     // an unknown comparison, too many key values
+    ErrNoCurrentIndex = 3019,
+    ErrUpdateWithoutEdit = 3020,
+    ErrNoCurrentRecord = 3021,
+    ErrDuplicateKey = 3022,
+    ErrFileNotFound = 3024,
+    ErrDiskFull = 3026,
+    ErrReadOnly = 3027,
+    ErrInvalidPath = 3044,
+    ErrCannotOpenFile = 3051,      // in use, locked, no permission, or not writable
+    ErrDatabaseDamaged = 3049,
+    ErrTableExists = 3010,
+    ErrTableNotFound = 3078,
+    ErrFieldTooSmall = 3163,
+    ErrRecordDeleted = 3167,
+    ErrDatabaseExists = 3204,
+    ErrNotSupported = 3251,
+    ErrItemNotFound = 3265,
+    ErrRequiredField = 3314,
+    ErrUnrecognizedFormat = 3343,
+    ErrNumericOverflow = 3349,
+    ErrObjectInvalid = 3420,       // a closed recordset or database
+    ErrTypeConversion = 3421,
+    ErrNotAnIndex = 3800,
+};
+
+class Error : public std::exception {
+public:
+    Error(int number, QString description);
+    // The standard text of the number, with %1 replaced by the argument.
+    static Error make(int number, const QString &argument = QString());
+
+    int Number() const { return number_; }
+    const QString &Description() const { return description_; }
+    const char *what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    int number_;
+    QString description_;
+    std::string utf8_;
+};
+
+// The standard Portuguese text of an error number ("" for a number the layer does not know),
+// %1 standing for the name the error concerns.
+QString standardDescription(int number);
+
+} // namespace dao

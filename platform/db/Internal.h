@@ -1,0 +1,87 @@
+// Inside the layer: the storage behind a recordset, shared table state, and value conversion.
+#pragma once
+
+#include "db/Database.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+namespace dao::detail {
+
+struct Row {
+    qint64 id = -1;                 // the storage's row identity
+    std::vector<Variant> values;    // every field, in the table's order
+    quint64 generation = 0;         // table generation the values were read at
+};
+
+enum class SeekOp { Eq, Gt, Ge, Lt, Le };
+
+// One table as one database connection holds it: its definition, the name lookups, and a
+// counter bumped by every write, so each recordset knows when what it read may be stale.
+struct TableShared {
+    TableDef def;
+    quint64 generation = 1;
+    QHash<QString, int> exactNames;
+    QHash<QString, int> foldedNames;
+    explicit TableShared(TableDef d);
+    int fieldIndex(const QString &name) const;
+};
+
+// Ordered access to one table along one index, and writes; one per recordset.
+class Store {
+public:
+    virtual ~Store() = default;
+    virtual void setOrder(const IndexDef *index) = 0; // nullptr: stored order
+    virtual bool first(Row &out) = 0;
+    virtual bool last(Row &out) = 0;
+    virtual bool next(const Row &from, Row &out) = 0;  // strictly after from's place
+    virtual bool prev(const Row &from, Row &out) = 0;  // strictly before from's place
+    // keys already converted to the index fields' types, 1..n of them.
+    virtual bool seek(SeekOp op, const std::vector<Variant> &keys, Row &out) = 0;
+    virtual bool reload(Row &row) = 0;                  // false when the row is gone
+    virtual qint64 insert(const std::vector<Variant> &values) = 0;
+    virtual void update(qint64 id, const std::vector<Variant> &values) = 0;
+    virtual void remove(qint64 id) = 0;
+    virtual void close() = 0;
+};
+
+} // namespace dao::detail
+
+namespace dao {
+
+struct DatabaseImpl {
+    QString path;
+    OpenMode mode = OpenMode::Shared;
+    bool open = true;
+    std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
+
+    virtual ~DatabaseImpl() = default;
+    virtual bool jet() const = 0;
+    virtual QStringList tableNames() const = 0;
+    virtual std::shared_ptr<detail::TableShared> table(const QString &name) = 0; // nullptr when missing
+    virtual std::unique_ptr<detail::Store> makeStore(const std::shared_ptr<detail::TableShared> &table) = 0;
+    virtual void createTable(const TableDef &def) = 0;
+    virtual void closeStorage() = 0; // after every recordset is closed
+};
+
+} // namespace dao
+
+namespace dao::detail {
+
+
+std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create);
+std::shared_ptr<DatabaseImpl> openJet(const QString &path);
+bool isJetFile(const QString &path);
+void compactSqlite(const QString &source, const QString &destination);
+
+// The value a field stores for an assigned value; raises when the field refuses it.
+Variant convertForField(const FieldDef &field, const Variant &value);
+// A seek value converted to a key field's type; raises 94 for Null, 3421 when not convertible.
+Variant convertKey(const FieldDef &field, const Variant &value);
+// Order of two stored values of one field (numbers numerically, texts by code point); Null first.
+int compareValues(const Variant &a, const Variant &b);
+// Day number of a civil date; false when the date does not exist.
+bool dayNumberFromCivil(int y, int m, int d, qint64 &out);
+
+} // namespace dao::detail

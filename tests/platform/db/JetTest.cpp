@@ -1,0 +1,175 @@
+// Jet files read through the Jet reader, checked against mdb-export (mdbtools) as an outside
+// oracle: every table, every row and field, in stored order; then the PrimaryKey order and
+// the refusal to open a Jet file for writing. The checked-in files are copied, never opened
+// in place, so no test can alter them.
+#include "DbTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace dao;
+
+namespace {
+
+const QString kNull = QStringLiteral("\x01NULL\x01");
+
+QString jetFixture(const testsupport::TempDir &dir, const QString &name)
+{
+    const QString copy = dir.file(name);
+    QFile::copy(testsupport::fixturesDir() + "/jet/" + name, copy);
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+}
+
+// mdb-export's text for a value: the formats it uses for numbers, money, dates and booleans.
+QString exportText(const Variant &v)
+{
+    switch (v.kind()) {
+    case Variant::Kind::Null: return kNull;
+    case Variant::Kind::Boolean: return v.toBool() ? "1" : "0";
+    case Variant::Kind::Single: return QString::asprintf("%.8g", v.toDouble());
+    case Variant::Kind::Double: return QString::asprintf("%.16g", v.toDouble());
+    case Variant::Kind::Currency: return QString::asprintf("%.4f", v.toDouble());
+    case Variant::Kind::Date: {
+        const double d = v.toDouble();
+        const qint64 day = qint64(std::floor(d));
+        const int secs = int(std::lround((d - day) * 86400));
+        return QDate(1899, 12, 30).addDays(day).toString("yyyy-MM-dd") +
+               QString::asprintf(" %02d:%02d:%02d", secs / 3600, secs / 60 % 60, secs % 60);
+    }
+    case Variant::Kind::Binary: return QString::fromLatin1(v.toBytes().toHex());
+    default: return v.toString();
+    }
+}
+
+QList<QStringList> mdbExport(const QString &file, const QString &table)
+{
+    QProcess p;
+    // Separators no fixture text holds (one of them holds every control character).
+    const QString field = QStringLiteral("<%FIELD%>"), row = QStringLiteral("<%ROW%>");
+    p.start("mdb-export", {"-H", "-Q", "-d", field, "-R", row, "-0", kNull, "-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", file, table});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QList<QStringList> rows;
+    for (const QString &line : out.split(row, Qt::SkipEmptyParts)) rows << line.split(field);
+    return rows;
+}
+
+TEST(JetReader, EveryTableMatchesMdbExport)
+{
+    if (QStandardPaths::findExecutable("mdb-export").isEmpty()) GTEST_SKIP() << "mdb-export is not installed";
+    testsupport::TempDir dir;
+    int tablesChecked = 0;
+    for (const char *file : {"testV1997.mdb", "indexTestV2000.mdb", "testUnicodeCompV2003.mdb"}) {
+        const QString name = QString::fromLatin1(file);
+        const QString path = jetFixture(dir, name);
+        Database db = OpenDatabase(path, OpenMode::Shared);
+        EXPECT_TRUE(db.IsJet());
+        for (const QString &table : db.TableNames()) {
+            SCOPED_TRACE((name + " " + table).toStdString());
+            const QList<QStringList> expected = mdbExport(path, table);
+            Recordset rs = db.OpenRecordset(table); // no index: stored order, as mdb-export reads
+            int row = 0;
+            for (; !rs.Eof(); rs.MoveNext(), ++row) {
+                ASSERT_LT(row, expected.size());
+                ASSERT_EQ(expected[row].size(), rs.FieldCount());
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    EXPECT_EQ(exportText(rs.Fields(i).Value()), expected[row][i]) << "row " << row << " field " << i;
+            }
+            EXPECT_EQ(row, expected.size());
+            ++tablesChecked;
+        }
+    }
+    EXPECT_EQ(tablesChecked, 8);
+}
+
+TEST(JetReader, TypesSizesAndValuesOfAJet3Table)
+{
+    testsupport::TempDir dir;
+    Database db = OpenDatabase(jetFixture(dir, "testV1997.mdb"), OpenMode::Shared);
+    Recordset rs = db.OpenRecordset("table1"); // names match without regard to case
+    const int types[] = {10, 10, 2, 3, 4, 7, 8, 5, 1};
+    ASSERT_EQ(rs.FieldCount(), 9);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(int(rs.Fields(i).Type()), types[i]) << i;
+    EXPECT_EQ(rs.Fields("A").Size(), 50);
+    EXPECT_EQ(rs.Fields("B").Size(), 100);
+    rs.SetIndex("PrimaryKey");
+    rs.Seek("=", "abcdefg");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.Value("E"), Variant(333333333));
+    EXPECT_EQ(rs.Value("H"), Variant::currency(3.5));
+    EXPECT_EQ(rs.Value("I"), Variant(true));
+    EXPECT_EQ(rs.Value("G").toString(), "21/09/1974");
+    try { rs.Edit(); ADD_FAILURE(); } catch (const Error &e) { EXPECT_EQ(e.Number(), ErrReadOnly); }
+    try { rs.AddNew(); ADD_FAILURE(); } catch (const Error &e) { EXPECT_EQ(e.Number(), ErrReadOnly); }
+}
+
+TEST(JetReader, PrimaryKeyOrdersTheRecordsetAndSeeksWork)
+{
+    testsupport::TempDir dir;
+    Database db = OpenDatabase(jetFixture(dir, "indexTestV2000.mdb"), OpenMode::Shared);
+    for (const QString &table : db.TableNames()) {
+        SCOPED_TRACE(table.toStdString());
+        Recordset rs = db.OpenRecordset(table);
+        rs.SetIndex("PrimaryKey");
+        qint64 last = std::numeric_limits<qint64>::min();
+        int rows = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+            const qint64 id = rs.Value("id").toInt64();
+            EXPECT_GT(id, last);
+            last = id;
+        }
+        EXPECT_GT(rows, 0);
+        rs.Seek("<=", last);
+        EXPECT_EQ(rs.Value("id").toInt64(), last);
+        rs.Seek(">", last);
+        EXPECT_TRUE(rs.NoMatch());
+        EXPECT_TRUE(rs.Eof());
+    }
+}
+
+TEST(JetReader, CompressedUnicodeTextsAreRead)
+{
+    testsupport::TempDir dir;
+    Database db = OpenDatabase(jetFixture(dir, "testUnicodeCompV2003.mdb"), OpenMode::Shared);
+    Recordset rs = db.OpenRecordset("Table");
+    rs.SetIndex("PrimaryKey");
+    rs.Seek("=", 3);
+    EXPECT_EQ(rs.Value("Unicode").toString(), QStringLiteral("Мир"));
+    rs.Seek("=", 2);
+    EXPECT_EQ(rs.Value("Unicode").toString(), QStringLiteral("ääkkösiä"));
+}
+
+TEST(JetReader, OpeningAJetFileForWritingFailsClearly)
+{
+    testsupport::TempDir dir;
+    const QString path = jetFixture(dir, "testV1997.mdb");
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::SharedWrite}) {
+        try {
+            OpenDatabase(path, mode);
+            ADD_FAILURE() << "opened";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.Number(), ErrCannotOpenFile);
+            EXPECT_TRUE(e.Description().contains("Jet")) << e.Description().toStdString();
+        }
+    }
+    try {
+        CompactDatabase(path, dir.file("R.mdb"));
+        ADD_FAILURE();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.Number(), ErrNotSupported);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+} // namespace
