@@ -13,9 +13,9 @@
 
 namespace grid::print {
 
-// The grid's size units on paper: a column-width unit is 7 pixels at 96 dpi (one character of
-// the default font with its share of the cell padding); a row-height unit is one point.
-inline constexpr double kPointsPerWidthUnit = 5.25;
+// The grid's size units on paper, as the view takes them at 96 dpi: a column-width unit is a
+// character of 8 pixels (6 points); a row-height unit is one point.
+inline constexpr double kPointsPerWidthUnit = 6.0;
 inline constexpr double kPointsPerHeightUnit = 1.0;
 inline constexpr double kTwipsPerPoint = 20.0;
 
