@@ -293,7 +293,6 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     std::vector<SpanBox> spanBoxes;
     if (hasSpans) {
         for (const Span &s : sheet.spans()) {
-            QRectF rr;
             bool any = false;
             double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
             for (const PageLine &c : cols)
@@ -338,7 +337,7 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                     if (!first) continue;
                     rect = sb->rect;
                     const Color bc = backOf(s.col, s.row, sheet.format(s.col, s.row));
-                    if (bc != kColorWindow || !head) p.fillRect(rect, shown(bc, ps.color));
+                    if (bc != kColorWindow) p.fillRect(rect, shown(bc, ps.color));
                     continue;
                 }
                 const Color bc = backOf(c.index, r.index, sheet.format(c.index, r.index));
