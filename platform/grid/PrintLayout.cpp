@@ -11,8 +11,8 @@ namespace {
 
 constexpr double kMinScale = 0.1, kMaxScale = 5.0;
 
-// Visible lines first..last of one direction; size(i) gives a line's size in the grid's units.
-template <class SizeOf> Lines collect(int first, int last, double unit, SizeOf &&sizeOf) {
+// Visible lines first..last of one direction; sizeOf(i) gives a line's size in points.
+template <class SizeOf> Lines collect(int first, int last, SizeOf &&sizeOf) {
     Lines out;
     out.start.push_back(0);
     if (last >= first) {
@@ -20,7 +20,7 @@ template <class SizeOf> Lines collect(int first, int last, double unit, SizeOf &
         out.start.reserve(std::size_t(last - first + 2));
     }
     for (int i = first; i <= last; ++i) {
-        const double s = sizeOf(i) * unit;
+        const double s = sizeOf(i);
         if (s <= 0) continue;
         out.index.push_back(i);
         out.start.push_back(out.start.back() + s);
@@ -99,8 +99,9 @@ Layout paginate(const Sheet &sheet, const PaginateOptions &opt) {
     L.colHeaders = ps.colHeaders && sheet.look.displayColHeaders;
     L.rowHeaders = ps.rowHeaders && sheet.look.displayRowHeaders;
     L.secondHeaderRow = sheet.look.colHeaderRows >= 2;
-    L.colHeaderHeight = (sheet.rowHeight(0) + (L.secondHeaderRow ? sheet.rowHeight(kHeader2) : 0)) * kPointsPerHeightUnit;
-    L.rowHeaderWidth = sheet.colWidth(0) * kPointsPerWidthUnit;
+    L.colHeaderHeight =
+        rowHeightPoints(sheet.rowHeight(0)) + (L.secondHeaderRow ? rowHeightPoints(sheet.rowHeight(kHeader2)) : 0);
+    L.rowHeaderWidth = colWidthPoints(sheet.colWidth(0));
 
     auto [extCol, extRow] = sheet.lastDataCell();
     extCol = std::min(extCol, sheet.maxCols());
@@ -121,17 +122,17 @@ Layout paginate(const Sheet &sheet, const PaginateOptions &opt) {
     }
     if (L.lastCol < L.firstCol || L.lastRow < L.firstRow) return L;
 
-    auto width = [&](int c) { return sheet.colWidth(c); };
-    auto height = [&](int r) { return sheet.rowHeight(r); };
+    auto width = [&](int c) { return colWidthPoints(sheet.colWidth(c)); };
+    auto height = [&](int r) { return rowHeightPoints(sheet.rowHeight(r)); };
     // Frozen lines are the sheet's titles and repeat on every page, unless they are all there is.
     const int frozenRows = std::min(sheet.look.rowsFrozen, L.lastRow - 1);
     const int frozenCols = std::min(sheet.look.colsFrozen, L.lastCol - 1);
     auto build = [&](bool titles) {
         const int fr = titles ? std::max(frozenRows, 0) : 0, fc = titles ? std::max(frozenCols, 0) : 0;
-        L.titleRows = collect(1, fr, kPointsPerHeightUnit, height);
-        L.titleCols = collect(1, fc, kPointsPerWidthUnit, width);
-        L.rows = collect(std::max(L.firstRow, fr + 1), L.lastRow, kPointsPerHeightUnit, height);
-        L.cols = collect(std::max(L.firstCol, fc + 1), L.lastCol, kPointsPerWidthUnit, width);
+        L.titleRows = collect(1, fr, height);
+        L.titleCols = collect(1, fc, width);
+        L.rows = collect(std::max(L.firstRow, fr + 1), L.lastRow, height);
+        L.cols = collect(std::max(L.firstCol, fc + 1), L.lastCol, width);
     };
     build(true);
 

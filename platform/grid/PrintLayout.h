@@ -6,6 +6,7 @@
 
 #include "grid/PrintHeaderFooter.h"
 #include "grid/Sheet.h"
+#include "grid/Units.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -13,11 +14,10 @@
 
 namespace grid::print {
 
-// The grid's size units on paper, as the view takes them at 96 dpi: a column-width unit is a
-// character of 8 pixels (6 points); a row-height unit is one point.
-inline constexpr double kPointsPerWidthUnit = 6.0;
-inline constexpr double kPointsPerHeightUnit = 1.0;
 inline constexpr double kTwipsPerPoint = 20.0;
+// The grid's size units on paper, the same as the view's (grid/Units.h).
+inline double colWidthPoints(double width) { return colWidthToTwips(width) / kTwipsPerPoint; }
+inline double rowHeightPoints(double height) { return rowHeightToTwips(height) / kTwipsPerPoint; }
 
 // A4 portrait in whole points (as printers and PDF pages take it), the paper when no printer
 // says otherwise.

@@ -256,10 +256,10 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
         x += L.rowHeaderWidth * ts;
     }
     if (L.colHeaders) {
-        rows.push_back({0, y, sheet.rowHeight(0) * kPointsPerHeightUnit * ts});
+        rows.push_back({0, y, rowHeightPoints(sheet.rowHeight(0)) * ts});
         y += rows.back().size;
         if (L.secondHeaderRow) {
-            rows.push_back({kHeader2, y, sheet.rowHeight(kHeader2) * kPointsPerHeightUnit * ts});
+            rows.push_back({kHeader2, y, rowHeightPoints(sheet.rowHeight(kHeader2)) * ts});
             y += rows.back().size;
         }
     }

@@ -11,8 +11,8 @@ using printtest::fill;
 
 namespace {
 
-// A4 with 1-inch margins, no header or footer, rows 20 pt, columns 10 units (60 pt):
-// 683 pt of body height (34 rows) and 415 pt of body width (6 columns) per page.
+// A4 with 1-inch margins, no header or footer, rows 20 pt, columns 10 units (56.25 pt):
+// 683 pt of body height (34 rows) and 415.75 pt of body width (7 columns) per page.
 struct Pages : ::testing::Test {
     Spread s;
     void SetUp() override {
@@ -33,7 +33,7 @@ TEST_F(Pages, ColumnsAndRowsCutIntoBandsInPageOrder) {
     Layout L = layout();
     ASSERT_EQ(L.colBands.size(), 2u);
     ASSERT_EQ(L.rowBands.size(), 3u);
-    EXPECT_EQ(L.cols.index[L.colBands[0].last - 1], 6);
+    EXPECT_EQ(L.cols.index[L.colBands[0].last - 1], 7);
     EXPECT_EQ(lastRow(L, 0), 34);
     EXPECT_EQ(lastRow(L, 2), 100);
     ASSERT_EQ(L.pageCount(), 6);
@@ -55,7 +55,7 @@ TEST_F(Pages, HiddenLinesTakeNoRoomAndArePassedOver) {
     EXPECT_EQ(L.rowBands.size(), 2u);
     EXPECT_EQ(firstRow(L, 0), 35);
     EXPECT_EQ(std::count(L.cols.index.begin(), L.cols.index.end(), 3), 0);
-    EXPECT_EQ(L.cols.index[L.colBands[0].last - 1], 7); // one more column fits the first page
+    EXPECT_EQ(L.cols.index[L.colBands[0].last - 1], 8); // one more column fits the first page
 }
 
 TEST_F(Pages, RowPageBreaksStartANewPage) {
