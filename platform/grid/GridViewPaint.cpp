@@ -291,8 +291,9 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
     case CellTypePicture: {
         const QPixmap px = x ? pixmapOf(x->picture) : QPixmap();
         if (!px.isNull()) {
-            const QSize sz = px.size().scaled(inner.size(), Qt::KeepAspectRatio).boundedTo(px.size().expandedTo(QSize(1, 1)));
-            const QSize fit = (px.width() > inner.width() || px.height() > inner.height()) ? sz : px.size();
+            // a picture larger than its cell shrinks to fit, keeping its proportions
+            const bool large = px.width() > inner.width() || px.height() > inner.height();
+            const QSize fit = large ? px.size().scaled(inner.size(), Qt::KeepAspectRatio) : px.size();
             QRect target(QPoint(0, 0), fit);
             const Qt::Alignment a = alignOf(f);
             const int tx = a & Qt::AlignRight ? inner.right() - fit.width() + 1
