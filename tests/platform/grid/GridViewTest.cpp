@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <functional>
@@ -420,6 +421,33 @@ TEST_F(View, AnEmptySheetTakesKeysAndClicks) {
     view.grab();
     EXPECT_EQ(log.take(), QStringList());
     EXPECT_FALSE(view.isEditing());
+}
+
+TEST_F(View, ScrollBarsFollowTheModelsSettings) {
+    struct Case {
+        const char *what;
+        int bars;
+        bool onlyWhenNeeded;
+        int maxCols, maxRows;
+        bool horizontal, vertical;
+    } cases[] = {
+        {"both", 3, false, 3, 3, true, true},
+        {"none", 0, false, 100, 1000, false, false},
+        {"horizontal only", 1, false, 100, 1000, true, false},
+        {"vertical only", 2, false, 100, 1000, false, true},
+        {"only when needed, a small sheet", 3, true, 3, 3, false, false},
+        {"only when needed, a long sheet", 3, true, 3, 1000, false, true},
+        {"only when needed, a wide sheet", 3, true, 100, 3, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        s.SetMaxCols(c.maxCols);
+        s.SetMaxRows(c.maxRows);
+        s.SetScrollBars(c.bars);
+        s.SetScrollBarsOnlyWhenNeeded(c.onlyWhenNeeded);
+        EXPECT_EQ(view.horizontalBar()->isVisible(), c.horizontal);
+        EXPECT_EQ(view.verticalBar()->isVisible(), c.vertical);
+    }
 }
 
 TEST_F(View, SheetTabsAndSheetChanged) {
