@@ -19,15 +19,16 @@ grid::Workbook makeBook() {
     grid::Sheet &s = book.sheets.front();
     s.setMaxCols(kCols);
     s.setMaxRows(kRows);
-    // four columns filled all the way down, so every lookup searches long columns
+    // four columns filled all the way down, so every lookup searches long columns; the
+    // values repeat, so both screenfuls draw texts of the same widths
     for (int c = 1; c <= 4; ++c)
-        for (int r = 1; r <= kRows; ++r) s.setNumber(c, r, r * 0.5 + c);
+        for (int r = 1; r <= kRows; ++r) s.setNumber(c, r, (r % 1000) * 0.5 + c);
     // every column of the two screenfuls, text and numbers
     for (int base : {1, 1'000'000})
         for (int c = 5; c <= kCols; ++c)
             for (int r = base; r < base + 80; ++r)
-                if (c % 2) s.setText(c, r, QStringLiteral("Texto %1/%2").arg(c).arg(r));
-                else s.setNumber(c, r, r * 1.25);
+                if (c % 2) s.setText(c, r, QStringLiteral("Texto %1/%2").arg(c).arg(r - base));
+                else s.setNumber(c, r, (r - base) * 1.25);
     for (int r = 50; r < 1'000'000; r += 1000) s.setRowHeight(r, 0); // hidden lines on the way down
     return book;
 }

@@ -236,9 +236,7 @@ GridView::GridView(Spread &spread, QWidget *parent) : QWidget(parent), sp_(sprea
     relayout();
 }
 
-GridView::~GridView() {
-    if (tip_) delete tip_;
-}
+GridView::~GridView() { delete tip_; } // a top-level window of its own, not a child
 
 const Sheet &GridView::shown() const { return sp_.sheetAt(sp_.ActiveSheet()); }
 
@@ -268,10 +266,10 @@ template <class F> void GridView::onShownSheet(F &&f) {
     try {
         sp_.SetSheet(shownIndex());
         f();
+        sp_.SetSheet(old);
     } catch (const Error &) {
-        // a size or a block the grid refuses changes nothing
+        // a size the grid refuses changes nothing
     }
-    sp_.SetSheet(old);
 }
 
 void GridView::repaintSoon() {

@@ -291,8 +291,9 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
     case CellTypePicture: {
         const QPixmap px = x ? pixmapOf(x->picture) : QPixmap();
         if (!px.isNull()) {
-            const QSize sz = px.size().scaled(inner.size(), Qt::KeepAspectRatio).boundedTo(px.size().expandedTo(QSize(1, 1)));
-            const QSize fit = (px.width() > inner.width() || px.height() > inner.height()) ? sz : px.size();
+            // a picture larger than its cell shrinks to fit, keeping its proportions
+            const bool large = px.width() > inner.width() || px.height() > inner.height();
+            const QSize fit = large ? px.size().scaled(inner.size(), Qt::KeepAspectRatio) : px.size();
             QRect target(QPoint(0, 0), fit);
             const Qt::Alignment a = alignOf(f);
             const int tx = a & Qt::AlignRight ? inner.right() - fit.width() + 1
@@ -393,7 +394,10 @@ void GridView::paintHeaderCell(QPainter &p, const QRect &r, int col, int row, co
     const Format &f = s.format(col, row);
     const QPalette &pal = palette();
     // a static-text header shows the header face, not a background colour of its own
-    const QColor back = f.cellType == CellTypeStaticText ? toQColor(kColorButtonFace, pal) : toQColor(f.backColor, pal);
+    QColor back = f.cellType == CellTypeStaticText ? toQColor(kColorButtonFace, pal) : toQColor(f.backColor, pal);
+    // the headers of the active cell's column and row stand out a little
+    const bool active = (row == 0 || row == kHeader2) ? (col >= 1 && col == s.activeCol) : (col == 0 && row >= 1 && row == s.activeRow);
+    if (active) back = back.darker(115);
     p.fillRect(r, back);
     if (s.look.appearance >= 1) {
         p.setPen(pal.color(QPalette::Light));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <functional>
@@ -422,6 +423,33 @@ TEST_F(View, AnEmptySheetTakesKeysAndClicks) {
     EXPECT_FALSE(view.isEditing());
 }
 
+TEST_F(View, ScrollBarsFollowTheModelsSettings) {
+    struct Case {
+        const char *what;
+        int bars;
+        bool onlyWhenNeeded;
+        int maxCols, maxRows;
+        bool horizontal, vertical;
+    } cases[] = {
+        {"both", 3, false, 3, 3, true, true},
+        {"none", 0, false, 100, 1000, false, false},
+        {"horizontal only", 1, false, 100, 1000, true, false},
+        {"vertical only", 2, false, 100, 1000, false, true},
+        {"only when needed, a small sheet", 3, true, 3, 3, false, false},
+        {"only when needed, a long sheet", 3, true, 3, 1000, false, true},
+        {"only when needed, a wide sheet", 3, true, 100, 3, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        s.SetMaxCols(c.maxCols);
+        s.SetMaxRows(c.maxRows);
+        s.SetScrollBars(c.bars);
+        s.SetScrollBarsOnlyWhenNeeded(c.onlyWhenNeeded);
+        EXPECT_EQ(view.horizontalBar()->isVisible(), c.horizontal);
+        EXPECT_EQ(view.verticalBar()->isVisible(), c.vertical);
+    }
+}
+
 TEST_F(View, SheetTabsAndSheetChanged) {
     s.InsertSheets(2, 2);
     QApplication::processEvents();
@@ -469,19 +497,16 @@ TEST_F(View, FrozenPanesStayPutWhileScrolling) {
     s.SetMaxCols(50);
     s.SetRowsFrozen(2);
     s.SetColsFrozen(1);
-    const QRect corner = view.cellRect(1, 1), frozenRow = view.cellRect(2, 2), frozenCol = view.cellRect(1, 5);
-    const QRect firstScrolled = view.cellRect(2, 3);
+    const QRect corner = view.cellRect(1, 1), frozenRowHead = view.cellRect(1, 2), firstScrolled = view.cellRect(2, 3);
     ASSERT_FALSE(corner.isEmpty());
     view.scrollTo(20, 1500);
     EXPECT_EQ(view.cellRect(1, 1), corner);
-    EXPECT_EQ(view.cellRect(1, 2), view.cellRect(1, 2));
+    EXPECT_EQ(view.cellRect(1, 2), frozenRowHead);
     EXPECT_EQ(view.cellRect(1, 1500).top(), firstScrolled.top()) << "row 1500 comes right under the frozen rows";
     EXPECT_EQ(view.cellRect(20, 1).left(), firstScrolled.left()) << "column 20 comes right after the frozen column";
     EXPECT_EQ(view.cellRect(1, 2).left(), corner.left());
     EXPECT_TRUE(view.cellRect(2, 3).isEmpty()) << "scrolled out of sight";
     EXPECT_TRUE(view.cellRect(2, 2).isEmpty()) << "column 2 of the frozen rows scrolls with the columns";
-    (void)frozenRow;
-    (void)frozenCol;
 
     // keyboard moves scroll the scrolled part only
     s.SetActiveCell(2, 3);
