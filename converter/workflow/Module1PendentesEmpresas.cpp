@@ -5,7 +5,6 @@
 
 namespace Module1 {
 
-void ConverteProcessos() { workflow::InformaEtapa(QStringLiteral("Cadastro: PrcRs")); }
 void ConverteEmpresas() { workflow::InformaEtapa(QStringLiteral("Cadastro: EmpRs")); }
 void ConverteFontes() { workflow::InformaEtapa(QStringLiteral("Cadastro: FteRs")); }
 void ConverteTomadores() { workflow::InformaEtapa(QStringLiteral("Cadastro: TsvRs")); }
