@@ -5,7 +5,6 @@
 
 namespace Module1 {
 
-void ConverteTomadores() { workflow::InformaEtapa(QStringLiteral("Cadastro: TsvRs")); }
 void ConverteLotacoes() { workflow::InformaEtapa(QStringLiteral("Cadastro: LotRs")); }
 
 } // namespace Module1
