@@ -1,8 +1,10 @@
 // Writes a demonstration installation for the converter into the folder given: a payroll
-// installation (Folha/Geral, Folha/Lirvo/Basico, Folha/Lirvo/Fonte001) and a human-resources one
-// (RH/Criador with the templates, RH/Geral, RH/Qo-RH), with a few rows in every payroll table.
-// A folder that holds anything but an earlier demonstration is refused and left as it was.
+// installation (Folha/Geral, Folha/Lirvo/Basico, two sources Folha/Lirvo/Fonte001 and Fonte002)
+// and a human-resources one (RH/Criador with the templates, RH/Geral, RH/Qo-RH), with a few rows
+// in every payroll table. A folder that holds anything but an earlier demonstration is refused
+// and left as it was.
 #include "fixtures/Instalacao.h"
+#include "fixtures/InstalacaoLinhas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +15,7 @@ namespace {
 
 const char *const Marca = ".qorh-demonstracao";
 constexpr int NumeroFonte = 1;
+constexpr int OutraFonte = 2;
 constexpr int LinhasPorTabela = 3;
 
 // A value of the field's type for row n (1, 2, 3...), short enough for the field.
@@ -61,6 +64,40 @@ std::vector<fixtures::Campos> linhas(const dao::TableDef &t)
     return out;
 }
 
+// The companies, legal processes, source parameters and cost centres as a payroll installation
+// with two sources keeps them; every other table gets rows of the plain kind above. Company 1
+// is source 1, company 2 source 2; each source has its own processes and service takers.
+std::vector<fixtures::Campos> linhasCadastro(int slot, int fonte)
+{
+    using fixtures::com;
+    switch (slot) {
+    case 11: {
+        auto e1 = fixtures::empresaFolha(1), e2 = fixtures::empresaFolha(2);
+        // Company 1's memo names source 1's first process in its line 60.
+        e1 = com(e1, {{"eSocial", fixtures::memoFolha({{4, "1"}, {5, "2"}, {13, "123.456.789-09"}, {60, "0000000-00.2023.5.02.0101"},
+                                                       {62, "1+2+3"}, {63, "1"}},
+                                                      80)}});
+        return {e1, e2};
+    }
+    case 13:
+        return {fixtures::processoFolha(1, 1, 101), com(fixtures::processoFolha(1, 2, 102), {{"Itens", "I002 I016"}}),
+                fixtures::processoFolha(2, 1, 201)};
+    case 24: {
+        std::vector<fixtures::Campos> l;
+        for (const char *periodo : {"202401", "202402", "202403"}) l.push_back(fixtures::fonteFolha(1, QString::fromLatin1(periodo)));
+        l.push_back(com(fixtures::fonteFolha(2, QStringLiteral("202402")), {{"Reserva1", "2,0"}, {"TipoInscrição", "2"}}));
+        return l;
+    }
+    case 31:
+        if (fonte == NumeroFonte)
+            return {fixtures::centroFolha(QStringLiteral("010101")), fixtures::centroFolha(QStringLiteral("010102")),
+                    fixtures::centroFolha(QStringLiteral("020101")),
+                    com(fixtures::centroFolha(QStringLiteral("0301")), {{"Nome", "Centro interno"}})};
+        return {fixtures::centroFolha(QStringLiteral("050101"))};
+    default: return {};
+    }
+}
+
 int falha(const QString &texto)
 {
     std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
@@ -89,11 +126,20 @@ int main(int argc, char *argv[])
     marca.close();
     try {
         const fixtures::InstalacaoFolha folha(pasta.filePath(QStringLiteral("Folha")), NumeroFonte);
+        const fixtures::InstalacaoFolha outra = folha.outraFonte(OutraFonte);
         const fixtures::InstalacaoRH rh(pasta.filePath(QStringLiteral("RH")));
-        for (const catalogo::Tabela &t : catalogo::tabelas())
-            if (t.lado == catalogo::Lado::Origem) folha.adiciona(t.slot, linhas(t.definicao));
+        for (const catalogo::Tabela &t : catalogo::tabelas()) {
+            if (t.lado != catalogo::Lado::Origem) continue;
+            const bool daPastaFonte = catalogo::banco(t.banco).pasta == catalogo::Pasta::FonteFolha;
+            for (const fixtures::InstalacaoFolha *f : {&folha, &outra}) {
+                if (f == &outra && !daPastaFonte) break; // the common tables are written once
+                std::vector<fixtures::Campos> l = linhasCadastro(t.slot, f->numeroFonte());
+                f->adiciona(t.slot, l.empty() ? linhas(t.definicao) : l);
+            }
+        }
         std::printf("Demonstração escrita em %s\n", qPrintable(QDir(pasta).absolutePath()));
         std::printf("Etapa 1: %s\n", qPrintable(QDir(folha.caminho(catalogo::Banco::OrgFUN)).absolutePath()));
+        std::printf("   (ou a outra fonte: %s)\n", qPrintable(QDir(outra.caminho(catalogo::Banco::OrgFUN)).absolutePath()));
         std::printf("Etapa 2: %s\n", qPrintable(QDir(rh.modelo(catalogo::Banco::DestFUN)).absolutePath()));
     } catch (const std::exception &e) {
         return falha(QStringLiteral("Demonstração não escrita: %1").arg(QString::fromUtf8(e.what())));
