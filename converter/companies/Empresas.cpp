@@ -3,7 +3,7 @@
 // destination, from this source or an earlier one, gets its default parameter row and its
 // base-period row when it has none.
 #include "base/Text.h"
-#include "companies/Recodificacao.h"
+#include "companies/Cadastros.h"
 #include "workflow/Comum.h"
 #include "workflow/Conversao.h"
 #include "workflow/Module1.h"
@@ -69,20 +69,15 @@ void converteEmpresa(dao::Recordset &org, dao::Recordset &dst)
     itensDaLinha62();
 
     Passa([&] { dst.Seek(QStringLiteral("="), codigo); });
-    const bool existe = Achou(dst);
-    if (existe) mantemProcessosGuardados(LeTexto(dst, QStringLiteral("eSocial")));
+    if (Achou(dst)) mantemProcessosGuardados(LeTexto(dst, QStringLiteral("eSocial")));
     const QString memo = companies::MemoRecodificado(2, 80);
     DoEvents();
 
-    if (!existe) {
-        NovoRegistro(dst);
-        Atribui(dst, QStringLiteral("Código"), codigo);
+    if (EditaOuAdiciona(dst, QStringLiteral("Código"), codigo)) {
         for (const char *campo : {"TipoLogra", "CódigoCidade", "DescritivoSitEsp"})
             Atribui(dst, QString::fromUtf8(campo), QString());
         Atribui(dst, QStringLiteral("Sistemas"), base::repeated(10, QLatin1Char('S')));
         for (const char *campo : {"Logo1", "Logo2", "ContCelDDD", "ContCelNum"}) Atribui(dst, QString::fromUtf8(campo), QString());
-    } else {
-        Passa([&] { dst.Edit(); });
     }
     Atribui(dst, QStringLiteral("Código"), codigo);
     const auto copia = [&](const char *destino, const char *origem) {

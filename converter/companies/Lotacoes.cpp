@@ -4,7 +4,7 @@
 // every cost centre that is a service taker gets a row from the allocation lines of its memo.
 #include "base/Numbers.h"
 #include "base/Text.h"
-#include "companies/Recodificacao.h"
+#include "companies/Cadastros.h"
 #include "workflow/Comum.h"
 #include "workflow/Conversao.h"
 #include "workflow/Module1.h"
@@ -78,14 +78,9 @@ void fonte(dao::Recordset &fte, dao::Recordset &dst)
 void centro(dao::Recordset &org, dao::Recordset &dst, const QString &codigo)
 {
     DivideMemo(LeTexto(org, QStringLiteral("eSocial")), 18);
-    Passa([&] { dst.Seek(QStringLiteral("="), codigo); });
-    if (!Achou(dst)) {
-        NovoRegistro(dst);
-        Atribui(dst, QStringLiteral("Código"), codigo);
+    if (EditaOuAdiciona(dst, QStringLiteral("Código"), codigo)) {
         Atribui(dst, QStringLiteral("ValidadeIni"), QString());
         Atribui(dst, QStringLiteral("ValidadeFim"), QString());
-    } else {
-        Passa([&] { dst.Edit(); });
     }
     TextoAux[18] = companies::TipoInscricao(TextoAux[18]);
     Atribui(dst, QStringLiteral("TpIns"), TextoAux[18]);
@@ -123,14 +118,7 @@ void ConverteLotacoes()
             if (pasta == NumeroFonte) fonte(fte, dst);
         }
 
-    dao::Recordset &org = OrgCentros;
-    Passa([&] { org.Seek(QStringLiteral(">"), 0); });
-    if (!Achou(org)) return;
-    for (bool anda = true; anda && !Terminou(org); anda = Avanca(org)) {
-        const QString codigo = LeTexto(org, QStringLiteral("Centro"));
-        const QString cnpj = LeTexto(org, QStringLiteral("CGC"));
-        if (codigo.size() == 6 && !cnpj.isEmpty()) centro(org, dst, codigo);
-    }
+    companies::ParaCadaTomador([&](dao::Recordset &org, const QString &codigo) { centro(org, dst, codigo); });
 }
 
 } // namespace Module1

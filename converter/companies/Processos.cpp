@@ -81,13 +81,7 @@ void ConverteProcessos()
     const auto evento = eventosDaPlanilha();
     while (!Terminou(org) && LeNumero(org, QStringLiteral("Código")) == NumeroFonte) {
         const qint32 unico = LeLong(org, QStringLiteral("Unico"));
-        Passa([&] { dst.Seek(QStringLiteral("="), unico); });
-        if (!Achou(dst)) {
-            NovoRegistro(dst);
-            Atribui(dst, QStringLiteral("Código"), unico);
-        } else {
-            Passa([&] { dst.Edit(); });
-        }
+        EditaOuAdiciona(dst, QStringLiteral("Código"), unico);
         Atribui(dst, QStringLiteral("Título"), QString());
         Atribui(dst, QStringLiteral("ValidadeIni"), QString());
         Atribui(dst, QStringLiteral("ValidadeFim"), QString());

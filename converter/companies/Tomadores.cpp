@@ -2,7 +2,7 @@
 // of the source's Tomadores, under a level row keyed by the code's first two characters; the
 // centre's eSocial memo is recoded into the taker's 26 lines.
 #include "base/Text.h"
-#include "companies/Recodificacao.h"
+#include "companies/Cadastros.h"
 #include "workflow/Comum.h"
 #include "workflow/Conversao.h"
 #include "workflow/Module1.h"
@@ -18,13 +18,7 @@ namespace {
 
 void nivel(dao::Recordset &dst, const QString &prefixo)
 {
-    Passa([&] { dst.Seek(QStringLiteral("="), prefixo); });
-    if (!Achou(dst)) {
-        NovoRegistro(dst);
-        Atribui(dst, QStringLiteral("Código"), prefixo);
-    } else {
-        Passa([&] { dst.Edit(); });
-    }
+    EditaOuAdiciona(dst, QStringLiteral("Código"), prefixo);
     Atribui(dst, QStringLiteral("Nome"), QStringLiteral("Nível ") + prefixo + QStringLiteral(": (Inserido na Conversão)"));
     Atribui(dst, QStringLiteral("LivreUso"), QStringLiteral("LIVRE ") + prefixo);
     Atualiza(dst);
@@ -49,16 +43,10 @@ void tomador(dao::Recordset &org, dao::Recordset &dst, const QString &codigo)
                            {14, 14, 49, Valor::Processo}, {15, 16, 50}, {26, 26, 52}, {27, 27, 53, Valor::Processo}});
     const QString memo = companies::MemoRecodificado(2, 27);
 
-    Passa([&] { dst.Seek(QStringLiteral("="), codigo); });
-    if (!Achou(dst)) {
-        NovoRegistro(dst);
-        Atribui(dst, QStringLiteral("Código"), codigo);
+    if (EditaOuAdiciona(dst, QStringLiteral("Código"), codigo))
         for (const char *campo :
              {"TipoLogra", "CódigoCidade", "Contato", "Documento", "FoneDDD", "FoneNUM", "FoneRAM", "Obs2", "Email"})
             Atribui(dst, QString::fromUtf8(campo), QString());
-    } else {
-        Passa([&] { dst.Edit(); });
-    }
     Atribui(dst, QStringLiteral("LivreUso"), livre);
     Atribui(dst, QStringLiteral("Nome"), nome);
     for (const char *campo : {"Logradouro", "Número", "Complemento", "Bairro", "Cep", "Cidade", "UF"})
@@ -81,15 +69,7 @@ void tomador(dao::Recordset &org, dao::Recordset &dst, const QString &codigo)
 void ConverteTomadores()
 {
     InformaEtapa(QStringLiteral("Cadastro: TsvRs"));
-    dao::Recordset &org = OrgCentros;
-    dao::Recordset &dst = DstTomadores;
-    Passa([&] { org.Seek(QStringLiteral(">"), 0); });
-    if (!Achou(org)) return;
-    for (bool anda = true; anda && !Terminou(org); anda = Avanca(org)) {
-        const QString codigo = LeTexto(org, QStringLiteral("Centro"));
-        const QString cnpj = LeTexto(org, QStringLiteral("CGC"));
-        if (codigo.size() == 6 && !cnpj.isEmpty()) tomador(org, dst, codigo);
-    }
+    companies::ParaCadaTomador([](dao::Recordset &org, const QString &codigo) { tomador(org, DstTomadores, codigo); });
 }
 
 } // namespace Module1

@@ -78,6 +78,18 @@ bool Terminou(const dao::Recordset &rs)
     return fim;
 }
 
+bool EditaOuAdiciona(dao::Recordset &rs, const QString &campoChave, const dao::Variant &chave)
+{
+    Passa([&] { rs.Seek(QStringLiteral("="), chave); });
+    if (Achou(rs)) {
+        Passa([&] { rs.Edit(); });
+        return false;
+    }
+    NovoRegistro(rs);
+    Atribui(rs, campoChave, chave);
+    return true;
+}
+
 bool Avanca(dao::Recordset &rs) { return Passa([&] { rs.MoveNext(); }); }
 
 void DivideMemo(const QString &memo, int primeiroElemento)

@@ -42,6 +42,9 @@ bool Copia(dao::Recordset &destino, const QString &campoDestino, const dao::Reco
 bool Achou(const dao::Recordset &rs);
 // The end of a walk: EOF, or a table that cannot say (closed, failing).
 bool Terminou(const dao::Recordset &rs);
+// The row keyed `chave` made the pending row: Seek "=" on it; when no row has it, AddNew and
+// assign the key to campoChave (True, a new row); otherwise Edit (False).
+bool EditaOuAdiciona(dao::Recordset &rs, const QString &campoChave, const dao::Variant &chave);
 // MoveNext; False when the table cannot move, which ends the walk (a walk never stays in place).
 bool Avanca(dao::Recordset &rs);
 

@@ -1,9 +1,10 @@
-// The shared memo recoder and the inscription-type rule.
-#include "companies/Recodificacao.h"
+// The shared memo recoder, the walk over the service takers and the inscription-type rule.
+#include "companies/Cadastros.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "companies/Processos.h"
+#include "workflow/Comum.h"
 #include "workflow/Conversao.h"
 #include "workflow/Publicas.h"
 
@@ -35,6 +36,19 @@ QString MemoRecodificado(int primeiro, int ultimo)
     QString memo;
     for (int i = qMax(0, primeiro); i <= qMin(80, ultimo); ++i) memo += CamposDestino[size_t(i)] + base::SeparadorLinha;
     return memo;
+}
+
+void ParaCadaTomador(const std::function<void(dao::Recordset &centros, const QString &codigo)> &tomador)
+{
+    using namespace workflow;
+    dao::Recordset &org = Publicas::OrgCentros;
+    Passa([&] { org.Seek(QStringLiteral(">"), 0); });
+    if (!Achou(org)) return;
+    for (bool anda = true; anda && !Terminou(org); anda = Avanca(org)) {
+        const QString codigo = LeTexto(org, QStringLiteral("Centro"));
+        const QString cnpj = LeTexto(org, QStringLiteral("CGC"));
+        if (codigo.size() == 6 && !cnpj.isEmpty()) tomador(org, codigo);
+    }
 }
 
 QString TipoInscricao(const QString &linha)

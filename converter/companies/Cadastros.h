@@ -1,11 +1,15 @@
-// The recoding of a payroll eSocial memo into the human-resources layout, shared by the company
-// and service-taker converters: the memo's lines stand in TextoAux, each converter's table says
-// which line (or which line's process code) every element of CamposDestino receives, and the
-// recoded memo is a run of those elements, each followed by SeparadorLinha. Also the
-// inscription-type rule that service takers and tax allocations apply to a centre's first line.
+// What the company and establishment converters share: the recoding of a payroll eSocial memo
+// into the human-resources layout (the memo's lines stand in TextoAux, each converter's table
+// says which line, or which line's process code, every element of CamposDestino receives, and
+// the recoded memo is a run of those elements, each followed by SeparadorLinha); the walk over
+// the cost centres that are service takers; and the inscription-type rule that service takers
+// and tax allocations apply to a centre memo's first line.
 #pragma once
 
+#include "db/Database.h"
+
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 namespace companies {
@@ -30,6 +34,11 @@ void LimpaCamposDestino();
 void Recodifica(std::initializer_list<Recodificacao> tabela);
 // CamposDestino elements primeiro to ultimo, each followed by SeparadorLinha.
 QString MemoRecodificado(int primeiro, int ultimo);
+
+// Walks OrgCentros from its first code above 0 (the number) and calls `tomador` with the code of
+// every centre whose code has exactly six characters and whose CGC is not empty (both read as
+// texts, "" when they cannot be read), OrgCentros standing on it.
+void ParaCadaTomador(const std::function<void(dao::Recordset &centros, const QString &codigo)> &tomador);
 
 // The inscription type of a centre memo's first line, read as a number: 0 gives "", 5 gives
 // "1", 6 gives "4", any other number the line's first character.
