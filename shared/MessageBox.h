@@ -5,6 +5,7 @@
 #pragma once
 
 #include "shared/MessageCatalogue.h"
+#include "shared/Programa.h"
 #include "ui/ControlArray.h"
 
 #include <QDialog>
@@ -20,8 +21,6 @@ class PictureButton;
 }
 
 namespace shared {
-
-enum class Programa { Editor, Conversor };
 
 // Answers of the box.
 inline constexpr qint16 RespostaOk = 1;

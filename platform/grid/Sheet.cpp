@@ -256,9 +256,22 @@ std::size_t Sheet::cellCount() const {
     return n;
 }
 
-void Sheet::reserveColumn(int col, std::size_t n) {
-    if (col >= int(cols_.size())) cols_.resize(col + 1);
-    cols_[col].reserve(n);
+std::pair<int, int> Sheet::lastDataCell() const {
+    int lastCol = 0, lastRow = 0;
+    auto note = [&](int c, int r) {
+        lastCol = std::max(lastCol, c);
+        lastRow = std::max(lastRow, r);
+    };
+    for (int c = 1; c < int(cols_.size()); ++c)
+        for (auto it = cols_[c].rbegin(); it != cols_[c].rend() && it->row >= 1; ++it)
+            if (it->kind() != ContentKind::Empty) {
+                note(c, it->row);
+                break;
+            }
+    forEachExtra([&](int c, int r, const CellExtra &x) {
+        if (c >= 1 && r >= 1 && (!x.formula.isEmpty() || !x.picture.isNull() || !x.buttonText.isEmpty())) note(c, r);
+    });
+    return {lastCol, lastRow};
 }
 
 void Sheet::setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows) {
@@ -298,7 +311,7 @@ void Sheet::dropCellsBeyond() {
         c.erase(it, c.end());
     }
     std::erase_if(extras_, [&](const auto &kv) {
-        const int col = int(kv.first >> 32), row = int(std::int32_t(kv.first & 0xFFFFFFFFu));
+        const int col = keyCol(kv.first), row = keyRow(kv.first);
         return col > maxCols_ || row > maxRows_;
     });
     std::erase_if(colFormats_, [&](const auto &kv) { return kv.first > maxCols_; });
@@ -398,7 +411,7 @@ void Sheet::rekeyExtras(bool rows, int from, int count) {
     std::unordered_map<std::uint64_t, CellExtra> out;
     out.reserve(extras_.size());
     for (auto &[k, v] : extras_) {
-        int col = int(k >> 32), row = int(std::int32_t(k & 0xFFFFFFFFu));
+        int col = keyCol(k), row = keyRow(k);
         int &line = rows ? row : col;
         if (line >= from) {
             if (count < 0 && line < from - count) continue;

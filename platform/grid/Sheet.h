@@ -205,14 +205,19 @@ public:
 
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).
     template <class F> void forEachCell(F &&f) const;
+    // Every cell with extra data (formulas, notes, pictures, ...), in no particular order.
+    template <class F> void forEachExtra(F &&f) const {
+        for (const auto &[k, x] : extras_) f(keyCol(k), keyRow(k), x);
+    }
     std::size_t cellCount() const;
+    // The last data column and row holding content (text, number, formula or picture); 0 when none.
+    std::pair<int, int> lastDataCell() const;
     // Line formats (file format, equality).
     styles::Id defaultFormat() const { return defaultFormat_; }
     const std::map<int, styles::Id> &colFormats() const { return colFormats_; }
     const std::map<int, styles::Id> &rowFormats() const { return rowFormats_; }
     void setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows);
     void setSizes(double defCol, double defRow, std::map<int, double> cols, std::map<int, double> rows);
-    void reserveColumn(int col, std::size_t n);
 
     bool operator==(const Sheet &other) const;
 
@@ -253,6 +258,8 @@ private:
     Entry &ensure(int col, int row);
     styles::Id fallbackStyle(int col, int row) const;
     static std::uint64_t key(int col, int row);
+    static int keyCol(std::uint64_t k) { return int(k >> 32); }
+    static int keyRow(std::uint64_t k) { return int(std::int32_t(k & 0xFFFFFFFFu)); }
     void rekeyExtras(bool rows, int from, int count); // count < 0 deletes
     void dropCellsBeyond();
 

@@ -44,6 +44,11 @@ const grid::Sheet &Spread::sheetAt(int sheet) const {
     return book_.sheets[std::size_t(sheet - 1)];
 }
 
+grid::Sheet &Spread::sheetForEdit(int sheet) {
+    sheetAt(sheet); // refuses a sheet that does not exist
+    return book_.sheets[std::size_t(sheet - 1)];
+}
+
 void Spread::setWorkbook(Workbook book) {
     book_ = std::move(book);
     sheet_ = 1;
@@ -636,26 +641,27 @@ void Spread::WriteBlock(int col, int row, int col2, int row2, const BlockSnapsho
     emit cellsChanged(sheet_, normCol(col), normRow(row), normCol(col2), normRow(row2));
 }
 
+// The clipboard works on the shown sheet: its selection, its active cell.
 void Spread::ClipboardCopy() {
+    const grid::Sheet &src = sheetAt(book_.activeSheet);
     int col = c(), row = r(), col2 = c(), row2 = r();
-    const auto &sel = sheetAt(book_.activeSheet).selection;
-    if (!sel.empty()) {
-        const Block &b = sel.front();
+    if (!src.selection.empty()) {
+        const Block &b = src.selection.front();
         col = b.col < 0 ? 1 : b.col;
-        col2 = b.col < 0 ? cur().maxCols() : b.col2;
+        col2 = b.col < 0 ? src.maxCols() : b.col2;
         row = b.row < 0 ? 1 : b.row;
-        row2 = b.row < 0 ? cur().maxRows() : b.row2;
+        row2 = b.row < 0 ? src.maxRows() : b.row2;
     }
     if (col < 0 || row == kAll) return;
-    const BlockSnapshot block = cur().readBlock(col, row, col2, row2);
     auto *mime = new QMimeData;
-    mime->setText(blockToText(cur(), col, row, col2, row2));
-    mime->setData(QString::fromLatin1(kBlockMimeType), encodeBlock(block));
+    mime->setText(blockToText(src, col, row, col2, row2));
+    mime->setData(QString::fromLatin1(kBlockMimeType), encodeBlock(src.readBlock(col, row, col2, row2)));
     QApplication::clipboard()->setMimeData(mime);
 }
 
 void Spread::ClipboardPaste() {
-    grid::Sheet &s = cur();
+    const int sheet = book_.activeSheet;
+    grid::Sheet &s = shown(book_);
     const int col = s.activeCol, row = s.activeRow;
     const QMimeData *mime = QApplication::clipboard()->mimeData();
     if (!mime || col < 1 || row < 1) return;
@@ -664,7 +670,7 @@ void Spread::ClipboardPaste() {
             const int col2 = std::min(s.maxCols(), col + block->ncols - 1);
             const int row2 = std::min(s.maxRows(), row + block->nrows - 1);
             s.writeBlock(col, row, col2, row2, *block);
-            emit cellsChanged(sheet_, col, row, col2, row2);
+            emit cellsChanged(sheet, col, row, col2, row2);
             return;
         }
     }
@@ -679,7 +685,7 @@ void Spread::ClipboardPaste() {
             maxCol = std::max(maxCol, col + j);
         }
     }
-    emit cellsChanged(sheet_, col, row, maxCol, row + last - 1);
+    emit cellsChanged(sheet, col, row, maxCol, row + last - 1);
 }
 
 // ---- printing settings ----

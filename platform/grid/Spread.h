@@ -382,9 +382,16 @@ public:
     bool LoadFromFile(const QString &path);
     QString LastFileError() const { return lastFileError_; }
 
-    // ---- for the view: cursor-free access to one cell of any sheet ----
+    // ---- for the view: cursor-free access to any sheet ----
     void setCellText(int sheet, int col, int row, const QString &text); // emits cellsChanged
     void noteEditing(bool on) { editing_ = on; }
+    // Direct access for what the user does in the view (resizing, moving lines). It bypasses
+    // the cursor and the refusals; the caller announces what it changed.
+    grid::Sheet &sheetForEdit(int sheet);
+    void notifyCellsChanged(int sheet, int col, int row, int col2, int row2) {
+        emit cellsChanged(sheet, col, row, col2, row2);
+    }
+    void notifyLayoutChanged(int sheet) { emit sheetLayoutChanged(sheet); }
 
     static constexpr int kSortKeys = 8;
 

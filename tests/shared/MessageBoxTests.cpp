@@ -113,14 +113,17 @@ qint16 mostra(Hospedeiro &h, qint32 numero, const QString &extra, qint16 opcao, 
     espera.setInterval(5);
     int tentativas = 0;
     QObject::connect(&espera, &QTimer::timeout, [&] {
+        // Ready once activated and focused: the activation (its beeps, which let events run)
+        // is over only when the focus has come into the box.
         auto *w = qobject_cast<MsgKeya *>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) {
+        QWidget *f = QApplication::focusWidget();
+        if (!w || !w->isVisible() || !w->isActiveWindow() || !f || f->window() != w) {
             if (++tentativas > 1000)
                 espera.stop();
             return;
         }
         espera.stop();
-        viu = QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000);
+        viu = true;
         if (visto) {
             visto->caption = w->windowTitle();
             visto->label1 = w->findChild<QLabel *>("Label1")->text();

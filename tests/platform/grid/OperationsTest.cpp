@@ -1,5 +1,6 @@
 // Operations over a sheet: search, sort, insertion and deletion (spans follow), selection
 // markers, clipboard, and the block snapshots undo keeps.
+#include "grid/BlockCodec.h"
 #include "grid/Spread.h"
 
 #include <QApplication>
@@ -244,6 +245,49 @@ TEST_F(Ops, ClearRangeDataOnlyKeepsFormats) {
     EXPECT_TRUE(s.FontBold());
     s.ClearRange(1, 1, 3, 3, false);
     EXPECT_FALSE(s.FontBold());
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(Ops, SortColumnsMovesWholeColumnsOfTheBlock) {
+    put(1, 1, QStringLiteral("c"));
+    put(2, 1, QStringLiteral("a"));
+    put(3, 1, QStringLiteral("b"));
+    put(2, 2, QStringLiteral("under a"));
+    s.SetSortKey(1, 1); // with columns moving, the key is a row
+    s.SetSortKeyOrder(1, 1);
+    s.Sort(1, 1, 3, 2, 1);
+    EXPECT_EQ((QStringList{get(1, 1), get(2, 1), get(3, 1)}), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(get(1, 2), QStringLiteral("under a"));
+}
+
+TEST_F(Ops, BlockBytesRoundTrip) {
+    put(1, 1, QStringLiteral("x"));
+    s.SetCellType(CellTypeButton);
+    s.SetTypeButtonPicture(Picture{QByteArray("pic"), 1});
+    s.SetCol(2);
+    s.SetValue(-0.5);
+    s.AddCellSpan(1, 2, 2, 1);
+    const BlockSnapshot block = s.ReadBlock(-1, -1, -1, -1);
+    auto back = decodeBlock(encodeBlock(block));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(*back == block);
+    EXPECT_FALSE(decodeBlock(encodeBlock(block).left(20)).has_value()) << "a cut block is refused";
+}
+
+TEST_F(Ops, LastDataCellIgnoresFormatOnlyCells) {
+    EXPECT_EQ(s.sheetAt(1).lastDataCell(), std::make_pair(0, 0));
+    put(2, 7, QStringLiteral("x"));
+    s.SetCol(4);
+    s.SetRow(9);
+    s.SetFontBold(true);
+    s.SetCol(3);
+    s.SetRow(3);
+    s.SetFormula(QStringLiteral("1"));
+    EXPECT_EQ(s.sheetAt(1).lastDataCell(), std::make_pair(3, 7));
 }
 
 } // namespace
