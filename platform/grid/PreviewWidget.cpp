@@ -1,0 +1,248 @@
+// The preview control. It follows the linked grid's notifications and paginates again lazily,
+// so the page count it answers is always the one printing would give.
+#include "grid/PreviewWidget.h"
+#include "grid/PrintPainter.h"
+#include "grid/Spread.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+constexpr double kGap = 12; // pixels between pages and around them
+
+[[noreturn]] void refuse(const char *what) {
+    throw Error(ErrInvalidValue, QStringLiteral("Valor inválido para %1").arg(QLatin1String(what)));
+}
+
+// Qt keys as the virtual-key codes the key-down event reports.
+int virtualKey(const QKeyEvent *e) {
+    const int k = e->key();
+    if (e->modifiers() & Qt::KeypadModifier) {
+        if (k == Qt::Key_Asterisk) return 106;
+        if (k == Qt::Key_Plus) return 107;
+        if (k == Qt::Key_Minus) return 109;
+    }
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return 48 + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+int shiftMask(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+GridPreview::GridPreview(QWidget *parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    viewport()->setPalette(pal);
+    paper_ = print::printerPaper(printerName_);
+}
+
+void GridPreview::SetSpread(Spread *spread) {
+    for (const auto &c : links_) disconnect(c);
+    links_.clear();
+    spread_ = spread;
+    if (spread) {
+        auto inv = [this] { invalidate(); };
+        links_.push_back(connect(spread, &Spread::cellsChanged, this, inv));
+        links_.push_back(connect(spread, &Spread::sheetLayoutChanged, this, inv));
+        links_.push_back(connect(spread, &Spread::sheetsChanged, this, inv));
+        links_.push_back(connect(spread, &Spread::activeSheetChanged, this, inv));
+        links_.push_back(connect(spread, &Spread::printSettingsChanged, this, inv));
+    }
+    paper_ = print::printerPaper(printerName_);
+    current_ = 1;
+    invalidate();
+}
+
+void GridPreview::SetPrinterName(const QString &name) {
+    printerName_ = name;
+    paper_ = print::printerPaper(name);
+    invalidate();
+}
+
+void GridPreview::invalidate() {
+    dirty_ = true;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void GridPreview::relayout() const {
+    if (!dirty_) return;
+    dirty_ = false;
+    when_ = QDateTime::currentDateTime();
+    if (!spread_) {
+        layout_ = {};
+        return;
+    }
+    print::PaginateOptions opt;
+    opt.paperPortrait = paper_;
+    layout_ = print::paginate(spread_->sheetAt(spread_->ActiveSheet()), opt);
+    current_ = std::clamp(current_, std::min(1, layout_.pageCount()), layout_.pageCount());
+}
+
+const print::Layout &GridPreview::layout() const {
+    relayout();
+    return layout_;
+}
+
+int GridPreview::PageCount() const { return layout().pageCount(); }
+
+int GridPreview::PageCurrent() const {
+    relayout();
+    return current_;
+}
+
+void GridPreview::SetPageCurrent(int page) {
+    if (page < 1 || page > PageCount() || page == PageCurrent()) return;
+    current_ = page;
+    viewport()->update();
+    emit PageChange(page);
+}
+
+void GridPreview::SetPageViewType(int type) {
+    if (type != 0 && type != 5) refuse("PageViewType");
+    viewType_ = type;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void GridPreview::SetPagesAcross(int n) {
+    if (n < 1 || n > 5) refuse("PagesAcross");
+    across_ = n;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void GridPreview::SetPagesDown(int n) {
+    if (n < 1 || n > 2) refuse("PagesDown");
+    down_ = n;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void GridPreview::SetZoom(int percent) {
+    if (percent != 0 && (percent < 10 || percent > 400)) refuse("Zoom");
+    zoom_ = percent;
+    updateScrollBars();
+    viewport()->update();
+}
+
+print::PrintResult GridPreview::PrintSheet(const print::PrintTarget &target) {
+    if (!spread_) {
+        print::PrintResult r;
+        r.error = QStringLiteral("Nenhuma planilha ligada à visualização");
+        return r;
+    }
+    print::PrintTarget t = target;
+    if (t.printerName.isEmpty()) t.printerName = printerName_;
+    return print::PrintSheet(*spread_, 0, t);
+}
+
+QSizeF GridPreview::pageSizeOnScreen() const {
+    const QSizeF paper = layout().paper.isEmpty() ? paper_ : layout().paper;
+    if (zoom_ > 0) return paper * (zoom_ / 100.0) * (logicalDpiX() / 72.0);
+    const QSize vp = viewport()->size();
+    const double cellW = (vp.width() - kGap * (screenColumns() + 1)) / screenColumns();
+    const double cellH = (vp.height() - kGap * (screenRows() + 1)) / screenRows();
+    const double s = std::max(0.01, std::min(cellW / paper.width(), cellH / paper.height()));
+    return paper * s;
+}
+
+void GridPreview::updateScrollBars() {
+    if (zoom_ == 0) {
+        horizontalScrollBar()->setRange(0, 0);
+        verticalScrollBar()->setRange(0, 0);
+        return;
+    }
+    const QSizeF page = pageSizeOnScreen();
+    const QSize vp = viewport()->size();
+    const int w = int(screenColumns() * (page.width() + kGap) + kGap), h = int(screenRows() * (page.height() + kGap) + kGap);
+    horizontalScrollBar()->setRange(0, std::max(0, w - vp.width()));
+    verticalScrollBar()->setRange(0, std::max(0, h - vp.height()));
+    horizontalScrollBar()->setPageStep(vp.width());
+    verticalScrollBar()->setPageStep(vp.height());
+}
+
+void GridPreview::paintEvent(QPaintEvent *) {
+    QPainter p(viewport());
+    const print::Layout &L = layout();
+    if (!spread_ || L.pageCount() == 0) return;
+    const Sheet &sheet = spread_->sheetAt(spread_->ActiveSheet());
+    const QSizeF page = pageSizeOnScreen();
+    const int n = pagesPerScreen();
+    const int first = ((current_ - 1) / n) * n + 1; // the group of n pages that holds the current one
+    const QSize vp = viewport()->size();
+    const double totalW = screenColumns() * (page.width() + kGap) + kGap;
+    const double totalH = screenRows() * (page.height() + kGap) + kGap;
+    const double ox = (zoom_ ? -horizontalScrollBar()->value() : 0) + std::max(0.0, (vp.width() - totalW) / 2);
+    const double oy = (zoom_ ? -verticalScrollBar()->value() : 0) + std::max(0.0, (vp.height() - totalH) / 2);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int i = 0; i < n; ++i) {
+        const int number = first + i;
+        if (number > L.pageCount()) break;
+        const int col = i % screenColumns(), row = i / screenColumns();
+        const QRectF r(ox + kGap + col * (page.width() + kGap), oy + kGap + row * (page.height() + kGap), page.width(),
+                       page.height());
+        p.fillRect(r.translated(3, 3), QColor(0x40, 0x40, 0x40));
+        p.fillRect(r, Qt::white);
+        p.save();
+        p.setClipRect(r);
+        print::paintPage(p, r, sheet, L, number - 1, when_);
+        p.restore();
+    }
+}
+
+void GridPreview::resizeEvent(QResizeEvent *e) {
+    QAbstractScrollArea::resizeEvent(e);
+    updateScrollBars();
+}
+
+void GridPreview::scrollContentsBy(int, int) { viewport()->update(); }
+
+void GridPreview::keyPressEvent(QKeyEvent *e) {
+    int code = virtualKey(e), shift = shiftMask(e->modifiers());
+    emit KeyDown(code, shift);
+    if (code == 0 && shift == 0) return;
+    const int n = pagesPerScreen();
+    switch (code) {
+    case 33: SetPageCurrent(std::max(1, PageCurrent() - n)); break;
+    case 34: SetPageCurrent(std::min(PageCount(), PageCurrent() + n)); break;
+    case 36: SetPageCurrent(1); break;
+    case 35: SetPageCurrent(PageCount()); break;
+    default: QAbstractScrollArea::keyPressEvent(e); return;
+    }
+    e->accept();
+}
+
+} // namespace grid

@@ -1,0 +1,439 @@
+// Page drawing. Passes over the page's cells in the order the sheet's back-colour style asks:
+// grid lines under or over the back colours, then the contents, then cell borders, then the
+// sheet's outline. Geometry comes from the Layout in points and is scaled to the target rect.
+#include "grid/PrintPainter.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace grid::print {
+
+namespace {
+
+// Classic desktop values of the system colours, by index.
+constexpr QRgb kSystemColors[] = {
+    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
+    0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000,
+    0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xFFFFE1, 0xB5B5B5, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF,
+    0xF0F0F0,
+};
+
+QColor shown(Color c, bool color) {
+    QColor q = paperColor(c);
+    if (!color) {
+        const int g = qGray(q.rgb());
+        q = QColor(g, g, g);
+    }
+    return q;
+}
+
+struct PageLine {
+    int index; // line number (0 or kHeader2 for headers)
+    double pos, size; // device units
+};
+
+QString columnLetters(int col) {
+    QString s;
+    for (int n = col; n > 0; n = (n - 1) / 26) s.prepend(QChar(u'A' + (n - 1) % 26));
+    return s;
+}
+
+QString headerText(const Sheet &sheet, int col, int row) {
+    const QString own = sheet.text(col, row);
+    if (!own.isEmpty() || (col == 0 && row == 0) || row == kHeader2) return own;
+    const int mode = row == 0 ? sheet.look.colHeaderDisplay : sheet.look.rowHeaderDisplay;
+    const int n = row == 0 ? col : row;
+    if (mode == 1) return QString::number(n);
+    if (mode == 2) return columnLetters(n);
+    return {};
+}
+
+QFont makeFont(const QString &name, double size, bool bold, bool italic, bool underline, bool strike) {
+    QFont f(name);
+    f.setPointSizeF(std::max(size, 0.25));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strike);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QPen borderPen(const BorderLine &b, double pt, bool color) {
+    double w = 0.75;
+    Qt::PenStyle st = Qt::SolidLine;
+    switch (b.style) {
+    case 2: st = Qt::DashLine; break;
+    case 3: st = Qt::DotLine; break;
+    case 4: st = Qt::DashDotLine; break;
+    case 5: st = Qt::DashDotDotLine; break;
+    case 7: w = 1.5; break;
+    case 8: w = 2.25; break;
+    case 9: w = 1.5; st = Qt::DashLine; break;
+    case 10: w = 1.5; st = Qt::DotLine; break;
+    case 11: w = 0.35; break;
+    case 12: w = 0.35; st = Qt::DashLine; break;
+    case 13: w = 0.35; st = Qt::DotLine; break;
+    case 14: w = 0.35; st = Qt::DashDotLine; break;
+    case 15: w = 0.35; st = Qt::DashDotDotLine; break;
+    default: break;
+    }
+    QPen pen(b.style == 6 ? QColor(Qt::white) : shown(b.color, color), std::max(w * pt, 1.0), st);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void drawImage(QPainter &p, const QRectF &r, const Picture &pic, int hAlign, int vAlign) {
+    QImage img;
+    if (pic.isNull() || !img.loadFromData(pic.data) || img.isNull()) return;
+    QSizeF s = img.size().toSizeF();
+    s.scale(r.size(), Qt::KeepAspectRatio);
+    double x = r.x(), y = r.y();
+    if (hAlign == 1) x = r.right() - s.width();
+    else if (hAlign == 2) x = r.x() + (r.width() - s.width()) / 2;
+    if (vAlign == 1) y = r.bottom() - s.height();
+    else if (vAlign == 2) y = r.y() + (r.height() - s.height()) / 2;
+    p.drawImage(QRectF(QPointF(x, y), s), img);
+}
+
+void drawCheckBox(QPainter &p, const QRectF &r, const Format &f, const QString &text, const CellLook &look, QFont font,
+                  const QColor &fore) {
+    const double side = std::min({9.0 * look.unit, r.height() - 2 * look.unit, r.width() - 2 * look.unit});
+    if (side <= 0) return;
+    const double pad = 1.5 * look.unit;
+    const bool center = f.checkCenter && f.checkText.isEmpty();
+    const bool boxRight = f.checkTextAlign == 1;
+    double x = center ? r.center().x() - side / 2 : boxRight ? r.right() - pad - side : r.x() + pad;
+    const QRectF box(x, r.center().y() - side / 2, side, side);
+    p.setPen(QPen(fore, std::max(0.75 * look.unit, 1.0)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+    if (text == QLatin1String("1") || text == QLatin1String("2")) {
+        QPainterPath tick;
+        tick.moveTo(box.x() + side * 0.2, box.y() + side * 0.5);
+        tick.lineTo(box.x() + side * 0.42, box.y() + side * 0.75);
+        tick.lineTo(box.x() + side * 0.8, box.y() + side * 0.25);
+        p.setPen(QPen(text == QLatin1String("2") ? QColor(Qt::gray) : fore, std::max(1.5 * look.unit, 1.0)));
+        p.drawPath(tick);
+    }
+    if (!f.checkText.isEmpty()) {
+        p.setFont(font);
+        p.setPen(fore);
+        const QRectF tr = boxRight ? QRectF(r.x() + pad, r.y(), box.x() - r.x() - 2 * pad, r.height())
+                                   : QRectF(box.right() + pad, r.y(), r.right() - box.right() - 2 * pad, r.height());
+        p.drawText(tr, int(Qt::AlignVCenter) | (boxRight ? Qt::AlignRight : Qt::AlignLeft), f.checkText);
+    }
+}
+
+} // namespace
+
+QColor paperColor(Color c) {
+    if (c & 0x80000000u) {
+        const std::size_t i = c & 0xFFu;
+        return QColor(i < std::size(kSystemColors) ? kSystemColors[i] : 0x000000);
+    }
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int row, const QString &cellText,
+               const CellLook &look) {
+    const Format &f = sheet.format(col, row);
+    const double pad = 1.5 * look.unit;
+    QFont font = makeFont(f.fontName, f.fontSize * look.fontFactor, f.fontBold, f.fontItalic, f.fontUnderline,
+                          f.fontStrikethru);
+    QColor fore = shown(f.foreColor, look.color);
+    const bool header = col == 0 || row == 0 || row == kHeader2;
+    if (!header && f.cellType == CellTypeCheckBox) {
+        drawCheckBox(p, rect, f, cellText, look, font, fore);
+        return;
+    }
+    const CellExtra *extra = sheet.extra(col, row);
+    if (!header && f.cellType == CellTypeButton) {
+        const QRectF b = rect.adjusted(look.unit, look.unit, -look.unit, -look.unit);
+        p.fillRect(b, shown(f.buttonColor, look.color));
+        p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), std::max(0.75 * look.unit, 1.0)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(b);
+        if (extra) drawImage(p, b.adjusted(pad, pad, -pad, -pad), extra->buttonPicture, 2, 2);
+        const QString caption = extra && !extra->buttonText.isEmpty() ? extra->buttonText : cellText;
+        if (!caption.isEmpty()) {
+            p.setFont(font);
+            p.setPen(shown(f.buttonTextColor, look.color));
+            const int v = f.buttonAlign == 1 ? Qt::AlignTop : f.buttonAlign == 0 && extra && !extra->buttonPicture.isNull()
+                                                                  ? Qt::AlignBottom
+                                                                  : Qt::AlignVCenter;
+            const int h = f.buttonAlign == 2 ? Qt::AlignLeft : f.buttonAlign == 3 ? Qt::AlignRight : Qt::AlignHCenter;
+            p.drawText(b.adjusted(pad, 0, -pad, 0), v | h, caption);
+        }
+        return;
+    }
+    if (f.cellType == CellTypePicture && extra) {
+        drawImage(p, rect.adjusted(look.unit, look.unit, -look.unit, -look.unit), extra->picture, f.hAlign, f.vAlign);
+        return;
+    }
+    if (cellText.isEmpty()) return;
+    QString text = cellText;
+    if (!header && f.cellType == CellTypeEdit && f.editPassword) text.fill(QLatin1Char('*'));
+    if (f.negRed && sheet.kind(col, row) == ContentKind::Number && sheet.number(col, row) < 0) fore = Qt::red;
+    if (!look.color) {
+        const int g = qGray(fore.rgb());
+        fore = QColor(g, g, g);
+    }
+
+    int flags = f.hAlign == 1 ? Qt::AlignRight : f.hAlign == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    flags |= f.vAlign == 0 ? Qt::AlignTop : f.vAlign == 1 ? Qt::AlignBottom : Qt::AlignVCenter;
+    const bool wrap = f.wordWrap || f.editMultiLine;
+    if (wrap) flags |= Qt::TextWordWrap;
+
+    p.setFont(font);
+    p.setPen(fore);
+    QRectF r = rect.adjusted(pad, 0.5 * look.unit, -pad, -0.5 * look.unit);
+    const int orient = f.textOrient;
+    if (orient == 1 || orient == 5) { // letters stacked from top to bottom
+        QString stacked;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (i) stacked += QLatin1Char('\n');
+            stacked += text[i];
+        }
+        text = stacked;
+        flags &= ~int(Qt::TextWordWrap);
+    } else if (orient == 2 || orient == 3 || orient == 4) {
+        p.save();
+        p.translate(r.center());
+        p.rotate(orient == 2 ? 90 : orient == 3 ? -90 : 180);
+        r = orient == 4 ? QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height())
+                        : QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width());
+        p.drawText(r, flags, text);
+        p.restore();
+        return;
+    }
+    if (f.ellipses && !wrap && !text.contains(QLatin1Char('\n'))) {
+        const QFontMetricsF fm(font, p.device());
+        text = fm.elidedText(text, Qt::ElideRight, r.width());
+    }
+    p.drawText(r, flags, text);
+}
+
+void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const Layout &L, int pageIndex,
+               const QDateTime &when) {
+    if (pageIndex < 0 || pageIndex >= L.pageCount()) return;
+    const Page &page = L.pages[std::size_t(pageIndex)];
+    const PageGeometry g = L.geometry(pageIndex);
+    const PrintSettings &ps = sheet.print;
+    const double k = paperRect.width() / L.paper.width(); // device units per point of paper
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 72;
+    const double fontK = k * 72.0 / dpi;
+    auto X = [&](double x) { return paperRect.x() + x * k; };
+    auto Y = [&](double y) { return paperRect.y() + y * k; };
+
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+
+    // Header and footer.
+    const PageFields fields{page.number, L.totalPages, when};
+    auto drawFurniture = [&](const HeaderText &t, const QRectF &area) {
+        double top = area.y();
+        for (const HeaderLine &line : t.lines) {
+            const double base = Y(top + line.ascent);
+            for (const HeaderPart &part : line.parts) {
+                std::vector<std::pair<QFont, QString>> pieces;
+                double width = 0;
+                for (const HeaderRun &run : part.runs) {
+                    QFont f = makeFont(run.fontName, run.fontSize * fontK, run.bold, run.italic, run.underline, false);
+                    QString s = expandRun(run, fields);
+                    width += QFontMetricsF(f, p.device()).horizontalAdvance(s);
+                    pieces.emplace_back(f, s);
+                }
+                double x = part.align == 0 ? X(area.x()) : part.align == 1 ? X(area.center().x()) - width / 2
+                                                                            : X(area.right()) - width;
+                p.setPen(Qt::black);
+                for (const auto &[f, s] : pieces) {
+                    p.setFont(f);
+                    p.drawText(QPointF(x, base), s);
+                    x += QFontMetricsF(f, p.device()).horizontalAdvance(s);
+                }
+            }
+            top += line.height;
+        }
+    };
+    drawFurniture(L.header, g.header);
+    drawFurniture(L.footer, g.footer);
+
+    // The page's lines, in device units.
+    const double ts = L.scale * k;
+    std::vector<PageLine> cols, rows;
+    double x = X(g.grid.x()), y = Y(g.grid.y());
+    if (L.rowHeaders) {
+        cols.push_back({0, x, L.rowHeaderWidth * ts});
+        x += L.rowHeaderWidth * ts;
+    }
+    if (L.colHeaders) {
+        rows.push_back({0, y, sheet.rowHeight(0) * kPointsPerHeightUnit * ts});
+        y += rows.back().size;
+        if (L.secondHeaderRow) {
+            rows.push_back({kHeader2, y, sheet.rowHeight(kHeader2) * kPointsPerHeightUnit * ts});
+            y += rows.back().size;
+        }
+    }
+    auto addLines = [&](std::vector<PageLine> &out, const Lines &lines, std::size_t a, std::size_t b, double &pos) {
+        for (std::size_t i = a; i < b; ++i) {
+            out.push_back({lines.index[i], pos, lines.size(i) * ts});
+            pos += lines.size(i) * ts;
+        }
+    };
+    addLines(cols, L.titleCols, 0, L.titleCols.count(), x);
+    addLines(rows, L.titleRows, 0, L.titleRows.count(), y);
+    const Band &cb = L.colBands[std::size_t(page.colBand)], &rb = L.rowBands[std::size_t(page.rowBand)];
+    addLines(cols, L.cols, cb.first, cb.last, x);
+    addLines(rows, L.rows, rb.first, rb.last, y);
+    const std::size_t bodyCol0 = L.rowHeaders ? 1 : 0;
+    const std::size_t bodyRow0 = L.colHeaders ? (L.secondHeaderRow ? 2 : 1) : 0;
+    const double bodyX = bodyCol0 < cols.size() ? cols[bodyCol0].pos : x;
+    const double bodyY = bodyRow0 < rows.size() ? rows[bodyRow0].pos : y;
+    const double right = x, bottom = y;
+
+    const CellLook look{ts, ts * 72.0 / dpi, ps.color};
+    const SheetLook &sl = sheet.look;
+    const bool hasSpans = !sheet.spans().empty();
+    auto isHeader = [](int c, int r) { return c == 0 || r == 0 || r == kHeader2; };
+
+    // Spans as page rectangles: the span's lines that are on this page.
+    struct SpanBox {
+        const Span *span;
+        QRectF rect;
+    };
+    std::vector<SpanBox> spanBoxes;
+    if (hasSpans) {
+        for (const Span &s : sheet.spans()) {
+            QRectF rr;
+            bool any = false;
+            double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            for (const PageLine &c : cols)
+                if (c.index >= s.col && c.index < s.col + s.ncols) {
+                    if (!any || c.pos < x0) x0 = c.pos;
+                    x1 = std::max(any ? x1 : 0, c.pos + c.size);
+                    any = true;
+                }
+            if (!any) continue;
+            any = false;
+            for (const PageLine &r : rows)
+                if (r.index >= s.row && r.index < s.row + s.nrows) {
+                    if (!any || r.pos < y0) y0 = r.pos;
+                    y1 = std::max(any ? y1 : 0, r.pos + r.size);
+                    any = true;
+                }
+            if (any) spanBoxes.push_back({&s, QRectF(x0, y0, x1 - x0, y1 - y0)});
+        }
+    }
+    auto spanOf = [&](int c, int r) -> const SpanBox * {
+        for (const SpanBox &b : spanBoxes)
+            if (b.span->contains(c, r)) return &b;
+        return nullptr;
+    };
+
+    auto backOf = [&](int c, int r, const Format &f) -> Color {
+        if (f.backColor == kColorWindow && !isHeader(c, r)) {
+            const Color odd = r % 2 ? sl.oddBack : sl.evenBack;
+            if (odd != kColorDefault) return odd;
+        }
+        return f.backColor;
+    };
+    auto fillBacks = [&] {
+        for (const PageLine &r : rows)
+            for (const PageLine &c : cols) {
+                const bool head = isHeader(c.index, r.index);
+                if (head && !ps.shadows) continue;
+                QRectF rect(c.pos, r.pos, c.size, r.size);
+                if (const SpanBox *sb = hasSpans ? spanOf(c.index, r.index) : nullptr) {
+                    const Span &s = *sb->span;
+                    const bool first = c.pos == sb->rect.x() && r.pos == sb->rect.y();
+                    if (!first) continue;
+                    rect = sb->rect;
+                    const Color bc = backOf(s.col, s.row, sheet.format(s.col, s.row));
+                    if (bc != kColorWindow || !head) p.fillRect(rect, shown(bc, ps.color));
+                    continue;
+                }
+                const Color bc = backOf(c.index, r.index, sheet.format(c.index, r.index));
+                if (bc != kColorWindow) p.fillRect(rect, shown(bc, ps.color));
+            }
+    };
+    const bool lineH = ps.gridLines && sl.gridShowHoriz, lineV = ps.gridLines && sl.gridShowVert;
+    QPen gridPen(shown(sl.gridColor, ps.color), std::max(0.5 * k, 1.0), sl.gridSolid ? Qt::SolidLine : Qt::DotLine);
+    auto drawGrid = [&](bool horiz, bool vert) {
+        p.setPen(gridPen);
+        if (vert && lineV)
+            for (std::size_t i = bodyCol0; i < cols.size(); ++i) {
+                p.drawLine(QPointF(cols[i].pos, bodyY), QPointF(cols[i].pos, bottom));
+                if (i + 1 == cols.size()) p.drawLine(QPointF(right, bodyY), QPointF(right, bottom));
+            }
+        if (horiz && lineH)
+            for (std::size_t i = bodyRow0; i < rows.size(); ++i) {
+                p.drawLine(QPointF(bodyX, rows[i].pos), QPointF(right, rows[i].pos));
+                if (i + 1 == rows.size()) p.drawLine(QPointF(bodyX, bottom), QPointF(right, bottom));
+            }
+    };
+    const int style = sl.backColorStyle;
+    drawGrid(style == 0 || style == 2, style == 0 || style == 3); // lines the back colours cover
+    fillBacks();
+    drawGrid(style == 1 || style == 3, style == 1 || style == 2);
+    // A span is one cell: no grid line crosses it.
+    for (const SpanBox &sb : spanBoxes) {
+        const Span &s = *sb.span;
+        if (isHeader(s.col, s.row)) continue;
+        const Color bc = backOf(s.col, s.row, sheet.format(s.col, s.row));
+        p.fillRect(sb.rect.adjusted(gridPen.widthF(), gridPen.widthF(), -gridPen.widthF(), -gridPen.widthF()),
+                   shown(bc, ps.color));
+    }
+
+    // Header frames.
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), std::max(0.5 * k, 1.0)));
+    p.setBrush(Qt::NoBrush);
+    for (const PageLine &r : rows)
+        for (const PageLine &c : cols)
+            if (isHeader(c.index, r.index)) p.drawRect(QRectF(c.pos, r.pos, c.size, r.size));
+
+    // Contents.
+    for (const PageLine &r : rows)
+        for (const PageLine &c : cols) {
+            int cc = c.index, rr = r.index;
+            QRectF rect(c.pos, r.pos, c.size, r.size);
+            if (const SpanBox *sb = hasSpans ? spanOf(cc, rr) : nullptr) {
+                if (c.pos != sb->rect.x() || r.pos != sb->rect.y()) continue;
+                cc = sb->span->col;
+                rr = sb->span->row;
+                rect = sb->rect;
+            }
+            const QString text = isHeader(cc, rr) ? headerText(sheet, cc, rr) : sheet.text(cc, rr);
+            paintCell(p, rect, sheet, cc, rr, text, look);
+        }
+
+    // Cell borders.
+    for (const PageLine &r : rows)
+        for (const PageLine &c : cols) {
+            if (isHeader(c.index, r.index)) continue;
+            const Format &f = sheet.format(c.index, r.index);
+            const QRectF rect(c.pos, r.pos, c.size, r.size);
+            const QLineF sides[4] = {{rect.topLeft(), rect.bottomLeft()},
+                                     {rect.topRight(), rect.bottomRight()},
+                                     {rect.topLeft(), rect.topRight()},
+                                     {rect.bottomLeft(), rect.bottomRight()}};
+            for (int i = 0; i < 4; ++i)
+                if (f.borders[std::size_t(i)].style != 0) {
+                    p.setPen(borderPen(f.borders[std::size_t(i)], k, ps.color));
+                    p.drawLine(sides[i]);
+                }
+        }
+
+    if (ps.border) {
+        p.setPen(QPen(Qt::black, std::max(0.75 * k, 1.0)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(QPointF(X(g.grid.x()), Y(g.grid.y())), QPointF(right, bottom)));
+    }
+    p.restore();
+}
+
+} // namespace grid::print

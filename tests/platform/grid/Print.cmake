@@ -1,0 +1,5 @@
+# Printing, pagination and the preview control: PDFs checked with poppler's pdftotext/pdfinfo.
+qorh_test(platform_grid_print_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintLayoutTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintPdfTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/PreviewWidgetTest.cpp
+  DEPS platform_grid Qt6::Test)

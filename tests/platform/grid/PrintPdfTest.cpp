@@ -1,0 +1,208 @@
+// Printing to PDF, read back with poppler (pdfinfo, pdftotext): page count, header and footer
+// codes expanded, ranges and page ranges, hidden rows, page breaks, best fit, the job name, the
+// print flags; and the colours and lines of a painted page.
+#include "PrintTestSupport.h"
+#include "grid/PrintJob.h"
+#include "grid/PrintPainter.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace grid;
+using namespace grid::print;
+using printtest::cellName;
+using printtest::pdfPages;
+using printtest::pdfPageText;
+using printtest::pdfPageWords;
+
+namespace {
+
+const QDateTime kWhen(QDate(2024, 3, 9), QTime(14, 5, 7));
+
+// 4 columns x 100 rows of 20 pt, 1-inch margins, the new-sheet header and a footer with the
+// page count: 31 rows a page, 4 pages.
+struct Pdf : ::testing::Test {
+    Spread s;
+    testsupport::TempDir dir;
+    QString path = dir.file(QStringLiteral("out.pdf"));
+    void SetUp() override {
+        printtest::fill(s, 4, 100);
+        s.SetRowHeight(-1, 20);
+        for (auto set : {&Spread::SetPrintMarginTop, &Spread::SetPrintMarginBottom, &Spread::SetPrintMarginLeft,
+                         &Spread::SetPrintMarginRight})
+            (s.*set)(1440);
+        s.SetPrintHeader(QStringLiteral("/c/fb1/fz\"12\"Plan1 QS8/n"));
+        s.SetPrintFooter(QStringLiteral("/n/c/fb1/fz\"12\"Página Número: /p de /pc - /d /t"));
+        s.SetPrintJobName(QStringLiteral("Qo-S8 09-03-2024 14h05m07s"));
+    }
+    PrintResult print() {
+        PrintTarget t;
+        t.pdfPath = path;
+        t.when = kWhen;
+        return printSheet(s.sheetAt(1), t);
+    }
+    static bool has(const QStringList &words, int col, int row) { return words.contains(cellName(col, row)); }
+};
+
+TEST_F(Pdf, PagesCarryTheirRowsAndExpandedHeaderAndFooter) {
+    const PrintResult r = print();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.pages, 4);
+    ASSERT_EQ(pdfPages(path), 4);
+    EXPECT_EQ(paginate(s.sheetAt(1)).pageCount(), 4);
+    EXPECT_EQ(printtest::pdfInfoField(path, QStringLiteral("Title")), QStringLiteral("Qo-S8 09-03-2024 14h05m07s"));
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = pdfPageText(path, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Plan1 QS8")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Página Número: %1 de 4 - 09/03/2024 14:05").arg(page))) << text.toStdString();
+        const QStringList words = pdfPageWords(path, page);
+        const int first = (page - 1) * 31 + 1, last = std::min(page * 31, 100);
+        EXPECT_TRUE(has(words, 1, first) && has(words, 4, last));
+        EXPECT_FALSE(has(words, 1, first - 1));
+        EXPECT_FALSE(has(words, 1, last + 1));
+        EXPECT_TRUE(words.contains(QStringLiteral("A")) && words.contains(QStringLiteral("D"))) << "column headers";
+        EXPECT_TRUE(words.contains(QString::number(first))) << "row headers";
+    }
+}
+
+TEST_F(Pdf, HiddenRowsAreAbsentAndPageBreaksHonoured) {
+    for (int r = 5; r <= 9; ++r) s.SetRowHeight(r, 0);
+    s.SetRowPageBreak(20, true);
+    ASSERT_TRUE(print().ok);
+    const QStringList p1 = pdfPageWords(path, 1), p2 = pdfPageWords(path, 2);
+    EXPECT_TRUE(has(p1, 1, 4) && has(p1, 1, 10) && has(p1, 4, 19));
+    for (int r = 5; r <= 9; ++r) EXPECT_FALSE(has(p1, 1, r)) << r;
+    EXPECT_FALSE(has(p1, 1, 20));
+    EXPECT_TRUE(has(p2, 1, 20));
+    EXPECT_EQ(pdfPages(path), 1 + 3); // rows 20..100 take three more pages
+}
+
+TEST_F(Pdf, CellRangeAndPageRange) {
+    s.SetCol(2);
+    s.SetRow(10);
+    s.SetCol2(3);
+    s.SetRow2(12);
+    s.SetPrintType(1);
+    ASSERT_TRUE(print().ok);
+    ASSERT_EQ(pdfPages(path), 1);
+    const QStringList w = pdfPageWords(path, 1);
+    EXPECT_TRUE(has(w, 2, 10) && has(w, 3, 12));
+    EXPECT_FALSE(has(w, 1, 10) || has(w, 4, 10) || has(w, 2, 9) || has(w, 2, 13));
+
+    s.SetPrintType(3);
+    s.SetPrintPageStart(2);
+    s.SetPrintPageEnd(3);
+    ASSERT_TRUE(print().ok);
+    ASSERT_EQ(pdfPages(path), 2);
+    EXPECT_TRUE(pdfPageText(path, 1).contains(QStringLiteral("Página Número: 2 de 4")));
+    EXPECT_TRUE(has(pdfPageWords(path, 1), 1, 32));
+    EXPECT_TRUE(pdfPageText(path, 2).contains(QStringLiteral("Página Número: 3 de 4")));
+}
+
+TEST_F(Pdf, BestFitGivesThePagesWideAndTallAsked) {
+    printtest::fill(s, 14, 100); // 14 columns of 8 units: two pages wide at 100 %
+    struct Case {
+        double wide, tall;
+        int pages;
+    } cases[] = {{1, 1, 1}, {1, 2, 2}, {2, 4, 8}};
+    s.SetPrintScalingMethod(3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pages);
+        s.SetPrintBestFitPagesWide(c.wide);
+        s.SetPrintBestFitPagesTall(c.tall);
+        ASSERT_TRUE(print().ok);
+        ASSERT_EQ(pdfPages(path), c.pages);
+        const QStringList first = pdfPageWords(path, 1), last = pdfPageWords(path, c.pages);
+        EXPECT_TRUE(has(first, 1, 1));
+        EXPECT_TRUE(has(last, 14, 100));
+        if (c.wide == 1) EXPECT_TRUE(has(first, 14, 1)) << "all columns on one page wide";
+    }
+}
+
+TEST_F(Pdf, SheetPrintFlagsPrintTheActiveSheet) {
+    s.InsertSheets(2, 1);
+    s.SetSheet(2);
+    s.SetCol(1);
+    s.SetRow(1);
+    s.SetText(QStringLiteral("segunda"));
+    s.SetActiveSheet(2);
+    s.SetSheet(1);
+    PrintTarget t;
+    t.pdfPath = path;
+    for (int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        QFile::remove(path);
+        ASSERT_TRUE(PrintSheet(s, flag, t).ok);
+        EXPECT_EQ(pdfPages(path), 1);
+        EXPECT_TRUE(pdfPageWords(path, 1).contains(QStringLiteral("segunda")));
+    }
+    EXPECT_THROW(PrintSheet(s, 2, t), Error);
+}
+
+TEST_F(Pdf, NothingToPrintOrAFailedWriteLeavesTheOldFile) {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    Spread empty;
+    PrintTarget t;
+    t.pdfPath = path;
+    const PrintResult none = printSheet(empty.sheetAt(1), t);
+    EXPECT_TRUE(none.ok);
+    EXPECT_EQ(none.pages, 0);
+
+    t.pdfPath = path + QStringLiteral("/inside-a-file.pdf"); // the folder is a file
+    const PrintResult bad = printSheet(s.sheetAt(1), t);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_FALSE(bad.error.isEmpty());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+}
+
+// The painted page itself: back colours in colour or grey, grid lines only when asked.
+TEST(PaintedPage, ColoursAndGridLinesFollowThePrintFlags) {
+    Spread s;
+    s.SetMaxCols(3);
+    s.SetMaxRows(3);
+    s.SetCol(2);
+    s.SetRow(2);
+    s.SetText(QStringLiteral("x"));
+    s.SetBackColor(0x0000FF); // red, as &H00BBGGRR
+    s.SetPrintColHeaders(false);
+    s.SetPrintRowHeaders(false);
+    s.SetPrintBorder(false);
+    s.SetPrintHeader({});
+    s.SetPrintFooter({});
+    auto render = [&] {
+        const Layout L = paginate(s.sheetAt(1));
+        QImage img(QSize(596, 842), QImage::Format_RGB32); // one pixel a point
+        img.fill(Qt::white);
+        QPainter p(&img);
+        paintPage(p, QRectF(0, 0, 596, 842), s.sheetAt(1), L, 0, kWhen);
+        p.end();
+        const PageGeometry g = L.geometry(0);
+        const QRectF cell(g.body.x() + L.cols.start[1] * L.scale, g.body.y() + L.rows.start[1] * L.scale,
+                          L.cols.size(1), L.rows.size(1));
+        return std::tuple{img, cell, g};
+    };
+    auto [img, cell, g] = render();
+    const QPoint inside = cell.topLeft().toPoint() + QPoint(3, 3);
+    EXPECT_EQ(img.pixelColor(inside), QColor(Qt::red));
+    // The first cell's left edge carries a grid line.
+    EXPECT_NE(img.pixelColor(QPoint(int(g.body.x()), int(g.body.y()) + 5)), QColor(Qt::white));
+
+    s.SetPrintColor(false);
+    s.SetPrintGrid(false);
+    std::tie(img, cell, g) = render();
+    const QColor grey = img.pixelColor(inside);
+    EXPECT_EQ(grey.red(), grey.green());
+    EXPECT_EQ(grey.green(), grey.blue());
+    EXPECT_NE(grey, QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(QPoint(int(g.body.x()), int(g.body.y()) + 5)), QColor(Qt::white));
+}
+
+} // namespace
