@@ -29,6 +29,13 @@ struct Sheet::Heap {
         }
         return h;
     }
+    static Heap *make(QLatin1StringView t) {
+        Heap *h = static_cast<Heap *>(std::malloc(sizeof(Heap) + std::size_t(t.size())));
+        h->size = std::uint32_t(t.size());
+        h->latin1 = true;
+        std::memcpy(h->chars(), t.data(), std::size_t(t.size()));
+        return h;
+    }
     Heap *clone() {
         const std::size_t bytes = latin1 ? size : std::size_t(size) * 2;
         Heap *h = static_cast<Heap *>(std::malloc(sizeof(Heap) + bytes));
@@ -119,6 +126,19 @@ void Sheet::Entry::setText(const QString &t) {
         bits |= std::uint32_t(TagHeap) << 28;
     }
 }
+void Sheet::Entry::setLatin1(const char *p, std::size_t n) {
+    release();
+    if (n == 0) return;
+    if (n <= 7) {
+        std::memset(inl, 0, 8);
+        std::memcpy(inl, p, n);
+        inl[7] = char(n);
+        bits |= std::uint32_t(TagInline) << 28;
+    } else {
+        heap = Heap::make(QLatin1StringView(p, qsizetype(n)));
+        bits |= std::uint32_t(TagHeap) << 28;
+    }
+}
 void Sheet::Entry::setNumber(double v) {
     release();
     num = v;
@@ -151,20 +171,40 @@ const Sheet::Entry *Sheet::find(int col, int row) const {
 Sheet::Entry *Sheet::find(int col, int row) { return const_cast<Entry *>(std::as_const(*this).find(col, row)); }
 
 Sheet::Entry &Sheet::ensure(int col, int row) {
+    if (const Entry *e = find(col, row)) return const_cast<Entry &>(*e);
+    return ensure(col, row, fallbackStyle(col, row));
+}
+
+Sheet::Entry &Sheet::ensure(int col, int row, styles::Id style) {
     if (col >= int(cols_.size())) cols_.resize(col + 1);
     Column &c = cols_[col];
     if (c.empty() || c.back().row < row) { // the common case: filling downwards
         c.emplace_back();
         c.back().row = row;
-        c.back().setStyle(fallbackStyle(col, row));
+        c.back().setStyle(style);
         return c.back();
     }
     auto it = std::lower_bound(c.begin(), c.end(), row, [](const Entry &e, int r) { return e.row < r; });
     if (it != c.end() && it->row == row) return *it;
     Entry e;
     e.row = row;
-    e.setStyle(fallbackStyle(col, row));
+    e.setStyle(style);
     return *c.insert(it, std::move(e));
+}
+
+void Sheet::loadCell(int col, int row, styles::Id style, ContentKind kind, double number, const char *utf8, int len) {
+    Entry &e = ensure(col, row, style);
+    e.setStyle(style);
+    if (kind == ContentKind::Number) {
+        e.setNumber(number);
+    } else if (kind == ContentKind::Text) {
+        bool ascii = true;
+        for (int i = 0; i < len && ascii; ++i) ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+        if (ascii) e.setLatin1(utf8, std::size_t(len));
+        else e.setText(QString::fromUtf8(utf8, len));
+    } else {
+        e.clear();
+    }
 }
 
 styles::Id Sheet::fallbackStyle(int col, int row) const {
@@ -401,7 +441,8 @@ bool shiftSpan(int &start, int &length, int from, int count) {
     const int keepBefore = std::max(0, std::min(end, from) - start);
     const int keepAfter = std::max(0, end - std::max(start, from + del));
     if (keepBefore + keepAfter == 0) return false;
-    start = start < from ? start : from;
+    if (start >= from + del) start -= del;   // wholly after: moves up
+    else if (start >= from) start = from;    // began inside: what is left starts at the point
     length = keepBefore + keepAfter;
     return true;
 }

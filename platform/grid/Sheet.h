@@ -218,6 +218,8 @@ public:
     const std::map<int, styles::Id> &rowFormats() const { return rowFormats_; }
     void setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows);
     void setSizes(double defCol, double defRow, std::map<int, double> cols, std::map<int, double> rows);
+    // For file readers: one cell with its style and content (UTF-8 text), fastest in column order.
+    void loadCell(int col, int row, styles::Id style, ContentKind kind, double number, const char *utf8, int len);
 
     bool operator==(const Sheet &other) const;
 
@@ -243,6 +245,7 @@ public:
         ContentKind kind() const;
         QString text() const;
         void setText(const QString &t);
+        void setLatin1(const char *p, std::size_t n);
         void setNumber(double v);
         void clear();
 
@@ -256,6 +259,7 @@ private:
     const Entry *find(int col, int row) const;
     Entry *find(int col, int row);
     Entry &ensure(int col, int row);
+    Entry &ensure(int col, int row, styles::Id style); // a new entry takes this style
     styles::Id fallbackStyle(int col, int row) const;
     static std::uint64_t key(int col, int row);
     static int keyCol(std::uint64_t k) { return int(k >> 32); }

@@ -88,6 +88,8 @@ public:
         const void *p = sqlite3_column_text16(st_, i);
         return QString(static_cast<const QChar *>(p), sqlite3_column_bytes16(st_, i) / 2);
     }
+    const char *utf8(int i) const { return reinterpret_cast<const char *>(sqlite3_column_text(st_, i)); }
+    int bytes(int i) const { return sqlite3_column_bytes(st_, i); }
     QByteArray blob(int i) const {
         const void *p = sqlite3_column_blob(st_, i);
         return QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(st_, i));
@@ -318,19 +320,26 @@ void readBook(Db &db, Workbook &book) {
     }
     {
         Stmt st(db, "SELECT sheet, col, row, style, value FROM cells");
+        qint64 lastFileStyle = -1;
+        styles::Id lastStyle = 0;
         while (st.next()) {
             Sheet &s = sheetOf(st.integer(0));
             const qint64 col = st.integer(1), row = st.integer(2);
             checkCell(s, col, row);
-            CellData d;
-            d.style = style(st.integer(3));
-            switch (st.type(4)) {
-            case SQLITE_NULL: break;
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT: d.kind = ContentKind::Number; d.number = st.real(4); break;
-            default: d.kind = ContentKind::Text; d.text = st.text(4); break;
+            const qint64 fileStyle = st.integer(3);
+            if (fileStyle != lastFileStyle) { // cells come in runs of one style
+                lastStyle = style(fileStyle);
+                lastFileStyle = fileStyle;
             }
-            s.setCell(int(col), int(row), d);
+            switch (st.type(4)) {
+            case SQLITE_NULL: s.loadCell(int(col), int(row), lastStyle, ContentKind::Empty, 0, nullptr, 0); break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: s.loadCell(int(col), int(row), lastStyle, ContentKind::Number, st.real(4), nullptr, 0); break;
+            default: {
+                const char *text = st.utf8(4);
+                s.loadCell(int(col), int(row), lastStyle, ContentKind::Text, 0, text, st.bytes(4));
+            }
+            }
         }
     }
     {

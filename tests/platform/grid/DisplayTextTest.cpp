@@ -1,6 +1,7 @@
 // What a cell shows: numbers and currency by their settings, dates by their format.
 #include "grid/DisplayText.h"
 #include "grid/Spread.h"
+#include "grid/Units.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -84,6 +85,22 @@ TEST(DisplayText, HeaderLabels) {
     s.SetRowHeaderDisplay(0);
     EXPECT_EQ(headerText(sh, 3, 0), QStringLiteral("3"));
     EXPECT_EQ(headerText(sh, 0, 4), QString());
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(Units, ViewAndPrintShareOneScale) {
+    EXPECT_EQ(colWidthToPixels(0), 0) << "0 hides";
+    EXPECT_EQ(rowHeightToTwips(0), 0);
+    EXPECT_EQ(rowHeightToPixels(15), 20);
+    EXPECT_EQ(rowHeightToTwips(15), 300);
+    EXPECT_EQ(colWidthToTwips(8), colWidthToPixels(8) * 15);
+    EXPECT_GT(colWidthToPixels(36), colWidthToPixels(8));
+    EXPECT_NEAR(pixelsToColWidth(colWidthToPixels(8.375)), 8.375, 1e-9);
+    EXPECT_NEAR(pixelsToRowHeight(rowHeightToPixels(11.76)), 11.76, 1e-9);
 }
 
 } // namespace

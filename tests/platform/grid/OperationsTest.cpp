@@ -86,8 +86,14 @@ TEST_F(Ops, InsertAndDeleteMoveCellsAndSpans) {
     s.DeleteRows(4, 2);
     ASSERT_TRUE(s.GetCellSpan(2, 4, c, r, w, h));
     EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(2, 4, 2, 3));
-    s.DeleteRows(4, 3);
-    EXPECT_FALSE(s.GetCellSpan(2, 4, c, r, w, h)) << "a span whose rows all went is gone";
+    s.AddCellSpan(1, 9, 1, 2);
+    s.DeleteRows(2, 1);
+    ASSERT_TRUE(s.GetCellSpan(1, 8, c, r, w, h));
+    EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(1, 8, 1, 2)) << "a span after the deleted rows moves up";
+    s.DeleteRows(3, 3);
+    EXPECT_FALSE(s.GetCellSpan(2, 3, c, r, w, h)) << "a span whose rows all went is gone";
+    ASSERT_TRUE(s.GetCellSpan(1, 5, c, r, w, h));
+    EXPECT_EQ(r, 5);
     s.AddCellSpan(2, 1, 2, 1);
     s.InsertCols(1, 1);
     ASSERT_TRUE(s.GetCellSpan(3, 1, c, r, w, h));
