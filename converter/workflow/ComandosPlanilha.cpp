@@ -23,7 +23,7 @@ void alturaLinhasVazias(grid::Spread &grade1, bool relacaoVisivel, double altura
 
 } // namespace
 
-shared::ImpressaoHost HostImpressao(EstadoImpressao &estado, grid::Spread &grade1, const QString &trabalho,
+shared::ImpressaoHost HostImpressao(const EstadoImpressao &estado, grid::Spread &grade1, const QString &trabalho,
                                     const Mensageiro &mensagem) {
     shared::ImpressaoHost h;
     h.programa = shared::Programa::Conversor;
@@ -46,7 +46,7 @@ MostraDialogoImpressao DialogoImpressaoModal(QWidget *dono) {
     };
 }
 
-void BotaoImprimir(Grades grades, bool relacaoVisivel, EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
+void BotaoImprimir(Grades grades, bool relacaoVisivel, const EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
                    const Mensageiro &mensagem) {
     grid::Spread &visivel = relacaoVisivel ? grades.grade2 : grades.grade1;
     const QString trabalho = (relacaoVisivel ? TrabalhoRelacaoCodigos : TrabalhoPlanilhaEventos).toString();

@@ -15,19 +15,20 @@ class QWidget;
 
 namespace workflow {
 
-// The print dialog's process-wide values in the converter (Publicas).
+// The print dialog's values in the converter: the three process-wide ones (Publicas) and two
+// the main window keeps, bound by reference.
 struct EstadoImpressao {
-    QString ImpressoraAtual;
-    QString ImpressoraEscolhida;
-    QString ImpressoraPrograma;  // the printer the converter prints on; "" the system's default
-    qint16 ImpressaoCancelada = 0; // -1 do not print, 0 print
-    QString ArquivoPdf;          // with no printer installed: the PDF the print writes
+    QString &ImpressoraAtual;
+    QString &ImpressoraEscolhida;
+    qint16 &ImpressaoCancelada;  // -1 do not print, 0 print
+    QString &ImpressoraPrograma; // the printer the converter prints on; "" the system's default
+    QString &ArquivoPdf;         // with no printer installed: the PDF the print writes
     shared::Impressoras *impressoras = nullptr; // null: the system's printers
 };
 
 // The dialog's host for the converter: the worksheet's orientation, the state above, message 8
 // through the message box, and the PDF proposed for the sheet's job name.
-shared::ImpressaoHost HostImpressao(EstadoImpressao &estado, grid::Spread &grade1, const QString &trabalho,
+shared::ImpressaoHost HostImpressao(const EstadoImpressao &estado, grid::Spread &grade1, const QString &trabalho,
                                     const Mensageiro &mensagem);
 
 // Shows the print dialog modal over a window; a test may show and answer it its own way.
@@ -37,7 +38,7 @@ MostraDialogoImpressao DialogoImpressaoModal(QWidget *dono);
 // SSRibPro(1): the print dialog; when it answers print, the visible sheet gets its job name
 // and is printed with its page header and footer, on the converter's printer or, with none
 // installed, into the PDF the dialog named. A print that fails says why (message 2).
-void BotaoImprimir(Grades grades, bool relacaoVisivel, EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
+void BotaoImprimir(Grades grades, bool relacaoVisivel, const EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
                    const Mensageiro &mensagem);
 
 // The save dialog: given the proposed file name, gives the chosen path or "" when cancelled.

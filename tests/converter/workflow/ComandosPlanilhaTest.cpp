@@ -85,8 +85,9 @@ TEST_F(Comandos, ACancelledOrFailedSaveShowsNoSavedMessage) {
 
 TEST_F(Comandos, PrintingWritesTheVisibleSheetWithHeaderAndFooterExpanded) {
     SemImpressoras nenhuma;
-    EstadoImpressao estado;
-    estado.impressoras = &nenhuma;
+    QString atual, escolhida, programa, pdfEscolhido;
+    qint16 cancelada = 0;
+    const EstadoImpressao estado{atual, escolhida, cancelada, programa, pdfEscolhido, &nenhuma};
     struct Case { bool relacao; const char *pdf, *trabalho, *cabecalho; };
     for (const Case c : {Case{false, "eventos.pdf", "Eventos-Conversão", "Planilha de Conversão de Eventos LIRVO=>Qo-RH"},
                          Case{true, "relacao.pdf", "Relação de Códigos LIRVO-Qo-RH", nullptr}}) {
