@@ -156,19 +156,37 @@ TEST(TraduzUnidade, PayrollUnitsBecomeTheHumanResourcesVocabulary) {
 }
 
 TEST_F(Etapa3, AFailureWhileReadingEventsShowsMessage2AndLeavesTheStepUndone) {
-    // Event 121 stands in a user row, whose unit is translated: a Null unit fails there.
-    folha.adiciona(21, {evento(2, "PRO LABORE", "U", "1234 5 67 89 01"), evento(121, "SEM UNIDADE", nullptr, "1")});
-    const ResultadoEtapa3 r = carrega();
-    EXPECT_FALSE(r.feita);
-    ASSERT_EQ(caixa.mostradas.size(), 1);
-    EXPECT_EQ(caixa.mostradas[0].first, MsgAlgoDeuErrado);
-    EXPECT_EQ(caixa.mostradas[0].second, "Preenchimento da Planilha de Eventos");
-    EXPECT_EQ(janela.grade1.GetText(3, 2), "PRO LABORE") << "what was written stays";
-    // The event database was closed: it opens exclusively now.
-    dao::Database db = dao::OpenDatabase(folha.caminho(catalogo::Banco::OrgDBE), dao::OpenMode::Exclusive);
-    db.Close();
-
+    folha.adiciona(21, {evento(2, "PRO LABORE", "U", "1234 5 67 89 01"), evento(1500, "ALEM DOS FLAGS", "U", "1"),
+                        evento(121, "SEM UNIDADE", nullptr, "1"), evento(122, "SEM ESOCIAL", "U", nullptr)});
+    struct Case { const char *nome; int row; const char *codigo; };
+    // Each case puts one bad code into the template (as an edit before step 3 would).
+    for (const Case c : {Case{"a Null unit in a user row, whose unit is translated", 321, "121"},
+                         Case{"a Null eSocial text in a user row", 321, "122"},
+                         Case{"a code beyond 16 bits", 78, "40000"},
+                         Case{"an event number beyond the placed-event flags", 78, "1500"}}) {
+        SCOPED_TRACE(c.nome);
+        planilhatest::Janela limpa;
+        janela.grade3.setWorkbook(limpa.grade3.workbook());
+        for (int row : {321, 322}) planilhatest::escreve(janela.grade3, ColLirvo, row, "");
+        planilhatest::escreve(janela.grade3, ColLirvo, c.row, QString::fromUtf8(c.codigo));
+        caixa.mostradas.clear();
+        EXPECT_FALSE(carrega().feita);
+        ASSERT_EQ(caixa.mostradas.size(), 1);
+        EXPECT_EQ(caixa.mostradas[0].first, MsgAlgoDeuErrado);
+        EXPECT_EQ(caixa.mostradas[0].second, "Preenchimento da Planilha de Eventos");
+        EXPECT_EQ(janela.grade1.GetText(3, 2), "PRO LABORE") << "what was written stays";
+        // The event database was closed: it opens exclusively now.
+        dao::Database db = dao::OpenDatabase(folha.caminho(catalogo::Banco::OrgDBE), dao::OpenMode::Exclusive);
+        db.Close();
+    }
+    // Without the bad codes the same events load.
+    planilhatest::Janela limpa;
+    janela.grade3.setWorkbook(limpa.grade3.workbook());
+    for (int row : {321, 322}) planilhatest::escreve(janela.grade3, ColLirvo, row, "");
     caixa.mostradas.clear();
+    EXPECT_TRUE(carrega().feita);
+    EXPECT_TRUE(caixa.mostradas.isEmpty());
+
     ASSERT_TRUE(QFile::remove(folha.caminho(catalogo::Banco::OrgDBE)));
     EXPECT_FALSE(carrega().feita);
     EXPECT_EQ(caixa.numeros(), QList<qint32>{MsgAlgoDeuErrado}) << "a missing event database";
