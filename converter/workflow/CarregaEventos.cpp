@@ -40,8 +40,6 @@ QString semBrancosFinais(QString s) {
     return s;
 }
 
-bool ehLinhaUsuario(int row) { return (row > 320 && row < 500) || (row > 720 && row < 826); }
-
 template <class F> void ignoraFalha(F &&statement) {
     try {
         statement();
@@ -88,8 +86,8 @@ void leConfiguracao(const EntradaEtapa3 &entrada, std::array<QString, 19> &codig
     for (int i = 1; i <= 18; ++i)
         ignoraFalha([&] {
             QString &c = codigos[std::size_t(i)];
-            const double n = base::toLong(base::leadingNumber(c));
-            c = n == 0 ? QString() : tres(qint64(n));
+            const qint32 n = base::toLong(base::leadingNumber(c));
+            c = n == 0 ? QString() : tres(n);
         });
     ignoraFalha([&] { cfg.Close(); });
     ignoraFalha([&] { db.Close(); });
@@ -151,14 +149,13 @@ struct Carga {
             const int n = base::toInteger(valor(g.grade1, ColLirvo, row));
             if (n <= 0) continue;
             if (!existe(n)) {
-                if ((row >= 2 && row <= 319) || (row >= 501 && row <= 719))
-                    escreve(g.grade1, ColDescricaoLirvo, row, kIndevidamenteDeletado);
+                if (EhLinhaSistema(row)) escreve(g.grade1, ColDescricaoLirvo, row, kIndevidamenteDeletado);
                 continue;
             }
             marca(res.eventoUsado, n);
             const QString descricao = eventos.Value(QStringLiteral("Descrição")).toString();
             escreve(g.grade1, ColDescricaoLirvo, row, descricao);
-            const bool usuario = ehLinhaUsuario(row);
+            const bool usuario = EhLinhaUsuario(row);
             if ((entrada.substituiDescricoes || usuario) && row < 826) escreve(g.grade1, ColDescricaoQoRH, row, descricao);
             const bool nova = g.grade1.GetText(ColDescricaoQoRH, row).isEmpty() || usuario;
             if (nova) {
