@@ -607,7 +607,11 @@ void MsgKeya::Text1_GotFocus()
     }
 }
 
-void MsgKeya::Picture1_Click() {}
+void MsgKeya::Picture1_Click()
+{
+    if (ComEntrada)
+        Text1->setFocus();
+}
 
 void MsgKeya::Picture1_GotFocus()
 {

@@ -126,8 +126,13 @@ QString Variant::toString() const
     case Kind::Byte:
     case Kind::Integer:
     case Kind::Long: return QString::number(int_);
+    case Kind::Single: {
+        // A single holds about seven significant digits; more would show its binary noise.
+        QString t = QString::number(real_, 'g', 7);
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+        return t;
+    }
     case Kind::Currency:
-    case Kind::Single:
     case Kind::Double: return numberText(toDouble());
     case Kind::Date: return dateText(real_);
     case Kind::Text: return text_;

@@ -1,6 +1,7 @@
 // The file dialog front: its preparation from the proposed path, and the real Qt dialog
 // answered from a timer while it runs modal.
 #include "shared/FileDialog.h"
+#include "ModalAnswer.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -78,23 +79,7 @@ QString dialogo(Programa programa, qint16 acao, const QString &caminho, const QS
                 const std::function<void(QFileDialog &)> &responde)
 {
     bool viu = false;
-    QTimer espera;
-    espera.setInterval(5);
-    int tentativas = 0;
-    QObject::connect(&espera, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible()) {
-            if (++tentativas > 1000)
-                espera.stop();
-            return;
-        }
-        espera.stop();
-        viu = true;
-        responde(*d);
-        if (d->isVisible())
-            d->reject();
-    });
-    espera.start();
+    const auto timer = answerModal<QFileDialog>(viu, [](QFileDialog &) { return true; }, responde);
     const QString r = shared::DialogoArquivo(programa, nullptr, acao, caminho, extensao);
     EXPECT_TRUE(viu);
     return r;

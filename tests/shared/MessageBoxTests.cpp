@@ -2,6 +2,7 @@
 // while exec() runs, as a user would answer it.
 #include "shared/MessageBox.h"
 #include "shared/MessageCatalogue.h"
+#include "ModalAnswer.h"
 #include "support/TestSupport.h"
 #include "ui/Beep.h"
 #include "ui/Colors.h"
@@ -108,51 +109,40 @@ qint16 mostra(Hospedeiro &h, qint32 numero, const QString &extra, qint16 opcao, 
               const std::function<void(MsgKeya &)> &acao, Visto *visto = nullptr)
 {
     bool viu = false;
-    // The box runs the event loop already while it loads, before it is shown: wait for it.
-    QTimer espera;
-    espera.setInterval(5);
-    int tentativas = 0;
-    QObject::connect(&espera, &QTimer::timeout, [&] {
-        // Ready once activated and focused: the activation (its beeps, which let events run)
-        // is over only when the focus has come into the box.
-        auto *w = qobject_cast<MsgKeya *>(QApplication::activeModalWidget());
+    // The box lets events run already while it loads, before it is shown. It is ready once
+    // activated and focused: the activation (its beeps let events run) is over only when the
+    // focus has come into the box.
+    auto pronta = [](MsgKeya &w) {
         QWidget *f = QApplication::focusWidget();
-        if (!w || !w->isVisible() || !w->isActiveWindow() || !f || f->window() != w) {
-            if (++tentativas > 1000)
-                espera.stop();
-            return;
-        }
-        espera.stop();
-        viu = true;
+        return w.isActiveWindow() && f && f->window() == &w;
+    };
+    const auto timer = answerModal<MsgKeya>(viu, pronta, [&](MsgKeya &w) {
         if (visto) {
-            visto->caption = w->windowTitle();
-            visto->label1 = w->findChild<QLabel *>("Label1")->text();
-            auto *t2 = w->findChild<QPlainTextEdit *>("Text2");
+            visto->caption = w.windowTitle();
+            visto->label1 = w.findChild<QLabel *>("Label1")->text();
+            auto *t2 = w.findChild<QPlainTextEdit *>("Text2");
             visto->text2 = t2->toPlainText();
             visto->text2Visivel = t2->isVisible();
-            visto->iconeVisivel = w->findChild<QLabel *>("Picture1")->isVisible();
-            visto->entradaVisivel = w->findChild<QWidget *>("Text1")->isVisible();
-            visto->alturaEntrada = w->findChild<QWidget *>("Text1")->height();
-            visto->tipo = w->tipoMensagem();
-            visto->botoes = w->ordemBotoes();
+            visto->iconeVisivel = w.findChild<QLabel *>("Picture1")->isVisible();
+            visto->entradaVisivel = w.findChild<QWidget *>("Text1")->isVisible();
+            visto->alturaEntrada = w.findChild<QWidget *>("Text1")->height();
+            visto->tipo = w.tipoMensagem();
+            visto->botoes = w.ordemBotoes();
             visto->esquerdas.clear();
             for (int i = 1; i <= 4; ++i)
-                if (w->botao(i)->isVisible())
-                    visto->esquerdas.append(w->botao(i)->x());
-            visto->marcada = w->posicaoMarcada();
-            visto->alturaJanela = w->alturaJanela();
-            visto->topoBarra = w->topoBarra();
-            visto->limite = w->limiteEntrada();
-            visto->cliente = w->size();
+                if (w.botao(i)->isVisible())
+                    visto->esquerdas.append(w.botao(i)->x());
+            visto->marcada = w.posicaoMarcada();
+            visto->alturaJanela = w.alturaJanela();
+            visto->topoBarra = w.topoBarra();
+            visto->limite = w.limiteEntrada();
+            visto->cliente = w.size();
         }
-        acao(*w);
+        acao(w);
         QApplication::processEvents();
         if (visto)
-            visto->fechouSozinha = !w->isVisible();
-        if (w->isVisible())
-            w->close();
+            visto->fechouSozinha = !w.isVisible();
     });
-    espera.start();
     const qint16 r = shared::ExibeMensagem(h.host(), numero, extra, opcao, entrada);
     EXPECT_TRUE(viu) << "the box of message " << numero << " never became active";
     return r;
@@ -634,6 +624,7 @@ TEST(MsgKeya, Screenshots)
         {"msgkeya_sim_nao_cancelar_24", true, 24, 0, "", ""},
         {"msgkeya_does_not_exist_301", true, 301, 0, "", ""},
         {"msgkeya_warning_55", true, 55, 0, "", ""},
+        {"msgkeya_longest_line_3", true, 3, 0, "", ""},
         {"msgkeya_converter_18", false, 18, 0, "", ""},
         {"msgkeya_converter_6", false, 6, 0, "", ""},
     };
