@@ -219,7 +219,8 @@ BENCHMARK(BM_Seek_Ours)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Walk_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Walk_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps each benchmark's time per iteration (the median of repetitions where there are some).
+// Keeps each benchmark's CPU time per iteration (the median of repetitions where there are
+// some): on a shared machine it varies less with the load than the wall clock.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
@@ -229,7 +230,7 @@ public:
         for (const Run &r : runs) {
             std::string name = r.run_name.function_name;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            times[name] = r.GetAdjustedRealTime();
+            times[name] = r.GetAdjustedCPUTime();
         }
     }
 };

@@ -1,6 +1,7 @@
 // Paint time of one screenful of the grid window near row 1 and near row 1,000,000 of a sheet
 // filled down to that depth. Only the lines on screen are visited, so both should cost the
 // same: prints "ratio: paint_row_1M_over_row_1 VALUE".
+#include "support/Collect.h"
 #include "grid/GridView.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 namespace {
 
+using benchsupport::Collect;
+
 grid::GridView *g_view = nullptr;
 constexpr int kRows = 1'000'100, kCols = 30;
 
@@ -19,15 +22,16 @@ grid::Workbook makeBook() {
     grid::Sheet &s = book.sheets.front();
     s.setMaxCols(kCols);
     s.setMaxRows(kRows);
-    // four columns filled all the way down, so every lookup searches long columns
+    // four columns filled all the way down, so every lookup searches long columns; the
+    // values repeat, so both screenfuls draw texts of the same widths
     for (int c = 1; c <= 4; ++c)
-        for (int r = 1; r <= kRows; ++r) s.setNumber(c, r, r * 0.5 + c);
+        for (int r = 1; r <= kRows; ++r) s.setNumber(c, r, (r % 1000) * 0.5 + c);
     // every column of the two screenfuls, text and numbers
     for (int base : {1, 1'000'000})
         for (int c = 5; c <= kCols; ++c)
             for (int r = base; r < base + 80; ++r)
-                if (c % 2) s.setText(c, r, QStringLiteral("Texto %1/%2").arg(c).arg(r));
-                else s.setNumber(c, r, r * 1.25);
+                if (c % 2) s.setText(c, r, QStringLiteral("Texto %1/%2").arg(c).arg(r - base));
+                else s.setNumber(c, r, (r - base) * 1.25);
     for (int r = 50; r < 1'000'000; r += 1000) s.setRowHeight(r, 0); // hidden lines on the way down
     return book;
 }
@@ -40,16 +44,6 @@ void paintAt(benchmark::State &state, int row) {
         benchmark::DoNotOptimize(image.bits());
     }
 }
-
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
 
 } // namespace
 

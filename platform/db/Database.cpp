@@ -22,6 +22,7 @@ struct RecordsetImpl {
     const IndexDef *index = nullptr;
     Pos pos = Pos::None;
     Row row;
+    Row scratch; // the row a move reads into, kept so a walk reuses its storage
     bool noMatch = false;
     int editMode = 0; // 1 Edit, 2 AddNew
     std::vector<Variant> pending;
@@ -62,6 +63,18 @@ struct RecordsetImpl {
         const int i = table->fieldIndex(name);
         if (i < 0) throw Error::make(ErrItemNotFound);
         return i;
+    }
+
+    const Variant &value(int i)
+    {
+        if (editMode) return pending[size_t(i)];
+        return current().values[size_t(i)];
+    }
+
+    void setValue(int i, const Variant &v)
+    {
+        if (editMode == 0) throw Error::make(ErrUpdateWithoutEdit);
+        pending[size_t(i)] = convertForField(fields()[size_t(i)], v);
     }
 
     void close()
@@ -292,9 +305,8 @@ void Recordset::MoveNext()
     switch (r.pos) {
     case Pos::Row:
     case Pos::Deleted: {
-        Row next;
-        if (r.store->next(r.row, next)) {
-            r.row = std::move(next);
+        if (r.store->next(r.row, r.scratch)) {
+            std::swap(r.row, r.scratch);
             r.pos = Pos::Row;
         } else {
             r.pos = Pos::Eof; // the row stays as the place MovePrevious goes back from
@@ -317,9 +329,8 @@ void Recordset::MovePrevious()
     switch (r.pos) {
     case Pos::Row:
     case Pos::Deleted: {
-        Row prev;
-        if (r.store->prev(r.row, prev)) {
-            r.row = std::move(prev);
+        if (r.store->prev(r.row, r.scratch)) {
+            std::swap(r.row, r.scratch);
             r.pos = Pos::Row;
         } else {
             r.pos = Pos::Bof;
@@ -405,6 +416,18 @@ Field Recordset::Fields(const QString &name) const
     return Field(impl_, impl().fieldIndex(name));
 }
 
+Variant Recordset::Value(const QString &name) const
+{
+    RecordsetImpl &r = impl();
+    return r.value(r.fieldIndex(name));
+}
+
+void Recordset::SetValue(const QString &name, const Variant &v)
+{
+    RecordsetImpl &r = impl();
+    r.setValue(r.fieldIndex(name), v);
+}
+
 void Recordset::Close()
 {
     impl().close();
@@ -432,19 +455,8 @@ int Field::Size() const
     return f.size > 0 ? f.size : fixedSize(f.type);
 }
 
-Variant Field::Value() const
-{
-    RecordsetImpl &r = open(rs_);
-    if (r.editMode) return r.pending[size_t(index_)];
-    return r.current().values[size_t(index_)];
-}
-
-void Field::SetValue(const Variant &value)
-{
-    RecordsetImpl &r = open(rs_);
-    if (r.editMode == 0) throw Error::make(ErrUpdateWithoutEdit);
-    r.pending[size_t(index_)] = convertForField(r.fields()[size_t(index_)], value);
-}
+Variant Field::Value() const { return open(rs_).value(index_); }
+void Field::SetValue(const Variant &value) { open(rs_).setValue(index_, value); }
 
 qint64 Field::FieldSize() const
 {

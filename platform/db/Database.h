@@ -137,8 +137,9 @@ public:
     int FieldCount() const;
     Field Fields(int position) const;              // 3265 outside 0..FieldCount()-1
     Field Fields(const QString &name) const;       // 3265 when missing (case ignored)
-    Variant Value(const QString &name) const { return Fields(name).Value(); }
-    void SetValue(const QString &name, const Variant &v) { Fields(name).SetValue(v); }
+    // Fields(name).Value() and Fields(name).SetValue(v), without making the Field.
+    Variant Value(const QString &name) const;
+    void SetValue(const QString &name, const Variant &v);
 
     void Close();
 

@@ -5,7 +5,6 @@
 #include "db/Internal.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <sqlite3.h>
 
 #include <map>

@@ -25,6 +25,7 @@ namespace grid {
 class GridView : public QWidget {
     Q_OBJECT
 public:
+    // The Spread is not owned and must outlive the view.
     explicit GridView(Spread &spread, QWidget *parent = nullptr);
     ~GridView() override;
 
@@ -156,17 +157,12 @@ private:
     enum class Drag { None, Select, ResizeCol, ResizeRow, Button };
     Drag drag_ = Drag::None;
     int anchorCol_ = 1, anchorRow_ = 1; // the corner a Shift-extended block grows from
-    bool dragAdds_ = false;
-    int dragLine_ = 0, dragStartPos_ = 0, dragStartPx_ = 0, dragPx_ = -1;
+    int dragLine_ = 0, dragStartPos_ = 0, dragStartPx_ = 0;
     int pressedCol_ = 0, pressedRow_ = 0; // button cell held down
     bool buttonDown_ = false, pressedOnCell_ = false, afterDblClick_ = false;
     int clickCol_ = 0, clickRow_ = 0;
     bool syncing_ = false, refocus_ = false, committing_ = false;
 };
 
-// Virtual-key code of a Qt key as the KeyDown event gives it (0 when it has none), and the
-// Shift mask (1 Shift, 2 Ctrl, 4 Alt).
-int virtualKeyCode(int qtKey, Qt::KeyboardModifiers mods);
-int shiftMask(Qt::KeyboardModifiers mods);
 
 } // namespace grid

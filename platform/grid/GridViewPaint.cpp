@@ -4,7 +4,7 @@
 // note markers; then the headers, the selection and the active cell's frame.
 #include "grid/DisplayText.h"
 #include "grid/GridView.h"
-#include "grid/GridViewColors.h"
+#include "ui/Colors.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -13,6 +13,8 @@
 #include <algorithm>
 
 namespace grid {
+
+using ui::toQColor;
 
 namespace {
 
@@ -394,7 +396,10 @@ void GridView::paintHeaderCell(QPainter &p, const QRect &r, int col, int row, co
     const Format &f = s.format(col, row);
     const QPalette &pal = palette();
     // a static-text header shows the header face, not a background colour of its own
-    const QColor back = f.cellType == CellTypeStaticText ? toQColor(kColorButtonFace, pal) : toQColor(f.backColor, pal);
+    QColor back = f.cellType == CellTypeStaticText ? toQColor(kColorButtonFace, pal) : toQColor(f.backColor, pal);
+    // the headers of the active cell's column and row stand out a little
+    const bool active = (row == 0 || row == kHeader2) ? (col >= 1 && col == s.activeCol) : (col == 0 && row >= 1 && row == s.activeRow);
+    if (active) back = back.darker(115);
     p.fillRect(r, back);
     if (s.look.appearance >= 1) {
         p.setPen(pal.color(QPalette::Light));

@@ -51,7 +51,7 @@ void setUp(QPrinter &printer, const Sheet &sheet, const Layout &layout) {
 
 PrintResult toPdf(const Sheet &sheet, const QString &path, const QDateTime &when) {
     PrintResult res;
-    PaginateOptions opt; // PDF pages are A4
+    PaginateOptions opt; // PDF pages are A4 (the default paper)
     const Layout layout = paginate(sheet, opt);
     if (layout.pageCount() == 0) {
         res.ok = true;
@@ -96,7 +96,7 @@ QSizeF printerPaper(const QString &printerName) {
     const QPrinterInfo info = findPrinter(printerName);
     if (!info.isNull()) {
         const QPageSize ps = info.defaultPageSize();
-        if (ps.isValid()) return portrait(ps.size(QPageSize::Point));
+        if (ps.isValid()) return portrait(ps.sizePoints().toSizeF());
     }
     return {kA4WidthPoints, kA4HeightPoints};
 }
@@ -120,7 +120,7 @@ PrintResult printSheet(const Sheet &sheet, const PrintTarget &target) {
     PrintResult res;
     QPrinter printer(info, QPrinter::HighResolution);
     PaginateOptions opt;
-    opt.paperPortrait = portrait(printer.pageLayout().pageSize().size(QPageSize::Point));
+    opt.paperPortrait = portrait(printer.pageLayout().pageSize().sizePoints().toSizeF());
     const Layout layout = paginate(sheet, opt);
     if (layout.pageCount() == 0) {
         res.ok = true;

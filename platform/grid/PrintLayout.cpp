@@ -11,16 +11,8 @@ namespace {
 
 constexpr double kMinScale = 0.1, kMaxScale = 5.0;
 
-bool printsSomething(const Sheet &sheet, int col, int row) {
-    if (sheet.kind(col, row) != ContentKind::Empty) return true;
-    if (const CellExtra *x = sheet.extra(col, row))
-        if (!x->picture.isNull() || !x->buttonText.isEmpty() || !x->buttonPicture.isNull()) return true;
-    const int type = sheet.format(col, row).cellType;
-    return type == CellTypeCheckBox || type == CellTypeButton;
-}
-
-// Visible lines first..last of one direction; size(i) gives a line's size in the grid's units.
-template <class SizeOf> Lines collect(int first, int last, double unit, SizeOf &&sizeOf) {
+// Visible lines first..last of one direction; sizeOf(i) gives a line's size in points.
+template <class SizeOf> Lines collect(int first, int last, SizeOf &&sizeOf) {
     Lines out;
     out.start.push_back(0);
     if (last >= first) {
@@ -28,7 +20,7 @@ template <class SizeOf> Lines collect(int first, int last, double unit, SizeOf &
         out.start.reserve(std::size_t(last - first + 2));
     }
     for (int i = first; i <= last; ++i) {
-        const double s = sizeOf(i) * unit;
+        const double s = sizeOf(i);
         if (s <= 0) continue;
         out.index.push_back(i);
         out.start.push_back(out.start.back() + s);
@@ -62,19 +54,6 @@ std::vector<Band> cut(const Lines &lines, double room, const std::set<int> *brea
 }
 
 } // namespace
-
-void contentExtent(const Sheet &sheet, int &lastCol, int &lastRow) {
-    lastCol = lastRow = 0;
-    // Rows ascend within a column, so only a cell beyond the extent found so far is looked at.
-    sheet.forEachCell([&](int c, int r) {
-        if (c < 1 || r < 1 || (c <= lastCol && r <= lastRow)) return;
-        if (!printsSomething(sheet, c, r)) return;
-        lastCol = std::max(lastCol, c);
-        lastRow = std::max(lastRow, r);
-    });
-    lastCol = std::min(lastCol, sheet.maxCols());
-    lastRow = std::min(lastRow, sheet.maxRows());
-}
 
 QRectF Layout::gridArea() const {
     const double w = paper.width() - marginLeft - marginRight;
@@ -120,11 +99,13 @@ Layout paginate(const Sheet &sheet, const PaginateOptions &opt) {
     L.colHeaders = ps.colHeaders && sheet.look.displayColHeaders;
     L.rowHeaders = ps.rowHeaders && sheet.look.displayRowHeaders;
     L.secondHeaderRow = sheet.look.colHeaderRows >= 2;
-    L.colHeaderHeight = (sheet.rowHeight(0) + (L.secondHeaderRow ? sheet.rowHeight(kHeader2) : 0)) * kPointsPerHeightUnit;
-    L.rowHeaderWidth = sheet.colWidth(0) * kPointsPerWidthUnit;
+    L.colHeaderHeight =
+        rowHeightPoints(sheet.rowHeight(0)) + (L.secondHeaderRow ? rowHeightPoints(sheet.rowHeight(kHeader2)) : 0);
+    L.rowHeaderWidth = colWidthPoints(sheet.colWidth(0));
 
-    int extCol = 0, extRow = 0;
-    contentExtent(sheet, extCol, extRow);
+    auto [extCol, extRow] = sheet.lastDataCell();
+    extCol = std::min(extCol, sheet.maxCols());
+    extRow = std::min(extRow, sheet.maxRows());
     L.firstCol = L.firstRow = 1;
     L.lastCol = extCol;
     L.lastRow = extRow;
@@ -141,17 +122,17 @@ Layout paginate(const Sheet &sheet, const PaginateOptions &opt) {
     }
     if (L.lastCol < L.firstCol || L.lastRow < L.firstRow) return L;
 
-    auto width = [&](int c) { return sheet.colWidth(c); };
-    auto height = [&](int r) { return sheet.rowHeight(r); };
+    auto width = [&](int c) { return colWidthPoints(sheet.colWidth(c)); };
+    auto height = [&](int r) { return rowHeightPoints(sheet.rowHeight(r)); };
     // Frozen lines are the sheet's titles and repeat on every page, unless they are all there is.
     const int frozenRows = std::min(sheet.look.rowsFrozen, L.lastRow - 1);
     const int frozenCols = std::min(sheet.look.colsFrozen, L.lastCol - 1);
     auto build = [&](bool titles) {
         const int fr = titles ? std::max(frozenRows, 0) : 0, fc = titles ? std::max(frozenCols, 0) : 0;
-        L.titleRows = collect(1, fr, kPointsPerHeightUnit, height);
-        L.titleCols = collect(1, fc, kPointsPerWidthUnit, width);
-        L.rows = collect(std::max(L.firstRow, fr + 1), L.lastRow, kPointsPerHeightUnit, height);
-        L.cols = collect(std::max(L.firstCol, fc + 1), L.lastCol, kPointsPerWidthUnit, width);
+        L.titleRows = collect(1, fr, height);
+        L.titleCols = collect(1, fc, width);
+        L.rows = collect(std::max(L.firstRow, fr + 1), L.lastRow, height);
+        L.cols = collect(std::max(L.firstCol, fc + 1), L.lastCol, width);
     };
     build(true);
 

@@ -6,6 +6,7 @@
 
 #include "grid/PrintHeaderFooter.h"
 #include "grid/Sheet.h"
+#include "grid/Units.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -13,14 +14,14 @@
 
 namespace grid::print {
 
-// The grid's size units on paper: a column-width unit is 7 pixels at 96 dpi (one character of
-// the default font with its share of the cell padding); a row-height unit is one point.
-inline constexpr double kPointsPerWidthUnit = 5.25;
-inline constexpr double kPointsPerHeightUnit = 1.0;
 inline constexpr double kTwipsPerPoint = 20.0;
+// The grid's size units on paper, the same as the view's (grid/Units.h).
+inline double colWidthPoints(double width) { return colWidthToTwips(width) / kTwipsPerPoint; }
+inline double rowHeightPoints(double height) { return rowHeightToTwips(height) / kTwipsPerPoint; }
 
-// A4 portrait, the paper when no printer says otherwise.
-inline constexpr double kA4WidthPoints = 595.2756, kA4HeightPoints = 841.8898;
+// A4 portrait in whole points (as printers and PDF pages take it), the paper when no printer
+// says otherwise.
+inline constexpr double kA4WidthPoints = 595, kA4HeightPoints = 842;
 
 // Visible lines of one direction (columns or rows), with the running sum of their sizes.
 struct Lines {
@@ -82,9 +83,5 @@ struct PaginateOptions {
 // Paginates a sheet under its print settings: type 0 the whole sheet (to the last cell that
 // holds something), 1 the settings' cell range, 3 the settings' page range of the whole sheet.
 Layout paginate(const Sheet &sheet, const PaginateOptions &options = {});
-
-// The extent of what a sheet holds (last column and row with content, a picture, a button or
-// a check box); (0, 0) when empty.
-void contentExtent(const Sheet &sheet, int &lastCol, int &lastRow);
 
 } // namespace grid::print

@@ -2,6 +2,7 @@
 // grid lines under or over the back colours, then the contents, then cell borders, then the
 // sheet's outline. Geometry comes from the Layout in points and is scaled to the target rect.
 #include "grid/PrintPainter.h"
+#include "grid/DisplayText.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -35,22 +36,6 @@ struct PageLine {
     int index; // line number (0 or kHeader2 for headers)
     double pos, size; // device units
 };
-
-QString columnLetters(int col) {
-    QString s;
-    for (int n = col; n > 0; n = (n - 1) / 26) s.prepend(QChar(u'A' + (n - 1) % 26));
-    return s;
-}
-
-QString headerText(const Sheet &sheet, int col, int row) {
-    const QString own = sheet.text(col, row);
-    if (!own.isEmpty() || (col == 0 && row == 0) || row == kHeader2) return own;
-    const int mode = row == 0 ? sheet.look.colHeaderDisplay : sheet.look.rowHeaderDisplay;
-    const int n = row == 0 ? col : row;
-    if (mode == 1) return QString::number(n);
-    if (mode == 2) return columnLetters(n);
-    return {};
-}
 
 QFont makeFont(const QString &name, double size, bool bold, bool italic, bool underline, bool strike) {
     QFont f(name);
@@ -100,7 +85,8 @@ void drawImage(QPainter &p, const QRectF &r, const Picture &pic, int hAlign, int
     p.drawImage(QRectF(QPointF(x, y), s), img);
 }
 
-void drawCheckBox(QPainter &p, const QRectF &r, const Format &f, const QString &text, const CellLook &look, QFont font,
+// state is the cell's text: "1" ticked, "2" the third state, anything else clear.
+void drawCheckBox(QPainter &p, const QRectF &r, const Format &f, const QString &state, const CellLook &look, QFont font,
                   const QColor &fore) {
     const double side = std::min({9.0 * look.unit, r.height() - 2 * look.unit, r.width() - 2 * look.unit});
     if (side <= 0) return;
@@ -112,12 +98,12 @@ void drawCheckBox(QPainter &p, const QRectF &r, const Format &f, const QString &
     p.setPen(QPen(fore, std::max(0.75 * look.unit, 1.0)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
-    if (text == QLatin1String("1") || text == QLatin1String("2")) {
+    if (state == QLatin1String("1") || state == QLatin1String("2")) {
         QPainterPath tick;
         tick.moveTo(box.x() + side * 0.2, box.y() + side * 0.5);
         tick.lineTo(box.x() + side * 0.42, box.y() + side * 0.75);
         tick.lineTo(box.x() + side * 0.8, box.y() + side * 0.25);
-        p.setPen(QPen(text == QLatin1String("2") ? QColor(Qt::gray) : fore, std::max(1.5 * look.unit, 1.0)));
+        p.setPen(QPen(state == QLatin1String("2") ? QColor(Qt::gray) : fore, std::max(1.5 * look.unit, 1.0)));
         p.drawPath(tick);
     }
     if (!f.checkText.isEmpty()) {
@@ -148,7 +134,7 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
     QColor fore = shown(f.foreColor, look.color);
     const bool header = col == 0 || row == 0 || row == kHeader2;
     if (!header && f.cellType == CellTypeCheckBox) {
-        drawCheckBox(p, rect, f, cellText, look, font, fore);
+        drawCheckBox(p, rect, f, sheet.text(col, row), look, font, fore);
         return;
     }
     const CellExtra *extra = sheet.extra(col, row);
@@ -159,15 +145,14 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
         p.setBrush(Qt::NoBrush);
         p.drawRect(b);
         if (extra) drawImage(p, b.adjusted(pad, pad, -pad, -pad), extra->buttonPicture, 2, 2);
-        const QString caption = extra && !extra->buttonText.isEmpty() ? extra->buttonText : cellText;
-        if (!caption.isEmpty()) {
+        if (!cellText.isEmpty()) {
             p.setFont(font);
             p.setPen(shown(f.buttonTextColor, look.color));
             const int v = f.buttonAlign == 1 ? Qt::AlignTop : f.buttonAlign == 0 && extra && !extra->buttonPicture.isNull()
                                                                   ? Qt::AlignBottom
                                                                   : Qt::AlignVCenter;
             const int h = f.buttonAlign == 2 ? Qt::AlignLeft : f.buttonAlign == 3 ? Qt::AlignRight : Qt::AlignHCenter;
-            p.drawText(b.adjusted(pad, 0, -pad, 0), v | h, caption);
+            p.drawText(b.adjusted(pad, 0, -pad, 0), v | h, cellText);
         }
         return;
     }
@@ -177,7 +162,6 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
     }
     if (cellText.isEmpty()) return;
     QString text = cellText;
-    if (!header && f.cellType == CellTypeEdit && f.editPassword) text.fill(QLatin1Char('*'));
     if (f.negRed && sheet.kind(col, row) == ContentKind::Number && sheet.number(col, row) < 0) fore = Qt::red;
     if (!look.color) {
         const int g = qGray(fore.rgb());
@@ -272,10 +256,10 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
         x += L.rowHeaderWidth * ts;
     }
     if (L.colHeaders) {
-        rows.push_back({0, y, sheet.rowHeight(0) * kPointsPerHeightUnit * ts});
+        rows.push_back({0, y, rowHeightPoints(sheet.rowHeight(0)) * ts});
         y += rows.back().size;
         if (L.secondHeaderRow) {
-            rows.push_back({kHeader2, y, sheet.rowHeight(kHeader2) * kPointsPerHeightUnit * ts});
+            rows.push_back({kHeader2, y, rowHeightPoints(sheet.rowHeight(kHeader2)) * ts});
             y += rows.back().size;
         }
     }
@@ -309,7 +293,6 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     std::vector<SpanBox> spanBoxes;
     if (hasSpans) {
         for (const Span &s : sheet.spans()) {
-            QRectF rr;
             bool any = false;
             double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
             for (const PageLine &c : cols)
@@ -354,7 +337,7 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                     if (!first) continue;
                     rect = sb->rect;
                     const Color bc = backOf(s.col, s.row, sheet.format(s.col, s.row));
-                    if (bc != kColorWindow || !head) p.fillRect(rect, shown(bc, ps.color));
+                    if (bc != kColorWindow) p.fillRect(rect, shown(bc, ps.color));
                     continue;
                 }
                 const Color bc = backOf(c.index, r.index, sheet.format(c.index, r.index));
@@ -407,7 +390,7 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                 rr = sb->span->row;
                 rect = sb->rect;
             }
-            const QString text = isHeader(cc, rr) ? headerText(sheet, cc, rr) : sheet.text(cc, rr);
+            const QString text = isHeader(cc, rr) ? headerText(sheet, cc, rr) : displayText(sheet, cc, rr);
             paintCell(p, rect, sheet, cc, rr, text, look);
         }
 

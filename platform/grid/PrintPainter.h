@@ -23,7 +23,8 @@ QColor paperColor(Color c);
 void paintPage(QPainter &painter, const QRectF &paperRect, const Sheet &sheet, const Layout &layout, int pageIndex,
                const QDateTime &when);
 
-// How one cell is drawn; shared by the page painter for body and header cells.
+// How one cell is drawn; shared by the page painter for body and header cells. `text` is what
+// the cell shows (displayText / headerText); a check box reads its state from the cell.
 struct CellLook {
     double unit = 1;      // device units per point of the table (scale included)
     double fontFactor = 1; // point size multiplier that gives `unit` on the painter's device

@@ -497,19 +497,16 @@ TEST_F(View, FrozenPanesStayPutWhileScrolling) {
     s.SetMaxCols(50);
     s.SetRowsFrozen(2);
     s.SetColsFrozen(1);
-    const QRect corner = view.cellRect(1, 1), frozenRow = view.cellRect(2, 2), frozenCol = view.cellRect(1, 5);
-    const QRect firstScrolled = view.cellRect(2, 3);
+    const QRect corner = view.cellRect(1, 1), frozenRowHead = view.cellRect(1, 2), firstScrolled = view.cellRect(2, 3);
     ASSERT_FALSE(corner.isEmpty());
     view.scrollTo(20, 1500);
     EXPECT_EQ(view.cellRect(1, 1), corner);
-    EXPECT_EQ(view.cellRect(1, 2), view.cellRect(1, 2));
+    EXPECT_EQ(view.cellRect(1, 2), frozenRowHead);
     EXPECT_EQ(view.cellRect(1, 1500).top(), firstScrolled.top()) << "row 1500 comes right under the frozen rows";
     EXPECT_EQ(view.cellRect(20, 1).left(), firstScrolled.left()) << "column 20 comes right after the frozen column";
     EXPECT_EQ(view.cellRect(1, 2).left(), corner.left());
     EXPECT_TRUE(view.cellRect(2, 3).isEmpty()) << "scrolled out of sight";
     EXPECT_TRUE(view.cellRect(2, 2).isEmpty()) << "column 2 of the frozen rows scrolls with the columns";
-    (void)frozenRow;
-    (void)frozenCol;
 
     // keyboard moves scroll the scrolled part only
     s.SetActiveCell(2, 3);

@@ -5,6 +5,7 @@
 #include "grid/PreviewWidget.h"
 #include "support/TestSupport.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -88,6 +89,10 @@ TEST_F(Preview, LayoutSettersRefuseValuesOutOfRange) {
         EXPECT_THROW((preview.*c.set)(c.bad), Error);
         EXPECT_EQ((preview.*c.get)(), c.good);
     }
+    // At 150 % an A4 page is taller than the window: the control scrolls.
+    EXPECT_GT(preview.verticalScrollBar()->maximum(), 0);
+    preview.SetZoom(0); // fitted again
+    EXPECT_EQ(preview.verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(Preview, KeyDownComesFirstAndCanSwallowTheKey) {

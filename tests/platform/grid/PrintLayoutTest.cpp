@@ -11,8 +11,8 @@ using printtest::fill;
 
 namespace {
 
-// A4 with 1-inch margins, no header or footer, rows 20 pt, columns 10 units (52.5 pt):
-// 682.89 pt of body height (34 rows) and 419.78 pt of body width (7 columns) per page.
+// A4 with 1-inch margins, no header or footer, rows 20 pt, columns 10 units (56.25 pt):
+// 683 pt of body height (34 rows) and 415.75 pt of body width (7 columns) per page.
 struct Pages : ::testing::Test {
     Spread s;
     void SetUp() override {
@@ -174,7 +174,8 @@ TEST(PrintExtent, OnlyWhatACellHoldsPrints) {
     EXPECT_EQ(paginate(s.sheetAt(1)).pageCount(), 0);
     s.SetCol(3);
     s.SetRow(12);
-    s.SetCellType(CellTypeCheckBox); // a check box is drawn even unticked
+    s.SetCellType(CellTypeCheckBox);
+    s.SetText(QStringLiteral("0")); // an unticked check box
     const Layout L = paginate(s.sheetAt(1));
     EXPECT_EQ(L.pageCount(), 1);
     EXPECT_EQ(L.lastCol, 3);

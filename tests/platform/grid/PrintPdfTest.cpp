@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <gtest/gtest.h>
 
 using namespace grid;
@@ -119,7 +120,9 @@ TEST_F(Pdf, BestFitGivesThePagesWideAndTallAsked) {
         const QStringList first = pdfPageWords(path, 1), last = pdfPageWords(path, c.pages);
         EXPECT_TRUE(has(first, 1, 1));
         EXPECT_TRUE(has(last, 14, 100));
-        if (c.wide == 1) EXPECT_TRUE(has(first, 14, 1)) << "all columns on one page wide";
+        if (c.wide == 1) {
+            EXPECT_TRUE(has(first, 14, 1)) << "all columns on one page wide";
+        }
     }
 }
 
@@ -203,6 +206,34 @@ TEST(PaintedPage, ColoursAndGridLinesFollowThePrintFlags) {
     EXPECT_EQ(grey.green(), grey.blue());
     EXPECT_NE(grey, QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(QPoint(int(g.body.x()), int(g.body.y()) + 5)), QColor(Qt::white));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Pdf, LandscapeTurnsThePaper) {
+    s.SetPrintOrientation(2);
+    ASSERT_TRUE(print().ok);
+    const QString size = printtest::pdfInfoField(path, QStringLiteral("Page size"));
+    EXPECT_TRUE(size.startsWith(QStringLiteral("842 x 595"))) << size.toStdString();
+    EXPECT_EQ(pdfPages(path), paginate(s.sheetAt(1)).pageCount());
+}
+
+// With no printer and no file named, the print goes to a PDF named after the job in the
+// user's documents folder (a temporary home here).
+TEST_F(Pdf, WithoutAPrinterThePrintGoesToAPdfInDocuments) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    testsupport::TempDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.file(QStringLiteral(".config")).toLocal8Bit());
+    const PrintResult r = PrintSheet(s, 0);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.pdfPath, home.file(QStringLiteral("Documents/Qo-S8 09-03-2024 14h05m07s.pdf")));
+    EXPECT_EQ(pdfPages(r.pdfPath), 4);
 }
 
 } // namespace
