@@ -54,12 +54,6 @@ const Comando Comandos[9] = {
 const char *const TextoInfo1 = "Convertendo todos os dados desta FONTE para o Qo-RH.";
 const char *const TextoInfo2 = "( Por favor, aguarde o final do processo. Pode demorar um pouco )";
 
-// The worksheet routines speak through the window's message box (headless: Sim).
-Mensageiro mensageiro()
-{
-    return [](qint32 numero, const QString &extra) { return workflow::ExibeMensagem(numero, extra); };
-}
-
 QLabel *rotulo(QWidget *pai, const QString &texto, const QRect &lugar, const QFont &fonte)
 {
     auto *l = new QLabel(texto, pai);
@@ -170,14 +164,6 @@ Principal::Principal(QWidget *parent) : QWidget(parent)
         SelDriver janela(this);
         janela.exec();
     };
-    mostraImpressao = DialogoImpressaoModal(this);
-    dialogoSalvar = DialogoSalvarQS8(this);
-    edicao_ = std::make_unique<EdicaoPlanilha>(
-        g.Grade1, g.Grade3,
-        EdicaoPlanilha::Ligacoes{[this] { return EtapaFeita[3]; }, [this] { return Check1[1]->isChecked(); },
-                                 mensageiro()});
-    connect(&g.Grade1, &grid::Spread::EditModeEvent, this,
-            [this](int col, int row, int mode, bool changeMade) { edicao_->Grade1_EditMode(col, row, mode, changeMade); });
     ligaConversao();
 }
 
@@ -316,30 +302,8 @@ void Principal::SSRibPro_Click(int indice, bool value)
     case 4:
         Processa(EtapaFeita);
         break;
-    case 1: {
-        GradesPrincipal &g = Grades();
-        const EstadoImpressao estado{ImpressoraAtual, ImpressoraEscolhida, ImpressaoCancelada, impressoraPrograma_,
-                                     arquivoPdf_};
-        if (mostraImpressao) BotaoImprimir({g.Grade1, g.Grade2, g.Grade3}, relacaoVisivel(), estado, mostraImpressao, mensageiro());
-        break;
-    }
-    case 2: {
-        GradesPrincipal &g = Grades();
-        if (dialogoSalvar) BotaoSalvar({g.Grade1, g.Grade2, g.Grade3}, relacaoVisivel(), dialogoSalvar, mensageiro());
-        break;
-    }
-    case 3:
-        CarregaEventos_Click();
-        break;
-    case 5:
-    case 6:
-        LinhasVazias_Click(indice == 5);
-        break;
     case 7:
         if (mostraSobre) mostraSobre();
-        break;
-    case 8:
-        AlternaPlanilhas(Grade1, Grade2);
         break;
     default:
         break;
@@ -350,39 +314,6 @@ void Principal::SSRibPro_Click(int indice, bool value)
         fecharAposConversao_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
-}
-
-bool Principal::relacaoVisivel() const { return Grade1->isHidden(); }
-
-void Principal::CarregaEventos_Click()
-{
-    if (!EtapaFeita[1]) {
-        ExibeMensagem(MsgEtapasPendentes);
-        return;
-    }
-    GradesPrincipal &g = Grades();
-    // The worksheet is hidden while it fills; the relation sheet, when it is the one shown, stays so.
-    const bool visivel = !Grade1->isHidden();
-    Grade1->hide();
-    const ResultadoEtapa3 r = BotaoCarregaEventos(
-        true, {g.Grade1, g.Grade2, g.Grade3},
-        {DirLirvo, NumeroFonte, Check1[1]->isChecked(), Check1[2]->isChecked()}, mensageiro());
-    if (r.feita) {
-        EventoUsado = r.eventoUsado;
-        EtapaFeita[3] = true;
-    }
-    if (visivel) Grade1->show();
-}
-
-void Principal::LinhasVazias_Click(bool ocultar)
-{
-    if (relacaoVisivel()) return;
-    Grade1->hide();
-    if (ocultar)
-        OcultaLinhasVazias(Grades().Grade1, false);
-    else
-        MostraLinhasVazias(Grades().Grade1, false);
-    Grade1->show();
 }
 
 void Principal::SSRibSel_Click(int indice, bool value)

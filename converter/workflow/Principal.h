@@ -5,13 +5,10 @@
 #pragma once
 
 #include "ui/ControlArray.h"
-#include "workflow/ComandosPlanilha.h"
 #include "workflow/Conversao.h"
-#include "workflow/EdicaoPlanilha.h"
 
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -53,9 +50,6 @@ public:
     // window (returns when it has closed, answer in MsgOpcao), the error box.
     std::function<void()> mostraSobre;
     std::function<void()> mostraSelDriver;
-    // The print dialog (answer in ImpressaoCancelada) and the save dialog (the chosen path).
-    MostraDialogoImpressao mostraImpressao;
-    DialogoSalvar dialogoSalvar;
 
     void SSRibPro_Click(int indice, bool value);
     void SSRibSel_Click(int indice, bool value);
@@ -75,9 +69,6 @@ private:
     void painel(FasePainel fase);
     bool convertendo() const;
     void recusa(ui::PictureButton *botao);
-    bool relacaoVisivel() const;
-    void CarregaEventos_Click();
-    void LinhasVazias_Click(bool ocultar);
 
     ui::ControlArray<ui::PictureButton> SSRibSel{1};
     ui::ControlArray<QLabel> LblDir{1};
@@ -97,11 +88,6 @@ private:
     bool PrimeiraAtivacao = true;
     bool encerrado_ = false;
     bool fecharAposConversao_ = false;
-    // The worksheet's editing rules (CodigoAnterior), the printer this program prints on and the
-    // PDF the print writes when no printer is installed.
-    std::unique_ptr<EdicaoPlanilha> edicao_;
-    QString impressoraPrograma_;
-    QString arquivoPdf_;
 };
 
 } // namespace workflow
