@@ -94,7 +94,7 @@ void leConfiguracao(const EntradaEtapa3 &entrada, std::array<QString, 19> &codig
 }
 
 struct Carga {
-    GradesPlanilha g;
+    Grades g;
     const EntradaEtapa3 &entrada;
     ResultadoEtapa3 &res;
     dao::Recordset &eventos;
@@ -236,7 +236,7 @@ QString TraduzUnidade(const QString &u, const grid::Spread &grade1) {
     return QStringLiteral("Real");
 }
 
-ResultadoEtapa3 CarregaEventos(GradesPlanilha g, const EntradaEtapa3 &entrada, const Mensageiro &mensagem) {
+ResultadoEtapa3 CarregaEventos(Grades g, const EntradaEtapa3 &entrada, const Mensageiro &mensagem) {
     ResultadoEtapa3 res;
     RestauraPlanilha(g.grade1, g.grade2, g.grade3);
     leConfiguracao(entrada, res.codigosConfiguracao);
@@ -263,7 +263,7 @@ ResultadoEtapa3 CarregaEventos(GradesPlanilha g, const EntradaEtapa3 &entrada, c
     return res;
 }
 
-ResultadoEtapa3 BotaoCarregaEventos(bool etapa1Feita, GradesPlanilha grades, const EntradaEtapa3 &entrada,
+ResultadoEtapa3 BotaoCarregaEventos(bool etapa1Feita, Grades grades, const EntradaEtapa3 &entrada,
                                     const Mensageiro &mensagem) {
     if (!etapa1Feita) {
         if (mensagem) mensagem(MsgEtapasPendentes, QString());

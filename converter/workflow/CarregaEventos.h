@@ -14,7 +14,7 @@
 namespace workflow {
 
 // The main window's three sheet grids.
-struct GradesPlanilha {
+struct Grades {
     grid::Spread &grade1; // the worksheet, PlanilhaEventos
     grid::Spread &grade2; // the relation sheet, RelacaoCodigos
     grid::Spread &grade3; // the hidden template
@@ -47,11 +47,11 @@ void MostraLinhasOcultas(grid::Spread &grade1);
 // Principal.CarregaEventos. Both payroll databases are opened read-only and closed again before
 // the step ends. A failure while the payroll events are read shows message 2 with the detail
 // "Preenchimento da Planilha de Eventos" and ends the step undone; what was written stays.
-ResultadoEtapa3 CarregaEventos(GradesPlanilha grades, const EntradaEtapa3 &entrada, const Mensageiro &mensagem);
+ResultadoEtapa3 CarregaEventos(Grades grades, const EntradaEtapa3 &entrada, const Mensageiro &mensagem);
 
 // The step-3 button (SSRibPro(3)) less the grid's visibility, which the window handles: without
 // step 1 message 4 and nothing else; otherwise hidden rows are shown again and the load runs.
-ResultadoEtapa3 BotaoCarregaEventos(bool etapa1Feita, GradesPlanilha grades, const EntradaEtapa3 &entrada,
+ResultadoEtapa3 BotaoCarregaEventos(bool etapa1Feita, Grades grades, const EntradaEtapa3 &entrada,
                                     const Mensageiro &mensagem);
 
 // TraduzUnidade: the human-resources unit of a payroll unit. "%" followed by a payroll event

@@ -46,7 +46,7 @@ MostraDialogoImpressao DialogoImpressaoModal(QWidget *dono) {
     };
 }
 
-void BotaoImprimir(GradesPlanilha grades, bool relacaoVisivel, const EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
+void BotaoImprimir(Grades grades, bool relacaoVisivel, const EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
                    const Mensageiro &mensagem) {
     grid::Spread &visivel = relacaoVisivel ? grades.grade2 : grades.grade1;
     const QString trabalho = (relacaoVisivel ? TrabalhoRelacaoCodigos : TrabalhoPlanilhaEventos).toString();
@@ -72,7 +72,7 @@ DialogoSalvar DialogoSalvarQS8(QWidget *dono) {
     };
 }
 
-bool BotaoSalvar(GradesPlanilha grades, bool relacaoVisivel, const DialogoSalvar &dialogo, const Mensageiro &mensagem) {
+bool BotaoSalvar(Grades grades, bool relacaoVisivel, const DialogoSalvar &dialogo, const Mensageiro &mensagem) {
     grid::Spread &visivel = relacaoVisivel ? grades.grade2 : grades.grade1;
     const QString proposto = (relacaoVisivel ? ArquivoRelacaoCodigos : ArquivoPlanilhaEventos).toString();
     const QString caminho = dialogo(proposto);

@@ -38,7 +38,7 @@ MostraDialogoImpressao DialogoImpressaoModal(QWidget *dono);
 // SSRibPro(1): the print dialog; when it answers print, the visible sheet gets its job name
 // and is printed with its page header and footer, on the converter's printer or, with none
 // installed, into the PDF the dialog named. A print that fails says why (message 2).
-void BotaoImprimir(GradesPlanilha grades, bool relacaoVisivel, const EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
+void BotaoImprimir(Grades grades, bool relacaoVisivel, const EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
                    const Mensageiro &mensagem);
 
 // The save dialog: given the proposed file name, gives the chosen path or "" when cancelled.
@@ -48,7 +48,7 @@ DialogoSalvar DialogoSalvarQS8(QWidget *dono);
 // SSRibPro(2): saves the visible sheet, contents and formatting, as a QS8 workbook, then shows
 // message 9 (worksheet) or 13 (relation sheet) with the path. A save that fails leaves the old
 // file and says so with message 2, naming the file and the reason. Returns whether it saved.
-bool BotaoSalvar(GradesPlanilha grades, bool relacaoVisivel, const DialogoSalvar &dialogo, const Mensageiro &mensagem);
+bool BotaoSalvar(Grades grades, bool relacaoVisivel, const DialogoSalvar &dialogo, const Mensageiro &mensagem);
 
 // SSRibPro(5) and (6): rows 2 to 999 whose column 1 is empty get the height 0 or that of a shown
 // row; nothing happens while the relation sheet is the visible one.

@@ -17,7 +17,7 @@ struct Janela {
         workflow::MontaPlanilhas(grade1, grade2, grade3);
         workflow::RestauraPlanilha(grade1, grade2, grade3);
     }
-    workflow::GradesPlanilha grades() { return {grade1, grade2, grade3}; }
+    workflow::Grades grades() { return {grade1, grade2, grade3}; }
 };
 
 // Each call is recorded; the answer is the next of `respostas`, or 1 (Ok) when none is left.
