@@ -1,0 +1,14 @@
+// Qo-RH-Dadiduvuz: converts one payroll source of the Lirvo system into the databases of the
+// Qo-RH system. No command line and no settings: the main window is the whole program.
+#include "workflow/Principal.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Qo-RH-Dadiduvuz"));
+    workflow::Principal janela;
+    janela.show();
+    return app.exec();
+}

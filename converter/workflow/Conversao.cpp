@@ -1,0 +1,475 @@
+// Steps 1, 2 and 4 of the converter without its window. The destinations of a run are built in a
+// preparation folder beside the source's folder and put in place, each by one rename, only when
+// the run has completed: a run that stops, or a program that dies, leaves the earlier results as
+// they were. The shared "Qo-RH-DBE" is held open exclusively the whole time, so no one else
+// writes it while its copy is being converted.
+#include "workflow/Conversao.h"
+
+#include "base/Errors.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "workflow/Module1.h"
+#include "workflow/Publicas.h"
+#include "workflow/Tabelas.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+namespace workflow {
+
+using namespace Publicas;
+using catalogo::Banco;
+using catalogo::Lado;
+
+namespace {
+
+constexpr qint16 RespostaSim = 6;
+
+std::vector<FalhaGravacao> &falhas()
+{
+    static std::vector<FalhaGravacao> f;
+    return f;
+}
+
+QString &conversorAtual()
+{
+    static QString nome;
+    return nome;
+}
+
+// The real "Qo-RH-DBE", held exclusively while its copy is converted.
+dao::Database &bloqueioDBE()
+{
+    static dao::Database db;
+    return db;
+}
+
+// The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
+QString chaveDaLinha(const dao::Recordset &rs)
+{
+    QString nome;
+    Passa([&] { nome = rs.Name(); });
+    const catalogo::Tabela *def = nullptr;
+    for (Lado lado : {Lado::Destino, Lado::Origem}) {
+        for (const catalogo::Tabela &t : catalogo::tabelas())
+            if (t.lado == lado && base::sameName(t.definicao.name, nome)) {
+                def = &t;
+                break;
+            }
+        if (def) break;
+    }
+    if (!def) return QString();
+    const dao::IndexDef *pk = def->definicao.index(QStringLiteral("PrimaryKey"));
+    if (!pk) return QString();
+    QStringList partes;
+    for (int pos : pk->fields) {
+        const QString campo = def->definicao.fields[size_t(pos)].name;
+        QString valor;
+        Passa([&] {
+            const dao::Variant v = rs.Value(campo);
+            valor = v.isNull() ? QStringLiteral("Null") : v.toString();
+        });
+        partes << campo + QLatin1Char('=') + valor;
+    }
+    return partes.join(QStringLiteral("; "));
+}
+
+template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op)
+{
+    const QString chave = chaveDaLinha(rs);
+    try {
+        op();
+        return true;
+    } catch (const dao::Error &e) {
+        QString tabela;
+        Passa([&] { tabela = rs.Name(); });
+        falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), e.Number(), e.Description()});
+        return false;
+    } catch (const std::exception &e) {
+        QString tabela;
+        Passa([&] { tabela = rs.Name(); });
+        falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), 0, QString::fromUtf8(e.what())});
+        return false;
+    }
+}
+
+// The folder "Fonte" and three characters, the first a digit: the number they begin with.
+std::optional<qint32> numeroDaPastaFonte(const QString &pasta)
+{
+    if (pasta.size() != 8 || !pasta.startsWith(QStringLiteral("Fonte"), Qt::CaseInsensitive)) return std::nullopt;
+    const QString resto = pasta.mid(5);
+    if (!resto[0].isDigit() || resto[0].unicode() > 127) return std::nullopt;
+    qint32 n = 0;
+    for (QChar c : resto) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+QString preparado(const QString &destino) { return base::joinPath(PastaPreparo(), base::fileName(destino)); }
+
+void mostraPainel(FasePainel fase)
+{
+    if (ligacoes().painel) Passa([&] { ligacoes().painel(fase); });
+}
+
+// Removes the preparation folder with what it holds; the folder is the run's own.
+void descartaPreparo()
+{
+    Passa([] {
+        if (bloqueioDBE().IsOpen()) bloqueioDBE().Close();
+    });
+    Passa([] {
+        QDir pasta(base::resolvePath(PastaPreparo()));
+        if (pasta.exists() && !PastaPreparo().isEmpty()) pasta.removeRecursively();
+    });
+}
+
+void encerraSemConcluir()
+{
+    FechaTudo();
+    descartaPreparo();
+}
+
+QString descricaoDe(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const dao::Error *>(&e)) return d->Description();
+    if (auto *r = dynamic_cast<const base::RuntimeError *>(&e)) return r->description();
+    return QString::fromUtf8(e.what());
+}
+
+int numeroDe(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const dao::Error *>(&e)) return d->Number();
+    if (auto *r = dynamic_cast<const base::RuntimeError *>(&e)) return r->number();
+    return 0;
+}
+
+const Banco destinosPorFonte[] = {Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH};
+
+// The completed run's databases take the place of the earlier ones, each by one rename.
+bool colocaDestino()
+{
+    for (Banco b : {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH}) {
+        const QString destino = CaminhoBanco(b);
+        try {
+            base::replaceFile(preparado(destino), destino);
+        } catch (const std::exception &e) {
+            ExibeErro(QStringLiteral("0"), destino, numeroDe(e), descricaoDe(e));
+            descartaPreparo();
+            return false;
+        }
+    }
+    descartaPreparo();
+    return true;
+}
+
+// The list of rows that could not be written; an earlier list goes when this run had none.
+void escreveFalhas()
+{
+    const QString arquivo = ArquivoFalhas();
+    if (falhas().empty()) {
+        Passa([&] {
+            if (base::fileExists(arquivo)) base::deleteFile(arquivo);
+        });
+        return;
+    }
+    QString texto = QStringLiteral("Linhas não gravadas na conversão da %1 (%2 linha(s))\n")
+                        .arg(PastaFonte())
+                        .arg(falhas().size());
+    QString grupo;
+    bool primeiro = true;
+    for (const FalhaGravacao &f : falhas()) {
+        if (primeiro || f.conversor != grupo) {
+            texto += QLatin1Char('\n') + (f.conversor.isEmpty() ? QStringLiteral("(fora dos conversores)") : f.conversor) +
+                     QLatin1Char('\n');
+            grupo = f.conversor;
+            primeiro = false;
+        }
+        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5\n")
+                     .arg(f.tabela, f.chave.isEmpty() ? QStringLiteral("-") : f.chave, f.operacao)
+                     .arg(f.numero)
+                     .arg(f.descricao);
+    }
+    Passa([&] { base::writeFile(arquivo, texto.toUtf8()); });
+}
+
+} // namespace
+
+Ligacoes &ligacoes()
+{
+    static Ligacoes l;
+    return l;
+}
+
+qint16 ExibeMensagem(qint32 numero, const QString &extra)
+{
+    if (ligacoes().mensagem) return ligacoes().mensagem(numero, extra);
+    return RespostaSim;
+}
+
+void ExibeErro(const QString &tabela, const QString &textoCaminho, qint32 numero, const QString &descricao)
+{
+    ErroNumero = numero;
+    ErroLinhas[1] = textoCaminho;
+    ErroLinhas[2] = QStringLiteral("Tabela = \"") + tabela + QLatin1Char('"');
+    ErroLinhas[3] = descricao;
+    if (ligacoes().mostraErro) Passa([] { ligacoes().mostraErro(); });
+}
+
+void InformaEtapa(const QString &texto)
+{
+    if (ligacoes().etapa) Passa([&] { ligacoes().etapa(texto); });
+}
+
+void DoEvents()
+{
+    if (ligacoes().processaEventos)
+        Passa([] { ligacoes().processaEventos(); });
+    else if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor)
+{
+    return Passa([&] { rs.SetValue(campo, valor); });
+}
+
+bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }); }
+bool Atualiza(dao::Recordset &rs) { return grava(rs, "Update", [&] { rs.Update(); }); }
+bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); }); }
+
+const std::vector<FalhaGravacao> &FalhasGravacao() { return falhas(); }
+
+void IniciaConversor(const QString &nome) { conversorAtual() = nome; }
+
+// ---- Steps 1 and 2 ----
+
+bool SelecionaFonte(Etapas &EtapaFeita, const QString &caminho)
+{
+    const QString p = base::normalizeSeparators(caminho);
+    const QString pastaFonte = base::parentPath(p);
+    const std::optional<qint32> numero = numeroDaPastaFonte(base::fileName(pastaFonte));
+    if (!base::sameName(base::fileName(p), u"LirvoFUN.Mdb") || !numero || base::parentPath(pastaFonte).isEmpty()) {
+        ExibeMensagem(3, QStringLiteral("Procure e Selecione FonteNNN\\LirvoFUN.Mdb do Sistema LIRVO"));
+        return false;
+    }
+    const QString dirLirvo = base::parentPath(pastaFonte);
+    if (EtapaFeita[1] && (*numero != NumeroFonte || dirLirvo != DirLirvo))
+        EtapaFeita[3] = false; // the worksheet was loaded from another source
+    NumeroFonte = *numero;
+    DirLirvo = dirLirvo;
+    EtapaFeita[1] = true;
+    return true;
+}
+
+bool SelecionaQoRH(Etapas &EtapaFeita, const QString &caminho)
+{
+    const QString p = base::normalizeSeparators(caminho);
+    const QString criador = base::parentPath(p);
+    if (!base::sameName(base::fileName(p), u"Qo-RH-FUN.Mdb") || !base::sameName(base::fileName(criador), u"Criador") ||
+        base::parentPath(criador).isEmpty()) {
+        ExibeMensagem(3, QStringLiteral("Procure e Selecione Criador\\Qo-RH-FUN.Mdb do Sistema Qo-RH"));
+        return false;
+    }
+    DirQoRH = base::siblingPath(criador, u"Qo-RH");
+    EtapaFeita[2] = true;
+    return true;
+}
+
+// ---- Paths of the run ----
+
+QString PastaComumFolha() { return base::siblingPath(DirLirvo, u"Geral"); }
+QString PastaInstalacaoRH() { return base::parentPath(DirQoRH); }
+
+QString CaminhoBanco(Banco banco)
+{
+    const catalogo::InfoBanco &info = catalogo::banco(banco);
+    QString pasta;
+    switch (info.pasta) {
+    case catalogo::Pasta::ComumFolha: pasta = PastaComumFolha(); break;
+    case catalogo::Pasta::BasicoFolha: pasta = base::joinPath(DirLirvo, u"Basico"); break;
+    case catalogo::Pasta::FonteFolha: pasta = base::joinPath(DirLirvo, PastaFonte()); break;
+    case catalogo::Pasta::GeralRH: pasta = base::joinPath(PastaInstalacaoRH(), u"Geral"); break;
+    case catalogo::Pasta::FonteRH: pasta = base::joinPath(DirQoRH, PastaFonte()); break;
+    }
+    return base::resolvePath(base::joinPath(pasta, info.arquivo()));
+}
+
+QString CaminhoModelo(Banco banco)
+{
+    return base::resolvePath(base::joinPath(base::joinPath(PastaInstalacaoRH(), u"Criador"), catalogo::banco(banco).arquivo()));
+}
+
+QString TextoCaminhoSlot(Lado lado, int slot)
+{
+    const catalogo::Tabela *t = catalogo::tabela(lado, slot);
+    if (!t) return QString();
+    const catalogo::InfoBanco &info = catalogo::banco(t->banco);
+    QString pasta;
+    switch (info.pasta) {
+    case catalogo::Pasta::ComumFolha: pasta = QStringLiteral(".../Geral/"); break;
+    case catalogo::Pasta::BasicoFolha: pasta = QStringLiteral(".../Lirvo/Basico/"); break;
+    case catalogo::Pasta::FonteFolha: pasta = QStringLiteral(".../Lirvo/") + PastaFonte() + QLatin1Char('/'); break;
+    case catalogo::Pasta::GeralRH: pasta = QStringLiteral(".../Geral/"); break;
+    case catalogo::Pasta::FonteRH:
+        // The employers' database has always been shown with the letters NNN.
+        pasta = QStringLiteral(".../Qo-RH/") + (t->banco == Banco::DestEMP ? QStringLiteral("FonteNNN") : PastaFonte()) +
+                QLatin1Char('/');
+        break;
+    }
+    return pasta + info.arquivo();
+}
+
+QString PastaPreparo() { return base::joinPath(DirQoRH, QLatin1Char('.') + PastaFonte() + QStringLiteral(".convertendo")); }
+
+QString ArquivoFalhas()
+{
+    return base::resolvePath(base::joinPath(base::joinPath(DirQoRH, PastaFonte()), u"Dadiduvuz-Falhas.Txt"));
+}
+
+// ---- Step 4 ----
+
+qint16 AbreBancoOrigem(Banco banco, const QString &arquivoBanco, bool exclusivo)
+{
+    try {
+        // The payroll databases are only read: the payroll system may keep them open meanwhile.
+        HandleBanco(banco) = dao::OpenDatabase(arquivoBanco, exclusivo ? dao::OpenMode::Exclusive : dao::OpenMode::Shared);
+        return -1;
+    } catch (const std::exception &e) {
+        ExibeErro(QStringLiteral("0"), arquivoBanco, numeroDe(e), descricaoDe(e));
+        return 0;
+    }
+}
+
+qint16 AbreBancosOrigem()
+{
+    qint16 abertos = 0;
+    for (Banco b : {Banco::OrgGeral, Banco::OrgDBE, Banco::OrgGER, Banco::OrgFUN, Banco::OrgLAN})
+        if (AbreBancoOrigem(b, CaminhoBanco(b), false) == -1) ++abertos;
+    return abertos;
+}
+
+qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString &arquivoDestino, bool exclusivo)
+{
+    const QString copia = preparado(arquivoDestino);
+    try {
+        if (banco == Banco::DestDBE) {
+            // The shared database is created from its template only once; afterwards its copy
+            // carries the rows of every earlier run and source.
+            if (base::fileExists(arquivoDestino)) {
+                bloqueioDBE() = dao::OpenDatabase(arquivoDestino, dao::OpenMode::Exclusive);
+                base::copyFile(arquivoDestino, copia);
+            } else {
+                base::copyFile(arquivoModelo, copia);
+            }
+        } else {
+            base::copyFile(arquivoModelo, copia);
+        }
+        HandleBanco(banco) = dao::OpenDatabase(copia, exclusivo ? dao::OpenMode::Exclusive : dao::OpenMode::SharedWrite);
+        return -1;
+    } catch (const std::exception &e) {
+        ExibeErro(QStringLiteral("0"), arquivoDestino, numeroDe(e), descricaoDe(e));
+        return 0;
+    }
+}
+
+qint16 PreparaDestino()
+{
+    // DirQoRH itself is never created: a missing one fails the copies with their error boxes.
+    if (base::folderExists(DirQoRH)) {
+        Passa([] { base::createFolder(base::joinPath(DirQoRH, PastaFonte())); });
+        descartaPreparo();
+        Passa([] { base::createFolder(PastaPreparo()); });
+    }
+    qint16 abertos = 0;
+    for (Banco b : {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH})
+        if (CopiaAbreDestino(b, CaminhoModelo(b), CaminhoBanco(b), true) == -1) ++abertos;
+    return abertos;
+}
+
+void CompactaDestino()
+{
+    for (Banco b : destinosPorFonte) {
+        const QString nome = catalogo::banco(b).nomeBase;
+        const QString d = preparado(CaminhoBanco(b));
+        const QString r = base::siblingPath(d, nome + QStringLiteral("-R.Mdb"));
+        Passa([&] {
+            if (base::fileExists(r)) base::deleteFile(r);
+        });
+        InformaEtapa(QStringLiteral("Compactando ") + nome);
+        try {
+            dao::CompactDatabase(d, r);
+            DoEvents();
+            // The complete copy replaces the database in one rename: never a moment without it.
+            base::replaceFile(r, d);
+        } catch (const std::exception &) {
+            // The database stays as it was; a partial copy does not survive.
+            Passa([&] {
+                if (base::fileExists(r)) base::deleteFile(r);
+            });
+        }
+    }
+}
+
+void Processa(Etapas &EtapaFeita)
+{
+    if (!EtapaFeita[1] || !EtapaFeita[2]) {
+        ExibeMensagem(4);
+        return;
+    }
+    if (!EtapaFeita[3]) {
+        ExibeMensagem(5);
+        return;
+    }
+    if (ExibeMensagem(12) != RespostaSim) return;
+
+    if (AbreBancosOrigem() < 5) {
+        encerraSemConcluir();
+        return;
+    }
+    auto abreSlots = [](Lado lado) {
+        int tentados = 0, abertos = 0;
+        for (const catalogo::Tabela &t : catalogo::tabelas()) {
+            if (t.lado != lado) continue;
+            ++tentados;
+            const QString texto = TextoCaminhoSlot(lado, t.slot);
+            const qint16 r = lado == Lado::Origem ? AbreTabelaOrigem(qint16(t.slot), texto)
+                                                  : AbreTabelaDestino(qint16(t.slot), texto);
+            if (r == -1) ++abertos;
+        }
+        return tentados == abertos;
+    };
+    if (!abreSlots(Lado::Origem) || PreparaDestino() < 5 || !abreSlots(Lado::Destino)) {
+        encerraSemConcluir();
+        return;
+    }
+
+    mostraPainel(FasePainel::Mostra);
+    falhas().clear();
+    for (void (*conversor)() : {ConvertePlanosSaude, ConverteDatasPagamento, ConverteMedias, ConverteBureau})
+        Passa(conversor);
+    Passa(Module1::ConverteFonte);
+    IniciaConversor(QString());
+    FechaTudo();
+    CompactaDestino();
+    if (!colocaDestino()) {
+        mostraPainel(FasePainel::Oculta);
+        return;
+    }
+    escreveFalhas();
+    EtapaFeita[4] = true;
+    DoEvents();
+    mostraPainel(FasePainel::Concluido);
+    QString extra;
+    if (!falhas().empty())
+        extra = QStringLiteral("%1 linha(s) não gravada(s): veja %2 na pasta Qo-RH/%3")
+                    .arg(falhas().size())
+                    .arg(base::fileName(ArquivoFalhas()), PastaFonte());
+    ExibeMensagem(6, extra);
+    mostraPainel(FasePainel::Oculta);
+}
+
+} // namespace workflow

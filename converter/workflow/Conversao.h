@@ -1,0 +1,127 @@
+// The conversion workflow without its window: steps 1 and 2 (where the two systems live), step 4
+// (the conversion run: databases, slots, template copies, the driver, compaction), and the few
+// services every converter uses (its step text, the statement helpers that pass over what the
+// engine refuses, the count and log of rows that could not be written). The main window connects
+// its message box, error box and progress panel through Ligacoes; left empty, everything runs
+// headless (questions are answered Sim, nothing is shown), which tests and benchmarks use.
+#pragma once
+
+#include "catalog/Catalogo.h"
+#include "db/Database.h"
+
+#include <QString>
+#include <array>
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace workflow {
+
+// The progress panel's states during step 4.
+enum class FasePainel {
+    Mostra,     // the panel shown and repainted, the worksheet disabled
+    Concluido,  // "Processo Concluído...", second label hidden, "Ebaaa!!! Esta Fonte Terminou..."
+    Oculta,     // the panel hidden, the worksheet enabled, the labels as at start
+};
+
+struct Ligacoes {
+    // A numbered message of the converter's catalogue with its extra text; the button answered.
+    std::function<qint16(qint32 numero, const QString &extra)> mensagem;
+    // The error box, from ErroNumero and ErroLinhas.
+    std::function<void()> mostraErro;
+    // The step text of the run (LblInfo(3)), shown at once.
+    std::function<void(const QString &texto)> etapa;
+    std::function<void(FasePainel fase)> painel;
+    // Lets the message loop run once.
+    std::function<void()> processaEventos;
+};
+// The process-wide connections; the main window fills them, tests may too.
+Ligacoes &ligacoes();
+
+// Shows message `numero` of the converter's catalogue; headless, Sim.
+qint16 ExibeMensagem(qint32 numero, const QString &extra = QString());
+// The error box: ErroNumero = numero, ErroLinhas = textoCaminho, "Tabela = "tabela"", descricao.
+void ExibeErro(const QString &tabela, const QString &textoCaminho, qint32 numero, const QString &descricao);
+// A converter's or stage's step text.
+void InformaEtapa(const QString &texto);
+void DoEvents();
+
+// ---- Statements a converter runs ----
+
+// A statement whose failure is passed over by design (reading a field into a variable, a Seek,
+// a move, Edit, an assignment the field cannot take): runs f, gives whether it succeeded.
+template <class F> bool Passa(F &&f) noexcept
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+// An assignment of the pending row, passed over when the field refuses the value.
+bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor);
+// The write statements: AddNew, Update and Delete. A failure is passed over too, but counted and
+// logged with the converter, the table, the row's key and the error.
+bool NovoRegistro(dao::Recordset &rs);
+bool Atualiza(dao::Recordset &rs);
+bool Exclui(dao::Recordset &rs);
+
+struct FalhaGravacao {
+    QString conversor;  // the converter running when it failed
+    QString tabela;
+    QString chave;      // the row's PrimaryKey fields, "Código=12; AnoMês=202401"
+    QString operacao;   // "AddNew", "Update", "Delete"
+    int numero = 0;
+    QString descricao;
+};
+// The write failures of the current run (cleared when a run starts converting).
+const std::vector<FalhaGravacao> &FalhasGravacao();
+// The converter that the driver runs now (named in the log).
+void IniciaConversor(const QString &nome);
+
+// ---- Steps 1 and 2 ----
+
+// The window's step flags, elements 1 to 4.
+using Etapas = std::array<bool, 5>;
+
+// Step 1 from the confirmed path: ".../FonteNNN/LirvoFUN.Mdb" (names without regard to case, the
+// folder "Fonte" and three characters beginning with a digit). Sets NumeroFonte and DirLirvo (the
+// source folder's parent) and step 1; a new source or payroll folder undoes step 3. A path of
+// another form shows message 3 and changes nothing. Gives whether the path was taken.
+bool SelecionaFonte(Etapas &EtapaFeita, const QString &caminho);
+// Step 2 from ".../Criador/Qo-RH-FUN.Mdb": DirQoRH is Criador's sibling "Qo-RH"; step 2 done.
+bool SelecionaQoRH(Etapas &EtapaFeita, const QString &caminho);
+
+// ---- Step 4 ----
+
+// Where each database of the run lives: the payroll files, the templates in Criador, and the
+// human-resources targets, from NumeroFonte, DirLirvo and DirQoRH.
+QString PastaComumFolha();     // "Geral" beside DirLirvo
+QString PastaInstalacaoRH();   // the folder holding Criador, Geral and Qo-RH
+QString CaminhoBanco(catalogo::Banco banco);
+QString CaminhoModelo(catalogo::Banco banco);
+// The short path text of a slot's database for line 1 of the error box.
+QString TextoCaminhoSlot(catalogo::Lado lado, int slot);
+// Where the destinations are built during a run, beside the source's folder; the earlier
+// results stay in place until the run has completed.
+QString PastaPreparo();
+// The plain-text list of rows that could not be written, in the source's HR folder.
+QString ArquivoFalhas();
+
+// Step 4 as the command button runs it (messages 4, 5 and 12, the openings, the converters, the
+// closing, the compaction, message 6).
+void Processa(Etapas &EtapaFeita);
+
+// The stages of the run.
+qint16 AbreBancoOrigem(catalogo::Banco banco, const QString &arquivoBanco, bool exclusivo);
+qint16 AbreBancosOrigem();
+qint16 CopiaAbreDestino(catalogo::Banco banco, const QString &arquivoModelo, const QString &arquivoDestino,
+                        bool exclusivo);
+qint16 PreparaDestino();
+// Compacts the four per-source databases of the run (where they are being built).
+void CompactaDestino();
+
+} // namespace workflow
