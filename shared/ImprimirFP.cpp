@@ -138,6 +138,8 @@ bool Impressoras::propriedades(QWidget *dono, const QString &nome) {
         printer.setDuplex(c->duplex >= 3 ? QPrinter::DuplexShortSide
                           : c->duplex == 2 ? QPrinter::DuplexLongSide
                                            : QPrinter::DuplexNone);
+        if (const QPageSize::PageSizeId id = QPageSize::id(c->papel); id != QPageSize::Custom)
+            printer.setPageSize(QPageSize(id));
     }
     QPrintDialog dlg(&printer, dono);
     dlg.setWindowTitle(QStringLiteral("Propriedades da Impressora - ") + nome);
