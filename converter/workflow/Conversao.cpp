@@ -124,9 +124,10 @@ void descartaPreparo()
             if (db.IsOpen()) db.Close();
         });
     bloqueios().clear();
+    if (DirQoRH.isEmpty()) return; // no step 2: no preparation folder either
     Passa([] {
         QDir pasta(base::resolvePath(PastaPreparo()));
-        if (pasta.exists() && !PastaPreparo().isEmpty()) pasta.removeRecursively();
+        if (pasta.exists()) pasta.removeRecursively();
     });
 }
 
