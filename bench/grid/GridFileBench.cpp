@@ -1,6 +1,7 @@
 // Save and load of a workbook of a million filled cells against a plain SQLite insert and
 // select of the same cells (the floor of the work), and the memory a loaded cell costs.
 // Prints "ratio: NAME VALUE" lines (ours over the floor, measured in the same run).
+#include "support/Collect.h"
 #include "grid/Spread.h"
 #include "grid/WorkbookFile.h"
 
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 namespace {
+
+using benchsupport::Collect;
 
 constexpr int kCols = 10, kRows = 100000; // 1,000,000 cells
 
@@ -115,17 +118,6 @@ void Floor_Select(benchmark::State &state) {
         sqlite3_close(db);
     }
 }
-
-// Collects each benchmark's real time so the ratios can be printed at the end.
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
 
 long statusKb(const char *field) {
     std::ifstream in("/proc/self/status");

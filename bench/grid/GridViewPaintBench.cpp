@@ -1,6 +1,7 @@
 // Paint time of one screenful of the grid window near row 1 and near row 1,000,000 of a sheet
 // filled down to that depth. Only the lines on screen are visited, so both should cost the
 // same: prints "ratio: paint_row_1M_over_row_1 VALUE".
+#include "support/Collect.h"
 #include "grid/GridView.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <map>
 
 namespace {
+
+using benchsupport::Collect;
 
 grid::GridView *g_view = nullptr;
 constexpr int kRows = 1'000'100, kCols = 30;
@@ -41,16 +44,6 @@ void paintAt(benchmark::State &state, int row) {
         benchmark::DoNotOptimize(image.bits());
     }
 }
-
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // against the floor of the work: QPdfWriter and QPainter drawing the same cell texts at the
 // same places of the same pages, with no model, formats or grid lines of ours.
 // Prints "ratio: NAME VALUE" lines (ours over the floor, measured in the same run).
+#include "support/Collect.h"
 #include "grid/DisplayText.h"
 #include "grid/PrintJob.h"
 #include "grid/PrintLayout.h"
@@ -16,6 +17,8 @@
 #include <map>
 
 namespace {
+
+using benchsupport::Collect;
 
 constexpr int kCols = 10, kRows = 100000;
 
@@ -90,16 +93,6 @@ void Floor_PlainPdf(benchmark::State &state) {
     state.counters["pages_per_s"] =
         benchmark::Counter(double(L.pageCount()), benchmark::Counter::kIsIterationInvariantRate);
 }
-
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
 
 } // namespace
 

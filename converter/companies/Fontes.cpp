@@ -31,7 +31,7 @@ int posicao(const Periodos &lista, const QString &periodo)
 // Puts the periods in ascending order through the main window's hidden sort grid.
 void ordena(Periodos &lista)
 {
-    grid::Spread &g = Grades().GradeSort;
+    grid::Spread &g = GradesDaJanela().GradeSort;
     const int n = int(lista.size()) - 1;
     Passa([&] { g.SetMaxRows(n); });
     Passa([&] { g.SetCol(1); });

@@ -29,7 +29,7 @@ constexpr int MaximoCodigos = 11;
 std::array<double, LinhasPlanilhaEventos + 1> eventosDaPlanilha()
 {
     std::array<double, LinhasPlanilhaEventos + 1> evento{};
-    grid::Spread &grade = Grades().Grade1;
+    grid::Spread &grade = GradesDaJanela().Grade1;
     Passa([&] { grade.SetCol(ColLirvo); });
     for (int r = 2; r <= LinhasPlanilhaEventos; ++r) {
         Passa([&] {

@@ -5,6 +5,8 @@
 #include "ui/Beep.h"
 #include "ui/Colors.h"
 #include "ui/PictureButton.h"
+#include "workflow/CarregaEventos.h"
+#include "workflow/ComandosPlanilha.h"
 #include "workflow/MsgKeyErro.h"
 #include "workflow/Publicas.h"
 #include "workflow/SelDriver.h"
@@ -123,7 +125,7 @@ Principal::Principal(QWidget *parent) : QWidget(parent)
     Form_Load();
 
     // The two sheets over the same place, the worksheet visible.
-    GradesPrincipal &g = Grades();
+    GradesPrincipal &g = GradesDaJanela();
     Grade1 = new grid::GridView(g.Grade1, this);
     Grade2 = new grid::GridView(g.Grade2, this);
     // Load step 3: the relation sheet takes the worksheet's place.
@@ -156,6 +158,16 @@ Principal::Principal(QWidget *parent) : QWidget(parent)
     LblInfo[3]->setStyleSheet(QStringLiteral("color: #000080;"));
     FrameInfo->hide();
 
+    edicao_ = std::make_unique<EdicaoPlanilha>(
+        g.Grade1, g.Grade3,
+        EdicaoPlanilha::Ligacoes{[this] { return EtapaFeita[3]; }, [this] { return Check1[1]->isChecked(); },
+                                 [](qint32 numero, const QString &extra) { return ExibeMensagem(numero, extra); }});
+    connect(&g.Grade1, &grid::Spread::EditModeEvent, this, [this](int col, int row, int mode, bool changeMade) {
+        Passa([&] { edicao_->Grade1_EditMode(col, row, mode, changeMade); });
+    });
+
+    mostraImpressao = DialogoImpressaoModal(this);
+    dialogoSalvar = DialogoSalvarQS8(this);
     mostraSobre = [this] {
         About sobre(this);
         sobre.exec();
@@ -306,6 +318,7 @@ void Principal::SSRibPro_Click(int indice, bool value)
         if (mostraSobre) mostraSobre();
         break;
     default:
+        comandoPlanilha(indice);
         break;
     }
     botao->setValue(false);
@@ -313,6 +326,52 @@ void Principal::SSRibPro_Click(int indice, bool value)
     if (fecharAposConversao_ && !convertendo()) {
         fecharAposConversao_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void Principal::comandoPlanilha(int indice)
+{
+    GradesPrincipal &g = GradesDaJanela();
+    const Grades grades{g.Grade1, g.Grade2, g.Grade3};
+    const Mensageiro mensagem = [](qint32 numero, const QString &extra) { return ExibeMensagem(numero, extra); };
+    const bool relacaoVisivel = !Grade1->isVisible();
+    switch (indice) {
+    case 1: {
+        const EstadoImpressao estado{ImpressoraAtual, ImpressoraEscolhida, ImpressaoCancelada, impressoraPrograma_,
+                                     arquivoPdf_};
+        BotaoImprimir(grades, relacaoVisivel, estado, mostraImpressao, mensagem);
+        break;
+    }
+    case 2:
+        BotaoSalvar(grades, relacaoVisivel, dialogoSalvar, mensagem);
+        break;
+    case 3: {
+        // The worksheet is hidden while it loads; the sheet that was visible stays the one shown.
+        const bool ocultar = EtapaFeita[1] && !relacaoVisivel;
+        if (ocultar) Grade1->hide();
+        const EntradaEtapa3 entrada{DirLirvo, NumeroFonte, Check1[1]->isChecked(), Check1[2]->isChecked()};
+        const ResultadoEtapa3 r = BotaoCarregaEventos(EtapaFeita[1], grades, entrada, mensagem);
+        if (ocultar) Grade1->show();
+        if (r.feita) {
+            EtapaFeita[3] = true;
+            EventoUsado = r.eventoUsado;
+            for (int n = 1; n <= 18; ++n) TextoAux[size_t(n)] = r.codigosConfiguracao[size_t(n)];
+        }
+        break;
+    }
+    case 5:
+    case 6:
+        if (relacaoVisivel) break;
+        Grade1->hide();
+        if (indice == 5)
+            OcultaLinhasVazias(g.Grade1, relacaoVisivel);
+        else
+            MostraLinhasVazias(g.Grade1, relacaoVisivel);
+        Grade1->show();
+        break;
+    case 8:
+        AlternaPlanilhas(Grade1, Grade2);
+        break;
     }
 }
 

@@ -6,9 +6,12 @@
 
 #include "ui/ControlArray.h"
 #include "workflow/Conversao.h"
+#include "workflow/ComandosPlanilha.h"
+#include "workflow/EdicaoPlanilha.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -50,6 +53,9 @@ public:
     // window (returns when it has closed, answer in MsgOpcao), the error box.
     std::function<void()> mostraSobre;
     std::function<void()> mostraSelDriver;
+    // The print dialog and the save dialog of the sheet commands.
+    MostraDialogoImpressao mostraImpressao;
+    DialogoSalvar dialogoSalvar;
 
     void SSRibPro_Click(int indice, bool value);
     void SSRibSel_Click(int indice, bool value);
@@ -69,6 +75,7 @@ private:
     void painel(FasePainel fase);
     bool convertendo() const;
     void recusa(ui::PictureButton *botao);
+    void comandoPlanilha(int indice);
 
     ui::ControlArray<ui::PictureButton> SSRibSel{1};
     ui::ControlArray<QLabel> LblDir{1};
@@ -88,6 +95,11 @@ private:
     bool PrimeiraAtivacao = true;
     bool encerrado_ = false;
     bool fecharAposConversao_ = false;
+    // The printer the converter prints on ("" the system's default) and, with no printer, the
+    // PDF the print writes: kept for the window's life.
+    QString impressoraPrograma_;
+    QString arquivoPdf_;
+    std::unique_ptr<EdicaoPlanilha> edicao_;
 };
 
 } // namespace workflow

@@ -43,7 +43,7 @@ void IniciaPublicas()
     }
 }
 
-GradesPrincipal &Grades()
+GradesPrincipal &GradesDaJanela()
 {
     static GradesPrincipal grades;
     return grades;
@@ -52,7 +52,7 @@ GradesPrincipal &Grades()
 void CarregaPrincipal()
 {
     IniciaPublicas();
-    GradesPrincipal &g = Grades();
+    GradesPrincipal &g = GradesDaJanela();
     workflow::MontaPlanilhas(g.Grade1, g.Grade2, g.Grade3);
     g.Grade1.SetActiveCell(1, 2);
     g.Grade2.SetActiveCell(1, 2);

@@ -115,7 +115,7 @@ struct GradesPrincipal {
     grid::Spread Grade3;     // the worksheet template
     grid::Spread GradeSort;  // the sorter of period texts
 };
-GradesPrincipal &Grades();
+GradesPrincipal &GradesDaJanela();
 
 // The main window's load step without the window: the shared state, the three sheets laid out
 // and filled (active cells on column 1, row 2), and the worksheet reset from its template.

@@ -164,9 +164,5 @@ private:
     bool syncing_ = false, refocus_ = false, committing_ = false;
 };
 
-// Virtual-key code of a Qt key as the KeyDown event gives it (0 when it has none), and the
-// Shift mask (1 Shift, 2 Ctrl, 4 Alt).
-int virtualKeyCode(int qtKey, Qt::KeyboardModifiers mods);
-int shiftMask(Qt::KeyboardModifiers mods);
 
 } // namespace grid

@@ -4,7 +4,7 @@
 // note markers; then the headers, the selection and the active cell's frame.
 #include "grid/DisplayText.h"
 #include "grid/GridView.h"
-#include "grid/GridViewColors.h"
+#include "ui/Colors.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -13,6 +13,8 @@
 #include <algorithm>
 
 namespace grid {
+
+using ui::toQColor;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "grid/PreviewWidget.h"
 #include "grid/PrintPainter.h"
 #include "grid/Spread.h"
+#include "ui/Keys.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -17,44 +18,6 @@ constexpr double kGap = 12; // pixels between pages and around them
 
 [[noreturn]] void refuse(const char *what) {
     throw Error(ErrInvalidValue, QStringLiteral("Valor inválido para %1").arg(QLatin1String(what)));
-}
-
-// Qt keys as the virtual-key codes the key-down event reports.
-int virtualKey(const QKeyEvent *e) {
-    const int k = e->key();
-    if (e->modifiers() & Qt::KeypadModifier) {
-        if (k == Qt::Key_Asterisk) return 106;
-        if (k == Qt::Key_Plus) return 107;
-        if (k == Qt::Key_Minus) return 109;
-    }
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return 48 + (k - Qt::Key_0);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
-
-int shiftMask(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
 } // namespace
@@ -231,7 +194,7 @@ void GridPreview::resizeEvent(QResizeEvent *e) {
 void GridPreview::scrollContentsBy(int, int) { viewport()->update(); }
 
 void GridPreview::keyPressEvent(QKeyEvent *e) {
-    int code = virtualKey(e), shift = shiftMask(e->modifiers());
+    int code = ui::virtualKeyCode(e->key(), e->modifiers()), shift = ui::shiftMask(e->modifiers());
     emit KeyDown(code, shift);
     if (code == 0 && shift == 0) return;
     const int n = pagesPerScreen();

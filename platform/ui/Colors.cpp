@@ -12,9 +12,8 @@ bool isSystemColor(long vbColor)
     return (static_cast<unsigned long>(vbColor) & 0xFF000000UL) == 0x80000000UL;
 }
 
-static QColor systemColor(int index)
+static QColor systemColor(int index, const QPalette &pal)
 {
-    const QPalette pal = QApplication::palette();
     switch (static_cast<SystemColor>(index)) {
     case SystemColor::ScrollBar:
     case SystemColor::ButtonFace:
@@ -61,12 +60,17 @@ static QColor systemColor(int index)
     return pal.color(QPalette::Active, QPalette::Window);
 }
 
-QColor toQColor(long vbColor)
+QColor toQColor(long vbColor, const QPalette &palette)
 {
     const unsigned long v = static_cast<unsigned long>(vbColor);
     if (isSystemColor(vbColor))
-        return systemColor(static_cast<int>(v & 0xFF));
+        return systemColor(static_cast<int>(v & 0xFF), palette);
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QColor toQColor(long vbColor)
+{
+    return toQColor(vbColor, QApplication::palette());
 }
 
 long fromQColor(const QColor &color)

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+class QPalette;
+
 namespace ui {
 
 // Colour values the windows use by name.
@@ -30,6 +32,8 @@ bool isSystemColor(long vbColor);
 // &H00BBGGRR to its RGB colour; &H800000nn to the current application palette's colour for
 // that system colour (an unknown nn gives the window colour).
 QColor toQColor(long vbColor);
+// The same with system colours taken from the given palette (a widget's own).
+QColor toQColor(long vbColor, const QPalette &palette);
 
 // An RGB colour back to &H00BBGGRR (alpha dropped).
 long fromQColor(const QColor &color);

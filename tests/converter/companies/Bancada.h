@@ -151,7 +151,7 @@ protected:
     // Worksheet column 2 (the payroll event mapped to each row) as the event converters read it.
     static void mapeia(const std::map<int, QString> &linhasColuna2)
     {
-        grid::Spread &g = Publicas::Grades().Grade1;
+        grid::Spread &g = Publicas::GradesDaJanela().Grade1;
         g.SetMaxCols(19);
         g.SetMaxRows(999);
         g.SetCol(2);

@@ -3,7 +3,7 @@
 // parameters as they were.
 #include "Bancada.h"
 
-#include <QProcess>
+#include "converter/Demonstracao.h"
 
 namespace {
 
@@ -13,10 +13,8 @@ class Demonstracao : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QProcess demo;
-        demo.start(QStringLiteral(QORH_DEMO_EXE), {dir.path()});
-        ASSERT_TRUE(demo.waitForFinished(120000));
-        ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+        // As the demonstration program writes it.
+        instalacao = demonstracao::escreve(dir.path(), 3);
         Publicas::CarregaPrincipal(); // the worksheet as its template maps the payroll events
         workflow::ligacoes() = workflow::Ligacoes{};
         workflow::ligacoes().mensagem = [this](qint32 n, const QString &extra) {
@@ -31,8 +29,8 @@ protected:
     void converte(int fonte)
     {
         workflow::Etapas e{};
-        ASSERT_TRUE(workflow::SelecionaFonte(e, dir.file(QStringLiteral("Folha/Lirvo/Fonte%1/LirvoFUN.Mdb").arg(fonte, 3, 10, QLatin1Char('0')))));
-        ASSERT_TRUE(workflow::SelecionaQoRH(e, dir.file("RH/Criador/Qo-RH-FUN.Mdb")));
+        ASSERT_TRUE(workflow::SelecionaFonte(e, fonte == 1 ? instalacao.etapa1 : instalacao.outraFonte));
+        ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
         e[3] = true;
         mensagens.clear();
         workflow::Processa(e);
@@ -56,6 +54,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    demonstracao::Instalacao instalacao;
     QStringList mensagens, erros;
 };
 

@@ -96,7 +96,7 @@ TEST_F(Fontes, PeriodsCarryTheLatestFontesAndConfiguracaoValues)
                             {"Reserva3", ""},
                             {"TipoPonto", "01"}});
     confere(linha(4, "2"), {{"NatJur", "outra fonte"}});
-    EXPECT_EQ(Publicas::Grades().GradeSort.GetText(1, 12), mes(2023, 12)) << "the grid keeps the sorted periods";
+    EXPECT_EQ(Publicas::GradesDaJanela().GradeSort.GetText(1, 12), mes(2023, 12)) << "the grid keeps the sorted periods";
 }
 
 TEST_F(Fontes, PeriodsOfOnlyOneTable)
@@ -134,7 +134,9 @@ TEST_F(Fontes, PeriodsOfOnlyOneTable)
         }
         EXPECT_EQ(chaves(5), esperadas);
         EXPECT_TRUE(linhas(4).empty()) << "no parameter row is added";
-        if (c.fontes.empty() && c.configuracao.empty()) EXPECT_EQ(Publicas::Grades().GradeSort.MaxRows(), 0);
+        if (c.fontes.empty() && c.configuracao.empty()) {
+            EXPECT_EQ(Publicas::GradesDaJanela().GradeSort.MaxRows(), 0);
+        }
     }
 }
 

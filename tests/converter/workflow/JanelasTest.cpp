@@ -16,12 +16,14 @@
 #include "workflow/Tabelas.h"
 
 #include "grid/GridView.h"
+#include "base/Files.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,6 +47,30 @@ std::unique_ptr<QTimer> respondeMensagem(bool &viu, qint32 &numero, Qt::Key tecl
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, tecla);
         });
 }
+
+// Answers every message box that comes up, in turn, with the next key of the list, and records
+// the message numbers.
+class Respostas {
+public:
+    explicit Respostas(QList<Qt::Key> teclas) : teclas_(std::move(teclas))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto *w = qobject_cast<shared::MsgKeya *>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || !ativa(*w) || w == ultima_ || teclas_.isEmpty()) return;
+            ultima_ = w;
+            numeros << Publicas::MsgNumero;
+            QTest::keyClick(QApplication::focusWidget(), teclas_.takeFirst());
+        });
+        timer_.start();
+    }
+    QList<qint32> numeros;
+
+private:
+    QList<Qt::Key> teclas_;
+    QTimer timer_;
+    QPointer<shared::MsgKeya> ultima_;
+};
 
 class Janelas : public ::testing::Test {
 protected:
@@ -98,7 +124,7 @@ TEST_F(Janelas, MainWindowLooksAsDesignedAndShowsTheNoticeOnce)
     EXPECT_FALSE(p->grade2()->isVisible());
     EXPECT_FALSE(p->frameInfo()->isVisible());
     EXPECT_EQ(p->lblInfo(2)->text(), "( Por favor, aguarde o final do processo. Pode demorar um pouco )");
-    EXPECT_EQ(Publicas::Grades().Grade1.ActiveRow(), 2);
+    EXPECT_EQ(Publicas::GradesDaJanela().Grade1.ActiveRow(), 2);
     for (int i = 0; i <= 8; ++i) EXPECT_EQ(p->ssRibPro(i)->backColor(), ui::CorFaceBotao) << i;
     p->lblDir(1)->setText("/srv/Lirvo/Fonte001/LirvoFUN.Mdb");
     EXPECT_FALSE(testsupport::saveScreenshot(*p, "converter_principal").isEmpty());
@@ -185,6 +211,51 @@ TEST_F(Janelas, ExitAsksOnlyWithStepsOneToThreeDoneAndFourNot)
     p->etapaFeita()[4] = true; // after a run: no question
     p->ssRibPro(0)->setValue(true);
     EXPECT_FALSE(p->isVisible());
+}
+
+TEST_F(Janelas, StepsThreeAndFourFromTheWindow)
+{
+    testsupport::TempDir dir;
+    fixtures::InstalacaoFolha folha(dir.file("Folha"), 2);
+    fixtures::InstalacaoRH rh(dir.file("RH"));
+    auto p = principal();
+    p->show();
+    QApplication::processEvents();
+    escolha = folha.caminho(catalogo::Banco::OrgFUN);
+    p->ssRibSel(1)->setValue(true);
+    escolha = rh.modelo(catalogo::Banco::DestFUN);
+    p->ssRibSel(2)->setValue(true);
+    ASSERT_TRUE(p->etapaFeita()[1] && p->etapaFeita()[2]);
+
+    p->ssRibPro(3)->setValue(true);
+    ASSERT_TRUE(p->etapaFeita()[3]);
+    EXPECT_TRUE(p->grade1()->isVisible());
+
+    // While the run converts, a button press and a close request only beep.
+    bool painelDuranteConversao = false;
+    const auto etapa = ligacoes().etapa;
+    ligacoes().etapa = [&](const QString &t) {
+        etapa(t);
+        if (t != "Cadastro: BcoRs") return;
+        painelDuranteConversao = p->frameInfo()->isVisible() && !p->grade1()->isEnabled() &&
+                                 p->lblInfo(3)->text() == t;
+        ui::clearRecordedBeeps();
+        p->ssRibPro(8)->setValue(true);
+        p->close();
+    };
+    Respostas respostas({Qt::Key_S, Qt::Key_Return});
+    p->ssRibPro(4)->setValue(true);
+    EXPECT_EQ(respostas.numeros, (QList<qint32>{12, 6}));
+    EXPECT_TRUE(painelDuranteConversao);
+    EXPECT_TRUE(p->etapaFeita()[4]);
+    EXPECT_FALSE(p->frameInfo()->isVisible());
+    EXPECT_TRUE(p->grade1()->isEnabled());
+    EXPECT_TRUE(p->grade1()->isVisible()) << "the switch was refused";
+    EXPECT_EQ(p->lblInfo(3)->text(), "");
+    EXPECT_EQ(p->lblInfo(1)->text(), "Convertendo todos os dados desta FONTE para o Qo-RH.");
+    EXPECT_TRUE(base::fileExists(rh.destino(catalogo::Banco::DestFCH, 2)));
+    QApplication::processEvents();
+    EXPECT_FALSE(p->isVisible()) << "the refused close happens after the run";
 }
 
 TEST_F(Janelas, ErrorBoxShowsNumberPathTableAndDescription)

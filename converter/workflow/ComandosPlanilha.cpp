@@ -1,0 +1,105 @@
+// Print, save, empty rows and the sheet switch of the converter's main window.
+#include "workflow/ComandosPlanilha.h"
+#include "workflow/Planilhas.h"
+
+#include "grid/PrintJob.h"
+#include "shared/FileDialog.h"
+
+#include <QWidget>
+
+namespace workflow {
+
+namespace {
+
+void alturaLinhasVazias(grid::Spread &grade1, bool relacaoVisivel, double altura) {
+    if (relacaoVisivel) return;
+    for (int row = 2; row <= LinhasPlanilhaEventos; ++row) {
+        try {
+            if (grade1.GetText(ColDescricaoQoRH, row).isEmpty()) grade1.SetRowHeight(row, altura);
+        } catch (const grid::Error &) {
+        }
+    }
+}
+
+} // namespace
+
+shared::ImpressaoHost HostImpressao(const EstadoImpressao &estado, grid::Spread &grade1, const QString &trabalho,
+                                    const Mensageiro &mensagem) {
+    shared::ImpressaoHost h;
+    h.programa = shared::Programa::Conversor;
+    h.grade = &grade1;
+    h.ImpressaoCancelada = &estado.ImpressaoCancelada;
+    h.ImpressoraAtual = &estado.ImpressoraAtual;
+    h.ImpressoraEscolhida = &estado.ImpressoraEscolhida;
+    h.ImpressoraPrograma = &estado.ImpressoraPrograma;
+    h.ArquivoPdf = &estado.ArquivoPdf;
+    h.pdfProposto = grid::print::fallbackPdfPath(trabalho);
+    h.impressoras = estado.impressoras;
+    if (mensagem) h.ExibeMensagem = [mensagem](qint32 n) { return mensagem(n, QString()); };
+    return h;
+}
+
+MostraDialogoImpressao DialogoImpressaoModal(QWidget *dono) {
+    return [dono](const shared::ImpressaoHost &host) {
+        shared::ImprimirFP dialogo(host, dono);
+        dialogo.exec();
+    };
+}
+
+void BotaoImprimir(Grades grades, bool relacaoVisivel, const EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
+                   const Mensageiro &mensagem) {
+    grid::Spread &visivel = relacaoVisivel ? grades.grade2 : grades.grade1;
+    const QString trabalho = (relacaoVisivel ? TrabalhoRelacaoCodigos : TrabalhoPlanilhaEventos).toString();
+    estado.ArquivoPdf.clear();
+    mostra(HostImpressao(estado, grades.grade1, trabalho, mensagem));
+    if (estado.ImpressaoCancelada != 0) return;
+    grid::print::PrintResult r;
+    try {
+        visivel.SetPrintJobName(trabalho);
+        grid::print::PrintTarget alvo;
+        alvo.printerName = estado.ImpressoraPrograma;
+        alvo.pdfPath = estado.ArquivoPdf;
+        r = grid::print::PrintSheet(visivel, 0, alvo);
+    } catch (const grid::Error &e) {
+        r.error = e.text();
+    }
+    if (!r.ok && mensagem) mensagem(MsgAlgoDeuErrado, QStringLiteral("Impressão: ") + r.error);
+}
+
+DialogoSalvar DialogoSalvarQS8(QWidget *dono) {
+    return [dono](const QString &proposto) {
+        return shared::DialogoArquivo(shared::Programa::Conversor, dono, shared::AcaoSalvar, proposto, QStringLiteral("QS8"));
+    };
+}
+
+bool BotaoSalvar(Grades grades, bool relacaoVisivel, const DialogoSalvar &dialogo, const Mensageiro &mensagem) {
+    grid::Spread &visivel = relacaoVisivel ? grades.grade2 : grades.grade1;
+    const QString proposto = (relacaoVisivel ? ArquivoRelacaoCodigos : ArquivoPlanilhaEventos).toString();
+    const QString caminho = dialogo(proposto);
+    if (caminho.isEmpty()) return false;
+    const bool ok = visivel.SaveToFile(caminho, false);
+    if (mensagem) {
+        if (ok)
+            mensagem(relacaoVisivel ? MsgRelacaoSalva : MsgPlanilhaSalva, caminho);
+        else
+            mensagem(MsgAlgoDeuErrado,
+                     QStringLiteral("Não foi possível salvar \"%1\": %2").arg(caminho, visivel.LastFileError()));
+    }
+    return ok;
+}
+
+void OcultaLinhasVazias(grid::Spread &grade1, bool relacaoVisivel) { alturaLinhasVazias(grade1, relacaoVisivel, 0); }
+
+void MostraLinhasVazias(grid::Spread &grade1, bool relacaoVisivel) {
+    alturaLinhasVazias(grade1, relacaoVisivel, AlturaLinhaVisivel);
+}
+
+void AlternaPlanilhas(QWidget *vistaGrade1, QWidget *vistaGrade2) {
+    QWidget *mostra = vistaGrade1->isHidden() ? vistaGrade1 : vistaGrade2;
+    QWidget *esconde = mostra == vistaGrade1 ? vistaGrade2 : vistaGrade1;
+    esconde->hide();
+    mostra->show();
+    mostra->setFocus();
+}
+
+} // namespace workflow
