@@ -141,7 +141,9 @@ TEST_F(Frame, StepsOneAndTwoTakeTheFoldersFromThePath)
         if (c.aceito) {
             EXPECT_TRUE(mensagens.empty());
             EXPECT_EQ(c.etapa == 1 ? Publicas::DirLirvo : Publicas::DirQoRH, QString::fromUtf8(c.pasta));
-            if (c.etapa == 1) EXPECT_EQ(Publicas::NumeroFonte, c.numero);
+            if (c.etapa == 1) {
+                EXPECT_EQ(Publicas::NumeroFonte, c.numero);
+            }
         } else {
             ASSERT_EQ(mensagens.size(), 1u);
             EXPECT_EQ(mensagens[0].first, 3);
