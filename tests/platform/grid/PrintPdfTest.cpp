@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <gtest/gtest.h>
 
@@ -234,6 +235,49 @@ TEST_F(Pdf, WithoutAPrinterThePrintGoesToAPdfInDocuments) {
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.pdfPath, home.file(QStringLiteral("Documents/Qo-S8 09-03-2024 14h05m07s.pdf")));
     EXPECT_EQ(pdfPages(r.pdfPath), 4);
+}
+
+// The paper picked in the print dialog is the paper of the PDF and of its pagination: a taller
+// paper carries more rows a page. Unset keeps A4.
+TEST_F(Pdf, ThePickedPaperSizesAndPaginatesThePages) {
+    struct Case { const char *name; QPageSize paper; const char *size; };
+    for (const Case &c : {Case{"unset", QPageSize(), "595 x 842"}, Case{"letter", QPageSize(QPageSize::Letter), "612 x 792"},
+                          Case{"legal", QPageSize(QPageSize::Legal), "612 x 1008"}}) {
+        SCOPED_TRACE(c.name);
+        PrintTarget t;
+        t.pdfPath = path;
+        t.paper = c.paper;
+        const PrintResult r = printSheet(s.sheetAt(1), t);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const QString size = printtest::pdfInfoField(path, QStringLiteral("Page size"));
+        EXPECT_TRUE(size.startsWith(QString::fromLatin1(c.size))) << size.toStdString();
+        PaginateOptions opt;
+        opt.paperPortrait = (c.paper.isValid() ? c.paper : QPageSize(QPageSize::A4)).size(QPageSize::Point);
+        const int expected = paginate(s.sheetAt(1), opt).pageCount();
+        EXPECT_EQ(r.pages, expected);
+        EXPECT_EQ(pdfPages(path), expected);
+    }
+    EXPECT_LT(pdfPages(path), 4) << "legal paper holds more rows than A4";
+}
+
+// Copies are a printer setting a PDF does not show: checked on the printer. (A PDF printer keeps
+// no duplex mode, so duplex can only be seen on a real printer.)
+TEST(PrintTargetSettings, CopiesAndPaperReachThePrinterAndUnsetLeavesThemAlone) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setCopyCount(2);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    applyTarget(printer, PrintTarget{});
+    EXPECT_EQ(printer.copyCount(), 2);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+
+    PrintTarget t;
+    t.copies = 3;
+    t.duplex = PrintTarget::Duplex::ShortSide;
+    t.paper = QPageSize(QPageSize::Letter);
+    applyTarget(printer, t);
+    EXPECT_EQ(printer.copyCount(), 3);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
 }
 
 } // namespace
