@@ -209,6 +209,78 @@ TEST(PaintedPage, ColoursAndGridLinesFollowThePrintFlags) {
     EXPECT_EQ(img.pixelColor(QPoint(int(g.body.x()), int(g.body.y()) + 5)), QColor(Qt::white));
 }
 
+// On paper as on the screen: a long text flows over its empty neighbours up to the first filled
+// cell, without the grid lines under it; numbers and wrapped texts stay in their cell.
+TEST(PaintedPage, LongTextsFlowOverTheirEmptyNeighbours) {
+    const QString longText = QStringLiteral("Um texto bem comprido que passa das suas células");
+    Spread s;
+    s.SetMaxCols(6);
+    s.SetMaxRows(4);
+    s.SetPrintColHeaders(false);
+    s.SetPrintRowHeaders(false);
+    s.SetPrintBorder(false);
+    s.SetPrintHeader({});
+    s.SetPrintFooter({});
+    auto at = [&](int col, int row, const QString &text, int hAlign = 0) {
+        s.SetCol(col);
+        s.SetRow(row);
+        s.SetText(text);
+        s.SetTypeHAlign(hAlign);
+    };
+    at(1, 1, longText);
+    at(3, 1, QStringLiteral(" ")); // filled, though nothing shows
+    at(3, 2, longText, 1);
+    at(1, 2, QStringLiteral(" "));
+    s.SetCol(1);
+    s.SetRow(3);
+    s.SetValue(12345678901234567.0);
+    at(1, 4, longText);
+    s.SetTypeTextWordWrap(true);
+
+    const Layout L = paginate(s.sheetAt(1));
+    ASSERT_EQ(L.pageCount(), 1);
+    const double k = 2; // pixels a point
+    QImage img(QSize(int(L.paper.width() * k), int(L.paper.height() * k)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, QRectF(QPointF(0, 0), L.paper * k), s.sheetAt(1), L, 0, kWhen);
+    p.end();
+    const PageGeometry g = L.geometry(0);
+    auto cell = [&](int col, int row) {
+        return QRectF((g.body.x() + L.cols.start[std::size_t(col - 1)] * L.scale) * k,
+                      (g.body.y() + L.rows.start[std::size_t(row - 1)] * L.scale) * k,
+                      L.cols.size(std::size_t(col - 1)) * L.scale * k, L.rows.size(std::size_t(row - 1)) * L.scale * k)
+            .toAlignedRect();
+    };
+    auto ink = [&](int col, int row) {
+        int n = 0;
+        const QRect in = cell(col, row).adjusted(3, 3, -3, -3);
+        for (int y = in.top(); y <= in.bottom(); ++y)
+            for (int x = in.left(); x <= in.right(); ++x) n += qGray(img.pixel(x, y)) < 100;
+        return n;
+    };
+    struct Case { const char *what; int col, row; bool ink; };
+    for (const Case &c : {Case{"left-aligned over the empty right neighbour", 2, 1, true},
+                          Case{"stops at the filled cell", 3, 1, false},
+                          Case{"right-aligned over the empty left neighbour", 2, 2, true},
+                          Case{"stops at the filled cell on the left", 1, 2, false},
+                          Case{"a number stays in its cell", 2, 3, false},
+                          Case{"a wrapped text stays in its cell", 2, 4, false}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ink(c.col, c.row) > 0, c.ink) << ink(c.col, c.row);
+    }
+    EXPECT_GT(ink(1, 3), 0);
+    const int x = cell(2, 1).left();
+    EXPECT_EQ(img.pixelColor(x, cell(2, 1).top() + 2), QColor(Qt::white)) << "no grid line under the text";
+    EXPECT_NE(img.pixelColor(x, cell(2, 3).top() + 2), QColor(Qt::white));
+
+    testsupport::TempDir dir;
+    PrintTarget t;
+    t.pdfPath = dir.file(QStringLiteral("flow.pdf"));
+    ASSERT_TRUE(printSheet(s.sheetAt(1), t).ok);
+    EXPECT_TRUE(pdfPageText(t.pdfPath, 1).contains(longText)) << pdfPageText(t.pdfPath, 1).toStdString();
+}
+
 } // namespace
 
 namespace {
