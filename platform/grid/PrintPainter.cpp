@@ -470,8 +470,14 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     p.setPen(QPen(QColor(0x80, 0x80, 0x80), std::max(0.5 * k, 1.0)));
     p.setBrush(Qt::NoBrush);
     for (const PageLine &r : rows)
-        for (const PageLine &c : cols)
-            if (isHeader(c.index, r.index)) p.drawRect(QRectF(c.pos, r.pos, c.size, r.size));
+        for (const PageLine &c : cols) {
+            if (!isHeader(c.index, r.index)) continue;
+            if (const SpanBox *sb = hasSpans ? spanOf(c.index, r.index) : nullptr) { // one frame round a span
+                if (c.pos == sb->rect.x() && r.pos == sb->rect.y()) p.drawRect(sb->rect);
+                continue;
+            }
+            p.drawRect(QRectF(c.pos, r.pos, c.size, r.size));
+        }
 
     // Contents.
     for (std::size_t k = 0; k < rows.size(); ++k)

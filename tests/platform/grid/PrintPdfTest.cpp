@@ -281,6 +281,42 @@ TEST(PaintedPage, LongTextsFlowOverTheirEmptyNeighbours) {
     EXPECT_TRUE(pdfPageText(t.pdfPath, 1).contains(longText)) << pdfPageText(t.pdfPath, 1).toStdString();
 }
 
+// A span of header cells is framed as one cell: no frame line crosses its text.
+TEST(PaintedPage, AHeaderSpanHasOneFrame) {
+    Spread s;
+    s.SetMaxCols(4);
+    s.SetMaxRows(2);
+    s.SetPrintRowHeaders(false);
+    s.SetPrintHeader({});
+    s.SetPrintFooter({});
+    printtest::fill(s, 4, 2);
+    s.AddCellSpan(1, 0, 3, 1);
+    s.SetCol(1);
+    s.SetRow(0);
+    s.SetText(QStringLiteral("Título"));
+    const Layout L = paginate(s.sheetAt(1));
+    ASSERT_TRUE(L.colHeaders);
+    ASSERT_EQ(L.cols.count(), 4u);
+    const double k = 2;
+    QImage img(QSize(int(L.paper.width() * k), int(L.paper.height() * k)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, QRectF(QPointF(0, 0), L.paper * k), s.sheetAt(1), L, 0, kWhen);
+    p.end();
+    const PageGeometry g = L.geometry(0);
+    const double headerH = rowHeightPoints(s.sheetAt(1).rowHeight(0)) * L.scale;
+    const int y = int((g.grid.y() + headerH / 2) * k);
+    const QColor frame(0x80, 0x80, 0x80);
+    for (std::size_t col : {1u, 2u}) {
+        const int x = int(std::lround((g.grid.x() + L.cols.start[col] * L.scale) * k));
+        SCOPED_TRACE(col);
+        EXPECT_NE(img.pixelColor(x, y), frame);
+    }
+    const int x4 = int(std::lround((g.grid.x() + L.cols.start[3] * L.scale) * k));
+    EXPECT_TRUE(img.pixelColor(x4, y) == frame || img.pixelColor(x4 - 1, y) == frame || img.pixelColor(x4 + 1, y) == frame)
+        << "the span's own right edge";
+}
+
 } // namespace
 
 namespace {
