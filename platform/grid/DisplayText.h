@@ -40,6 +40,13 @@ template <class T> struct RowCell {
     bool free; // overflowFree
 };
 
+// Whether the neighbour of cells[i] on a side its text flows to is free.
+template <class T> bool overflowCanStart(const std::vector<RowCell<T>> &cells, std::size_t i, Overflow dir) {
+    const bool leftFree = i > 0 && cells[i - 1].free, rightFree = i + 1 < cells.size() && cells[i + 1].free;
+    return (rightFree && (dir == Overflow::Right || dir == Overflow::Both)) ||
+           (leftFree && (dir == Overflow::Left || dir == Overflow::Both));
+}
+
 // The cells [first, last] of `cells` (side by side, left to right) that the text of cells[i]
 // covers when it needs `width` and flows `dir`: free neighbours until it fits, up to the first
 // cell that is not free.

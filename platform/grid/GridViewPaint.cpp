@@ -185,8 +185,7 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
             if (strip[i].free) continue;
             const Overflow o = overflowOf(s, strip[i].col, r);
             if (o == Overflow::None) continue;
-            const bool leftFree = i > 0 && strip[i - 1].free, rightFree = i + 1 < strip.size() && strip[i + 1].free;
-            if (!((o != Overflow::Left && rightFree) || (o != Overflow::Right && leftFree))) continue;
+            if (!overflowCanStart(strip, i, o)) continue; // measure only a text with room to flow
             const int w = textWidth(strip[i].col, r);
             if (w <= strip[i].size) continue;
             const auto [a, b] = overflowReach(strip, i, w, o);

@@ -388,6 +388,7 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                     if (strip[i].free) continue;
                     const Overflow o = overflowOf(sheet, strip[i].col, r.index);
                     if (o == Overflow::None) continue;
+                    if (!overflowCanStart(strip, i, o)) continue; // measure only a text with room to flow
                     const Format &f = sheet.format(strip[i].col, r.index);
                     const double w = QFontMetricsF(cellFont(f, look), p.device())
                                          .horizontalAdvance(displayText(sheet, strip[i].col, r.index)) +

@@ -578,6 +578,13 @@ TEST_F(View, LongTextsFlowOverTheirEmptyNeighbours) {
     ASSERT_TRUE(view.cellRect(1, 7).isEmpty());
     img = view.grab().toImage();
     EXPECT_GT(ink(2, 7), 0) << "the text of column 1 flows into sight";
+
+    s.SetColsFrozen(1);
+    view.scrollTo(2, 1);
+    QApplication::processEvents();
+    img = view.grab().toImage();
+    EXPECT_EQ(ink(2, 2), 0) << "a frozen column's text stays in the frozen part";
+    EXPECT_GT(ink(1, 2), 0);
 }
 
 TEST_F(View, ClicksFindTheirCellsAtRowOneMillion) {

@@ -281,6 +281,44 @@ TEST(PaintedPage, LongTextsFlowOverTheirEmptyNeighbours) {
     EXPECT_TRUE(pdfPageText(t.pdfPath, 1).contains(longText)) << pdfPageText(t.pdfPath, 1).toStdString();
 }
 
+// A text in the last column of a page flows on into the next page's first column, as it would
+// into the next column on the screen.
+TEST(PaintedPage, ALongTextFlowsOnIntoTheNextBandOfColumns) {
+    Spread s;
+    printtest::fill(s, 30, 2);
+    s.SetMaxRows(3);
+    s.SetPrintColHeaders(false);
+    s.SetPrintRowHeaders(false);
+    s.SetPrintHeader({});
+    s.SetPrintFooter({});
+    const Layout L = paginate(s.sheetAt(1));
+    ASSERT_GE(L.colBands.size(), 2u);
+    const std::size_t lastOfFirst = L.colBands[0].last - 1, firstOfNext = L.colBands[1].first;
+    s.SetCol(L.cols.index[lastOfFirst]);
+    s.SetRow(3);
+    s.SetText(QStringLiteral("Um texto bem comprido que passa para a outra página"));
+    const Layout L2 = paginate(s.sheetAt(1));
+    int page = -1;
+    for (std::size_t i = 0; i < L2.pages.size(); ++i)
+        if (L2.pages[i].colBand == 1 && L2.pages[i].rowBand == 0) page = int(i);
+    ASSERT_GE(page, 0);
+    const double k = 2;
+    QImage img(QSize(int(L2.paper.width() * k), int(L2.paper.height() * k)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, QRectF(QPointF(0, 0), L2.paper * k), s.sheetAt(1), L2, page, kWhen);
+    p.end();
+    const PageGeometry g = L2.geometry(page);
+    const QRect cell = QRectF(g.body.x() * k, (g.body.y() + L2.rows.start[2] * L2.scale) * k,
+                              L2.cols.size(firstOfNext) * L2.scale * k, L2.rows.size(2) * L2.scale * k)
+                           .toAlignedRect()
+                           .adjusted(3, 3, -3, -3);
+    int ink = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) ink += qGray(img.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 0);
+}
+
 // A span of header cells is framed as one cell: no frame line crosses its text.
 TEST(PaintedPage, AHeaderSpanHasOneFrame) {
     Spread s;
