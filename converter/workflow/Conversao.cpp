@@ -1,8 +1,8 @@
 // Steps 1, 2 and 4 of the converter without its window. The destinations of a run are built in a
 // preparation folder beside the source's folder and put in place, each by one rename, only when
 // the run has completed: a run that stops, or a program that dies, leaves the earlier results as
-// they were. The shared "Qo-RH-DBE" is held open exclusively the whole time, so no one else
-// writes it while its copy is being converted.
+// they were. The databases being replaced are held open exclusively the whole time, so no one
+// else uses them while their successors are built.
 #include "workflow/Conversao.h"
 
 #include "base/Errors.h"
@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <map>
 
 namespace workflow {
 
@@ -38,11 +39,11 @@ QString &conversorAtual()
     return nome;
 }
 
-// The real "Qo-RH-DBE", held exclusively while its copy is converted.
-dao::Database &bloqueioDBE()
+// The databases in place, held exclusively while their successors are built.
+std::map<Banco, dao::Database> &bloqueios()
 {
-    static dao::Database db;
-    return db;
+    static std::map<Banco, dao::Database> b;
+    return b;
 }
 
 // The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
@@ -118,12 +119,15 @@ void mostraPainel(FasePainel fase)
 // Removes the preparation folder with what it holds; the folder is the run's own.
 void descartaPreparo()
 {
-    Passa([] {
-        if (bloqueioDBE().IsOpen()) bloqueioDBE().Close();
-    });
+    for (auto &[banco, db] : bloqueios())
+        Passa([&db] {
+            if (db.IsOpen()) db.Close();
+        });
+    bloqueios().clear();
+    if (DirQoRH.isEmpty()) return; // no step 2: no preparation folder either
     Passa([] {
         QDir pasta(base::resolvePath(PastaPreparo()));
-        if (pasta.exists() && !PastaPreparo().isEmpty()) pasta.removeRecursively();
+        if (pasta.exists()) pasta.removeRecursively();
     });
 }
 
@@ -356,18 +360,18 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
 {
     const QString copia = preparado(arquivoDestino);
     try {
-        if (banco == Banco::DestDBE) {
-            // The shared database is created from its template only once; afterwards its copy
-            // carries the rows of every earlier run and source.
-            if (base::fileExists(arquivoDestino)) {
-                bloqueioDBE() = dao::OpenDatabase(arquivoDestino, dao::OpenMode::Exclusive);
-                base::copyFile(arquivoDestino, copia);
-            } else {
-                base::copyFile(arquivoModelo, copia);
+        const bool existe = base::fileExists(arquivoDestino);
+        if (existe) {
+            try {
+                bloqueios()[banco] = dao::OpenDatabase(arquivoDestino, dao::OpenMode::Exclusive);
+            } catch (const dao::Error &e) {
+                // A per-source database that is damaged is replaced all the same; one in use is not.
+                if (banco == Banco::DestDBE || e.Number() == dao::ErrCannotOpenFile) throw;
             }
-        } else {
-            base::copyFile(arquivoModelo, copia);
         }
+        // The shared database is created from its template only once; afterwards its copy
+        // carries the rows of every earlier run and source.
+        base::copyFile(banco == Banco::DestDBE && existe ? arquivoDestino : arquivoModelo, copia);
         HandleBanco(banco) = dao::OpenDatabase(copia, exclusivo ? dao::OpenMode::Exclusive : dao::OpenMode::SharedWrite);
         return -1;
     } catch (const std::exception &e) {

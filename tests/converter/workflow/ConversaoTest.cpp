@@ -338,6 +338,26 @@ TEST_F(Frame, AMissingTableStopsTheRunAndLeavesTheEarlierResults)
     for (const catalogo::InfoBanco &b : catalogo::bancos()) EXPECT_FALSE(HandleBanco(b.banco).IsOpen());
 }
 
+TEST_F(Frame, ADatabaseInUseStopsTheRun)
+{
+    instala();
+    Processa(etapa);
+    ASSERT_TRUE(etapa[4]);
+    const QString fun = rh->destino(Banco::DestFUN, 7);
+    const QByteArray antes = base::readFile(fun);
+    dao::Database emUso = dao::OpenDatabase(fun, dao::OpenMode::Exclusive); // the HR system
+    erros.clear();
+    etapa[4] = false;
+    Processa(etapa);
+    emUso.Close();
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].linha1, fun);
+    EXPECT_EQ(erros[0].linha2, "Tabela = \"0\"");
+    EXPECT_EQ(erros[0].numero, dao::ErrCannotOpenFile);
+    EXPECT_FALSE(etapa[4]);
+    EXPECT_EQ(base::readFile(fun), antes);
+}
+
 TEST_F(Frame, PathTextsOfTheErrorBox)
 {
     Publicas::NumeroFonte = 7;

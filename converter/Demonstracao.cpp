@@ -1,0 +1,113 @@
+// The demonstration rows and installations.
+#include "converter/Demonstracao.h"
+
+#include "fixtures/InstalacaoLinhas.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace demonstracao {
+
+namespace {
+
+// A value of the field's type for row n (1, 2, 3...), short enough for the field.
+dao::Variant valor(const dao::FieldDef &f, int n, bool chave)
+{
+    using T = dao::DataType;
+    switch (f.type) {
+    case T::Boolean: return dao::Variant(n % 2 == 1);
+    case T::Byte: return dao::Variant::byte(quint8(n));
+    case T::Integer: return dao::Variant(short(chave ? n : n * 10));
+    case T::Long: return dao::Variant(chave ? n : n * 100);
+    case T::Currency: return dao::Variant::currency(n * 1250.5);
+    case T::Single: return dao::Variant(float(n * 1.5));
+    case T::Double: return dao::Variant(n * 2.25);
+    case T::Date: return dao::Variant::date(45292 + 31 * (n - 1)); // 1 January 2024, then a month apart
+    case T::Memo: return dao::Variant(QStringLiteral("Linha %1\nLinha %2").arg(n).arg(n + 1));
+    case T::Text: {
+        const int tamanho = f.size > 0 ? f.size : 255;
+        QString t;
+        if (f.name.contains(QStringLiteral("AnoMês"), Qt::CaseInsensitive) ||
+            f.name.contains(QStringLiteral("Período"), Qt::CaseInsensitive))
+            t = QStringLiteral("%1%2").arg(2024 + (n - 1) / 12).arg((n - 1) % 12 + 1, 2, 10, QLatin1Char('0'));
+        else if (chave && tamanho < 3)
+            t = QString::number(n, 36).toUpper().rightJustified(tamanho, QLatin1Char('0')); // as many as fit
+        else if (chave || tamanho <= 3)
+            t = QString::number(n).rightJustified(qMin(tamanho, 3), QLatin1Char('0'));
+        else
+            t = QStringLiteral("%1 %2").arg(f.name).arg(n);
+        return dao::Variant(t.left(tamanho));
+    }
+    default: return dao::Variant();
+    }
+}
+
+// The tables the company and establishment converters read, for the two sources. Company 1 is
+// source 1, company 2 source 2; each source has its own processes and service takers; company
+// 1's memo names source 1's first process.
+std::vector<fixtures::Campos> cadastros(int slot, int fonte)
+{
+    using fixtures::com;
+    switch (slot) {
+    case 11:
+        return {com(fixtures::empresaFolha(1),
+                    {{"eSocial", fixtures::memoFolha({{4, "1"}, {5, "2"}, {13, "123.456.789-09"},
+                                                      {60, "0000000-00.2023.5.02.0101"}, {62, "1+2+3"}, {63, "1"}},
+                                                     80)}}),
+                fixtures::empresaFolha(2)};
+    case 13:
+        return {fixtures::processoFolha(1, 1, 101), com(fixtures::processoFolha(1, 2, 102), {{"Itens", "I002 I016"}}),
+                fixtures::processoFolha(2, 1, 201)};
+    case 24:
+        return {fixtures::fonteFolha(1, QStringLiteral("202401")), fixtures::fonteFolha(1, QStringLiteral("202402")),
+                fixtures::fonteFolha(1, QStringLiteral("202403")),
+                com(fixtures::fonteFolha(2, QStringLiteral("202402")), {{"Reserva1", "2,0"}, {"TipoInscrição", "2"}})};
+    case 31:
+        if (fonte == 1)
+            return {fixtures::centroFolha(QStringLiteral("010101")), fixtures::centroFolha(QStringLiteral("010102")),
+                    fixtures::centroFolha(QStringLiteral("020101")),
+                    com(fixtures::centroFolha(QStringLiteral("0301")), {{"Nome", "Centro interno"}})};
+        return {fixtures::centroFolha(QStringLiteral("050101"))};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+std::vector<fixtures::Campos> linhas(const dao::TableDef &t, int quantas)
+{
+    const dao::IndexDef *pk = t.index(QStringLiteral("PrimaryKey"));
+    std::vector<fixtures::Campos> out;
+    for (int n = 1; n <= quantas; ++n) {
+        fixtures::Campos linha;
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            const bool chave = pk && std::find(pk->fields.begin(), pk->fields.end(), int(i)) != pk->fields.end();
+            const dao::Variant v = valor(t.fields[i], n, chave);
+            if (!v.isNull()) linha.emplace_back(t.fields[i].name, v);
+        }
+        out.push_back(linha);
+    }
+    return out;
+}
+
+Instalacao escreve(const QString &raiz, int n)
+{
+    const QDir pasta(raiz);
+    const fixtures::InstalacaoFolha folha(pasta.filePath(QStringLiteral("Folha")), 1);
+    const fixtures::InstalacaoFolha outra = folha.outraFonte(2);
+    const fixtures::InstalacaoRH rh(pasta.filePath(QStringLiteral("RH")));
+    for (const catalogo::Tabela &t : catalogo::tabelas()) {
+        if (t.lado != catalogo::Lado::Origem) continue;
+        // The common tables are written once, each source folder's for both sources.
+        const bool daPastaFonte = catalogo::banco(t.banco).pasta == catalogo::Pasta::FonteFolha;
+        for (const fixtures::InstalacaoFolha *f : {&folha, &outra}) {
+            if (f == &outra && !daPastaFonte) break;
+            const std::vector<fixtures::Campos> proprias = cadastros(t.slot, f->numeroFonte());
+            f->adiciona(t.slot, proprias.empty() ? linhas(t.definicao, n) : proprias);
+        }
+    }
+    return {QDir(folha.caminho(catalogo::Banco::OrgFUN)).absolutePath(), QDir(rh.modelo(catalogo::Banco::DestFUN)).absolutePath(),
+            QDir(outra.caminho(catalogo::Banco::OrgFUN)).absolutePath()};
+}
+
+} // namespace demonstracao

@@ -1,0 +1,123 @@
+// The converters' shared field readers, walk tests, memo splitter and typed initialisation.
+#include "workflow/Comum.h"
+
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "workflow/Conversao.h"
+#include "workflow/Publicas.h"
+
+namespace workflow {
+
+namespace {
+
+std::optional<dao::Variant> valor(const dao::Recordset &rs, const QString &campo)
+{
+    std::optional<dao::Variant> v;
+    Passa([&] { v = rs.Value(campo); });
+    return v;
+}
+
+} // namespace
+
+QString LeTexto(const dao::Recordset &rs, const QString &campo)
+{
+    const std::optional<dao::Variant> v = valor(rs, campo);
+    return v ? v->toString() : QString();
+}
+
+double LeNumero(const dao::Recordset &rs, const QString &campo)
+{
+    const std::optional<dao::Variant> v = valor(rs, campo);
+    if (!v || v->isNull() || v->kind() == dao::Variant::Kind::Binary) return 0;
+    if (!v->isText()) return v->toDouble();
+    double n = 0;
+    Passa([&] { n = base::leadingNumber(v->toString()); });
+    return n;
+}
+
+qint32 LeLong(const dao::Recordset &rs, const QString &campo)
+{
+    qint32 n = 0;
+    Passa([&] { n = base::toLong(LeNumero(rs, campo)); });
+    return n;
+}
+
+bool LeVerdadeiro(const dao::Recordset &rs, const QString &campo)
+{
+    const std::optional<dao::Variant> v = valor(rs, campo);
+    if (!v || v->isNull()) return false;
+    if (v->kind() == dao::Variant::Kind::Boolean) return v->toBool();
+    return v->isNumeric() && v->toDouble() == -1;
+}
+
+std::optional<QString> TextoDoCampo(const dao::Recordset &rs, const QString &campo)
+{
+    const std::optional<dao::Variant> v = valor(rs, campo);
+    if (!v || v->isNull()) return std::nullopt;
+    return v->toString();
+}
+
+bool Copia(dao::Recordset &destino, const QString &campoDestino, const dao::Recordset &origem,
+           const QString &campoOrigem)
+{
+    const std::optional<dao::Variant> v = valor(origem, campoOrigem);
+    return v && Atribui(destino, campoDestino, *v);
+}
+
+bool Achou(const dao::Recordset &rs)
+{
+    bool achou = false;
+    Passa([&] { achou = !rs.NoMatch(); });
+    return achou;
+}
+
+bool Terminou(const dao::Recordset &rs)
+{
+    bool fim = true;
+    Passa([&] { fim = rs.Eof(); });
+    return fim;
+}
+
+bool EditaOuAdiciona(dao::Recordset &rs, const QString &campoChave, const dao::Variant &chave)
+{
+    Passa([&] { rs.Seek(QStringLiteral("="), chave); });
+    if (Achou(rs)) {
+        Passa([&] { rs.Edit(); });
+        return false;
+    }
+    NovoRegistro(rs);
+    Atribui(rs, campoChave, chave);
+    return true;
+}
+
+bool Avanca(dao::Recordset &rs) { return Passa([&] { rs.MoveNext(); }); }
+
+void DivideMemo(const QString &memo, int primeiroElemento)
+{
+    auto &aux = Publicas::TextoAux;
+    for (int i = 1; i <= 80; ++i) aux[size_t(i)].clear();
+    if (primeiroElemento < 1 || primeiroElemento > 80) return;
+    const QStringList linhas = base::terminatedLines(memo, base::LineFeed, 80 - primeiroElemento + 1);
+    for (qsizetype n = 0; n < linhas.size(); ++n) aux[size_t(primeiroElemento + n)] = linhas[n];
+}
+
+void IniciaCampos(dao::Recordset &rs, int primeiraPosicao, const ValoresIniciais &valores)
+{
+    int campos = 0;
+    Passa([&] { campos = rs.FieldCount(); });
+    for (int i = qMax(0, primeiraPosicao); i < campos; ++i) {
+        Passa([&] {
+            dao::Field f = rs.Fields(i);
+            const dao::DataType tipo = f.Type();
+            const dao::Variant *v = valores.outros ? &*valores.outros : nullptr;
+            for (const auto &[t, valor] : valores.porTipo)
+                if (t == tipo) {
+                    v = &valor;
+                    break;
+                }
+            if (v) f.SetValue(*v);
+        });
+    }
+}
+
+} // namespace workflow

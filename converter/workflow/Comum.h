@@ -1,0 +1,72 @@
+// Pieces every table converter shares on top of the statement helpers of Conversao.h: reading a
+// field into a working value (a field that holds no value reads as the empty value of its kind,
+// never as what the variable held for an earlier row), copying a field as stored, the walk and
+// seek tests that a closed or failing table answers as "nothing there", the payroll memo split
+// into TextoAux, and the typed initialisation of a new row.
+#pragma once
+
+#include "db/Database.h"
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace workflow {
+
+// ---- Reading a field ----
+
+// The field's text as a working value: "" when it holds no value or cannot be read.
+QString LeTexto(const dao::Recordset &rs, const QString &campo);
+// The field's number as a working value: a text gives the number it begins with; 0 when the
+// field holds no value or cannot be read.
+double LeNumero(const dao::Recordset &rs, const QString &campo);
+// A whole number of the 32-bit range read the same way (0 outside it).
+qint32 LeLong(const dao::Recordset &rs, const QString &campo);
+// True only when the field holds True (a yes/no True, or the number -1); False and no value give
+// False.
+bool LeVerdadeiro(const dao::Recordset &rs, const QString &campo);
+// The field's text for a statement that converts it straight into a destination field: nothing
+// when the field holds no value or cannot be read, and the statement is then passed over.
+std::optional<QString> TextoDoCampo(const dao::Recordset &rs, const QString &campo);
+
+// The source field's value, as stored (no value included), assigned to the destination field;
+// a missing field on either side or a value the destination refuses passes over this one
+// statement.
+bool Copia(dao::Recordset &destino, const QString &campoDestino, const dao::Recordset &origem,
+           const QString &campoOrigem);
+
+// ---- Seeking and walking ----
+
+// A seek that found a row; False when it found none or raised.
+bool Achou(const dao::Recordset &rs);
+// The end of a walk: EOF, or a table that cannot say (closed, failing).
+bool Terminou(const dao::Recordset &rs);
+// The row keyed `chave` made the pending row: Seek "=" on it; when no row has it, AddNew and
+// assign the key to campoChave (True, a new row); otherwise Edit (False).
+bool EditaOuAdiciona(dao::Recordset &rs, const QString &campoChave, const dao::Variant &chave);
+// MoveNext; False when the table cannot move, which ends the walk (a walk never stays in place).
+bool Avanca(dao::Recordset &rs);
+
+// ---- Memos ----
+
+// Empties TextoAux elements 1 to 80, then puts the lines of a payroll memo (each ended by a line
+// feed) into them: line 1 into element primeiroElemento, line n into element
+// primeiroElemento + n - 1, up to element 80; later lines, and text after the last line feed,
+// are dropped.
+void DivideMemo(const QString &memo, int primeiroElemento);
+
+// ---- Typed initialisation of a new row ----
+
+// The value a converter's typed initialisation gives each DAO type: the first listed value of the
+// field's type, else `outros`; a type with neither is not touched.
+struct ValoresIniciais {
+    std::vector<std::pair<dao::DataType, dao::Variant>> porTipo;
+    std::optional<dao::Variant> outros;
+};
+// Gives every field of the pending row from position primeiraPosicao (counted from 0 in the
+// table's field order) to the last its value by type. A field that cannot take the value keeps
+// what the row had (the table's default on a new row).
+void IniciaCampos(dao::Recordset &rs, int primeiraPosicao, const ValoresIniciais &valores);
+
+} // namespace workflow

@@ -1,0 +1,95 @@
+// The demonstration installation converted as a user would: source 1, then source 2 into the
+// same human-resources installation. The second source leaves the first one's companies and
+// parameters as they were.
+#include "Bancada.h"
+
+#include "converter/Demonstracao.h"
+
+namespace {
+
+using namespace bancada;
+
+class Demonstracao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // As the demonstration program writes it.
+        instalacao = demonstracao::escreve(dir.path(), 3);
+        Publicas::CarregaPrincipal(); // the worksheet as its template maps the payroll events
+        workflow::ligacoes() = workflow::Ligacoes{};
+        workflow::ligacoes().mensagem = [this](qint32 n, const QString &extra) {
+            mensagens << QString::number(n) + ' ' + extra;
+            return qint16(6);
+        };
+        workflow::ligacoes().mostraErro = [this] { erros << Publicas::ErroLinhas[1] + ' ' + Publicas::ErroLinhas[3]; };
+        workflow::ligacoes().processaEventos = [] {};
+    }
+    void TearDown() override { workflow::ligacoes() = workflow::Ligacoes{}; }
+
+    void converte(int fonte)
+    {
+        workflow::Etapas e{};
+        ASSERT_TRUE(workflow::SelecionaFonte(e, fonte == 1 ? instalacao.etapa1 : instalacao.outraFonte));
+        ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
+        e[3] = true;
+        mensagens.clear();
+        workflow::Processa(e);
+        ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
+        EXPECT_EQ(mensagens, (QStringList{"12 ", "6 "})) << "every row written";
+    }
+    QString dbe() const { return dir.file("RH/Geral/Qo-RH-DBE.Mdb"); }
+    QString emp(int fonte) const { return dir.file(QStringLiteral("RH/Qo-RH/Fonte%1/Qo-RH-EMP.Mdb").arg(fonte, 3, 10, QLatin1Char('0'))); }
+    static QStringList chaves(const std::vector<Linha> &linhas, const QString &campo, const QString &campo2 = QString())
+    {
+        QStringList out;
+        for (const Linha &l : linhas) out << txt(l.at(campo)) + (campo2.isEmpty() ? QString() : '/' + txt(l.at(campo2)));
+        return out;
+    }
+    static std::vector<Linha> daFonte(const std::vector<Linha> &linhas, int fonte)
+    {
+        std::vector<Linha> out;
+        for (const Linha &l : linhas)
+            if (l.at("Código").toInt64() == fonte) out.push_back(l);
+        return out;
+    }
+
+    testsupport::TempDir dir;
+    demonstracao::Instalacao instalacao;
+    QStringList mensagens, erros;
+};
+
+TEST_F(Demonstracao, TwoSourcesConvertedOneAfterTheOther)
+{
+    converte(1);
+    const std::vector<Linha> empresas = leLinhas(dbe(), "Empresas");
+    const std::vector<Linha> parametros = leLinhas(dbe(), "FteParâmetros");
+    const std::vector<Linha> periodos = leLinhas(dbe(), "FtePeriódicos");
+    EXPECT_EQ(chaves(empresas, "Código"), (QStringList{"1", "2"}));
+    EXPECT_EQ(chaves(parametros, "Código"), (QStringList{"1", "2"}));
+    EXPECT_EQ(chaves(periodos, "Código", "AnoMês"),
+              (QStringList{"1/195001", "1/202401", "1/202402", "1/202403", "2/195001"}));
+    EXPECT_EQ(txt(parametros[0].at("CNAECódigo")), "2599399") << "source 1's parameters from its latest period";
+    EXPECT_EQ(elementos(empresas[0].at("eSocial")).value(41 - 2), "101") << "company 1's process";
+
+    const std::vector<Linha> processos = leLinhas(emp(1), "Processos");
+    EXPECT_EQ(chaves(processos, "Código"), (QStringList{"101", "102"}));
+    EXPECT_EQ(txt(processos[0].at("Itens")), "006017018" + QString(30, '0'));
+    EXPECT_EQ(txt(processos[1].at("Itens")), "002030" + QString(33, '0'));
+    EXPECT_EQ(chaves(leLinhas(emp(1), "Tomadores"), "Código"), (QStringList{"01", "010101", "010102", "02", "020101"}));
+    EXPECT_EQ(chaves(leLinhas(emp(1), "Lotações"), "Código"), (QStringList{"00.001", "010101", "010102", "020101"}));
+
+    converte(2);
+    EXPECT_EQ(leLinhas(dbe(), "Empresas"), empresas) << "the companies, their process codes included";
+    const std::vector<Linha> parametros2 = leLinhas(dbe(), "FteParâmetros");
+    const std::vector<Linha> periodos2 = leLinhas(dbe(), "FtePeriódicos");
+    EXPECT_EQ(daFonte(parametros2, 1), daFonte(parametros, 1));
+    EXPECT_EQ(daFonte(periodos2, 1), daFonte(periodos, 1));
+    EXPECT_EQ(chaves(periodos2, "Código", "AnoMês"),
+              (QStringList{"1/195001", "1/202401", "1/202402", "1/202403", "2/195001", "2/202401", "2/202402", "2/202403"}));
+    EXPECT_EQ(txt(daFonte(parametros2, 2)[0].at("TipoInscrição")), "2");
+    EXPECT_EQ(chaves(leLinhas(emp(2), "Processos"), "Código"), QStringList{"201"});
+    EXPECT_EQ(chaves(leLinhas(emp(2), "Lotações"), "Código"), (QStringList{"00.002", "050101"}));
+    EXPECT_EQ(chaves(leLinhas(emp(1), "Processos"), "Código"), (QStringList{"101", "102"})) << "source 1's folder stays";
+}
+
+} // namespace
