@@ -209,6 +209,25 @@ TEST(PaintedPage, ColoursAndGridLinesFollowThePrintFlags) {
     EXPECT_EQ(img.pixelColor(QPoint(int(g.body.x()), int(g.body.y()) + 5)), QColor(Qt::white));
 }
 
+// A page painted at k pixels a point.
+constexpr double kPx = 2;
+QImage paintedPage(const Spread &s, const Layout &L, int page) {
+    QImage img(QSize(int(L.paper.width() * kPx), int(L.paper.height() * kPx)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, QRectF(QPointF(0, 0), L.paper * kPx), s.sheetAt(1), L, page, kWhen);
+    return img;
+}
+
+// Dark (text) pixels inside a cell's rectangle, away from its lines.
+int inkIn(const QImage &img, const QRect &cell) {
+    int n = 0;
+    const QRect in = cell.adjusted(3, 3, -3, -3);
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x) n += qGray(img.pixel(x, y)) < 100;
+    return n;
+}
+
 // On paper as on the screen: a long text flows over its empty neighbours up to the first filled
 // cell, without the grid lines under it; numbers and wrapped texts stay in their cell.
 TEST(PaintedPage, LongTextsFlowOverTheirEmptyNeighbours) {
@@ -239,12 +258,8 @@ TEST(PaintedPage, LongTextsFlowOverTheirEmptyNeighbours) {
 
     const Layout L = paginate(s.sheetAt(1));
     ASSERT_EQ(L.pageCount(), 1);
-    const double k = 2; // pixels a point
-    QImage img(QSize(int(L.paper.width() * k), int(L.paper.height() * k)), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    paintPage(p, QRectF(QPointF(0, 0), L.paper * k), s.sheetAt(1), L, 0, kWhen);
-    p.end();
+    const double k = kPx;
+    const QImage img = paintedPage(s, L, 0);
     const PageGeometry g = L.geometry(0);
     auto cell = [&](int col, int row) {
         return QRectF((g.body.x() + L.cols.start[std::size_t(col - 1)] * L.scale) * k,
@@ -252,13 +267,7 @@ TEST(PaintedPage, LongTextsFlowOverTheirEmptyNeighbours) {
                       L.cols.size(std::size_t(col - 1)) * L.scale * k, L.rows.size(std::size_t(row - 1)) * L.scale * k)
             .toAlignedRect();
     };
-    auto ink = [&](int col, int row) {
-        int n = 0;
-        const QRect in = cell(col, row).adjusted(3, 3, -3, -3);
-        for (int y = in.top(); y <= in.bottom(); ++y)
-            for (int x = in.left(); x <= in.right(); ++x) n += qGray(img.pixel(x, y)) < 100;
-        return n;
-    };
+    auto ink = [&](int col, int row) { return inkIn(img, cell(col, row)); };
     struct Case { const char *what; int col, row; bool ink; };
     for (const Case &c : {Case{"left-aligned over the empty right neighbour", 2, 1, true},
                           Case{"stops at the filled cell", 3, 1, false},
@@ -302,21 +311,13 @@ TEST(PaintedPage, ALongTextFlowsOnIntoTheNextBandOfColumns) {
     for (std::size_t i = 0; i < L2.pages.size(); ++i)
         if (L2.pages[i].colBand == 1 && L2.pages[i].rowBand == 0) page = int(i);
     ASSERT_GE(page, 0);
-    const double k = 2;
-    QImage img(QSize(int(L2.paper.width() * k), int(L2.paper.height() * k)), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    paintPage(p, QRectF(QPointF(0, 0), L2.paper * k), s.sheetAt(1), L2, page, kWhen);
-    p.end();
+    const double k = kPx;
+    const QImage img = paintedPage(s, L2, page);
     const PageGeometry g = L2.geometry(page);
     const QRect cell = QRectF(g.body.x() * k, (g.body.y() + L2.rows.start[2] * L2.scale) * k,
                               L2.cols.size(firstOfNext) * L2.scale * k, L2.rows.size(2) * L2.scale * k)
-                           .toAlignedRect()
-                           .adjusted(3, 3, -3, -3);
-    int ink = 0;
-    for (int y = cell.top(); y <= cell.bottom(); ++y)
-        for (int x = cell.left(); x <= cell.right(); ++x) ink += qGray(img.pixel(x, y)) < 100;
-    EXPECT_GT(ink, 0);
+                           .toAlignedRect();
+    EXPECT_GT(inkIn(img, cell), 0);
 }
 
 // A span of header cells is framed as one cell: no frame line crosses its text.
@@ -335,12 +336,8 @@ TEST(PaintedPage, AHeaderSpanHasOneFrame) {
     const Layout L = paginate(s.sheetAt(1));
     ASSERT_TRUE(L.colHeaders);
     ASSERT_EQ(L.cols.count(), 4u);
-    const double k = 2;
-    QImage img(QSize(int(L.paper.width() * k), int(L.paper.height() * k)), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    paintPage(p, QRectF(QPointF(0, 0), L.paper * k), s.sheetAt(1), L, 0, kWhen);
-    p.end();
+    const double k = kPx;
+    const QImage img = paintedPage(s, L, 0);
     const PageGeometry g = L.geometry(0);
     const double headerH = rowHeightPoints(s.sheetAt(1).rowHeight(0)) * L.scale;
     const int y = int((g.grid.y() + headerH / 2) * k);
