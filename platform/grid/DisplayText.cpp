@@ -139,4 +139,30 @@ QString headerText(const Sheet &sheet, int col, int row) {
     return own;
 }
 
+Overflow overflowOf(const Sheet &sheet, int col, int row) {
+    if (col < 1 || row < 1 || sheet.kind(col, row) != ContentKind::Text) return Overflow::None;
+    const Format &f = sheet.format(col, row);
+    switch (f.cellType) {
+    case CellTypeDate:
+    case CellTypeNumber:
+    case CellTypeCurrency:
+    case CellTypeCheckBox:
+    case CellTypeButton:
+    case CellTypeComboBox:
+    case CellTypePicture: return Overflow::None;
+    default: break;
+    }
+    if (f.wordWrap || f.editMultiLine || f.ellipses || f.textOrient != 0) return Overflow::None;
+    if (!sheet.spans().empty() && sheet.spanAt(col, row)) return Overflow::None;
+    if (sheet.text(col, row).contains(QLatin1Char('\n'))) return Overflow::None;
+    return f.hAlign == 1 ? Overflow::Left : f.hAlign == 2 ? Overflow::Both : Overflow::Right;
+}
+
+bool overflowFree(const Sheet &sheet, int col, int row) {
+    if (col < 1 || row < 1 || sheet.kind(col, row) != ContentKind::Empty) return false;
+    const int t = sheet.format(col, row).cellType;
+    if (t == CellTypeCheckBox || t == CellTypeButton || t == CellTypeComboBox || t == CellTypePicture) return false;
+    return sheet.spans().empty() || !sheet.spanAt(col, row);
+}
+
 } // namespace grid

@@ -6,6 +6,8 @@
 #include "grid/Sheet.h"
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace grid {
 
@@ -19,5 +21,50 @@ QString columnLetters(int col);
 QString formatNumber(const Format &format, double value);
 // A day number (days from 1899-12-30) as a date cell with this format shows it.
 QString formatDate(const Format &format, double dayNumber);
+
+// Text overflow, as in any spreadsheet: a one-line text wider than its cell flows over the empty
+// neighbours of its row, to the right when left-aligned, to the left when right-aligned, both
+// ways when centred. Numbers, dates, wrapped, turned or elided texts, spans, headers and the
+// control types (check box, button, combo box, picture) keep to their cell.
+enum class Overflow { None, Right, Left, Both };
+Overflow overflowOf(const Sheet &sheet, int col, int row);
+// Whether a neighbour's text may flow over the cell: no content, no span, no control type.
+bool overflowFree(const Sheet &sheet, int col, int row);
+// How far to look beyond the shown columns for a text flowing in from outside.
+inline constexpr int kOverflowSearch = 256;
+
+// One cell of a row as a painter lays it out (pos, size in its units), for the overflow reach.
+template <class T> struct RowCell {
+    int col;
+    T pos, size;
+    bool free; // overflowFree
+};
+
+// Whether the neighbour of cells[i] on a side its text flows to is free.
+template <class T> bool overflowCanStart(const std::vector<RowCell<T>> &cells, std::size_t i, Overflow dir) {
+    const bool leftFree = i > 0 && cells[i - 1].free, rightFree = i + 1 < cells.size() && cells[i + 1].free;
+    return (rightFree && (dir == Overflow::Right || dir == Overflow::Both)) ||
+           (leftFree && (dir == Overflow::Left || dir == Overflow::Both));
+}
+
+// The cells [first, last] of `cells` (side by side, left to right) that the text of cells[i]
+// covers when it needs `width` and flows `dir`: free neighbours until it fits, up to the first
+// cell that is not free.
+template <class T>
+std::pair<std::size_t, std::size_t> overflowReach(const std::vector<RowCell<T>> &cells, std::size_t i, T width,
+                                                  Overflow dir) {
+    const RowCell<T> &c = cells[i];
+    T needL = c.pos, needR = c.pos + c.size;
+    if (dir == Overflow::Right) needR = c.pos + width;
+    else if (dir == Overflow::Left) needL = needR - width;
+    else if (dir == Overflow::Both) {
+        needL = c.pos + (c.size - width) / 2;
+        needR = needL + width;
+    }
+    std::size_t a = i, b = i;
+    while (b + 1 < cells.size() && cells[b].pos + cells[b].size < needR && cells[b + 1].free) ++b;
+    while (a > 0 && cells[a].pos > needL && cells[a - 1].free) --a;
+    return {a, b};
+}
 
 } // namespace grid

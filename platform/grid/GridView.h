@@ -101,7 +101,7 @@ private:
     void paintCorner(QPainter &p, const Geometry &g) const;
     void paintHeaderCell(QPainter &p, const QRect &r, int col, int row, const QString &autoText) const;
     void paintContent(QPainter &p, const QRect &inner, int col, int row, const Format &f, const QColor &fore,
-                      bool header, const QString &textOverride) const;
+                      bool header, const QString &textOverride, const QRect &spill = QRect()) const;
     void paintSelection(QPainter &p, const Axis &xa, const Axis &ya) const;
     std::vector<int> shownLines(const LineLayout &lay, const Axis &a) const;
 

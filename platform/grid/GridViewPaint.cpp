@@ -135,13 +135,70 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
         QRect r;
         styles::Id id;
         const Span *span;
+        bool lineRight = true; // false under a neighbour's overflowing text
+        QRect spill;           // a text flowing over its neighbours: the area it may cover
+    };
+    // A text flowing in from a cell left or right of the shown ones.
+    struct Outside {
+        int col, row;
+        QRect r, spill;
     };
     std::vector<Vis> cells;
+    std::vector<Outside> outside;
     cells.reserve(cols.size() * rows.size());
     const bool anySpans = !s.spans().empty();
+    // The pane's own columns: texts flow neither into nor out of the frozen columns.
+    const int frozen = std::clamp(look.colsFrozen, 0, s.maxCols());
+    const int paneFirst = xa.first <= frozen ? 1 : frozen + 1, paneLast = xa.last;
+    auto colRect = [&](int c, int r) {
+        return QRect(int(xa.base + l.cols.offset(c)), int(ya.base + l.rows.offset(r)), l.cols.size(c), l.rows.size(r));
+    };
+    auto textWidth = [&](int c, int r) {
+        return QFontMetrics(fontOf(s.styleId(c, r)), this).horizontalAdvance(displayText(s, c, r)) + 2 * kPadX + 1;
+    };
+    std::vector<RowCell<int>> strip;
     std::vector<const Span *> drawn;
-    for (int r : rows)
-        for (int c : cols) {
+    for (int r : rows) {
+        // This row's overflowing texts: the shown columns, and beyond them the first filled cell
+        // within reach whose text may flow in.
+        strip.clear();
+        std::size_t lead = 0;
+        const int rowY = int(ya.base + l.rows.offset(r)), rowH = l.rows.size(r);
+        auto outsideCell = [&](int from, int step, int stop) {
+            for (int c = from, n = 0; c * step <= stop * step && n < kOverflowSearch; c += step, ++n)
+                if (!overflowFree(s, c, r)) {
+                    const Overflow o = overflowOf(s, c, r);
+                    const bool in = step < 0 ? (o == Overflow::Right || o == Overflow::Both)
+                                             : (o == Overflow::Left || o == Overflow::Both);
+                    if (in) strip.push_back({c, int(xa.base + l.cols.offset(c)), l.cols.size(c), false});
+                    return;
+                }
+        };
+        if (overflowFree(s, cols.front(), r)) outsideCell(cols.front() - 1, -1, paneFirst);
+        lead = strip.size();
+        for (int c : cols) strip.push_back({c, int(xa.base + l.cols.offset(c)), l.cols.size(c), overflowFree(s, c, r)});
+        if (overflowFree(s, cols.back(), r)) outsideCell(cols.back() + 1, 1, paneLast);
+
+        std::vector<char> lineRight(strip.size(), 1);
+        std::vector<QRect> spills(strip.size());
+        for (std::size_t i = 0; i < strip.size(); ++i) {
+            if (strip[i].free) continue;
+            const Overflow o = overflowOf(s, strip[i].col, r);
+            if (o == Overflow::None) continue;
+            if (!overflowCanStart(strip, i, o)) continue; // measure only a text with room to flow
+            const int w = textWidth(strip[i].col, r);
+            if (w <= strip[i].size) continue;
+            const auto [a, b] = overflowReach(strip, i, w, o);
+            if (a == b) continue;
+            for (std::size_t k = a; k < b; ++k) lineRight[k] = 0;
+            spills[i] = QRect(strip[a].pos, rowY, strip[b].pos + strip[b].size - strip[a].pos - 1, rowH - 1);
+        }
+        for (std::size_t i = 0; i < strip.size(); ++i)
+            if ((i < lead || i >= lead + cols.size()) && spills[i].isValid())
+                outside.push_back({strip[i].col, r, colRect(strip[i].col, r), spills[i]});
+
+        for (std::size_t ci = 0; ci < cols.size(); ++ci) {
+            const int c = cols[ci];
             const Span *sp = anySpans ? s.spanAt(c, r) : nullptr;
             if (sp) {
                 if (std::find(drawn.begin(), drawn.end(), sp) != drawn.end()) continue;
@@ -151,12 +208,11 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
                 const qint64 h = l.rows.offset(sp->row + sp->nrows) - l.rows.offset(sp->row);
                 cells.push_back({sp->col, sp->row, QRect(int(x), int(y), int(w), int(h)), s.styleId(sp->col, sp->row), sp});
             } else {
-                cells.push_back({c, r,
-                                 QRect(int(xa.base + l.cols.offset(c)), int(ya.base + l.rows.offset(r)), l.cols.size(c),
-                                       l.rows.size(r)),
-                                 s.styleId(c, r), nullptr});
+                cells.push_back({c, r, colRect(c, r), s.styleId(c, r), nullptr, lineRight[lead + ci] != 0,
+                                 spills[lead + ci]});
             }
         }
+    }
 
     // grid lines: each cell owns its right and bottom pixel line
     if (look.gridShowHoriz || look.gridShowVert) {
@@ -167,7 +223,7 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
         lines.reserve(cells.size() * 2);
         for (const Vis &v : cells) {
             if (look.gridShowHoriz) lines.emplace_back(v.r.left(), v.r.bottom(), v.r.right(), v.r.bottom());
-            if (look.gridShowVert) lines.emplace_back(v.r.right(), v.r.top(), v.r.right(), v.r.bottom());
+            if (look.gridShowVert && v.lineRight) lines.emplace_back(v.r.right(), v.r.top(), v.r.right(), v.r.bottom());
         }
         p.drawLines(lines.data(), int(lines.size()));
     }
@@ -175,6 +231,13 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
     // coloured backgrounds, over the lines the back-colour style names
     const bool coverH = look.backColorStyle == 0 || look.backColorStyle == 2;
     const bool coverV = look.backColorStyle == 0 || look.backColorStyle == 3;
+    auto foreOf = [&](int row, const Format &f) {
+        const bool odd = row % 2 == 1;
+        if (f.foreColor != kColorWindowText) return toQColor(f.foreColor, pal);
+        if (f.lock && look.lockForeColor != kColorDefault) return toQColor(look.lockForeColor, pal);
+        if (Color oe = odd ? look.oddFore : look.evenFore; oe != kColorDefault) return toQColor(oe, pal);
+        return toQColor(kColorWindowText, pal);
+    };
     std::vector<QColor> fores(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Vis &v = cells[i];
@@ -184,10 +247,7 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
         if (f.backColor != kColorWindow) back = toQColor(f.backColor, pal);
         else if (f.lock && look.lockBackColor != kColorDefault) back = toQColor(look.lockBackColor, pal);
         else if (Color oe = odd ? look.oddBack : look.evenBack; oe != kColorDefault) back = toQColor(oe, pal);
-        if (f.foreColor != kColorWindowText) fores[i] = toQColor(f.foreColor, pal);
-        else if (f.lock && look.lockForeColor != kColorDefault) fores[i] = toQColor(look.lockForeColor, pal);
-        else if (Color oe = odd ? look.oddFore : look.evenFore; oe != kColorDefault) fores[i] = toQColor(oe, pal);
-        else fores[i] = toQColor(kColorWindowText, pal);
+        fores[i] = foreOf(v.row, f);
         const bool spanInside = v.span != nullptr; // a span hides the lines inside it
         if (!back.isValid()) {
             if (spanInside) p.fillRect(v.r.adjusted(0, 0, -1, -1), pal.color(QPalette::Base));
@@ -195,6 +255,7 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
         }
         QRect fill = v.r.adjusted(0, 0, -1, -1);
         if (coverV) fill.adjust(-1, 0, 1, 0);
+        else if (!v.lineRight) fill.adjust(0, 0, 1, 0); // no line to keep under a flowing text
         if (coverH) fill.adjust(0, -1, 0, 1);
         p.fillRect(fill, back);
     }
@@ -204,7 +265,11 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
         const Vis &v = cells[i];
         const QRect inner = v.r.adjusted(0, 0, -1, -1);
         if (inner.width() <= 0 || inner.height() <= 0) continue;
-        paintContent(p, inner, v.col, v.row, styles::get(v.id), fores[i], false, QString());
+        paintContent(p, inner, v.col, v.row, styles::get(v.id), fores[i], false, QString(), v.spill);
+    }
+    for (const Outside &o : outside) {
+        const Format &f = s.format(o.col, o.row);
+        paintContent(p, o.r.adjusted(0, 0, -1, -1), o.col, o.row, f, foreOf(o.row, f), false, QString(), o.spill);
     }
 
     // borders, then note markers on top
@@ -233,7 +298,7 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
 }
 
 void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, const Format &f, const QColor &fore,
-                            bool header, const QString &textOverride) const {
+                            bool header, const QString &textOverride, const QRect &spill) const {
     const Sheet &s = shown();
     const CellExtra *x = s.extra(col, row);
     const QPalette &pal = palette();
@@ -386,7 +451,16 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
         return;
     }
     p.save();
-    p.setClipRect(inner, Qt::IntersectClip);
+    if (spill.isValid()) {
+        // flowing over the empty neighbours: the text keeps its place by its alignment
+        const int w = fm.horizontalAdvance(text);
+        if (flags & Qt::AlignRight) textRect.setLeft(std::min(textRect.left(), textRect.right() + 1 - w));
+        else if (flags & Qt::AlignHCenter) textRect.adjust(-w, 0, w, 0);
+        else textRect.setRight(std::max(textRect.right(), textRect.left() + w - 1));
+        p.setClipRect(spill, Qt::IntersectClip);
+    } else {
+        p.setClipRect(inner, Qt::IntersectClip);
+    }
     p.drawText(textRect, flags, text);
     p.restore();
 }

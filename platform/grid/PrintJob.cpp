@@ -49,9 +49,11 @@ void setUp(QPrinter &printer, const Sheet &sheet, const Layout &layout) {
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
-PrintResult toPdf(const Sheet &sheet, const QString &path, const QDateTime &when) {
+PrintResult toPdf(const Sheet &sheet, const QString &path, const PrintTarget &target, const QDateTime &when) {
     PrintResult res;
-    PaginateOptions opt; // PDF pages are A4 (the default paper)
+    const QPageSize paper = target.paper.isValid() ? target.paper : QPageSize(QPageSize::A4);
+    PaginateOptions opt;
+    opt.paperPortrait = portrait(paper.size(QPageSize::Point));
     const Layout layout = paginate(sheet, opt);
     if (layout.pageCount() == 0) {
         res.ok = true;
@@ -74,7 +76,8 @@ PrintResult toPdf(const Sheet &sheet, const QString &path, const QDateTime &when
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(tmp.fileName());
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        applyTarget(printer, target);
+        printer.setPageSize(paper);
         setUp(printer, sheet, layout);
         res.pages = paintAll(printer, sheet, layout, when, res.error);
     }
@@ -91,6 +94,17 @@ PrintResult toPdf(const Sheet &sheet, const QString &path, const QDateTime &when
 }
 
 } // namespace
+
+void applyTarget(QPrinter &printer, const PrintTarget &target) {
+    if (target.copies > 0) printer.setCopyCount(target.copies);
+    switch (target.duplex) {
+    case PrintTarget::Duplex::Unset: break;
+    case PrintTarget::Duplex::None: printer.setDuplex(QPrinter::DuplexNone); break;
+    case PrintTarget::Duplex::LongSide: printer.setDuplex(QPrinter::DuplexLongSide); break;
+    case PrintTarget::Duplex::ShortSide: printer.setDuplex(QPrinter::DuplexShortSide); break;
+    }
+    if (target.paper.isValid()) printer.setPageSize(target.paper);
+}
 
 QSizeF printerPaper(const QString &printerName) {
     const QPrinterInfo info = findPrinter(printerName);
@@ -113,13 +127,14 @@ QString fallbackPdfPath(const QString &jobName) {
 PrintResult printSheet(const Sheet &sheet, const PrintTarget &target) {
     const QDateTime when = target.when.isValid() ? target.when : QDateTime::currentDateTime();
     const QString job = sheet.print.jobName.isEmpty() ? sheet.name : sheet.print.jobName;
-    if (!target.pdfPath.isEmpty()) return toPdf(sheet, target.pdfPath, when);
+    if (!target.pdfPath.isEmpty()) return toPdf(sheet, target.pdfPath, target, when);
     const QPrinterInfo info = findPrinter(target.printerName);
-    if (info.isNull()) return toPdf(sheet, fallbackPdfPath(job), when);
+    if (info.isNull()) return toPdf(sheet, fallbackPdfPath(job), target, when);
 
     PrintResult res;
     QPrinter printer(info, QPrinter::HighResolution);
-    PaginateOptions opt;
+    applyTarget(printer, target);
+    PaginateOptions opt; // the layout's paper is the one the printer now prints on
     opt.paperPortrait = portrait(printer.pageLayout().pageSize().sizePoints().toSizeF());
     const Layout layout = paginate(sheet, opt);
     if (layout.pageCount() == 0) {

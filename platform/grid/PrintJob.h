@@ -1,13 +1,17 @@
 // The grid's sheet-print operation: paginates a sheet and paints its pages onto the printer the
-// print dialog chose (its copies, duplex and paper as that printer is set), under the sheet's
-// job name; with no printer, or when a PDF file is asked for, into a PDF file.
+// print dialog chose, with the copies, duplex and paper picked there (or as that printer is
+// set), under the sheet's job name; with no printer, or when a PDF file is asked for, into a
+// PDF file on the paper picked (A4 when none was).
 #pragma once
 
 #include "grid/PrintLayout.h"
 
 #include <QDateTime>
+#include <QPageSize>
 #include <QSizeF>
 #include <QString>
+
+class QPrinter;
 
 namespace grid {
 class Spread;
@@ -19,6 +23,10 @@ struct PrintTarget {
     QString printerName; // the printer to use; empty: the system's default printer
     QString pdfPath;     // write this PDF file instead of printing (also the fallback's path)
     QDateTime when;      // the date and time of the header codes; invalid: now
+    // The choices of the print dialog; each left unset keeps the printer's own setting.
+    int copies = 0;      // 0: unset
+    enum class Duplex { Unset, None, LongSide, ShortSide } duplex = Duplex::Unset;
+    QPageSize paper;     // invalid: unset. Pages are laid out on the paper they print on.
 };
 
 struct PrintResult {
@@ -34,6 +42,9 @@ QSizeF printerPaper(const QString &printerName);
 // Where a print goes when there is no printer and no PDF path was given: the user's documents
 // folder, the file named after the job.
 QString fallbackPdfPath(const QString &jobName);
+
+// Sets the target's copies, duplex and paper on a printer, leaving what is unset as it is.
+void applyTarget(QPrinter &printer, const PrintTarget &target);
 
 // Prints one sheet. A sheet with nothing to print succeeds with 0 pages and writes nothing.
 // A PDF is written to a temporary file beside the target and renamed into place.

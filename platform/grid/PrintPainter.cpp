@@ -115,6 +115,12 @@ void drawCheckBox(QPainter &p, const QRectF &r, const Format &f, const QString &
     }
 }
 
+QFont cellFont(const Format &f, const CellLook &look) {
+    return makeFont(f.fontName, f.fontSize * look.fontFactor, f.fontBold, f.fontItalic, f.fontUnderline, f.fontStrikethru);
+}
+
+double cellPad(const CellLook &look) { return 1.5 * look.unit; }
+
 } // namespace
 
 QColor paperColor(Color c) {
@@ -126,11 +132,10 @@ QColor paperColor(Color c) {
 }
 
 void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int row, const QString &cellText,
-               const CellLook &look) {
+               const CellLook &look, const QRectF &spill) {
     const Format &f = sheet.format(col, row);
-    const double pad = 1.5 * look.unit;
-    QFont font = makeFont(f.fontName, f.fontSize * look.fontFactor, f.fontBold, f.fontItalic, f.fontUnderline,
-                          f.fontStrikethru);
+    const double pad = cellPad(look);
+    QFont font = cellFont(f, look);
     QColor fore = shown(f.foreColor, look.color);
     const bool header = col == 0 || row == 0 || row == kHeader2;
     if (!header && f.cellType == CellTypeCheckBox) {
@@ -195,11 +200,26 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
         p.restore();
         return;
     }
-    if (f.ellipses && !wrap && !text.contains(QLatin1Char('\n'))) {
-        const QFontMetricsF fm(font, p.device());
-        text = fm.elidedText(text, Qt::ElideRight, r.width());
+    const QFontMetricsF fm(font, p.device());
+    if (f.ellipses && !wrap && !text.contains(QLatin1Char('\n'))) text = fm.elidedText(text, Qt::ElideRight, r.width());
+    // A text larger than its cell is cut at the cell's edge, or at the edge of the empty
+    // neighbours it flows over, as on the screen.
+    const double w = fm.horizontalAdvance(text);
+    if (!wrap && !text.contains(QLatin1Char('\n')) && fm.height() <= r.height() && w <= r.width()) {
+        p.drawText(r, flags, text);
+        return;
+    }
+    p.save();
+    if (spill.isValid()) {
+        if (flags & Qt::AlignRight) r.setLeft(std::min(r.left(), r.right() - w));
+        else if (flags & Qt::AlignHCenter) r.adjust(-w, 0, w, 0);
+        else r.setRight(std::max(r.right(), r.left() + w));
+        p.setClipRect(spill, Qt::IntersectClip);
+    } else {
+        p.setClipRect(rect, Qt::IntersectClip);
     }
     p.drawText(r, flags, text);
+    p.restore();
 }
 
 void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const Layout &L, int pageIndex,
@@ -318,6 +338,76 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
         return nullptr;
     };
 
+    // Texts flowing over empty neighbours, row by row, within the title columns and within the
+    // page's band of columns; a text may flow in from a column of the next or previous band.
+    // spills[row line * cols + col line]: where a text of the page may flow; `outside`: texts of
+    // cells off the page; gaps[col line]: the rows its left grid line leaves out.
+    struct OutsideFlow {
+        int col, row;
+        QRectF cell, spill;
+    };
+    std::vector<QRectF> spills(rows.size() * cols.size());
+    std::vector<OutsideFlow> outside;
+    std::vector<std::vector<std::pair<double, double>>> gaps(cols.size());
+    {
+        const std::size_t titles = L.titleCols.count();
+        const std::pair<std::size_t, std::size_t> parts[2] = {{bodyCol0, bodyCol0 + titles},
+                                                              {bodyCol0 + titles, cols.size()}};
+        std::vector<RowCell<double>> strip;
+        for (std::size_t k = bodyRow0; k < rows.size(); ++k) {
+            const PageLine &r = rows[k];
+            for (int part = 0; part < 2; ++part) {
+                const auto [s0, s1] = parts[part];
+                if (s0 >= s1) continue;
+                const bool band = part == 1;
+                strip.clear();
+                // the band's neighbours in the printed columns, each way up to the first filled one
+                auto outsideCell = [&](bool before) {
+                    const std::size_t from = before ? cb.first : cb.last;
+                    for (std::size_t n = 0; n < std::size_t(kOverflowSearch); ++n) {
+                        if (before ? from < n + 1 : from + n >= L.cols.count()) return;
+                        const std::size_t j = before ? from - 1 - n : from + n;
+                        const int c = L.cols.index[j];
+                        if (overflowFree(sheet, c, r.index)) continue;
+                        const Overflow o = overflowOf(sheet, c, r.index);
+                        if (o == Overflow::Both || o == (before ? Overflow::Right : Overflow::Left)) {
+                            const double pos = before ? cols[s0].pos - L.cols.span(j, cb.first) * ts
+                                                      : right + L.cols.span(cb.last, j) * ts;
+                            strip.push_back({c, pos, L.cols.size(j) * ts, false});
+                        }
+                        return;
+                    }
+                };
+                if (band && overflowFree(sheet, cols[s0].index, r.index)) outsideCell(true);
+                const std::size_t lead = strip.size();
+                for (std::size_t i = s0; i < s1; ++i)
+                    strip.push_back({cols[i].index, cols[i].pos, cols[i].size, overflowFree(sheet, cols[i].index, r.index)});
+                if (band && overflowFree(sheet, cols[s1 - 1].index, r.index)) outsideCell(false);
+                const double partL = cols[s0].pos, partR = cols[s1 - 1].pos + cols[s1 - 1].size;
+                for (std::size_t i = 0; i < strip.size(); ++i) {
+                    if (strip[i].free) continue;
+                    const Overflow o = overflowOf(sheet, strip[i].col, r.index);
+                    if (o == Overflow::None) continue;
+                    if (!overflowCanStart(strip, i, o)) continue; // measure only a text with room to flow
+                    const Format &f = sheet.format(strip[i].col, r.index);
+                    const double w = QFontMetricsF(cellFont(f, look), p.device())
+                                         .horizontalAdvance(displayText(sheet, strip[i].col, r.index)) +
+                                     2 * cellPad(look);
+                    if (w <= strip[i].size) continue;
+                    const auto [a, b] = overflowReach(strip, i, w, o);
+                    if (a == b) continue;
+                    for (std::size_t m = std::max(a, lead); m < b && m + 1 < lead + (s1 - s0); ++m)
+                        gaps[s0 + (m + 1 - lead)].emplace_back(r.pos, r.pos + r.size);
+                    const double x0 = std::max(partL, strip[a].pos), x1 = std::min(partR, strip[b].pos + strip[b].size);
+                    const QRectF spill(x0, r.pos, x1 - x0, r.size);
+                    const QRectF cell(strip[i].pos, r.pos, strip[i].size, r.size);
+                    if (i >= lead && i < lead + (s1 - s0)) spills[k * cols.size() + s0 + (i - lead)] = spill;
+                    else outside.push_back({strip[i].col, r.index, cell, spill});
+                }
+            }
+        }
+    }
+
     auto backOf = [&](int c, int r, const Format &f) -> Color {
         if (f.backColor == kColorWindow && !isHeader(c, r)) {
             const Color odd = r % 2 ? sl.oddBack : sl.evenBack;
@@ -350,7 +440,12 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
         p.setPen(gridPen);
         if (vert && lineV)
             for (std::size_t i = bodyCol0; i < cols.size(); ++i) {
-                p.drawLine(QPointF(cols[i].pos, bodyY), QPointF(cols[i].pos, bottom));
+                double y0 = bodyY; // the line stops under the texts flowing across it
+                for (const auto &[g0, g1] : gaps[i]) {
+                    if (g0 > y0) p.drawLine(QPointF(cols[i].pos, y0), QPointF(cols[i].pos, g0));
+                    y0 = std::max(y0, g1);
+                }
+                if (y0 < bottom) p.drawLine(QPointF(cols[i].pos, y0), QPointF(cols[i].pos, bottom));
                 if (i + 1 == cols.size()) p.drawLine(QPointF(right, bodyY), QPointF(right, bottom));
             }
         if (horiz && lineH)
@@ -376,12 +471,19 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     p.setPen(QPen(QColor(0x80, 0x80, 0x80), std::max(0.5 * k, 1.0)));
     p.setBrush(Qt::NoBrush);
     for (const PageLine &r : rows)
-        for (const PageLine &c : cols)
-            if (isHeader(c.index, r.index)) p.drawRect(QRectF(c.pos, r.pos, c.size, r.size));
+        for (const PageLine &c : cols) {
+            if (!isHeader(c.index, r.index)) continue;
+            if (const SpanBox *sb = hasSpans ? spanOf(c.index, r.index) : nullptr) { // one frame round a span
+                if (c.pos == sb->rect.x() && r.pos == sb->rect.y()) p.drawRect(sb->rect);
+                continue;
+            }
+            p.drawRect(QRectF(c.pos, r.pos, c.size, r.size));
+        }
 
     // Contents.
-    for (const PageLine &r : rows)
-        for (const PageLine &c : cols) {
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const PageLine &r = rows[k], &c = cols[i];
             int cc = c.index, rr = r.index;
             QRectF rect(c.pos, r.pos, c.size, r.size);
             if (const SpanBox *sb = hasSpans ? spanOf(cc, rr) : nullptr) {
@@ -391,8 +493,10 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                 rect = sb->rect;
             }
             const QString text = isHeader(cc, rr) ? headerText(sheet, cc, rr) : displayText(sheet, cc, rr);
-            paintCell(p, rect, sheet, cc, rr, text, look);
+            paintCell(p, rect, sheet, cc, rr, text, look, spills[k * cols.size() + i]);
         }
+    for (const OutsideFlow &o : outside)
+        paintCell(p, o.cell, sheet, o.col, o.row, displayText(sheet, o.col, o.row), look, o.spill);
 
     // Cell borders.
     for (const PageLine &r : rows)

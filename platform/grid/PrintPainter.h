@@ -24,13 +24,15 @@ void paintPage(QPainter &painter, const QRectF &paperRect, const Sheet &sheet, c
                const QDateTime &when);
 
 // How one cell is drawn; shared by the page painter for body and header cells. `text` is what
-// the cell shows (displayText / headerText); a check box reads its state from the cell.
+// the cell shows (displayText / headerText); a check box reads its state from the cell. A text
+// flowing over its empty neighbours (overflowOf) may cover `spill`; otherwise it is cut at the
+// cell's edge.
 struct CellLook {
     double unit = 1;      // device units per point of the table (scale included)
     double fontFactor = 1; // point size multiplier that gives `unit` on the painter's device
     bool color = true;    // false: colours become greys
 };
 void paintCell(QPainter &painter, const QRectF &rect, const Sheet &sheet, int col, int row, const QString &text,
-               const CellLook &look);
+               const CellLook &look, const QRectF &spill = QRectF());
 
 } // namespace grid::print

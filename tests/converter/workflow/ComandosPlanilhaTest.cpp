@@ -132,6 +132,37 @@ TEST_F(Comandos, PrintingWritesTheVisibleSheetWithHeaderAndFooterExpanded) {
     EXPECT_TRUE(caixa.mostradas.isEmpty());
 }
 
+// One printer whose properties were set to two copies on letter paper.
+struct UmaImpressora : shared::Impressoras {
+    QStringList nomes() const override { return {QStringLiteral("Escritório")}; }
+    QString padrao() const override { return QStringLiteral("Escritório"); }
+    std::optional<shared::ConfiguracaoImpressora> configuracao(const QString &nome) const override {
+        if (nome != padrao()) return std::nullopt;
+        return shared::ConfiguracaoImpressora{2, 1, 1};
+    }
+};
+
+TEST_F(Comandos, PrintingUsesThePaperChosenForThePrinter) {
+    UmaImpressora impressora;
+    QString atual, escolhida, programa, pdfEscolhido;
+    qint16 cancelada = 0;
+    const EstadoImpressao estado{atual, escolhida, cancelada, programa, pdfEscolhido, &impressora};
+    const QString pdf = dir.file("carta.pdf");
+    caixa.respostas = {RespostaSim};
+    BotaoImprimir(janela.grades(), false, estado,
+                  [&](const shared::ImpressaoHost &host) {
+                      shared::ImprimirFP d(host);
+                      EXPECT_EQ(d.textoCopias(), QStringLiteral("2"));
+                      d.CmdImprimir_Click();
+                      // The printer is not installed here: the print goes to a file instead.
+                      pdfEscolhido = pdf;
+                  },
+                  caixa.mensageiro());
+    ASSERT_TRUE(QFile::exists(pdf)) << caixa.numeros().size();
+    const QString tamanho = printtest::pdfInfoField(pdf, "Page size");
+    EXPECT_TRUE(tamanho.startsWith("612 x 792") || tamanho.startsWith("792 x 612")) << tamanho.toStdString();
+}
+
 TEST_F(Comandos, EmptyRowsAreHiddenAndShownOnTheWorksheetOnly) {
     planilhatest::escreve(janela.grade1, 1, 152, "   ");
     ASSERT_EQ(janela.grade1.GetText(1, 151), "");

@@ -520,6 +520,73 @@ TEST_F(View, FrozenPanesStayPutWhileScrolling) {
     EXPECT_EQ(view.topRow(), 3);
 }
 
+// Dark (text) pixels inside a cell, away from its lines and the active cell's frame.
+int inkIn(const QImage &img, const QRect &cell) {
+    int n = 0;
+    const QRect in = cell.adjusted(2, 2, -3, -3);
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x) n += qGray(img.pixel(x, y)) < 100;
+    return n;
+}
+
+// A long text flows over its empty neighbours (left-aligned to the right, right-aligned to the
+// left, centred both ways) up to the first filled cell, without the grid lines under it; numbers
+// and wrapped texts stay in their cell; a text flows in from a column scrolled out of sight.
+TEST_F(View, LongTextsFlowOverTheirEmptyNeighbours) {
+    const QString longText = QStringLiteral("Um texto bem comprido que passa das suas células");
+    auto at = [&](int col, int row, const QString &text, int hAlign = 0) {
+        put(col, row, text);
+        s.SetTypeHAlign(hAlign);
+    };
+    at(1, 2, longText);
+    at(3, 2, QStringLiteral(" ")); // filled, though nothing shows
+    at(3, 3, longText, 1);
+    at(1, 3, QStringLiteral(" "));
+    s.SetCol(1);
+    s.SetRow(4);
+    s.SetValue(12345678901234567.0);
+    at(1, 5, longText);
+    s.SetTypeTextWordWrap(true);
+    at(2, 6, longText, 2);
+    at(1, 7, longText);
+    s.SetActiveCell(10, 20);
+    QApplication::processEvents();
+    QImage img = view.grab().toImage();
+    auto ink = [&](int col, int row) { return inkIn(img, view.cellRect(col, row)); };
+    struct Case { const char *what; int col, row; bool ink; };
+    for (const Case &c : {Case{"left-aligned over the empty right neighbour", 2, 2, true},
+                          Case{"stops at the filled cell", 3, 2, false},
+                          Case{"right-aligned over the empty left neighbour", 2, 3, true},
+                          Case{"stops at the filled cell on the left", 1, 3, false},
+                          Case{"nothing to the right of a right-aligned text", 4, 3, false},
+                          Case{"a number stays in its cell", 2, 4, false},
+                          Case{"a wrapped text stays in its cell", 2, 5, false},
+                          Case{"centred flows left", 1, 6, true},
+                          Case{"centred flows right", 3, 6, true}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ink(c.col, c.row) > 0, c.ink) << ink(c.col, c.row);
+    }
+    EXPECT_GT(ink(1, 4), 0);
+    // the grid line between column 1 and 2 is left out under the text only
+    const QColor base = view.palette().color(QPalette::Base);
+    const int x = view.cellRect(1, 2).right();
+    EXPECT_EQ(img.pixelColor(x, view.cellRect(1, 2).top() + 1), base);
+    EXPECT_NE(img.pixelColor(x, view.cellRect(1, 4).top() + 1), base);
+
+    view.scrollTo(2, 1);
+    QApplication::processEvents();
+    ASSERT_TRUE(view.cellRect(1, 7).isEmpty());
+    img = view.grab().toImage();
+    EXPECT_GT(ink(2, 7), 0) << "the text of column 1 flows into sight";
+
+    s.SetColsFrozen(1);
+    view.scrollTo(2, 1);
+    QApplication::processEvents();
+    img = view.grab().toImage();
+    EXPECT_EQ(ink(2, 2), 0) << "a frozen column's text stays in the frozen part";
+    EXPECT_GT(ink(1, 2), 0);
+}
+
 TEST_F(View, ClicksFindTheirCellsAtRowOneMillion) {
     s.SetMaxRows(2000000);
     s.SetRowHeight(10, 0); // a hidden line before the place shown

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <gtest/gtest.h>
 
@@ -208,6 +209,149 @@ TEST(PaintedPage, ColoursAndGridLinesFollowThePrintFlags) {
     EXPECT_EQ(img.pixelColor(QPoint(int(g.body.x()), int(g.body.y()) + 5)), QColor(Qt::white));
 }
 
+// A page painted at k pixels a point.
+constexpr double kPx = 2;
+QImage paintedPage(const Spread &s, const Layout &L, int page) {
+    QImage img(QSize(int(L.paper.width() * kPx), int(L.paper.height() * kPx)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, QRectF(QPointF(0, 0), L.paper * kPx), s.sheetAt(1), L, page, kWhen);
+    return img;
+}
+
+// Dark (text) pixels inside a cell's rectangle, away from its lines.
+int inkIn(const QImage &img, const QRect &cell) {
+    int n = 0;
+    const QRect in = cell.adjusted(3, 3, -3, -3);
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x) n += qGray(img.pixel(x, y)) < 100;
+    return n;
+}
+
+// On paper as on the screen: a long text flows over its empty neighbours up to the first filled
+// cell, without the grid lines under it; numbers and wrapped texts stay in their cell.
+TEST(PaintedPage, LongTextsFlowOverTheirEmptyNeighbours) {
+    const QString longText = QStringLiteral("Um texto bem comprido que passa das suas células");
+    Spread s;
+    s.SetMaxCols(6);
+    s.SetMaxRows(4);
+    s.SetPrintColHeaders(false);
+    s.SetPrintRowHeaders(false);
+    s.SetPrintBorder(false);
+    s.SetPrintHeader({});
+    s.SetPrintFooter({});
+    auto at = [&](int col, int row, const QString &text, int hAlign = 0) {
+        s.SetCol(col);
+        s.SetRow(row);
+        s.SetText(text);
+        s.SetTypeHAlign(hAlign);
+    };
+    at(1, 1, longText);
+    at(3, 1, QStringLiteral(" ")); // filled, though nothing shows
+    at(3, 2, longText, 1);
+    at(1, 2, QStringLiteral(" "));
+    s.SetCol(1);
+    s.SetRow(3);
+    s.SetValue(12345678901234567.0);
+    at(1, 4, longText);
+    s.SetTypeTextWordWrap(true);
+
+    const Layout L = paginate(s.sheetAt(1));
+    ASSERT_EQ(L.pageCount(), 1);
+    const double k = kPx;
+    const QImage img = paintedPage(s, L, 0);
+    const PageGeometry g = L.geometry(0);
+    auto cell = [&](int col, int row) {
+        return QRectF((g.body.x() + L.cols.start[std::size_t(col - 1)] * L.scale) * k,
+                      (g.body.y() + L.rows.start[std::size_t(row - 1)] * L.scale) * k,
+                      L.cols.size(std::size_t(col - 1)) * L.scale * k, L.rows.size(std::size_t(row - 1)) * L.scale * k)
+            .toAlignedRect();
+    };
+    auto ink = [&](int col, int row) { return inkIn(img, cell(col, row)); };
+    struct Case { const char *what; int col, row; bool ink; };
+    for (const Case &c : {Case{"left-aligned over the empty right neighbour", 2, 1, true},
+                          Case{"stops at the filled cell", 3, 1, false},
+                          Case{"right-aligned over the empty left neighbour", 2, 2, true},
+                          Case{"stops at the filled cell on the left", 1, 2, false},
+                          Case{"a number stays in its cell", 2, 3, false},
+                          Case{"a wrapped text stays in its cell", 2, 4, false}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ink(c.col, c.row) > 0, c.ink) << ink(c.col, c.row);
+    }
+    EXPECT_GT(ink(1, 3), 0);
+    const int x = cell(2, 1).left();
+    EXPECT_EQ(img.pixelColor(x, cell(2, 1).top() + 2), QColor(Qt::white)) << "no grid line under the text";
+    EXPECT_NE(img.pixelColor(x, cell(2, 3).top() + 2), QColor(Qt::white));
+
+    testsupport::TempDir dir;
+    PrintTarget t;
+    t.pdfPath = dir.file(QStringLiteral("flow.pdf"));
+    ASSERT_TRUE(printSheet(s.sheetAt(1), t).ok);
+    EXPECT_TRUE(pdfPageText(t.pdfPath, 1).contains(longText)) << pdfPageText(t.pdfPath, 1).toStdString();
+}
+
+// A text in the last column of a page flows on into the next page's first column, as it would
+// into the next column on the screen.
+TEST(PaintedPage, ALongTextFlowsOnIntoTheNextBandOfColumns) {
+    Spread s;
+    printtest::fill(s, 30, 2);
+    s.SetMaxRows(3);
+    s.SetPrintColHeaders(false);
+    s.SetPrintRowHeaders(false);
+    s.SetPrintHeader({});
+    s.SetPrintFooter({});
+    const Layout L = paginate(s.sheetAt(1));
+    ASSERT_GE(L.colBands.size(), 2u);
+    const std::size_t lastOfFirst = L.colBands[0].last - 1, firstOfNext = L.colBands[1].first;
+    s.SetCol(L.cols.index[lastOfFirst]);
+    s.SetRow(3);
+    s.SetText(QStringLiteral("Um texto bem comprido que passa para a outra página"));
+    const Layout L2 = paginate(s.sheetAt(1));
+    int page = -1;
+    for (std::size_t i = 0; i < L2.pages.size(); ++i)
+        if (L2.pages[i].colBand == 1 && L2.pages[i].rowBand == 0) page = int(i);
+    ASSERT_GE(page, 0);
+    const double k = kPx;
+    const QImage img = paintedPage(s, L2, page);
+    const PageGeometry g = L2.geometry(page);
+    const QRect cell = QRectF(g.body.x() * k, (g.body.y() + L2.rows.start[2] * L2.scale) * k,
+                              L2.cols.size(firstOfNext) * L2.scale * k, L2.rows.size(2) * L2.scale * k)
+                           .toAlignedRect();
+    EXPECT_GT(inkIn(img, cell), 0);
+}
+
+// A span of header cells is framed as one cell: no frame line crosses its text.
+TEST(PaintedPage, AHeaderSpanHasOneFrame) {
+    Spread s;
+    s.SetMaxCols(4);
+    s.SetMaxRows(2);
+    s.SetPrintRowHeaders(false);
+    s.SetPrintHeader({});
+    s.SetPrintFooter({});
+    printtest::fill(s, 4, 2);
+    s.AddCellSpan(1, 0, 3, 1);
+    s.SetCol(1);
+    s.SetRow(0);
+    s.SetText(QStringLiteral("Título"));
+    const Layout L = paginate(s.sheetAt(1));
+    ASSERT_TRUE(L.colHeaders);
+    ASSERT_EQ(L.cols.count(), 4u);
+    const double k = kPx;
+    const QImage img = paintedPage(s, L, 0);
+    const PageGeometry g = L.geometry(0);
+    const double headerH = rowHeightPoints(s.sheetAt(1).rowHeight(0)) * L.scale;
+    const int y = int((g.grid.y() + headerH / 2) * k);
+    const QColor frame(0x80, 0x80, 0x80);
+    for (std::size_t col : {1u, 2u}) {
+        const int x = int(std::lround((g.grid.x() + L.cols.start[col] * L.scale) * k));
+        SCOPED_TRACE(col);
+        EXPECT_NE(img.pixelColor(x, y), frame);
+    }
+    const int x4 = int(std::lround((g.grid.x() + L.cols.start[3] * L.scale) * k));
+    EXPECT_TRUE(img.pixelColor(x4, y) == frame || img.pixelColor(x4 - 1, y) == frame || img.pixelColor(x4 + 1, y) == frame)
+        << "the span's own right edge";
+}
+
 } // namespace
 
 namespace {
@@ -234,6 +378,49 @@ TEST_F(Pdf, WithoutAPrinterThePrintGoesToAPdfInDocuments) {
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.pdfPath, home.file(QStringLiteral("Documents/Qo-S8 09-03-2024 14h05m07s.pdf")));
     EXPECT_EQ(pdfPages(r.pdfPath), 4);
+}
+
+// The paper picked in the print dialog is the paper of the PDF and of its pagination: a taller
+// paper carries more rows a page. Unset keeps A4.
+TEST_F(Pdf, ThePickedPaperSizesAndPaginatesThePages) {
+    struct Case { const char *name; QPageSize paper; const char *size; };
+    for (const Case &c : {Case{"unset", QPageSize(), "595 x 842"}, Case{"letter", QPageSize(QPageSize::Letter), "612 x 792"},
+                          Case{"legal", QPageSize(QPageSize::Legal), "612 x 1008"}}) {
+        SCOPED_TRACE(c.name);
+        PrintTarget t;
+        t.pdfPath = path;
+        t.paper = c.paper;
+        const PrintResult r = printSheet(s.sheetAt(1), t);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const QString size = printtest::pdfInfoField(path, QStringLiteral("Page size"));
+        EXPECT_TRUE(size.startsWith(QString::fromLatin1(c.size))) << size.toStdString();
+        PaginateOptions opt;
+        opt.paperPortrait = (c.paper.isValid() ? c.paper : QPageSize(QPageSize::A4)).size(QPageSize::Point);
+        const int expected = paginate(s.sheetAt(1), opt).pageCount();
+        EXPECT_EQ(r.pages, expected);
+        EXPECT_EQ(pdfPages(path), expected);
+    }
+    EXPECT_LT(pdfPages(path), 4) << "legal paper holds more rows than A4";
+}
+
+// Copies are a printer setting a PDF does not show: checked on the printer. (A PDF printer keeps
+// no duplex mode, so duplex can only be seen on a real printer.)
+TEST(PrintTargetSettings, CopiesAndPaperReachThePrinterAndUnsetLeavesThemAlone) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setCopyCount(2);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    applyTarget(printer, PrintTarget{});
+    EXPECT_EQ(printer.copyCount(), 2);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+
+    PrintTarget t;
+    t.copies = 3;
+    t.duplex = PrintTarget::Duplex::ShortSide;
+    t.paper = QPageSize(QPageSize::Letter);
+    applyTarget(printer, t);
+    EXPECT_EQ(printer.copyCount(), 3);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
 }
 
 } // namespace
