@@ -206,7 +206,7 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
                 const qint64 x = xa.base + l.cols.offset(sp->col), y = ya.base + l.rows.offset(sp->row);
                 const qint64 w = l.cols.offset(sp->col + sp->ncols) - l.cols.offset(sp->col);
                 const qint64 h = l.rows.offset(sp->row + sp->nrows) - l.rows.offset(sp->row);
-                cells.push_back({sp->col, sp->row, QRect(int(x), int(y), int(w), int(h)), s.styleId(sp->col, sp->row), sp});
+                cells.push_back({sp->col, sp->row, QRect(int(x), int(y), int(w), int(h)), s.styleId(sp->col, sp->row), sp, true, {}});
             } else {
                 cells.push_back({c, r, colRect(c, r), s.styleId(c, r), nullptr, lineRight[lead + ci] != 0,
                                  spills[lead + ci]});
