@@ -95,15 +95,14 @@ template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op)
     }
 }
 
-// The folder "Fonte" and three characters, the first a digit: the number they begin with.
+// The folder "Fonte" and three digits: the number they give. The run finds the source again by
+// that number (PastaFonte), so any other name would make it read another folder.
 std::optional<qint32> numeroDaPastaFonte(const QString &pasta)
 {
     if (pasta.size() != 8 || !pasta.startsWith(QStringLiteral("Fonte"), Qt::CaseInsensitive)) return std::nullopt;
-    const QString resto = pasta.mid(5);
-    if (!resto[0].isDigit() || resto[0].unicode() > 127) return std::nullopt;
     qint32 n = 0;
-    for (QChar c : resto) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+    for (QChar c : pasta.mid(5)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
         n = n * 10 + (c.unicode() - '0');
     }
     return n;

@@ -88,7 +88,7 @@ void IniciaConversor(const QString &nome);
 using Etapas = std::array<bool, 5>;
 
 // Step 1 from the confirmed path: ".../FonteNNN/LirvoFUN.Mdb" (names without regard to case, the
-// folder "Fonte" and three characters beginning with a digit). Sets NumeroFonte and DirLirvo (the
+// folder "Fonte" and three digits). Sets NumeroFonte and DirLirvo (the
 // source folder's parent) and step 1; a new source or payroll folder undoes step 3. A path of
 // another form shows message 3 and changes nothing. Gives whether the path was taken.
 bool SelecionaFonte(Etapas &EtapaFeita, const QString &caminho);

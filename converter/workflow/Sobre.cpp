@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
@@ -121,6 +122,12 @@ bool About::eventFilter(QObject *watched, QEvent *event)
         for (int i = 0; i < 7; ++i)
             if (LblQuenvo[i] && watched == LblQuenvo[i]) LblQuenvo_Click(i);
     return QDialog::eventFilter(watched, event);
+}
+
+void About::keyPressEvent(QKeyEvent *event)
+{
+    // The notice has no keys of its own: only its button closes it, so Esc does not either.
+    QWidget::keyPressEvent(event);
 }
 
 void About::LblQuenvo_Click(int indice)

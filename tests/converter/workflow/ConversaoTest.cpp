@@ -117,7 +117,7 @@ TEST_F(Frame, StepsOneAndTwoTakeTheFoldersFromThePath)
         {"valid source", 1, "/srv/Lirvo/Fonte012/LirvoFUN.Mdb", true, 12, "/srv/Lirvo"},
         {"lower case", 1, "/srv/lirvo/fonte003/lirvofun.mdb", true, 3, "/srv/lirvo"},
         {"backslashes", 1, "C:\\Lirvo\\Fonte001\\LirvoFUN.Mdb", true, 1, "C:/Lirvo"},
-        {"digits then a letter", 1, "/srv/Lirvo/Fonte01x/LirvoFUN.Mdb", true, 1, "/srv/Lirvo"},
+        {"digits then a letter (the run would read Fonte001)", 1, "/srv/Lirvo/Fonte01x/LirvoFUN.Mdb", false, 0, ""},
         {"an earlier Fontes folder", 1, "/srv/Fontes/Lirvo/Fonte004/LirvoFUN.Mdb", true, 4, "/srv/Fontes/Lirvo"},
         {"wrong file", 1, "/srv/Lirvo/Fonte001/LirvoGER.Mdb", false, 0, ""},
         {"file not in a source folder", 1, "/srv/Lirvo/Basico/LirvoFUN.Mdb", false, 0, ""},

@@ -380,6 +380,9 @@ TEST_F(Janelas, AboutWindowIsTheStartUpNotice)
     sobre.show();
     QApplication::processEvents();
     EXPECT_FALSE(testsupport::saveScreenshot(sobre, "converter_sobre").isEmpty());
+    for (Qt::Key tecla : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_O, Qt::Key_F1, Qt::Key_F10})
+        QTest::keyClick(&sobre, tecla);
+    EXPECT_TRUE(sobre.isVisible()) << "no key closes the notice";
 
     QStringList abertos;
     bool aceita = true;
