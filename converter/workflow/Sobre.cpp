@@ -107,7 +107,7 @@ About::About(QWidget *parent) : QDialog(parent)
     LblQuenvo[4]->setCursor(Qt::PointingHandCursor);
 
     SSRib = new ui::PictureButton(this);
-    SSRib->setCaption(QStringLiteral("&OK"));
+    SSRib->setCaption(QStringLiteral("OK")); // no hot letter: the notice takes no keys
     SSRib->setGeometry(ui::twipsRect(8040, 6600, 1380, 480));
     connect(SSRib, &ui::PictureButton::Click, this, &About::SSRib_Click);
 

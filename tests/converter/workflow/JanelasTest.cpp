@@ -383,6 +383,7 @@ TEST_F(Janelas, AboutWindowIsTheStartUpNotice)
     for (Qt::Key tecla : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_O, Qt::Key_F1, Qt::Key_F10})
         QTest::keyClick(&sobre, tecla);
     EXPECT_TRUE(sobre.isVisible()) << "no key closes the notice";
+    EXPECT_FALSE(sobre.botaoFechar()->caption().contains('&')) << "and its button shows no hot letter";
 
     QStringList abertos;
     bool aceita = true;
