@@ -33,18 +33,12 @@ short itemOf(int i) { return short(i % 10 * 7); }
 dao::TableDef tableDef()
 {
     using dao::DataType;
-    auto f = [](const char *n, DataType t, int size = 0) {
-        dao::FieldDef d;
-        d.name = QString::fromUtf8(n);
-        d.type = t;
-        d.size = size;
-        return d;
-    };
     dao::TableDef t;
     t.name = QStringLiteral("FechaMensal");
-    t.fields = {f("Código", DataType::Long), f("AnoMês", DataType::Text, 6), f("Item", DataType::Integer),
-                f("inIrrf", DataType::Boolean), f("inInss", DataType::Boolean), f("Referência", DataType::Double),
-                f("Valor", DataType::Double)};
+    t.fields = {dao::field("Código", DataType::Long),       dao::field("AnoMês", DataType::Text, 6),
+                dao::field("Item", DataType::Integer),      dao::field("inIrrf", DataType::Boolean),
+                dao::field("inInss", DataType::Boolean),    dao::field("Referência", DataType::Double),
+                dao::field("Valor", DataType::Double)};
     dao::IndexDef pk;
     pk.name = QStringLiteral("PrimaryKey");
     pk.primary = pk.unique = true;

@@ -379,11 +379,7 @@ Tabela monta(const Linha &l)
         int tamanho = 0;
         const DataType tp = tipo(p[1], tamanho);
         for (const QString &nome : expande(p[0])) {
-            dao::FieldDef f;
-            f.name = nome;
-            f.type = tp;
-            f.size = tamanho;
-            t.definicao.fields.push_back(f);
+            t.definicao.fields.push_back(dao::field(nome, tp, tamanho));
         }
     }
     dao::IndexDef pk;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace dao {
@@ -17,6 +18,18 @@ struct FieldDef {
     bool required = false;
     Variant defaultValue;  // what a new row holds before any assignment
 };
+
+// A field definition in one expression, as table definitions list them.
+inline FieldDef field(QString name, DataType type, int size = 0, bool required = false, Variant defaultValue = {})
+{
+    FieldDef f;
+    f.name = std::move(name);
+    f.type = type;
+    f.size = size;
+    f.required = required;
+    f.defaultValue = std::move(defaultValue);
+    return f;
+}
 
 struct IndexDef {
     QString name;          // "PrimaryKey" for the primary key

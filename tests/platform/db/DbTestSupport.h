@@ -10,17 +10,7 @@
 
 namespace dbtest {
 
-inline dao::FieldDef field(const QString &name, dao::DataType type, int size = 0, bool required = false,
-                           dao::Variant def = {})
-{
-    dao::FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    f.required = required;
-    f.defaultValue = def;
-    return f;
-}
+using dao::field;
 
 // A table with the given fields; the first keyFields of them form the PrimaryKey.
 inline dao::TableDef table(const QString &name, std::vector<dao::FieldDef> fields, int keyFields,
