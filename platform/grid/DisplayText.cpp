@@ -122,6 +122,12 @@ QString displayText(const Sheet &sheet, int col, int row) {
     return sheet.text(col, row);
 }
 
+Qt::Alignment cellAlignment(const Format &f) {
+    Qt::Alignment a = f.hAlign == HAlign::Right ? Qt::AlignRight : f.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    a |= f.vAlign == VAlign::Top ? Qt::AlignTop : f.vAlign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
+    return a;
+}
+
 QString columnLetters(int col) {
     QString out;
     for (int n = col; n > 0; n = (n - 1) / 26) out.prepend(QChar(u'A' + (n - 1) % 26));
@@ -152,10 +158,10 @@ Overflow overflowOf(const Sheet &sheet, int col, int row) {
     case CellTypePicture: return Overflow::None;
     default: break;
     }
-    if (f.wordWrap || f.editMultiLine || f.ellipses || f.textOrient != 0) return Overflow::None;
+    if (f.wordWrap || f.editMultiLine || f.ellipses || f.textOrient != TextOrient::Horizontal) return Overflow::None;
     if (!sheet.spans().empty() && sheet.spanAt(col, row)) return Overflow::None;
     if (sheet.text(col, row).contains(QLatin1Char('\n'))) return Overflow::None;
-    return f.hAlign == 1 ? Overflow::Left : f.hAlign == 2 ? Overflow::Both : Overflow::Right;
+    return f.hAlign == HAlign::Right ? Overflow::Left : f.hAlign == HAlign::Center ? Overflow::Both : Overflow::Right;
 }
 
 bool overflowFree(const Sheet &sheet, int col, int row) {

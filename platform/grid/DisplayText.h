@@ -6,12 +6,15 @@
 #include "grid/Sheet.h"
 
 #include <QString>
+#include <Qt>
 #include <utility>
 #include <vector>
 
 namespace grid {
 
 QString displayText(const Sheet &sheet, int col, int row);
+// The cell's horizontal and vertical alignment as Qt flags, for screen and paper alike.
+Qt::Alignment cellAlignment(const Format &format);
 // A header cell's own text, or when it has none the automatic label: letters or numbers by the
 // sheet's header display settings in the first column-header row and the row-header column.
 QString headerText(const Sheet &sheet, int col, int row);

@@ -2,6 +2,7 @@
 // of the active cell, selection blocks, editing, check boxes, combo lists, button cells,
 // resizing, note tips, and the user events in the order the handlers expect them.
 #include "grid/GridView.h"
+#include "grid/DisplayText.h"
 #include "ui/Keys.h"
 #include "ui/Colors.h"
 #include "grid/Units.h"
@@ -183,17 +184,6 @@ QFont GridView::fontOf(styles::Id id) const {
     font.setUnderline(f.fontUnderline);
     font.setStrikeOut(f.fontStrikethru);
     return fonts_.emplace(id, font).first->second;
-}
-
-template <class F> void GridView::onShownSheet(F &&f) {
-    const int old = sp_.Sheet();
-    try {
-        sp_.SetSheet(shownIndex());
-        f();
-        sp_.SetSheet(old);
-    } catch (const Error &) {
-        // a size the grid refuses changes nothing
-    }
 }
 
 void GridView::repaintSoon() {
@@ -720,8 +710,7 @@ bool GridView::beginEdit(const QString *typed) {
     editor_->setFont(fontOf(id));
     editor_->setMaxLength(f.maxEditLen > 0 ? f.maxEditLen : 32767);
     if (f.cellType == CellTypeEdit && f.editPassword) editor_->setEchoMode(QLineEdit::Password);
-    editor_->setAlignment((f.hAlign == 1 ? Qt::AlignRight : f.hAlign == 2 ? Qt::AlignHCenter : Qt::AlignLeft) |
-                          Qt::AlignVCenter);
+    editor_->setAlignment((cellAlignment(f) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     QPalette pal = editor_->palette();
     pal.setColor(QPalette::Base, palette().color(QPalette::Base));
     pal.setColor(QPalette::Text, toQColor(f.foreColor, palette()));
@@ -940,10 +929,12 @@ void GridView::mouseMoveEvent(QMouseEvent *e) {
     case Drag::ResizeRow: {
         const bool isCol = drag_ == Drag::ResizeCol;
         const int px = std::max(0, dragStartPx_ + ((isCol ? pos.x() : pos.y()) - dragStartPos_));
-        onShownSheet([&] {
-            if (isCol) sp_.SetColWidth(dragLine_, pixelsToColWidth(px));
-            else sp_.SetRowHeight(dragLine_, pixelsToRowHeight(px));
-        });
+        try {
+            if (isCol) sp_.setColWidth(shownIndex(), dragLine_, pixelsToColWidth(px));
+            else sp_.setRowHeight(shownIndex(), dragLine_, pixelsToRowHeight(px));
+        } catch (const Error &) {
+            // a size the grid refuses changes nothing
+        }
         return;
     }
     case Drag::Select: {

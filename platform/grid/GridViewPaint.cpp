@@ -46,22 +46,25 @@ QPixmap pixmapOf(const Picture &pic) {
 
 // Line styles of cell borders: width and dash pattern; 6 is a blank (window-coloured) line.
 QPen borderPen(const BorderLine &b, const QPalette &pal) {
-    QPen pen(b.style == 6 ? pal.color(QPalette::Base) : toQColor(b.color, pal));
+    QPen pen(b.style == LineStyle::Blank ? pal.color(QPalette::Base) : toQColor(b.color, pal));
     pen.setCapStyle(Qt::FlatCap);
     int width = 1;
     Qt::PenStyle st = Qt::SolidLine;
     switch (b.style) {
-    case 1: width = 2; break;           // solid
-    case 2: st = Qt::DashLine; break;
-    case 3: st = Qt::DotLine; break;
-    case 4: st = Qt::DashDotLine; break;
-    case 5: st = Qt::DashDotDotLine; break;
-    case 11: width = 1; break;          // fine solid
-    case 12: width = 2; st = Qt::DashLine; break;
-    case 13: width = 2; st = Qt::DotLine; break;
-    case 14: width = 2; st = Qt::DashDotLine; break;
-    case 15: width = 2; st = Qt::DashDotDotLine; break;
-    default: break;                     // 6 to 10: thin solid
+    case LineStyle::Solid: width = 2; break;
+    case LineStyle::Dash: st = Qt::DashLine; break;
+    case LineStyle::Dot: st = Qt::DotLine; break;
+    case LineStyle::DashDot: st = Qt::DashDotLine; break;
+    case LineStyle::DashDotDot: st = Qt::DashDotDotLine; break;
+    case LineStyle::Medium: width = 2; break;
+    case LineStyle::Thick: width = 3; break;
+    case LineStyle::MediumDash: width = 2; st = Qt::DashLine; break;
+    case LineStyle::MediumDot: width = 2; st = Qt::DotLine; break;
+    case LineStyle::FineDash: st = Qt::DashLine; break;
+    case LineStyle::FineDot: st = Qt::DotLine; break;
+    case LineStyle::FineDashDot: st = Qt::DashDotLine; break;
+    case LineStyle::FineDashDotDot: st = Qt::DashDotDotLine; break;
+    default: break; // blank and fine solid: one pixel
     }
     pen.setWidth(width);
     pen.setStyle(st);
@@ -69,9 +72,7 @@ QPen borderPen(const BorderLine &b, const QPalette &pal) {
 }
 
 Qt::Alignment alignOf(const Format &f) {
-    Qt::Alignment a = f.hAlign == 1 ? Qt::AlignRight : f.hAlign == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    a |= f.vAlign == 0 ? Qt::AlignTop : f.vAlign == 1 ? Qt::AlignBottom : Qt::AlignVCenter;
-    return a;
+    return cellAlignment(f);
 }
 
 } // namespace
@@ -229,8 +230,8 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
     }
 
     // coloured backgrounds, over the lines the back-colour style names
-    const bool coverH = look.backColorStyle == 0 || look.backColorStyle == 2;
-    const bool coverV = look.backColorStyle == 0 || look.backColorStyle == 3;
+    const bool coverH = look.backColorStyle == BackColorStyle::OverGrid || look.backColorStyle == BackColorStyle::OverHorizontal;
+    const bool coverV = look.backColorStyle == BackColorStyle::OverGrid || look.backColorStyle == BackColorStyle::OverVertical;
     auto foreOf = [&](int row, const Format &f) {
         const bool odd = row % 2 == 1;
         if (f.foreColor != kColorWindowText) return toQColor(f.foreColor, pal);
@@ -281,7 +282,7 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
                                 {r.left() - 1, r.top() - 1, r.right(), r.top() - 1},
                                 {r.left() - 1, r.bottom(), r.right(), r.bottom()}};
         for (int i = 0; i < 4; ++i)
-            if (f.borders[std::size_t(i)].style != 0) {
+            if (f.borders[std::size_t(i)].style != LineStyle::None) {
                 p.setPen(borderPen(f.borders[std::size_t(i)], pal));
                 p.drawLine(sides[i]);
             }
@@ -402,8 +403,8 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
     int flags = int(alignOf(f));
     if (f.wordWrap || f.editMultiLine) flags |= Qt::TextWordWrap;
     switch (f.textOrient) {
-    case 1:
-    case 5: { // vertical: the characters stacked
+    case TextOrient::VerticalLeftToRight:
+    case TextOrient::VerticalRightToLeft: { // vertical: the characters stacked
         QString stacked;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (i) stacked += QLatin1Char('\n');
@@ -415,17 +416,17 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
         p.restore();
         return;
     }
-    case 2:
-    case 3:
-    case 4: {
+    case TextOrient::Down:
+    case TextOrient::Up:
+    case TextOrient::Inverted: {
         p.save();
         p.setClipRect(inner, Qt::IntersectClip);
         QRect local;
-        if (f.textOrient == 2) { // downward
+        if (f.textOrient == TextOrient::Down) {
             p.translate(inner.topRight() + QPoint(1, 0));
             p.rotate(90);
             local = QRect(kPadX, 0, inner.height() - 2 * kPadX, inner.width());
-        } else if (f.textOrient == 3) { // upward
+        } else if (f.textOrient == TextOrient::Up) {
             p.translate(inner.bottomLeft() + QPoint(0, 1));
             p.rotate(-90);
             local = QRect(kPadX, 0, inner.height() - 2 * kPadX, inner.width());
@@ -475,7 +476,7 @@ void GridView::paintHeaderCell(QPainter &p, const QRect &r, int col, int row, co
     const bool active = (row == 0 || row == kHeader2) ? (col >= 1 && col == s.activeCol) : (col == 0 && row >= 1 && row == s.activeRow);
     if (active) back = back.darker(115);
     p.fillRect(r, back);
-    if (s.look.appearance >= 1) {
+    if (s.look.appearance != Appearance::Flat) {
         p.setPen(pal.color(QPalette::Light));
         p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
         p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
