@@ -492,6 +492,33 @@ TEST_F(View, UserResizeFollowsTheModelsFlags) {
     }
 }
 
+// The user resizes lines of the shown sheet while the program's cursor addresses another
+// sheet and cell: the cursor never moves, not even inside the handlers the change notifies.
+TEST_F(View, ResizingLeavesTheProgramsCursorAlone) {
+    s.InsertSheets(2, 1);
+    s.SetActiveSheet(2);
+    s.SetSheet(2);
+    s.SetMaxCols(5);
+    s.SetMaxRows(5);
+    s.SetSheet(1);
+    s.SetCol(4);
+    s.SetRow(7);
+    QApplication::processEvents();
+    std::vector<int> seen;
+    auto link = QObject::connect(&s, &Spread::sheetLayoutChanged, [&](int) { seen.push_back(s.Sheet()); });
+    const QRect colHdr = view.cellRect(2, 0);
+    const QPoint edge(colHdr.right() - 1, colHdr.center().y());
+    QTest::mousePress(&view, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&view, edge + QPoint(30, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, edge + QPoint(30, 0));
+    QObject::disconnect(link);
+    EXPECT_GT(s.sheetAt(2).colWidth(2), 8);
+    EXPECT_EQ(s.sheetAt(1).colWidth(2), 8);
+    ASSERT_FALSE(seen.empty());
+    for (int sheet : seen) EXPECT_EQ(sheet, 1);
+    EXPECT_EQ(std::make_tuple(s.Sheet(), s.Col(), s.Row()), std::make_tuple(1, 4, 7));
+}
+
 TEST_F(View, FrozenPanesStayPutWhileScrolling) {
     s.SetMaxRows(2000);
     s.SetMaxCols(50);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace grid;
@@ -294,6 +295,154 @@ TEST_F(Ops, LastDataCellIgnoresFormatOnlyCells) {
     s.SetRow(3);
     s.SetFormula(QStringLiteral("1"));
     EXPECT_EQ(s.sheetAt(1).lastDataCell(), std::make_pair(3, 7));
+}
+
+} // namespace
+
+namespace {
+
+// Undo of a sort, a text import or a line insertion records the whole sheet, empties the sheet
+// (MaxCols = MaxRows = 0) and writes the snapshot back: the headers must come back with it.
+TEST_F(Ops, WholeSheetSnapshotBringsBackHeadersSpansAndPageBreaks) {
+    struct Case {
+        const char *what;
+        std::function<void(Spread &)> change;
+    } cases[] = {
+        {"sort", [](Spread &g) {
+             g.SetSortKey(1, 1);
+             g.SetSortKeyOrder(1, 2);
+             g.Sort(1, 1, g.MaxCols(), g.MaxRows(), 0);
+         }},
+        {"text import", [](Spread &g) {
+             g.SetMaxCols(6);
+             g.SetMaxRows(14);
+             g.SetCol(6);
+             g.SetRow(14);
+             g.SetText(QStringLiteral("imported"));
+         }},
+        {"line insertion", [](Spread &g) {
+             g.SetMaxRows(g.MaxRows() + 2);
+             g.InsertRows(1, 2);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Spread g;
+        g.SetMaxCols(4);
+        g.SetMaxRows(10);
+        g.SetColHeaderRows(2);
+        auto at = [&](int col, int row, const char *text) {
+            g.SetCol(col);
+            g.SetRow(row);
+            g.SetText(QString::fromUtf8(text));
+        };
+        for (int r = 1; r <= 10; ++r) at(1, r, QByteArray::number(r).constData());
+        at(kHeader, kHeader, "ITEM");
+        at(1, kHeader, "GROUP");
+        at(2, kHeader2, "Title");
+        at(kHeader, 3, "row three");
+        g.SetCol(3);
+        g.SetRow(kHeader2);
+        g.SetFontBold(true); // a header cell's own format
+        g.SetCol(kAll);
+        g.SetRow(kHeader);
+        g.SetFontSize(11); // the header row's format
+        g.AddCellSpan(1, kHeader, 3, 1);
+        g.SetRowPageBreak(5, true);
+        g.SetRowHeight(kHeader2, 30);
+        const Workbook before = g.workbook();
+        const int maxCols = g.MaxCols(), maxRows = g.MaxRows();
+        const BlockSnapshot snap = g.ReadBlock(1, 1, maxCols, maxRows);
+        c.change(g);
+        g.SetMaxCols(0);
+        g.SetMaxRows(0);
+        g.SetMaxCols(maxCols);
+        g.SetMaxRows(maxRows);
+        g.WriteBlock(1, 1, maxCols, maxRows, snap);
+        EXPECT_EQ(g.GetText(kHeader, kHeader), QStringLiteral("ITEM"));
+        EXPECT_EQ(g.GetText(2, kHeader2), QStringLiteral("Title"));
+        EXPECT_TRUE(g.RowPageBreak(5));
+        EXPECT_TRUE(g.workbook() == before);
+    }
+}
+
+// A block whose bounds name the header (0) carries it; one of data cells leaves it alone.
+TEST_F(Ops, HeaderBoundsCarryTheHeaderAndDataBoundsDoNot) {
+    put(kHeader, 2, QStringLiteral("row head"));
+    put(2, kHeader, QStringLiteral("col head"));
+    put(2, 2, QStringLiteral("cell"));
+    const BlockSnapshot withHeaders = s.ReadBlock(0, 0, 3, 3), cellsOnly = s.ReadBlock(1, 1, 3, 3);
+    put(kHeader, 2, QStringLiteral("x"));
+    put(2, kHeader, QStringLiteral("y"));
+    put(2, 2, QStringLiteral("z"));
+    s.WriteBlock(1, 1, 3, 3, cellsOnly);
+    EXPECT_EQ(get(2, 2), QStringLiteral("cell"));
+    EXPECT_EQ(get(kHeader, 2), QStringLiteral("x")) << "a block of cells does not touch the headers";
+    s.WriteBlock(0, 0, 3, 3, withHeaders);
+    EXPECT_EQ(get(kHeader, 2), QStringLiteral("row head"));
+    EXPECT_EQ(get(2, kHeader), QStringLiteral("col head"));
+}
+
+// The grid's own clipboard form names each format once: a block of many cells sharing a few
+// formats costs about what the sheet spends on those cells.
+TEST_F(Ops, BlockBytesShareFormats) {
+    Spread g;
+    g.SetMaxCols(10);
+    g.SetMaxRows(1000);
+    g.SetCol(kAll);
+    g.SetRow(kAll);
+    g.SetCellType(CellTypeCurrency);
+    g.SetTypeCurrencyDecPlaces(3);
+    ValueArray values(1000, std::vector<QVariant>(10));
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 10; ++c) values[r][c] = r * 10.0 + c;
+    g.WriteValues(1, 1, values);
+    const BlockSnapshot block = g.ReadBlock(1, 1, 10, 1000);
+    const QByteArray bytes = encodeBlock(block);
+    EXPECT_LT(bytes.size(), 10000 * 24) << "bytes per cell: " << bytes.size() / 10000.0;
+    auto back = decodeBlock(bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(*back == block);
+}
+
+// Cells holding tabs, line breaks or a leading quote travel quoted, and paste back as they were.
+TEST_F(Ops, ClipboardTextQuotesCellsOtherProgramsWouldSplit) {
+    put(1, 1, QStringLiteral("two\twords"));
+    put(2, 1, QStringLiteral("line 1\nline 2"));
+    put(3, 1, QStringLiteral("\"quoted\" start"));
+    put(4, 1, QStringLiteral("say \"hi\""));
+    s.SetSelection(1, 1, 4, 1);
+    s.ClipboardCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("\"two\twords\"\t\"line 1\nline 2\"\t\"\"\"quoted\"\" start\"\tsay \"hi\"\n"));
+    // another program's copy carries only the text form
+    QApplication::clipboard()->setText(QApplication::clipboard()->text());
+    s.SetActiveCell(1, 5);
+    s.ClipboardPaste();
+    EXPECT_EQ(get(1, 5), QStringLiteral("two\twords"));
+    EXPECT_EQ(get(2, 5), QStringLiteral("line 1\nline 2"));
+    EXPECT_EQ(get(3, 5), QStringLiteral("\"quoted\" start"));
+    EXPECT_EQ(get(4, 5), QStringLiteral("say \"hi\""));
+    EXPECT_EQ(get(1, 6), QString()) << "the line break inside the cell starts no row";
+}
+
+TEST(ClipboardText, RowsAndQuotedFields) {
+    struct Case {
+        const char *what, *text;
+        std::vector<QStringList> rows;
+    } cases[] = {
+        {"tabs and LF", "a\tb\nc\n", {{"a", "b"}, {"c"}}},
+        {"CR LF and a last row without its break", "a\r\nb", {{"a"}, {"b"}}},
+        {"quoted tab and doubled quote", "\"x\ty\"\t\"say \"\"hi\"\"\"\n", {{"x\ty", "say \"hi\""}}},
+        {"quoted CR LF stays in the cell", "\"1\r\n2\"\tz\n", {{"1\r\n2", "z"}}},
+        {"a quote inside a field is text", "ab\"c\td\n", {{"ab\"c", "d"}}},
+        {"a quote left open is taken as it stands", "\"open\tnext\n", {{"\"open", "next"}}},
+        {"empty fields", "\t\n", {{"", ""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textToRows(QString::fromUtf8(c.text)), c.rows);
+    }
 }
 
 } // namespace
