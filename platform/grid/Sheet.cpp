@@ -676,7 +676,16 @@ void restoreLines(M &map, const std::vector<std::pair<int, V>> &saved, bool data
 template <class R>
 void Sheet::copyColumn(Sheet &dst, int col, int toCol, bool headers, int rowFrom, int rowTo, R &&toRow) const {
     if (col < 0 || col >= int(cols_.size())) return;
-    for (const Entry &e : cols_[col]) { // rows ascending: the header rows come first
+    const Column &src = cols_[col];
+    auto rowLess = [](const Entry &e, int r) { return e.row < r; };
+    const auto lo = std::lower_bound(src.begin(), src.end(), std::max(rowFrom, 1), rowLess);
+    const auto hi = std::lower_bound(lo, src.end(), rowTo + 1, rowLess);
+    std::size_t count = std::size_t(hi - lo);
+    if (headers) count += std::size_t(std::lower_bound(src.begin(), src.end(), 1, rowLess) - src.begin());
+    if (count == 0) return;
+    if (toCol >= int(dst.cols_.size())) dst.cols_.resize(toCol + 1);
+    dst.cols_[toCol].reserve(dst.cols_[toCol].size() + count); // exact, as a copied sheet holds them
+    for (const Entry &e : src) { // rows ascending: the header rows come first
         if (isHeaderRow(e.row)) {
             if (!headers) continue;
         } else if (e.row > rowTo) {
