@@ -229,7 +229,7 @@ GridView::Geometry GridView::geometry() const {
     const Sheet &s = shown();
     const SheetLayout &l = lay();
     g.area = area_;
-    g.hdrW = s.look.displayRowHeaders ? colPixels(s.colWidth(0)) : 0;
+    g.hdrW = s.look.displayRowHeaders ? colPixels(rowHeaderWidth(s)) : 0;
     g.hdr1H = rowHeaderPx(0);
     g.hdrH = g.hdr1H + rowHeaderPx(1);
     g.frozenCols = std::clamp(s.look.colsFrozen, 0, s.maxCols());
@@ -266,7 +266,7 @@ void GridView::relayout() {
     const int ext = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const bool wantH = s.look.scrollBars == 1 || s.look.scrollBars == 3, wantV = s.look.scrollBars >= 2;
     const bool tabsShown = sp_.SheetCount() > 1;
-    const int hdrW = s.look.displayRowHeaders ? colPixels(s.colWidth(0)) : 0;
+    const int hdrW = s.look.displayRowHeaders ? colPixels(rowHeaderWidth(s)) : 0;
     const int hdrH = rowHeaderPx(0) + rowHeaderPx(1);
     bool showH = wantH, showV = wantV;
     for (int pass = 0; pass < 2 && s.look.scrollBarsOnlyWhenNeeded; ++pass) {

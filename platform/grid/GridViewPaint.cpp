@@ -100,15 +100,36 @@ void GridView::paintEvent(QPaintEvent *) {
         for (const Axis &ya : g.ys) paintRowHeaders(p, g, ya);
     paintCorner(p, g);
 
-    // the frozen lines end at a darker line
+    // The frozen lines end at a darker line. It runs as far as the sheet's lines go, and not
+    // through a header span that crosses it.
+    const Sheet &s = shown();
+    const SheetLayout &l = lay();
     const QColor edge = pal.color(QPalette::Dark);
-    if (g.frozenCols > 0 && g.xs[0].clip1 > g.xs[0].clip0)
-        p.fillRect(QRect(g.xs[0].clip1 - 1, g.area.top(), 1, g.area.height()), edge);
-    if (g.frozenRows > 0 && g.ys[0].clip1 > g.ys[0].clip0)
-        p.fillRect(QRect(g.area.left(), g.ys[0].clip1 - 1, g.area.width(), 1), edge);
+    auto sheetEnd = [](const Axis (&axes)[2], const LineLayout &lay, int frozen, int count, int limit) {
+        const Axis &a = count > frozen ? axes[1] : axes[0];
+        return int(std::min<qint64>(limit, a.base + lay.offset(std::max(count, frozen) + 1)));
+    };
+    if (g.frozenCols > 0 && g.xs[0].clip1 > g.xs[0].clip0) {
+        const int x = g.xs[0].clip1 - 1;
+        const int bottom = sheetEnd(g.ys, l.rows, g.frozenRows, s.maxRows(), g.area.bottom() + 1);
+        const int rowTops[3] = {g.area.top(), g.area.top() + g.hdr1H, g.area.top() + g.hdrH};
+        for (int which = 0; which < 2; ++which) { // the header rows, each unless a span crosses
+            const Span *sp = s.spanAt(g.frozenCols, which == 0 ? 0 : kHeader2);
+            const bool crossed = sp && sp->col + sp->ncols - 1 > g.frozenCols;
+            if (!crossed && rowTops[which + 1] > rowTops[which])
+                p.fillRect(QRect(x, rowTops[which], 1, rowTops[which + 1] - rowTops[which]), edge);
+        }
+        if (bottom > rowTops[2]) p.fillRect(QRect(x, rowTops[2], 1, bottom - rowTops[2]), edge);
+    }
+    if (g.frozenRows > 0 && g.ys[0].clip1 > g.ys[0].clip0) {
+        const int y = g.ys[0].clip1 - 1;
+        const int right = sheetEnd(g.xs, l.cols, g.frozenCols, s.maxCols(), g.area.right() + 1);
+        const Span *sp = g.hdrW > 0 ? s.spanAt(0, g.frozenRows) : nullptr;
+        const int left = sp && sp->row + sp->nrows - 1 > g.frozenRows ? g.area.left() + g.hdrW : g.area.left();
+        if (right > left) p.fillRect(QRect(left, y, right - left, 1), edge);
+    }
 
     // the active cell
-    const Sheet &s = shown();
     const QRect cell = cellRect(s.activeCol, s.activeRow);
     if (!cell.isEmpty() && s.look.selectionPolicy >= 0) {
         p.save();
@@ -441,10 +462,27 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
     }
     default: break;
     }
-    if (f.ellipses && !(flags & Qt::TextWordWrap))
-        text = p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
-    // a text larger than its cell is cut at the cell's edge
     const QFontMetrics fm = p.fontMetrics();
+    // a number too wide for its cell would read as another number: it shows as "###"
+    if (!header) text = fitValueText(s, col, row, text, fm, textRect.width());
+    if (f.ellipses && !(flags & Qt::TextWordWrap)) text = fm.elidedText(text, Qt::ElideRight, textRect.width());
+    // lines taller than their cell start at its top and show whole, whatever the alignment:
+    // centred, the first and last lines would be cut away
+    if ((flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n'))) {
+        if (fm.boundingRect(textRect, flags, text).height() > textRect.height()) {
+            flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop;
+            const int whole = textRect.height() / std::max(1, fm.lineSpacing());
+            p.save();
+            p.setClipRect(whole >= 1 ? QRect(textRect.left() - kPadX, textRect.top(), textRect.width() + 2 * kPadX,
+                                             whole * fm.lineSpacing())
+                                     : inner,
+                          Qt::IntersectClip);
+            p.drawText(textRect, flags, text);
+            p.restore();
+            return;
+        }
+    }
+    // a text larger than its cell is cut at the cell's edge
     const bool fits = !(flags & Qt::TextWordWrap) && !text.contains(QLatin1Char('\n')) &&
                       fm.height() <= inner.height() && fm.horizontalAdvance(text) <= textRect.width();
     if (fits) {

@@ -1,6 +1,7 @@
 // Pagination: the printed extent, the repeated title lines, the scale the settings ask for and
 // the greedy cut of columns and rows into bands (row page breaks start a new band).
 #include "grid/PrintLayout.h"
+#include "grid/DisplayText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,7 @@ Layout paginate(const Sheet &sheet, const PaginateOptions &opt) {
     L.secondHeaderRow = sheet.look.colHeaderRows >= 2;
     L.colHeaderHeight =
         rowHeightPoints(sheet.rowHeight(0)) + (L.secondHeaderRow ? rowHeightPoints(sheet.rowHeight(kHeader2)) : 0);
-    L.rowHeaderWidth = colWidthPoints(sheet.colWidth(0));
+    L.rowHeaderWidth = colWidthPoints(grid::rowHeaderWidth(sheet));
 
     auto [extCol, extRow] = sheet.lastDataCell();
     extCol = std::min(extCol, sheet.maxCols());

@@ -200,7 +200,20 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
         return;
     }
     const QFontMetricsF fm(font, p.device());
+    // a number too wide for its cell would read as another number: it prints as "###"
+    if (!header) text = fitValueText(sheet, col, row, text, fm, r.width());
     if (f.ellipses && !wrap && !text.contains(QLatin1Char('\n'))) text = fm.elidedText(text, Qt::ElideRight, r.width());
+    // lines taller than their cell start at its top and print whole, whatever the alignment
+    if ((wrap || text.contains(QLatin1Char('\n'))) && fm.boundingRect(r, flags, text).height() > r.height()) {
+        flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop;
+        const int whole = int(r.height() / std::max(fm.lineSpacing(), 1e-6));
+        p.save();
+        p.setClipRect(whole >= 1 ? QRectF(rect.x(), r.y(), rect.width(), whole * fm.lineSpacing()) : rect,
+                      Qt::IntersectClip);
+        p.drawText(r, flags, text);
+        p.restore();
+        return;
+    }
     // A text larger than its cell is cut at the cell's edge, or at the edge of the empty
     // neighbours it flows over, as on the screen.
     const double w = fm.horizontalAdvance(text);

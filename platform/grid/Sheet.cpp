@@ -1,5 +1,7 @@
 // Sparse cell storage and the sheet operations (structure, search, sort, blocks).
 #include "grid/Sheet.h"
+#include "grid/DisplayText.h"
+#include "grid/Units.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -238,8 +240,12 @@ double Sheet::number(int col, int row) const {
     const Entry *e = find(col, row);
     if (!e) return 0;
     if (e->kind() == ContentKind::Number) return e->num;
+    const QString t = e->text();
+    // a date cell reads its text under its own format
+    if (const Format &f = styles::get(e->style()); f.cellType == CellTypeDate)
+        if (auto day = readDate(f, t)) return *day;
     bool ok = false;
-    const double v = e->text().trimmed().toDouble(&ok);
+    const double v = t.trimmed().toDouble(&ok);
     return ok ? v : 0;
 }
 void Sheet::setText(int col, int row, const QString &t) { ensure(col, row).setText(t); }
@@ -397,6 +403,18 @@ void Sheet::setRowHeight(int row, double h) {
     } else {
         rowHeights_.erase(row);
     }
+}
+
+bool Sheet::fitRowsToFont(int row, double fontSize) {
+    const double needed = rowHeightForFont(fontSize);
+    if (needed <= defaultRowHeight_) return false;
+    if (row == kAll) { // every row of the default height
+        defaultRowHeight_ = needed;
+        return true;
+    }
+    if (row < 1 || rowHeights_.count(row)) return false;
+    rowHeights_[row] = needed;
+    return true;
 }
 
 // ---- spans --------------------------------------------------------------------------------
@@ -621,6 +639,22 @@ void Sheet::sort(int col, int row, int col2, int row2, int by, const std::vector
             auto [c, r] = at(line, k);
             setCell(c, r, d);
         }
+    // A span within one moving line of the block moves with it; one across several lines
+    // cannot follow any one of them and stays where it is.
+    // A moved span takes the place of one it comes to overlap.
+    std::vector<int> placeOf(n);
+    for (int line = 0; line < n; ++line) placeOf[order[line]] = line;
+    std::vector<Span> moved;
+    std::erase_if(spans_, [&](const Span &sp) {
+        const bool inBlock = sp.col >= c1 && sp.col + sp.ncols - 1 <= c2 && sp.row >= r1 && sp.row + sp.nrows - 1 <= r2;
+        if (!inBlock || (rows ? sp.nrows : sp.ncols) != 1) return false;
+        Span t = sp;
+        int &start = rows ? t.row : t.col;
+        start = (rows ? r1 : c1) + placeOf[std::size_t(start - (rows ? r1 : c1))];
+        moved.push_back(t);
+        return true;
+    });
+    for (const Span &sp : moved) addSpan(sp);
 }
 
 // ---- blocks -------------------------------------------------------------------------------

@@ -161,6 +161,9 @@ public:
     double rowHeight(int row) const;
     void setColWidth(int col, double width);
     void setRowHeight(int row, double height);
+    // A row of the default height grows to show a font of this size whole, as in a
+    // spreadsheet (kAll: every such row); a height set on the row stays. True when one grew.
+    bool fitRowsToFont(int row, double fontSize);
     double defaultColWidth() const { return defaultColWidth_; }
     double defaultRowHeight() const { return defaultRowHeight_; }
     const std::map<int, double> &colWidths() const { return colWidths_; }

@@ -247,7 +247,6 @@ GRID_EXTRA_PROP(Picture, const Picture &, TypePictPicture, picture)
 GRID_FORMAT_PROP(int, int, CellType, cellType, checkRange(v, 0, 13, "CellType"))
 GRID_FORMAT_PROP(bool, bool, Lock, lock, GRID_NO_CHECK)
 GRID_FORMAT_PROP(QString, const QString &, FontName, fontName, checkLen(v, 255, "FontName"))
-GRID_FORMAT_PROP(double, double, FontSize, fontSize, checkRange(v, 1, 409, "FontSize"))
 GRID_FORMAT_PROP(bool, bool, FontBold, fontBold, GRID_NO_CHECK)
 GRID_FORMAT_PROP(bool, bool, FontItalic, fontItalic, GRID_NO_CHECK)
 GRID_FORMAT_PROP(bool, bool, FontUnderline, fontUnderline, GRID_NO_CHECK)
@@ -309,6 +308,13 @@ GRID_FORMAT_PROP(int, int, TypeCheckTextAlign, checkTextAlign, checkRange(v, 0, 
 #undef GRID_FORMAT_PROP
 #undef GRID_FORMAT_ENUM_PROP
 #undef GRID_NO_CHECK
+
+double Spread::FontSize() const { return cur().format(c(), r()).fontSize; }
+void Spread::SetFontSize(double v) {
+    checkRange(v, 1, 409, "FontSize");
+    setFormat([&](Format &f) { f.fontSize = v; });
+    if (cur().fitRowsToFont(r(), v)) changedLayout();
+}
 
 // ---- combo box ----
 
