@@ -1,6 +1,9 @@
 // Operations over a sheet: search, sort, insertion and deletion (spans follow), selection
 // markers, clipboard, and the block snapshots undo keeps.
 #include "grid/BlockCodec.h"
+#include "grid/DisplayText.h"
+#include "grid/Units.h"
+#include "support/TestSupport.h"
 #include "grid/Spread.h"
 
 #include <QApplication>
@@ -443,6 +446,113 @@ TEST(ClipboardText, RowsAndQuotedFields) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(textToRows(QString::fromUtf8(c.text)), c.rows);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Ops, SortMovesSpansWithTheirRows) {
+    const QStringList keys{"c", "a", "b"};
+    for (int r = 0; r < keys.size(); ++r) put(1, r + 1, keys[r]);
+    s.AddCellSpan(2, 1, 2, 1); // row "c", columns 2..3
+    s.AddCellSpan(4, 2, 1, 2); // rows 2..3: crosses two sorted rows, stays
+    s.SetSortKey(1, 1);
+    s.SetSortKeyOrder(1, 1);
+    s.Sort(1, 1, 4, 3, 0);
+    EXPECT_EQ(get(1, 3), QStringLiteral("c"));
+    int c, r, w, h;
+    ASSERT_TRUE(s.GetCellSpan(2, 3, c, r, w, h)) << "the span went with row \"c\"";
+    EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(2, 3, 2, 1));
+    EXPECT_FALSE(s.GetCellSpan(2, 1, c, r, w, h));
+    ASSERT_TRUE(s.GetCellSpan(4, 2, c, r, w, h));
+    EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(4, 2, 1, 2));
+}
+
+TEST_F(Ops, WriteBlockEndsSpansAtTheSheetsEdge) {
+    s.AddCellSpan(1, 1, 3, 4); // 3 x 4 at the block's first cell
+    const BlockSnapshot block = s.ReadBlock(1, 1, 3, 4);
+    s.WriteBlock(3, 8, 4, 10, block); // columns 3..4 and rows 8..10 are what is left
+    int c, r, w, h;
+    ASSERT_TRUE(s.GetCellSpan(3, 8, c, r, w, h));
+    EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(3, 8, 2, 3));
+    testsupport::TempDir dir;
+    ASSERT_TRUE(s.SaveToFile(dir.file(QStringLiteral("b.QS8")), false));
+    Spread back;
+    EXPECT_TRUE(back.LoadFromFile(dir.file(QStringLiteral("b.QS8")))) << back.LastFileError().toStdString();
+}
+
+// A date cell reads a text under its own format; its value is the day number.
+TEST_F(Ops, DateCellsReadTheirTextUnderTheirFormat) {
+    struct Case {
+        const char *what;
+        int format, separator;
+        const char *text;
+        double value;
+    } cases[] = {
+        {"day first", 1, 47, "25/12/2020", 44190},
+        {"month first", 2, 47, "12/25/2020", 44190},
+        {"year first with the cell's separator", 3, 45, "2020-12-25", 44190},
+        {"a slash is always taken", 3, 45, "2020/12/25", 44190},
+        {"two-digit year", 1, 47, "25/12/20", 44190},
+        {"two-digit year of the last century", 1, 47, "01/01/99", 36161},
+        {"no such day", 1, 47, "31/02/2020", 0},
+        {"not a date", 1, 47, "Natal", 0},
+        {"a day number as text stays a number", 1, 47, "44190", 44190},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        s.SetCol(2);
+        s.SetRow(2);
+        s.SetCellType(CellTypeDate);
+        s.SetTypeDateFormat(c.format);
+        s.SetTypeDateSeparator(c.separator);
+        s.SetText(QString::fromUtf8(c.text));
+        EXPECT_EQ(s.Value(), c.value);
+        EXPECT_EQ(s.Text(), QString::fromUtf8(c.text)) << "the text stays as written";
+    }
+    s.SetTypeDateFormat(1);
+    s.SetTypeDateSeparator(45);
+    s.SetText(QStringLiteral("25/12/2020"));
+    EXPECT_EQ(displayText(s.sheetAt(1), 2, 2), QStringLiteral("25-12-2020")) << "shown in the cell's format";
+}
+
+TEST_F(Ops, LargerFontsGrowRowsOfTheDefaultHeight) {
+    const double def = s.RowHeight(1);
+    s.SetRowHeight(3, 11.875); // the default, so still following it
+    s.SetRowHeight(4, 12);     // a height of its own
+    for (int row : {2, 3, 4}) {
+        s.SetCol(1);
+        s.SetRow(row);
+        s.SetFontSize(16);
+    }
+    EXPECT_GE(s.RowHeight(2), 16 * 1.117 + 1.5) << "16-point text shows whole";
+    EXPECT_EQ(s.RowHeight(3), s.RowHeight(2));
+    EXPECT_EQ(s.RowHeight(4), 12) << "a height set on the row stays";
+    EXPECT_EQ(s.RowHeight(1), def);
+    s.SetCol(1);
+    s.SetRow(1);
+    s.SetFontSize(9);
+    EXPECT_EQ(s.RowHeight(1), def) << "the default font fits the default row";
+    s.SetCol(2);
+    s.SetRow(kAll);
+    s.SetFontSize(12);
+    EXPECT_GT(s.RowHeight(1), def) << "a whole column grows every row of the default height";
+    EXPECT_EQ(s.RowHeight(4), 12);
+}
+
+TEST_F(Ops, TheRowHeaderFitsItsLabels) {
+    const grid::Sheet &sheet = s.sheetAt(1);
+    EXPECT_EQ(rowHeaderWidth(sheet), 6) << "ten rows fit the default width";
+    s.SetMaxRows(1234567);
+    const double wide = rowHeaderWidth(sheet);
+    EXPECT_GT(wide, 6);
+    EXPECT_GE(colWidthToPixels(wide), 7 * 0.556 * 12 + 8) << "seven digits of the 9-point header font";
+    s.SetRowHeaderDisplay(0);
+    EXPECT_EQ(rowHeaderWidth(sheet), 6) << "no labels, nothing to fit";
+    s.SetRowHeaderDisplay(1);
+    s.SetColWidth(kHeader, 0);
+    EXPECT_EQ(rowHeaderWidth(sheet), 0) << "a hidden header column stays hidden";
 }
 
 } // namespace
