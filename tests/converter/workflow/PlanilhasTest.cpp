@@ -309,7 +309,7 @@ TEST(PlanilhaLayout, WorksheetShapeHeadersAndPrint) {
         EXPECT_EQ(nc, gr.ncols);
         EXPECT_EQ(nr, 1);
     }
-    const double widths[20] = {5, 36, 5, 36, 6.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 5, 3, 3.5, 5, 3.5, 3.5, 5, 3.5};
+    const double widths[20] = {5, 36, 5, 36, 6.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 4, 6, 3, 3.5, 5, 3.5, 3.5, 5, 3.5};
     EXPECT_EQ(g.ColWidth(grid::kHeader), widths[0]);
     for (int col = 1; col <= 19; ++col) EXPECT_EQ(g.ColWidth(col), widths[col]) << col;
     EXPECT_EQ(g.RowHeight(500), workflow::AlturaLinhaVisivel);
