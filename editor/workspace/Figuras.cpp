@@ -223,6 +223,12 @@ const std::map<QString, Desenho> &desenhos()
              p.setBrush(Amarelo);
              p.drawEllipse(QPointF(16.5, 8.5), 2, 2);
          }},
+        {QStringLiteral("planilha"), [](QPainter &p) {
+             grade(p, QRectF(2.5, 3.5, 19, 17));
+             pena(p, Tinta, 1.2);
+             p.setBrush(Verde);
+             p.drawRect(QRectF(2.5, 3.5, 19, 4.5));
+         }},
         {QStringLiteral("pagina"), [](QPainter &p) {
              folha(p);
              pena(p, Azul, 1);

@@ -4,6 +4,7 @@
 
 #include "grid/GridView.h"
 #include "grid/Spread.h"
+#include "workspace/Figuras.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 
@@ -62,6 +63,7 @@ FormSpread::FormSpread(int indice, QWidget *parent)
     view_ = new grid::GridView(*spread_, this);
     setWidget(view_);
     setWindowTitle(legenda());
+    setWindowIcon(IconeFigura(QStringLiteral("planilha")));
     resize(640, 420);
     view_->installEventFilter(this);
 

@@ -60,6 +60,7 @@ MDISistema::MDISistema(const Ambiente &ambiente, QWidget *parent) : QMainWindow(
     Module1::JanelaPrincipal = this;
     setWindowTitle(QStringLiteral("Quenvo Zevivoruzud - Duruze8"));
     setObjectName(QStringLiteral("MDISistema"));
+    setWindowIcon(IconeFigura(QStringLiteral("planilha")));
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(ui::toQColor(Module1::CorAreaSistema));
     setCentralWidget(mdi_);
@@ -182,8 +183,8 @@ void MDISistema::montaBarras()
                 tb->addWidget(rotulo);
                 formula_ = new QLineEdit(tb);
                 formula_->setObjectName(IdFormula);
-                formula_->setMinimumWidth(ui::twipsToPixels(3600));
-                formula_->setMaximumWidth(ui::twipsToPixels(5400));
+                formula_->setMinimumWidth(ui::twipsToPixels(2400));
+                formula_->setMaximumWidth(ui::twipsToPixels(3600));
                 tb->addWidget(formula_);
             } else {
                 tb->addAction(acao(item));
