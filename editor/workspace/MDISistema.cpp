@@ -133,7 +133,7 @@ void MDISistema::montaFerramentas()
     }
     // Ctrl+B switches the edit lock from anywhere in the window, before the worksheet's keys.
     acao(IdComando(9))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    acao(IdComando(9))->setShortcutContext(Qt::ApplicationShortcut);
+    acao(IdComando(9))->setShortcutContext(Qt::WindowShortcut);
 
     popUp_ = new QMenu(this);
     popUp_->setObjectName(IdPopUp);
