@@ -71,7 +71,7 @@ SobreEditor::SobreEditor(const SobreHost &host, QWidget *parent)
     } nomes[] = {
         {1, QStringLiteral("Qo-Duruze8 (Editor Quenvo)"), ui::twipsRect(1560, 180, 4600, 360)},
         {3, QStringLiteral("Versão 1.00.0004"), ui::twipsRect(1560, 560, 4600, 270)},
-        {2, QStringLiteral("Planilhas de duas pastas, relatórios, impressão e visualização"),
+        {2, QStringLiteral("Planilhas, relatórios, impressão e visualização"),
          ui::twipsRect(1560, 860, 4700, 270)},
         {0, QStringLiteral("Acesse:"), ui::twipsRect(1560, 1500, 780, 270)},
         {4, QString::fromUtf8(EnderecoSiteEditor), ui::twipsRect(2340, 1500, 3800, 270)},
