@@ -736,7 +736,7 @@ void Sheet::copyColumn(Sheet &dst, int col, int toCol, bool headers, int rowFrom
     }
 }
 
-BlockSnapshot Sheet::readBlock(int col, int row, int col2, int row2) const {
+BlockSnapshot Sheet::readBlock(int col, int row, int col2, int row2, bool withHeaders) const {
     BlockSnapshot b;
     b.valid = true;
     b.wholeRows = col == kAll || (col <= 1 && col2 >= maxCols_ && col2 >= 1);
@@ -745,8 +745,8 @@ BlockSnapshot Sheet::readBlock(int col, int row, int col2, int row2) const {
     const int r1 = row == kAll ? 1 : row, r2 = row == kAll ? maxRows_ : row2;
     if (c2 < c1 || r2 < r1) return b;
     const bool whole = b.wholeRows && b.wholeCols;
-    b.headerCol = c1 <= 0 || whole;
-    b.headerRows = r1 <= 0 || whole;
+    b.headerCol = withHeaders && (c1 <= 0 || whole);
+    b.headerRows = withHeaders && (r1 <= 0 || whole);
     // data lines d1..c2 and e1..r2, numbered from 1 in the block; headers keep their numbers
     const int d1 = std::max(c1, 1), e1 = std::max(r1, 1);
     b.ncols = std::max(0, c2 - d1 + 1);

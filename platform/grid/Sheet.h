@@ -189,7 +189,9 @@ public:
     void sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys);
     ValueArray readValues(int col, int row, int col2, int row2) const;
     void writeValues(int col, int row, const ValueArray &values);
-    BlockSnapshot readBlock(int col, int row, int col2, int row2) const;
+    // withHeaders false leaves the headers out even of a whole-sheet block (the clipboard's
+    // copy, which pastes elsewhere).
+    BlockSnapshot readBlock(int col, int row, int col2, int row2, bool withHeaders = true) const;
     void writeBlock(int col, int row, int col2, int row2, const BlockSnapshot &block);
 
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).

@@ -682,7 +682,7 @@ void Spread::ClipboardCopy() {
     if (col < 0 || row == kAll) return;
     auto *mime = new QMimeData;
     mime->setText(blockToText(src, col, row, col2, row2));
-    mime->setData(QString::fromLatin1(kBlockMimeType), encodeBlock(src.readBlock(col, row, col2, row2)));
+    mime->setData(QString::fromLatin1(kBlockMimeType), encodeBlock(src.readBlock(col, row, col2, row2, false)));
     QApplication::clipboard()->setMimeData(mime);
 }
 

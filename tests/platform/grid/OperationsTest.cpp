@@ -556,3 +556,23 @@ TEST_F(Ops, TheRowHeaderFitsItsLabels) {
 }
 
 } // namespace
+
+namespace {
+
+// The clipboard's copy of the whole sheet is of its cells: pasted elsewhere it leaves that
+// place's headers alone.
+TEST_F(Ops, AWholeSheetCopyPastesNoHeaders) {
+    put(1, 1, QStringLiteral("cell"));
+    put(1, kHeader, QStringLiteral("title"));
+    s.SetSelection(-1, -1, -1, -1);
+    s.ClipboardCopy();
+    put(1, kHeader, QStringLiteral("kept"));
+    s.ClearSelection();
+    s.SetActiveCell(2, 3);
+    s.ClipboardPaste();
+    EXPECT_EQ(get(2, 3), QStringLiteral("cell"));
+    EXPECT_EQ(get(1, kHeader), QStringLiteral("kept"));
+    EXPECT_EQ(get(2, kHeader), QString());
+}
+
+} // namespace
