@@ -712,28 +712,28 @@ void Sheet::copyColumn(Sheet &dst, int col, int toCol, bool headers, int rowFrom
     if (col < 0 || col >= int(cols_.size())) return;
     const Column &src = cols_[col];
     auto rowLess = [](const Entry &e, int r) { return e.row < r; };
-    const auto lo = std::lower_bound(src.begin(), src.end(), std::max(rowFrom, 1), rowLess);
+    const auto headEnd = std::lower_bound(src.begin(), src.end(), 1, rowLess); // the header rows come first
+    const auto lo = std::lower_bound(headEnd, src.end(), std::max(rowFrom, 1), rowLess);
     const auto hi = std::lower_bound(lo, src.end(), rowTo + 1, rowLess);
-    std::size_t count = std::size_t(hi - lo);
-    if (headers) count += std::size_t(std::lower_bound(src.begin(), src.end(), 1, rowLess) - src.begin());
-    if (count == 0) return;
+    if ((!headers || headEnd == src.begin()) && lo == hi) return;
     if (toCol >= int(dst.cols_.size())) dst.cols_.resize(toCol + 1);
-    dst.cols_[toCol].reserve(dst.cols_[toCol].size() + count); // exact, as a copied sheet holds them
-    for (const Entry &e : src) { // rows ascending: the header rows come first
-        if (isHeaderRow(e.row)) {
-            if (!headers) continue;
-        } else if (e.row > rowTo) {
-            break;
-        } else if (e.row < rowFrom) {
-            continue;
+    Column &out = dst.cols_[toCol];
+    // The rows they land on hold nothing (a fresh block, or an area the write emptied): each
+    // run goes in at once where it belongs, however many cells the column holds around it.
+    auto put = [&](Column::const_iterator from, Column::const_iterator to) {
+        if (from == to) return;
+        Column run(from, to);
+        for (Entry &e : run) {
+            const int source = e.row;
+            e.row = toRow(source);
+            if (!extras_.empty())
+                if (const CellExtra *x = extra(col, source)) dst.extras_[key(toCol, e.row)] = *x;
         }
-        const int row = toRow(e.row);
-        Entry &d = dst.ensure(toCol, row);
-        d = e;
-        d.row = row;
-        if (!extras_.empty())
-            if (const CellExtra *x = extra(col, e.row)) dst.extras_[key(toCol, row)] = *x;
-    }
+        const auto at = std::lower_bound(out.begin(), out.end(), run.front().row, rowLess);
+        out.insert(at, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    };
+    if (headers) put(src.begin(), headEnd);
+    put(lo, hi);
 }
 
 BlockSnapshot Sheet::readBlock(int col, int row, int col2, int row2, bool withHeaders) const {

@@ -576,3 +576,22 @@ TEST_F(Ops, AWholeSheetCopyPastesNoHeaders) {
 }
 
 } // namespace
+
+namespace {
+
+// A block written back in the middle of filled columns lands between the cells around it.
+TEST_F(Ops, ABlockWrittenAmongFilledRowsKeepsTheirOrder) {
+    for (int r = 1; r <= 10; ++r) {
+        put(1, r, QStringLiteral("a%1").arg(r));
+        put(2, r, QStringLiteral("b%1").arg(r));
+    }
+    const Workbook before = s.workbook();
+    const BlockSnapshot block = s.ReadBlock(1, 4, 2, 6);
+    s.ClearRange(1, 4, 2, 6, false);
+    put(2, 5, QStringLiteral("changed"));
+    s.WriteBlock(1, 4, 2, 6, block);
+    EXPECT_TRUE(s.workbook() == before);
+    EXPECT_EQ(s.SearchCol(1, 0, -1, QStringLiteral("a7"), 0), 7) << "the column is still in row order";
+}
+
+} // namespace
