@@ -3,6 +3,8 @@
 // file is never written.
 #include "db/Internal.h"
 
+#include "base/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <mdbtools.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unistd.h>
 
 namespace dao::detail {
 
@@ -348,9 +351,19 @@ private:
 
 bool isJetFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(32);
+    QByteArray head;
+    const int held = base::heldDescriptor(path);
+    if (held >= 0) {
+        // A file this process holds is read through the held descriptor: closing one of our
+        // own would drop the process's locks on it.
+        head.resize(32);
+        const ssize_t got = ::pread(held, head.data(), size_t(head.size()), 0);
+        head.resize(got > 0 ? qsizetype(got) : 0);
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        head = f.read(32);
+    }
     if (head.size() < 20) return false;
     return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
 }

@@ -14,27 +14,11 @@ using dbtest::field;
 
 namespace {
 
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.Number();
-    }
-    return 0;
-}
+using dbtest::errorOf;
 
-// A small database with one table "Empresas" (Código, Nome) and n rows.
 QString makeDatabase(const testsupport::TempDir &dir, const QString &name, int n)
 {
-    const QString path = dir.file(name);
-    Database db = CreateDatabase(path);
-    db.CreateTable(dbtest::table("Empresas", {field("Código", DataType::Long), field("Nome", DataType::Text, 40),
-                                              field("Data", DataType::Date), field("Obs", DataType::Memo)}, 1));
-    Recordset rs = db.OpenRecordset("Empresas");
-    for (int i = 1; i <= n; ++i) addRow(rs, {i, QStringLiteral("Empresa %1").arg(i), Variant::date(18294 + i), "m\nn"});
-    db.Close();
-    return path;
+    return dbtest::makeDatabase(dir.file(name), n);
 }
 
 TEST(DatabaseOpen, ErrorsOfOpening)
@@ -178,6 +162,8 @@ TEST(DatabaseCompact, TheCopyKeepsEveryRowAndIsNoLarger)
     EXPECT_TRUE(rb.Eof());
     EXPECT_EQ(rows, 1000);
     EXPECT_EQ(b.Table("Empresas").fields.size(), 4u);
+    a.Close();
+    b.Close();
     // Failures leave the destination alone, and tell.
     EXPECT_EQ(errorOf([&] { CompactDatabase(d, r); }), ErrDatabaseExists);
     EXPECT_EQ(errorOf([&] { CompactDatabase(dir.file("Falta.Mdb"), dir.file("Z.Mdb")); }), ErrFileNotFound);
@@ -228,7 +214,14 @@ TEST(DatabaseStorage, AnySqliteToolReadsTypesAndDayNumbers)
     EXPECT_EQ(t.indexes[0].fields, std::vector<int>({0, 1}));
     EXPECT_EQ(t.indexes[1].name, "CodAMI");
     EXPECT_EQ(t.indexes[1].fields, std::vector<int>({1, 0}));
-    EXPECT_TRUE(t.fields[0].required);
+    // A key field is not "required" unless declared so; the file still refuses it Null, also
+    // to other tools.
+    EXPECT_FALSE(t.fields[0].required);
+    ASSERT_EQ(sqlite3_open_v2(dir.file("T.Mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_extended_result_codes(raw, 1);
+    EXPECT_EQ(sqlite3_exec(raw, "INSERT INTO \"Férias\" (\"AnoMês\") VALUES ('201902')", nullptr, nullptr, nullptr),
+              SQLITE_CONSTRAINT_CHECK);
+    sqlite3_close(raw);
     EXPECT_EQ(t.fields[6].defaultValue, Variant(short(3)));
 }
 
