@@ -223,6 +223,12 @@ private:
             f.size = f.type == DataType::Text
                          ? (col->col_type == MDB_REPID ? 38 : (mdb_->f->jet_version == MDB_VER_JET3 ? col->col_size : col->col_size / 2))
                          : (f.type == DataType::Binary ? col->col_size : fixedSize(f.type));
+            // The field's properties as Access keeps them; a default that is an expression
+            // ("=Date()") gives no value here.
+            if (const char *required = mdb_col_get_prop(col, "Required"))
+                f.required = QString::fromUtf8(required).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+            if (const char *value = mdb_col_get_prop(col, "DefaultValue"))
+                f.defaultValue = defaultFromLiteral(QString::fromUtf8(value), f, false);
             def.fields.push_back(f);
         }
         for (unsigned i = 0; i < td->num_idxs; ++i) {

@@ -558,7 +558,12 @@ public:
             // which a check says without making it required for whoever reads the definition.
             if (f.required) col += QStringLiteral(" NOT NULL");
             else if (inKey[i]) col += QStringLiteral(" CHECK (%1 IS NOT NULL)").arg(quoted(f.name));
-            if (!f.defaultValue.isNull()) col += QStringLiteral(" DEFAULT ") + sqlLiteral(f.defaultValue);
+            if (!f.defaultValue.isNull()) {
+                // Stored as the field stores values, so it reads back the same (a currency's in ten-thousandths).
+                FieldDef loose = f;
+                loose.required = false;
+                col += QStringLiteral(" DEFAULT ") + sqlLiteral(convertForField(loose, f.defaultValue));
+            }
             parts << col;
         }
         auto fieldList = [&](const IndexDef &ix) {

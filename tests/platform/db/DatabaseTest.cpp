@@ -3,8 +3,11 @@
 #include "DbTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -173,6 +176,40 @@ TEST(DatabaseCompact, TheCopyKeepsEveryRowAndIsNoLarger)
     EXPECT_FALSE(QFile::exists(dir.file("Y.Mdb")));
 }
 
+TEST(DatabaseCompact, AFullDiskIsReportedAsSuchAndTheSourceStaysIntact)
+{
+    testsupport::TempDir dir;
+    const QString d = makeDatabase(dir, "Qo-RH-LAN.Mdb", 3000);
+    QFile in(d);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray source = in.readAll();
+    in.close();
+    // The disk "fills up" during the copy: writes past 32 KiB fail.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 32 * 1024;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    int number = 0;
+    QString description;
+    try {
+        CompactDatabase(d, dir.file("Qo-RH-LAN-R.Mdb"));
+    } catch (const Error &e) {
+        number = e.Number();
+        description = e.Description();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(number, ErrDiskFull) << description.toStdString();
+    EXPECT_FALSE(description.contains("danificado")) << description.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Qo-RH-LAN.Mdb"}) << "no partial copy left";
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), source);
+    Database db = OpenDatabase(d, OpenMode::Shared);
+    EXPECT_FALSE(db.OpenRecordset("Empresas").Eof());
+}
+
 TEST(DatabaseStorage, AnySqliteToolReadsTypesAndDayNumbers)
 {
     testsupport::TempDir dir;
@@ -237,6 +274,55 @@ TEST(DatabaseStorage, NamesWithQuotesAndAccentsAreIdentifiersNotSql)
     rs.Seek("=", 1);
     EXPECT_EQ(rs.Value("nome'").toString(), "O'Brien \"x\"");
     EXPECT_EQ(db.TableNames(), QStringList({odd}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DatabaseStorage, CurrencyKeepsEveryDigitAsTenThousandthsInAnInteger)
+{
+    testsupport::TempDir dir;
+    {
+        Database db = CreateDatabase(dir.file("M.Mdb"));
+        db.CreateTable(dbtest::table("Valores", {field("Código", DataType::Long),
+                                                 field("Moeda", DataType::Currency, 0, false, Variant::currency(1.5))},
+                                     1));
+        Recordset rs = db.OpenRecordset("Valores");
+        // Texts and whole numbers arrive exactly; the last digits are those a double drops.
+        addRow(rs, {1, "922337203685477,5807"});
+        addRow(rs, {2, "-922337203685477.5808"});
+        addRow(rs, {3, "12345678901234,56785"}); // half to even at the fifth decimal: stays ...5678
+        addRow(rs, {4, 2147483647});
+        rs.AddNew();
+        rs.SetValue("Código", 5);
+        EXPECT_EQ(errorOf([&] { rs.SetValue("Moeda", "922337203685477,5808"); }), ErrNumericOverflow);
+        rs.Update(); // the default
+        db.Close();
+    }
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("M.Mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT typeof(\"Moeda\"), \"Moeda\" FROM \"Valores\" ORDER BY \"Código\"", -1, &st, nullptr);
+    std::vector<qint64> stored;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "integer");
+        stored.push_back(sqlite3_column_int64(st, 1));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    EXPECT_EQ(stored, (std::vector<qint64>{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                                           123456789012345678, 21474836470000, 15000}));
+
+    Database db = OpenDatabase(dir.file("M.Mdb"), OpenMode::Shared);
+    Recordset rs = db.OpenRecordset("Valores");
+    rs.SetIndex("PrimaryKey");
+    const char *texts[] = {"922337203685477,5807", "-922337203685477,5808", "12345678901234,5678", "2147483647", "1,5"};
+    for (int i = 0; i < 5; ++i, rs.MoveNext()) {
+        EXPECT_EQ(rs.Value("Moeda").currencyScaledValue(), stored[size_t(i)]);
+        EXPECT_EQ(rs.Value("Moeda").toString(), texts[i]);
+    }
+    EXPECT_EQ(db.Table("Valores").fields[1].defaultValue, Variant::currency(1.5));
 }
 
 } // namespace
