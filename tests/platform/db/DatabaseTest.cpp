@@ -114,6 +114,32 @@ TEST(DatabaseOpen, SharedWriteStoresEachUpdateAtOnce)
     EXPECT_FALSE(other.NoMatch());
 }
 
+TEST(DatabaseOpen, AWriteMetByAReaderIsLockedNotUnopenable)
+{
+    testsupport::TempDir dir;
+    const QString path = makeDatabase(dir, "BarraQO-S8.Mdb", 3);
+    Database reader = OpenDatabase(path, OpenMode::SharedWrite);
+    Recordset walk = reader.OpenRecordset("Empresas"); // its walk keeps a read going
+    Database writer = OpenDatabase(path, OpenMode::SharedWrite);
+    Recordset rs = writer.OpenRecordset("Empresas");
+    try {
+        addRow(rs, {9, "Nove"});
+        ADD_FAILURE() << "written under a reader";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.Number(), ErrLocked) << e.Description().toStdString();
+        EXPECT_EQ(e.SqliteCode() & 0xff, SQLITE_BUSY);
+    }
+    // Opening it exclusively is another matter: the file is in use.
+    try {
+        OpenDatabase(path, OpenMode::Exclusive);
+        ADD_FAILURE() << "opened exclusively";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.Number(), ErrCannotOpenFile);
+    }
+    walk.Close();
+    addRow(rs, {9, "Nove"}); // once the reader is done, the write goes through
+}
+
 TEST(DatabaseOpen, ClosingADatabaseClosesItsRecordsets)
 {
     testsupport::TempDir dir;
