@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace dao;
 using dbtest::addRow;
@@ -117,6 +118,34 @@ TEST(KilledWriter, ASharedOpenReadsTheLastCommittedState)
     db.Close();
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_EQ(base::readFile(path), committed);
+}
+
+TEST(KilledWriter, WithoutWriteAccessTheOpenSaysTheFileNeedsRecovery)
+{
+    testsupport::TempDir dir;
+    const QString path = dbtest::makeDatabase(dir.file("Qo-RH-FUN.Mdb"), 3);
+    probe("killed-writer", path);
+    const QString journal = path + "-journal";
+    ASSERT_TRUE(QFileInfo(journal).size() > 0);
+    const QByteArray left = base::readFile(path);
+    if (geteuid() == 0) {
+        // Root may write anywhere: the reader is another process that runs as nobody.
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                          QFileDevice::ReadOther | QFileDevice::ExeOther));
+        EXPECT_EQ(probe("shared-as-nobody", path), ErrDatabaseDamaged);
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        try {
+            OpenDatabase(path, OpenMode::Shared);
+            ADD_FAILURE() << "read a file that needs recovery";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.Number(), ErrDatabaseDamaged);
+            EXPECT_TRUE(e.Description().contains("recuperado")) << e.Description().toStdString();
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    EXPECT_TRUE(QFileInfo(journal).size() > 0) << "the journal that recovers the file is kept";
+    EXPECT_EQ(base::readFile(path), left);
 }
 
 } // namespace

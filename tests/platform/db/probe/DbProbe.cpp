@@ -3,6 +3,7 @@
 //
 //   db_probe shared|sharedwrite|exclusive PATH TABLE   prints 0 when it opened, read and (for the
 //                                                      writing modes) wrote a row; else the error number
+//   db_probe shared-as-nobody PATH TABLE                as shared, as the unprivileged user "nobody"
 //   db_probe raw PATH                                  plain SQLite reading the schema: its result code
 //   db_probe killed-writer PATH TABLE                  writes many rows exclusively, then dies unclosed
 #include "db/Database.h"
@@ -67,6 +68,11 @@ int main(int argc, char **argv)
         std::printf("0\n");
         std::fflush(stdout);
         _exit(0); // no close, no commit: as if the process had been killed
+    }
+    if (what == QLatin1String("shared-as-nobody")) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
+        std::printf("%d\n", openReadWrite(OpenMode::Shared, path, table));
+        return 0;
     }
     const OpenMode mode = what == QLatin1String("shared")        ? OpenMode::Shared
                           : what == QLatin1String("sharedwrite") ? OpenMode::SharedWrite
