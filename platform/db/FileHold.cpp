@@ -37,9 +37,9 @@ struct HeldFile {
     ~HeldFile();
 };
 
-std::mutex &mutex()
+std::recursive_mutex &mutex()
 {
-    static std::mutex m;
+    static std::recursive_mutex m;
     return m;
 }
 
