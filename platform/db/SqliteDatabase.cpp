@@ -247,9 +247,11 @@ public:
     {
         return guarded(path_, [&] {
             if (active_ && !activeForward_ && activeGeneration_ == t_->generation && activeId_ == from.id) return step(out);
-            sqlite::Statement &st = stmt(Kind::BeforeRow, 0, nullMask(from));
+            const unsigned mask = nullMask(from);
+            sqlite::Statement *tail = nullTail(mask);
+            sqlite::Statement &st = stmt(Kind::BeforeRow, 0, mask);
             bindRowKey(st, from);
-            return start(st, false, out);
+            return start(st, false, out, tail);
         });
     }
     bool seek(SeekOp op, const std::vector<Variant> &keys, Row &out) override
@@ -257,10 +259,11 @@ public:
         return guarded(path_, [&] {
             const int n = int(keys.size());
             const Kind kind = op == SeekOp::Gt ? Kind::Gt : op == SeekOp::Lt ? Kind::Lt : op == SeekOp::Le ? Kind::Le : Kind::Ge;
+            const bool forward = kind == Kind::Gt || kind == Kind::Ge;
+            sqlite::Statement *tail = forward ? nullptr : nullTail(0);
             sqlite::Statement &st = stmt(kind, n, 0);
             for (int i = 0; i < n; ++i) bindValue(st, i + 1, keys[size_t(i)]);
-            const bool forward = kind == Kind::Gt || kind == Kind::Ge;
-            if (!start(st, forward, out)) return false;
+            if (!start(st, forward, out, tail)) return false;
             if (op == SeekOp::Eq) {
                 for (int i = 0; i < n; ++i)
                     if (compareValues(out.values[size_t(keys_[size_t(i)])], keys[size_t(i)]) != 0) return false;
@@ -314,7 +317,17 @@ public:
     }
 
 private:
-    enum class Kind { First, Last, AfterRow, BeforeRow, Gt, Ge, Lt, Le, ById, Insert, Update, Delete };
+    enum class Kind { First, Last, AfterRow, BeforeRow, Gt, Ge, Lt, Le, ById, Insert, Update, Delete, NullTail };
+
+    // Going back from a bound whose first key value is not Null along an index whose first field
+    // may hold Null, the rows with that field Null come last. They are left to a statement of
+    // their own that follows when the first is done, so the first keeps an index range on the
+    // first field instead of scanning from the index's end. nullptr when nothing needs to follow.
+    sqlite::Statement *nullTail(unsigned mask)
+    {
+        if (nullable_.empty() || !nullable_[0] || (mask & 1u)) return nullptr;
+        return &stmt(Kind::NullTail, 0, 0);
+    }
 
     unsigned nullMask(const Row &row) const
     {
@@ -349,6 +362,8 @@ private:
         auto nullAware = [&](int count, bool withRowid, bool greater, bool inclusive) {
             QStringList cols = keyNames_.mid(0, count);
             std::vector<bool> nullable(nullable_.begin(), nullable_.begin() + count);
+            // Rows with the first field Null come from the null tail (nullTail) when going back.
+            if (!greater && !(mask & 1u)) nullable[0] = false;
             if (withRowid) {
                 cols << QStringLiteral("rowid");
                 nullable.push_back(false);
@@ -396,6 +411,7 @@ private:
             break;
         }
         case Kind::Delete: sql = QStringLiteral("DELETE") + from_ + QStringLiteral(" WHERE rowid=?1"); break;
+        case Kind::NullTail: sql = select + where + keyNames_[0] + QStringLiteral(" IS NULL") + orderDesc_; break;
         }
         return stmts_.emplace(key, db_.prepare(sql, true)).first->second;
     }
@@ -416,13 +432,16 @@ private:
     {
         if (active_) active_->reset();
         active_ = nullptr;
+        tail_ = nullptr;
     }
 
-    // Makes st the statement that later moves in its direction step, and reads its first row.
-    bool start(sqlite::Statement &st, bool forward, Row &out)
+    // Makes st the statement that later moves in its direction step, and reads its first row;
+    // tail, when given, takes over once st is done.
+    bool start(sqlite::Statement &st, bool forward, Row &out, sqlite::Statement *tail = nullptr)
     {
         if (active_ && active_ != &st) active_->reset();
         active_ = &st;
+        tail_ = tail;
         activeForward_ = forward;
         activeGeneration_ = t_->generation;
         return step(out);
@@ -430,22 +449,24 @@ private:
 
     bool step(Row &out)
     {
-        sqlite::Statement *st = active_;
-        bool row = false;
-        try {
-            row = st->step();
-        } catch (...) {
-            active_ = nullptr;
-            throw;
+        for (;;) {
+            sqlite::Statement *st = active_;
+            bool row = false;
+            try {
+                row = st->step();
+            } catch (...) {
+                active_ = tail_ = nullptr;
+                throw;
+            }
+            if (row) {
+                readRow(*st, out);
+                activeId_ = out.id;
+                return true;
+            }
+            st->reset();
+            active_ = std::exchange(tail_, nullptr);
+            if (!active_) return false;
         }
-        if (row) {
-            readRow(*st, out);
-            activeId_ = out.id;
-            return true;
-        }
-        active_ = nullptr;
-        st->reset();
-        return false;
     }
 
     void readRow(const sqlite::Statement &st, Row &out)
@@ -474,6 +495,7 @@ private:
     std::vector<bool> nullable_;  // per key field of the current index
     std::map<std::tuple<int, int, unsigned>, sqlite::Statement> stmts_;
     sqlite::Statement *active_ = nullptr;
+    sqlite::Statement *tail_ = nullptr; // steps on once active_ is done
     bool activeForward_ = true;
     quint64 activeGeneration_ = 0;
     qint64 activeId_ = -1;
