@@ -15,7 +15,6 @@
 #include <map>
 #include <optional>
 #include <tuple>
-#include <unistd.h>
 
 namespace dao::detail {
 
