@@ -639,9 +639,8 @@ void Sheet::sort(int col, int row, int col2, int row2, int by, const std::vector
             auto [c, r] = at(line, k);
             setCell(c, r, d);
         }
-    // A span within one moving line of the block moves with it; one across several lines
-    // cannot follow any one of them and stays where it is.
-    // A moved span takes the place of one it comes to overlap.
+    // A span within one moving line of the block moves with it, taking the place of one it
+    // comes to overlap; one across several lines cannot follow any of them and stays put.
     std::vector<int> placeOf(n);
     for (int line = 0; line < n; ++line) placeOf[order[line]] = line;
     std::vector<Span> moved;
