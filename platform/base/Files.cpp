@@ -92,7 +92,8 @@ void copyFile(const QString &from, const QString &to)
         fail(PermissionDenied, source, in.errorString());
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered for the reason writeFile gives.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(accessError(target), target, out.errorString());
     const qint64 chunk = 1 << 20;
     while (!in.atEnd()) {
