@@ -6,6 +6,8 @@
 #include "base/TextFiles.h"
 #include "converter/Demonstracao.h"
 
+#include <QFile>
+
 namespace {
 
 using namespace bancada;
@@ -129,6 +131,26 @@ TEST_F(Demonstracao, SideFilesOfBothSourcesConverted)
     EXPECT_EQ(linhas[9], "\"SP\"");
     EXPECT_EQ(linhas[10], "\"1 = CNPJ\"");
     EXPECT_EQ(linhas[25], "\"Responsável Demo\"");
+}
+
+TEST_F(Demonstracao, ASideFileThatCannotBeReadIsNamedInTheRunsFailureList)
+{
+    QFile plano(dir.file("Folha/Lirvo/Basico/Tbl_PSAU.Vts"));
+    ASSERT_TRUE(plano.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plano.write("not a workbook");
+    plano.close();
+    workflow::Etapas e{};
+    ASSERT_TRUE(workflow::SelecionaFonte(e, instalacao.etapa1));
+    ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
+    e[3] = true;
+    workflow::Processa(e);
+    ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
+    EXPECT_EQ(mensagens.value(1), "6 1 linha(s) não gravada(s): veja Dadiduvuz-Falhas.Txt na pasta Qo-RH/Fonte001");
+    EXPECT_TRUE(leLinhas(dbe(), "PlanoSaúde").empty());
+    EXPECT_EQ(leLinhas(dbe(), "DatasPaga").size(), 18u) << "the other side files still convert";
+    const QString lista = base::readTextFile(dir.file("RH/Qo-RH/Fonte001/Dadiduvuz-Falhas.Txt")).text;
+    EXPECT_TRUE(lista.contains("\nConvertePlanosSaude\n  Tabela Tbl_PSAU.Vts; chave -; Ler: erro 0 - planilha não reconhecida"))
+        << lista.toStdString();
 }
 
 } // namespace
