@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -197,7 +198,9 @@ public:
     // Operations over data cells.
     int searchCol(int col, int rowStart, int rowEnd, const QString &text, int flags) const;
     // keys: (column, order 1 ascending / 2 descending); by 0 sorts rows, 1 sorts columns.
-    void sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys);
+    // Returns where each line came from: element i is the former place (from the block's first
+    // line, 0-based) of the line now at place i.
+    std::vector<int> sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys);
     ValueArray readValues(int col, int row, int col2, int row2) const;
     void writeValues(int col, int row, const ValueArray &values);
     BlockSnapshot readBlock(int col, int row, int col2, int row2) const;
@@ -205,6 +208,11 @@ public:
 
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).
     template <class F> void forEachCell(F &&f) const;
+    // For the formula engine's reads: one stored entry (null when none), and the stored entries
+    // of a column between two rows, ascending, until f gives false.
+    struct Entry;
+    const Entry *entry(int col, int row) const;
+    template <class F> void forEachEntry(int col, int rowFrom, int rowTo, F &&f) const;
     // Every cell with extra data (formulas, notes, pictures, ...), in no particular order.
     template <class F> void forEachExtra(F &&f) const {
         for (const auto &[k, x] : extras_) f(keyCol(k), keyRow(k), x);
@@ -290,6 +298,16 @@ public:
             if (Entry *e = find(c, row)) e->setStyle(f(e->style()));
     }
 };
+
+inline const Sheet::Entry *Sheet::entry(int col, int row) const { return find(col, row); }
+
+template <class F> void Sheet::forEachEntry(int col, int rowFrom, int rowTo, F &&f) const {
+    if (col < 0 || col >= int(cols_.size())) return;
+    const Column &c = cols_[col];
+    auto it = std::lower_bound(c.begin(), c.end(), rowFrom, [](const Entry &e, int r) { return e.row < r; });
+    for (; it != c.end() && it->row <= rowTo; ++it)
+        if (!f(*it)) return;
+}
 
 template <class F> void Sheet::forEachCell(F &&f) const {
     for (int c = 0; c < int(cols_.size()); ++c)
