@@ -18,6 +18,10 @@ struct Engine::Cell {
     Value result;
     bool opaque = false; // keeps the result stored with it (an imported result it cannot compute)
     std::vector<RangeRef> reads;
+    // formula cells it reads, valid while `version` matches the engine's
+    std::vector<Cell *> precedents;
+    std::uint64_t version = 0;
+    std::size_t slot = 0; // place in all_
     // recalculation scratch
     std::uint32_t epoch = 0;
     int index = -1, low = 0;
@@ -157,12 +161,19 @@ void Engine::add(int sheet, int col, int row, const QString &text, bool typed) {
         if (resolveRange(t, sheet, r)) c->reads.push_back(r);
     }
     if (c->opaque) c->reads.clear();
+    c->slot = all_.size();
+    all_.push_back(c);
     cells_[key(sheet, col, row)] = std::move(cell);
     link(c, true);
+    ++version_;
 }
 
 void Engine::remove(Cell *c) {
     link(c, false);
+    all_[c->slot] = all_.back();
+    all_[c->slot]->slot = c->slot;
+    all_.pop_back();
+    ++version_;
     cells_.erase(key(c->sheet, c->col, c->row));
 }
 
@@ -201,24 +212,45 @@ void Engine::rebuild() {
     rangeReaders_.clear();
     columns_.clear();
     volatiles_.clear();
+    all_.clear();
     cells_.clear();
-    for (std::size_t i = 0; i < book_.sheets.size(); ++i)
+    for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
+        // In column order, so that each column's list of formula rows grows at its end.
+        std::vector<std::pair<int, int>> places;
         book_.sheets[i].forEachExtra([&](int col, int row, const CellExtra &x) {
-            if (!x.formula.isEmpty() && col >= 1 && row >= 1) add(int(i + 1), col, row, x.formula, false);
+            if (!x.formula.isEmpty() && col >= 1 && row >= 1) places.emplace_back(col, row);
         });
+        std::sort(places.begin(), places.end());
+        cells_.reserve(cells_.size() + places.size());
+        for (auto [col, row] : places) add(int(i + 1), col, row, book_.sheets[i].extra(col, row)->formula, false);
+    }
     recalcAll();
 }
 
 void Engine::recalcAll(int sheet) {
     std::vector<Cell *> seeds;
-    seeds.reserve(cells_.size());
-    for (auto &[k, c] : cells_)
-        if (sheet == 0 || c->sheet == sheet) seeds.push_back(c.get());
-    // Cells in column order evaluate their precedents first in the usual layouts.
-    std::sort(seeds.begin(), seeds.end(), [](const Cell *a, const Cell *b) {
-        return std::tie(a->sheet, a->col, a->row) < std::tie(b->sheet, b->col, b->row);
-    });
-    recalc(std::move(seeds));
+    if (sheet == 0) {
+        seeds = all_;
+    } else {
+        for (Cell *c : all_)
+            if (c->sheet == sheet) seeds.push_back(c);
+    }
+    recalc(std::move(seeds), sheet == 0);
+}
+
+// The formula cells c reads, kept until a formula comes or goes anywhere.
+const std::vector<Engine::Cell *> &Engine::precedentsOf(Cell *c) const {
+    if (c->version == version_) return c->precedents;
+    c->precedents.clear();
+    for (const RangeRef &r : c->reads) {
+        if (r.cells() == 1) {
+            if (Cell *p = find(r.sheet, r.col, r.row)) c->precedents.push_back(p);
+        } else {
+            formulasIn(r, [&](Cell *p) { c->precedents.push_back(p); });
+        }
+    }
+    c->version = version_;
+    return c->precedents;
 }
 
 void Engine::cellsChanged(int sheet, int col, int row, int col2, int row2, bool typed) {
@@ -257,17 +289,22 @@ void Engine::cellsChanged(int sheet, int col, int row, int col2, int row2, bool 
 
 // ---- recalculation ------------------------------------------------------------------------
 
-void Engine::recalc(std::vector<Cell *> seeds) {
+void Engine::recalc(std::vector<Cell *> seeds, bool everything) {
     ++epoch_;
     evaluated_ = 0;
     for (Cell *c : volatiles_) seeds.push_back(c);
     // Everything the seeds reach through their readers: the cells to compute.
     std::vector<Cell *> dirty, work;
-    for (Cell *c : seeds)
-        if (c->epoch != epoch_) {
-            c->epoch = epoch_;
-            work.push_back(c);
-        }
+    if (everything) {
+        dirty = std::move(seeds);
+        for (Cell *c : dirty) c->epoch = epoch_;
+    } else {
+        for (Cell *c : seeds)
+            if (c->epoch != epoch_) {
+                c->epoch = epoch_;
+                work.push_back(c);
+            }
+    }
     while (!work.empty()) {
         Cell *c = work.back();
         work.pop_back();
@@ -285,15 +322,8 @@ void Engine::recalc(std::vector<Cell *> seeds) {
         c->index = -1;
         c->onStack = false;
         c->firstEdge = int(edges.size());
-        for (const RangeRef &r : c->reads) {
-            if (r.cells() == 1) {
-                if (Cell *p = find(r.sheet, r.col, r.row); p && p->epoch == epoch_) edges.push_back(p);
-            } else {
-                formulasIn(r, [&](Cell *p) {
-                    if (p->epoch == epoch_) edges.push_back(p);
-                });
-            }
-        }
+        for (Cell *p : precedentsOf(c))
+            if (p->epoch == epoch_) edges.push_back(p);
         c->lastEdge = int(edges.size());
     }
     // Tarjan's algorithm with an explicit stack; each component comes out after the

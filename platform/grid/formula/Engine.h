@@ -65,6 +65,8 @@ private:
     // (sheet, column) -> rows of formula cells, ascending
     std::unordered_map<std::uint64_t, std::vector<int>> columns_;
     std::vector<Cell *> volatiles_;
+    std::vector<Cell *> all_;
+    std::uint64_t version_ = 1; // changes whenever a formula comes or goes
     std::uint32_t epoch_ = 0;
     std::size_t evaluated_ = 0;
     std::vector<Touched> touched_;
@@ -81,7 +83,8 @@ private:
     SheetResolver resolver() const;
     template <class F> void formulasIn(const RangeRef &r, F &&f) const;
     template <class F> void readersOf(const RangeRef &r, F &&f) const;
-    void recalc(std::vector<Cell *> seeds);
+    void recalc(std::vector<Cell *> seeds, bool everything = false);
+    const std::vector<Cell *> &precedentsOf(Cell *c) const;
     void compute(Cell *c, bool cycle);
     void store(Cell *c);
 };
