@@ -179,7 +179,7 @@ int main(int argc, char **argv) {
     auto reg = [](const char *name, void (*fn)(benchmark::State &)) {
         return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
     };
-    reg("Ours_RecalcChainAndSums", Ours_RecalcChainAndSums)->Iterations(5);
+    reg("Ours_RecalcChainAndSums", Ours_RecalcChainAndSums)->Iterations(std::getenv("FORMULA_BENCH_LONG") ? 100 : 5);
     reg("Floor_ChainAndSums", Floor_ChainAndSums)->Iterations(50);
     reg("Ours_RecalcLongChain", Ours_RecalcLongChain)->Iterations(std::getenv("FORMULA_BENCH_LONG") ? 30 : 3);
     reg("Floor_LongChain", Floor_LongChain)->Iterations(50);

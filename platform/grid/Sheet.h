@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -210,9 +211,14 @@ public:
     template <class F> void forEachCell(F &&f) const;
     // For the formula engine's reads: one stored entry (null when none), and the stored entries
     // of a column between two rows, ascending, until f gives false.
+    // `hint` remembers a place in the column: reads going down a column skip the search.
     struct Entry;
     const Entry *entry(int col, int row) const;
-    template <class F> void forEachEntry(int col, int rowFrom, int rowTo, F &&f) const;
+    const Entry *entry(int col, int row, std::size_t &hint) const;
+    Entry *entry(int col, int row, std::size_t &hint) {
+        return const_cast<Entry *>(std::as_const(*this).entry(col, row, hint));
+    }
+    template <class F> void forEachEntry(int col, int rowFrom, int rowTo, F &&f, std::size_t &hint) const;
     // Every cell with extra data (formulas, notes, pictures, ...), in no particular order.
     template <class F> void forEachExtra(F &&f) const {
         for (const auto &[k, x] : extras_) f(keyCol(k), keyRow(k), x);
@@ -301,12 +307,32 @@ public:
 
 inline const Sheet::Entry *Sheet::entry(int col, int row) const { return find(col, row); }
 
-template <class F> void Sheet::forEachEntry(int col, int rowFrom, int rowTo, F &&f) const {
+namespace detail {
+// The first entry at or below `row` of a sorted column, trying the hinted place first.
+template <class C> std::size_t seekRow(const C &c, int row, std::size_t &hint) {
+    const std::size_t n = c.size();
+    auto fits = [&](std::size_t h) { return h <= n && (h == n || c[h].row >= row) && (h == 0 || c[h - 1].row < row); };
+    if (fits(hint + 1)) return ++hint; // the next row down
+    if (fits(hint)) return hint;
+    if (hint > 0 && fits(hint - 1)) return --hint;
+    hint = std::size_t(std::lower_bound(c.begin(), c.end(), row, [](const auto &e, int r) { return e.row < r; }) -
+                       c.begin());
+    return hint;
+}
+} // namespace detail
+
+inline const Sheet::Entry *Sheet::entry(int col, int row, std::size_t &hint) const {
+    if (col < 0 || col >= int(cols_.size())) return nullptr;
+    const Column &c = cols_[col];
+    const std::size_t i = detail::seekRow(c, row, hint);
+    return i < c.size() && c[i].row == row ? &c[i] : nullptr;
+}
+
+template <class F> void Sheet::forEachEntry(int col, int rowFrom, int rowTo, F &&f, std::size_t &hint) const {
     if (col < 0 || col >= int(cols_.size())) return;
     const Column &c = cols_[col];
-    auto it = std::lower_bound(c.begin(), c.end(), rowFrom, [](const Entry &e, int r) { return e.row < r; });
-    for (; it != c.end() && it->row <= rowTo; ++it)
-        if (!f(*it)) return;
+    for (std::size_t i = detail::seekRow(c, rowFrom, hint); i < c.size() && c[i].row <= rowTo; ++i)
+        if (!f(c[i])) return;
 }
 
 template <class F> void Sheet::forEachCell(F &&f) const {

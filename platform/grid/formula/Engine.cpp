@@ -18,15 +18,7 @@ struct Engine::Cell {
     Value result;
     bool opaque = false; // keeps the result stored with it (an imported result it cannot compute)
     std::vector<RangeRef> reads;
-    // formula cells it reads, valid while `version` matches the engine's
-    std::vector<Cell *> precedents;
-    std::uint64_t version = 0;
-    std::size_t slot = 0; // place in all_
-    // recalculation scratch
-    std::uint32_t epoch = 0;
-    int index = -1, low = 0;
-    bool onStack = false;
-    int firstEdge = 0, lastEdge = 0;
+    int slot = 0; // place in all_
 };
 
 Engine::Engine(Workbook &book) : book_(book) {}
@@ -67,10 +59,17 @@ Value entryValue(const Sheet::Entry &e) {
 }
 } // namespace
 
+std::size_t &Engine::hint(int sheet, int col) const {
+    if (hints_.size() < std::size_t(sheet + 1)) hints_.resize(std::size_t(sheet + 1));
+    std::vector<std::size_t> &h = hints_[std::size_t(sheet)];
+    if (h.size() <= std::size_t(col)) h.resize(std::size_t(col) + 1, 0);
+    return h[std::size_t(col)];
+}
+
 Value Engine::cell(int sheet, int col, int row) const {
     if (sheet < 1 || sheet > int(book_.sheets.size())) return Value::error(Err::Ref);
     const Sheet &s = book_.sheets[std::size_t(sheet - 1)];
-    const Sheet::Entry *e = s.entry(col, row);
+    const Sheet::Entry *e = s.entry(col, row, hint(sheet, col));
     if (!e) return {};
     if (e->kind() == ContentKind::Text)
         if (const Cell *c = find(sheet, col, row)) return c->result;
@@ -95,7 +94,7 @@ void Engine::forEach(const RangeRef &r, FnRef<bool(int, int, const Value &)> f) 
             }
             }
             return true;
-        });
+        }, hint(r.sheet, col));
         if (!go) return;
     }
 }
@@ -161,7 +160,7 @@ void Engine::add(int sheet, int col, int row, const QString &text, bool typed) {
         if (resolveRange(t, sheet, r)) c->reads.push_back(r);
     }
     if (c->opaque) c->reads.clear();
-    c->slot = all_.size();
+    c->slot = int(all_.size());
     all_.push_back(c);
     cells_[key(sheet, col, row)] = std::move(cell);
     link(c, true);
@@ -170,8 +169,8 @@ void Engine::add(int sheet, int col, int row, const QString &text, bool typed) {
 
 void Engine::remove(Cell *c) {
     link(c, false);
-    all_[c->slot] = all_.back();
-    all_[c->slot]->slot = c->slot;
+    all_[std::size_t(c->slot)] = all_.back();
+    all_[std::size_t(c->slot)]->slot = c->slot;
     all_.pop_back();
     ++version_;
     cells_.erase(key(c->sheet, c->col, c->row));
@@ -214,6 +213,7 @@ void Engine::rebuild() {
     volatiles_.clear();
     all_.clear();
     cells_.clear();
+    ++version_;
     for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
         // In column order, so that each column's list of formula rows grows at its end.
         std::vector<std::pair<int, int>> places;
@@ -228,29 +228,40 @@ void Engine::rebuild() {
 }
 
 void Engine::recalcAll(int sheet) {
-    std::vector<Cell *> seeds;
-    if (sheet == 0) {
-        seeds = all_;
-    } else {
-        for (Cell *c : all_)
-            if (c->sheet == sheet) seeds.push_back(c);
+    if (sheet == 0 || book_.sheets.size() == 1) {
+        recalc(all_, true);
+        return;
     }
-    recalc(std::move(seeds), sheet == 0);
+    std::vector<Cell *> seeds;
+    for (Cell *c : all_)
+        if (c->sheet == sheet) seeds.push_back(c);
+    recalc(seeds);
 }
 
-// The formula cells c reads, kept until a formula comes or goes anywhere.
-const std::vector<Engine::Cell *> &Engine::precedentsOf(Cell *c) const {
-    if (c->version == version_) return c->precedents;
-    c->precedents.clear();
-    for (const RangeRef &r : c->reads) {
-        if (r.cells() == 1) {
-            if (Cell *p = find(r.sheet, r.col, r.row)) c->precedents.push_back(p);
-        } else {
-            formulasIn(r, [&](Cell *p) { c->precedents.push_back(p); });
+void Engine::buildGraph() {
+    if (graphVersion_ == version_) return;
+    const std::size_t n = all_.size();
+    precBegin_.assign(n + 1, 0);
+    prec_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        precBegin_[i] = int(prec_.size());
+        for (const RangeRef &r : all_[i]->reads) {
+            if (r.cells() == 1) {
+                if (Cell *p = find(r.sheet, r.col, r.row)) prec_.push_back(p->slot);
+            } else {
+                formulasIn(r, [&](Cell *p) { prec_.push_back(p->slot); });
+            }
         }
     }
-    c->version = version_;
-    return c->precedents;
+    precBegin_[n] = int(prec_.size());
+    depBegin_.assign(n + 1, 0);
+    for (int p : prec_) ++depBegin_[std::size_t(p) + 1];
+    for (std::size_t i = 0; i < n; ++i) depBegin_[i + 1] += depBegin_[i];
+    dep_.assign(prec_.size(), 0);
+    std::vector<int> fill(depBegin_.begin(), depBegin_.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int k = precBegin_[i]; k < precBegin_[i + 1]; ++k) dep_[std::size_t(fill[std::size_t(prec_[std::size_t(k)])]++)] = int(i);
+    graphVersion_ = version_;
 }
 
 void Engine::cellsChanged(int sheet, int col, int row, int col2, int row2, bool typed) {
@@ -284,95 +295,85 @@ void Engine::cellsChanged(int sheet, int col, int row, int col2, int row2, bool 
     std::vector<Cell *> seeds;
     formulasIn(r, [&](Cell *c) { seeds.push_back(c); });
     readersOf(r, [&](Cell *c) { seeds.push_back(c); });
-    recalc(std::move(seeds));
+    recalc(seeds);
 }
 
 // ---- recalculation ------------------------------------------------------------------------
 
-void Engine::recalc(std::vector<Cell *> seeds, bool everything) {
-    ++epoch_;
+void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
+    buildGraph();
     evaluated_ = 0;
-    for (Cell *c : volatiles_) seeds.push_back(c);
-    // Everything the seeds reach through their readers: the cells to compute.
-    std::vector<Cell *> dirty, work;
-    if (everything) {
-        dirty = std::move(seeds);
-        for (Cell *c : dirty) c->epoch = epoch_;
-    } else {
-        for (Cell *c : seeds)
-            if (c->epoch != epoch_) {
-                c->epoch = epoch_;
-                work.push_back(c);
-            }
+    const std::size_t n = all_.size();
+    if (mark_.size() < n) {
+        mark_.resize(n, 0);
+        index_.resize(n);
+        low_.resize(n);
+        onStack_.resize(n);
     }
-    while (!work.empty()) {
-        Cell *c = work.back();
-        work.pop_back();
-        dirty.push_back(c);
-        readersOf(RangeRef{c->sheet, c->col, c->row, c->col, c->row}, [&](Cell *d) {
-            if (d->epoch != epoch_) {
-                d->epoch = epoch_;
-                work.push_back(d);
-            }
-        });
+    if (++epoch_ == 0) { // wrapped: forget every old mark
+        std::fill(mark_.begin(), mark_.end(), 0);
+        epoch_ = 1;
     }
-    // Edges from each dirty cell to the dirty cells it reads.
-    std::vector<Cell *> edges;
-    for (Cell *c : dirty) {
-        c->index = -1;
-        c->onStack = false;
-        c->firstEdge = int(edges.size());
-        for (Cell *p : precedentsOf(c))
-            if (p->epoch == epoch_) edges.push_back(p);
-        c->lastEdge = int(edges.size());
-    }
-    // Tarjan's algorithm with an explicit stack; each component comes out after the
-    // components it reads, which is the order of evaluation.
-    int counter = 0;
-    std::vector<Cell *> stack;
-    struct Frame {
-        Cell *c;
-        int next;
+    // Everything the seeds reach through their readers: the cells to compute, seeds first in
+    // their own order (reads then mostly go down the columns).
+    dirty_.clear();
+    auto reach = [&](int v) {
+        if (mark_[std::size_t(v)] == epoch_) return;
+        mark_[std::size_t(v)] = epoch_;
+        index_[std::size_t(v)] = -1;
+        onStack_[std::size_t(v)] = 0;
+        dirty_.push_back(v);
     };
-    std::vector<Frame> frames;
-    for (Cell *root : dirty) {
-        if (root->index >= 0) continue;
-        frames.push_back({root, root->firstEdge});
-        root->index = root->low = counter++;
-        stack.push_back(root);
-        root->onStack = true;
-        while (!frames.empty()) {
-            Frame &f = frames.back();
-            Cell *c = f.c;
-            if (f.next < c->lastEdge) {
-                Cell *p = edges[std::size_t(f.next++)];
-                if (p->index < 0) {
-                    p->index = p->low = counter++;
-                    stack.push_back(p);
-                    p->onStack = true;
-                    frames.push_back({p, p->firstEdge});
-                } else if (p->onStack) {
-                    c->low = std::min(c->low, p->index);
-                }
+    for (Cell *c : seeds) reach(c->slot);
+    for (Cell *c : volatiles_) reach(c->slot);
+    if (!everything)
+        for (std::size_t i = 0; i < dirty_.size(); ++i) {
+            const int v = dirty_[i];
+            for (int k = depBegin_[std::size_t(v)]; k < depBegin_[std::size_t(v) + 1]; ++k) reach(dep_[std::size_t(k)]);
+        }
+    // Tarjan's algorithm with an explicit stack over the dirty cells and what they read among
+    // them; each component comes out after the components it reads: the order of evaluation.
+    int counter = 0;
+    stack_.clear();
+    frames_.clear();
+    auto open = [&](int v) {
+        index_[std::size_t(v)] = low_[std::size_t(v)] = counter++;
+        stack_.push_back(v);
+        onStack_[std::size_t(v)] = 1;
+        frames_.push_back({v, precBegin_[std::size_t(v)]});
+    };
+    for (int root : dirty_) {
+        if (index_[std::size_t(root)] >= 0) continue;
+        open(root);
+        while (!frames_.empty()) {
+            Frame &f = frames_.back();
+            const int v = f.slot;
+            if (f.next < precBegin_[std::size_t(v) + 1]) {
+                const int p = prec_[std::size_t(f.next++)];
+                if (mark_[std::size_t(p)] != epoch_) continue; // up to date already
+                if (index_[std::size_t(p)] < 0) open(p);
+                else if (onStack_[std::size_t(p)]) low_[std::size_t(v)] = std::min(low_[std::size_t(v)], index_[std::size_t(p)]);
                 continue;
             }
-            frames.pop_back();
-            if (!frames.empty()) frames.back().c->low = std::min(frames.back().c->low, c->low);
-            if (c->low != c->index) continue;
-            // c roots a component: pop it.
-            std::size_t start = stack.size();
-            do --start;
-            while (stack[start] != c);
-            const std::size_t size = stack.size() - start;
-            bool cycle = size > 1;
-            if (!cycle)
-                for (int e = c->firstEdge; e < c->lastEdge; ++e)
-                    if (edges[std::size_t(e)] == c) cycle = true;
-            for (std::size_t k = start; k < stack.size(); ++k) {
-                stack[k]->onStack = false;
-                compute(stack[k], cycle);
+            frames_.pop_back();
+            if (!frames_.empty()) {
+                const int u = frames_.back().slot;
+                low_[std::size_t(u)] = std::min(low_[std::size_t(u)], low_[std::size_t(v)]);
             }
-            stack.resize(start);
+            if (low_[std::size_t(v)] != index_[std::size_t(v)]) continue;
+            // v roots a component: pop it.
+            std::size_t start = stack_.size();
+            do --start;
+            while (stack_[start] != v);
+            bool cycle = stack_.size() - start > 1;
+            if (!cycle)
+                for (int k = precBegin_[std::size_t(v)]; k < precBegin_[std::size_t(v) + 1]; ++k)
+                    if (prec_[std::size_t(k)] == v) cycle = true;
+            for (std::size_t k = start; k < stack_.size(); ++k) {
+                onStack_[std::size_t(stack_[k])] = 0;
+                compute(all_[std::size_t(stack_[k])], cycle);
+            }
+            stack_.resize(start);
         }
     }
 }
@@ -393,11 +394,16 @@ void Engine::compute(Cell *c, bool cycle) {
 
 void Engine::store(Cell *c) {
     Sheet &s = book_.sheets[std::size_t(c->sheet - 1)];
+    Sheet::Entry *e = s.entry(c->col, c->row, hint(c->sheet, c->col));
+    if (!e) { // a formula cell has its entry; made here should it have lost it
+        s.setNumber(c->col, c->row, 0);
+        e = s.entry(c->col, c->row, hint(c->sheet, c->col));
+    }
     switch (c->result.kind) {
-    case Value::Kind::Number: s.setNumber(c->col, c->row, c->result.num); break;
-    case Value::Kind::Text: s.setText(c->col, c->row, c->result.str); break;
-    case Value::Kind::Error: s.setText(c->col, c->row, errorToken(c->result.err)); break;
-    case Value::Kind::Empty: s.setNumber(c->col, c->row, 0); break;
+    case Value::Kind::Number: e->setNumber(c->result.num); break;
+    case Value::Kind::Text: e->setText(c->result.str); break;
+    case Value::Kind::Error: e->setText(errorToken(c->result.err)); break;
+    case Value::Kind::Empty: e->setNumber(0); break;
     }
     if (!touched_.empty()) {
         Touched &t = touched_.back();

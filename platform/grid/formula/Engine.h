@@ -58,6 +58,7 @@ private:
     struct Cell;
     Workbook &book_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Cell>> cells_;
+    std::vector<Cell *> all_; // every formula cell; a cell's slot is its place here
     // precedent cell -> formula cells reading it (single references and small ranges)
     std::unordered_map<std::uint64_t, std::vector<Cell *>> readers_;
     // formula cells reading a large range
@@ -65,11 +66,25 @@ private:
     // (sheet, column) -> rows of formula cells, ascending
     std::unordered_map<std::uint64_t, std::vector<int>> columns_;
     std::vector<Cell *> volatiles_;
-    std::vector<Cell *> all_;
     std::uint64_t version_ = 1; // changes whenever a formula comes or goes
+
+    // Between formula cells, by slot, rebuilt when the version changes: what each reads
+    // (precedents) and what reads each (dependants).
+    std::uint64_t graphVersion_ = 0;
+    std::vector<int> precBegin_, prec_, depBegin_, dep_;
+    // Recalculation scratch by slot, kept between runs.
+    std::vector<std::uint32_t> mark_;
+    std::vector<int> index_, low_, dirty_, stack_;
+    std::vector<std::uint8_t> onStack_;
+    struct Frame {
+        int slot, next;
+    };
+    std::vector<Frame> frames_;
     std::uint32_t epoch_ = 0;
     std::size_t evaluated_ = 0;
     std::vector<Touched> touched_;
+    // Where the last read of each column was: reads go down columns.
+    mutable std::vector<std::vector<std::size_t>> hints_;
 
     static std::uint64_t key(int sheet, int col, int row) {
         return (std::uint64_t(std::uint32_t(sheet)) << 40) | (std::uint64_t(std::uint32_t(col)) << 24) |
@@ -77,14 +92,15 @@ private:
     }
     static std::uint64_t columnKey(int sheet, int col) { return (std::uint64_t(std::uint32_t(sheet)) << 32) | std::uint32_t(col); }
     Cell *find(int sheet, int col, int row) const;
+    std::size_t &hint(int sheet, int col) const;
     void add(int sheet, int col, int row, const QString &text, bool typed);
     void remove(Cell *c);
     void link(Cell *c, bool on);
     SheetResolver resolver() const;
     template <class F> void formulasIn(const RangeRef &r, F &&f) const;
     template <class F> void readersOf(const RangeRef &r, F &&f) const;
-    void recalc(std::vector<Cell *> seeds, bool everything = false);
-    const std::vector<Cell *> &precedentsOf(Cell *c) const;
+    void buildGraph();
+    void recalc(const std::vector<Cell *> &seeds, bool everything = false);
     void compute(Cell *c, bool cycle);
     void store(Cell *c);
 };
