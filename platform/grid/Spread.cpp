@@ -71,6 +71,13 @@ void Spread::recalcCells(int sheet, int col, int row, int col2, int row2, bool t
     announceResults();
 }
 
+// A write of values only (no formula can have come): nothing to do in a workbook without formulas.
+void Spread::recalcValues(int sheet, int col, int row, int col2, int row2) {
+    if (engine_->empty()) return;
+    engine_->cellsChanged(sheet, col, row, col2, row2);
+    announceResults();
+}
+
 void Spread::recalcWorkbook() {
     engine_->rebuild();
     announceResults();
@@ -262,7 +269,7 @@ void Spread::SetText(const QString &text) {
         cur().setText(col, row, text);
     });
     changedCursor();
-    recalcCells(sheet_, c(), r(), c(), r());
+    recalcValues(sheet_, c(), r(), c(), r());
 }
 double Spread::Value() const { return c() == kAll || r() == kAll ? 0 : cur().number(c(), r()); }
 void Spread::SetValue(double value) {
@@ -271,7 +278,7 @@ void Spread::SetValue(double value) {
         cur().setNumber(col, row, value);
     });
     changedCursor();
-    recalcCells(sheet_, c(), r(), c(), r());
+    recalcValues(sheet_, c(), r(), c(), r());
 }
 QString Spread::GetText(int col, int row) const {
     col = normCol(col);
@@ -765,7 +772,7 @@ void Spread::WriteValues(int col, int row, const ValueArray &values) {
     s.writeValues(col, row, values);
     const int rows = int(values.size()), cols = values.empty() ? 0 : int(values.front().size());
     emit cellsChanged(sheet_, col, row, col + cols - 1, row + rows - 1);
-    if (rows > 0 && cols > 0) recalcCells(sheet_, col, row, col + cols - 1, row + rows - 1);
+    if (rows > 0 && cols > 0) recalcValues(sheet_, col, row, col + cols - 1, row + rows - 1);
 }
 BlockSnapshot Spread::ReadBlock(int col, int row, int col2, int row2) const {
     return cur().readBlock(normCol(col), normRow(row), normCol(col2), normRow(row2));
@@ -826,7 +833,7 @@ void Spread::ClipboardPaste() {
         }
     }
     emit cellsChanged(sheet, col, row, maxCol, row + last - 1);
-    if (last > 0) recalcCells(sheet, col, row, maxCol, row + last - 1);
+    if (last > 0) recalcValues(sheet, col, row, maxCol, row + last - 1);
 }
 
 // ---- printing settings ----
@@ -906,7 +913,7 @@ void Spread::setCellText(int sheet, int col, int row, const QString &text) {
     dropFormula(s, col, row);
     s.setText(col, row, text);
     emit cellsChanged(sheet, col, row, col, row);
-    if (col >= 1 && row >= 1) recalcCells(sheet, col, row, col, row);
+    if (col >= 1 && row >= 1) recalcValues(sheet, col, row, col, row);
 }
 
 } // namespace grid

@@ -454,6 +454,7 @@ private:
     const CellExtra *extraAt(int col, int row) const;
     // Formula hooks: recalculation after a change of content, and the repaint it needs.
     void recalcCells(int sheet, int col, int row, int col2, int row2, bool typed = false);
+    void recalcValues(int sheet, int col, int row, int col2, int row2);
     void recalcWorkbook();
     void announceResults();
     void dropFormula(grid::Sheet &s, int col, int row);

@@ -19,6 +19,9 @@ struct Engine::Cell {
     bool opaque = false; // keeps the result stored with it (an imported result it cannot compute)
     std::vector<RangeRef> reads;
     int slot = 0; // place in all_
+    // the formula cells it reads, kept until a formula comes or goes where it reads
+    std::vector<Cell *> precedents;
+    bool precedentsStale = true;
 };
 
 Engine::Engine(Workbook &book) : book_(book) {}
@@ -165,10 +168,12 @@ void Engine::add(int sheet, int col, int row, const QString &text, bool typed) {
     cells_[key(sheet, col, row)] = std::move(cell);
     link(c, true);
     ++version_;
+    readersOf(RangeRef{sheet, col, row, col, row}, [](Cell *r) { r->precedentsStale = true; });
 }
 
 void Engine::remove(Cell *c) {
     link(c, false);
+    readersOf(RangeRef{c->sheet, c->col, c->row, c->col, c->row}, [](Cell *r) { r->precedentsStale = true; });
     all_[std::size_t(c->slot)] = all_.back();
     all_[std::size_t(c->slot)]->slot = c->slot;
     all_.pop_back();
@@ -238,6 +243,20 @@ void Engine::recalcAll(int sheet) {
     recalc(seeds);
 }
 
+const std::vector<Engine::Cell *> &Engine::precedentsOf(Cell *c) const {
+    if (!c->precedentsStale) return c->precedents;
+    c->precedents.clear();
+    for (const RangeRef &r : c->reads) {
+        if (r.cells() == 1) {
+            if (Cell *p = find(r.sheet, r.col, r.row)) c->precedents.push_back(p);
+        } else {
+            formulasIn(r, [&](Cell *p) { c->precedents.push_back(p); });
+        }
+    }
+    c->precedentsStale = false;
+    return c->precedents;
+}
+
 void Engine::buildGraph() {
     if (graphVersion_ == version_) return;
     const std::size_t n = all_.size();
@@ -254,13 +273,6 @@ void Engine::buildGraph() {
         }
     }
     precBegin_[n] = int(prec_.size());
-    depBegin_.assign(n + 1, 0);
-    for (int p : prec_) ++depBegin_[std::size_t(p) + 1];
-    for (std::size_t i = 0; i < n; ++i) depBegin_[i + 1] += depBegin_[i];
-    dep_.assign(prec_.size(), 0);
-    std::vector<int> fill(depBegin_.begin(), depBegin_.end() - 1);
-    for (std::size_t i = 0; i < n; ++i)
-        for (int k = precBegin_[i]; k < precBegin_[i + 1]; ++k) dep_[std::size_t(fill[std::size_t(prec_[std::size_t(k)])]++)] = int(i);
     graphVersion_ = version_;
 }
 
@@ -301,7 +313,6 @@ void Engine::cellsChanged(int sheet, int col, int row, int col2, int row2, bool 
 // ---- recalculation ------------------------------------------------------------------------
 
 void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
-    buildGraph();
     evaluated_ = 0;
     const std::size_t n = all_.size();
     if (mark_.size() < n) {
@@ -309,6 +320,8 @@ void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
         index_.resize(n);
         low_.resize(n);
         onStack_.resize(n);
+        edgeBegin_.resize(n);
+        edgeEnd_.resize(n);
     }
     if (++epoch_ == 0) { // wrapped: forget every old mark
         std::fill(mark_.begin(), mark_.end(), 0);
@@ -326,11 +339,30 @@ void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
     };
     for (Cell *c : seeds) reach(c->slot);
     for (Cell *c : volatiles_) reach(c->slot);
-    if (!everything)
-        for (std::size_t i = 0; i < dirty_.size(); ++i) {
-            const int v = dirty_[i];
-            for (int k = depBegin_[std::size_t(v)]; k < depBegin_[std::size_t(v) + 1]; ++k) reach(dep_[std::size_t(k)]);
+    // The edges to follow: for a whole recalculation the dependency graph of every formula;
+    // otherwise what each dirty cell reads among the dirty ones.
+    const std::vector<int> *edges = &edges_;
+    if (everything) {
+        buildGraph();
+        edges = &prec_;
+        for (int v : dirty_) {
+            edgeBegin_[std::size_t(v)] = precBegin_[std::size_t(v)];
+            edgeEnd_[std::size_t(v)] = precBegin_[std::size_t(v) + 1];
         }
+    } else {
+        for (std::size_t i = 0; i < dirty_.size(); ++i)
+            readersOf(RangeRef{all_[std::size_t(dirty_[i])]->sheet, all_[std::size_t(dirty_[i])]->col,
+                               all_[std::size_t(dirty_[i])]->row, all_[std::size_t(dirty_[i])]->col,
+                               all_[std::size_t(dirty_[i])]->row},
+                      [&](Cell *d) { reach(d->slot); });
+        edges_.clear();
+        for (int v : dirty_) {
+            edgeBegin_[std::size_t(v)] = int(edges_.size());
+            for (Cell *p : precedentsOf(all_[std::size_t(v)]))
+                if (mark_[std::size_t(p->slot)] == epoch_) edges_.push_back(p->slot);
+            edgeEnd_[std::size_t(v)] = int(edges_.size());
+        }
+    }
     // Tarjan's algorithm with an explicit stack over the dirty cells and what they read among
     // them; each component comes out after the components it reads: the order of evaluation.
     int counter = 0;
@@ -340,7 +372,7 @@ void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
         index_[std::size_t(v)] = low_[std::size_t(v)] = counter++;
         stack_.push_back(v);
         onStack_[std::size_t(v)] = 1;
-        frames_.push_back({v, precBegin_[std::size_t(v)]});
+        frames_.push_back({v, edgeBegin_[std::size_t(v)]});
     };
     for (int root : dirty_) {
         if (index_[std::size_t(root)] >= 0) continue;
@@ -348,8 +380,8 @@ void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
         while (!frames_.empty()) {
             Frame &f = frames_.back();
             const int v = f.slot;
-            if (f.next < precBegin_[std::size_t(v) + 1]) {
-                const int p = prec_[std::size_t(f.next++)];
+            if (f.next < edgeEnd_[std::size_t(v)]) {
+                const int p = (*edges)[std::size_t(f.next++)];
                 if (mark_[std::size_t(p)] != epoch_) continue; // up to date already
                 if (index_[std::size_t(p)] < 0) open(p);
                 else if (onStack_[std::size_t(p)]) low_[std::size_t(v)] = std::min(low_[std::size_t(v)], index_[std::size_t(p)]);
@@ -367,8 +399,8 @@ void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
             while (stack_[start] != v);
             bool cycle = stack_.size() - start > 1;
             if (!cycle)
-                for (int k = precBegin_[std::size_t(v)]; k < precBegin_[std::size_t(v) + 1]; ++k)
-                    if (prec_[std::size_t(k)] == v) cycle = true;
+                for (int k = edgeBegin_[std::size_t(v)]; k < edgeEnd_[std::size_t(v)]; ++k)
+                    if ((*edges)[std::size_t(k)] == v) cycle = true;
             for (std::size_t k = start; k < stack_.size(); ++k) {
                 onStack_[std::size_t(stack_[k])] = 0;
                 compute(all_[std::size_t(stack_[k])], cycle);

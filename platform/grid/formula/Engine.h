@@ -44,6 +44,7 @@ public:
     // The result of a formula cell (#REF! for a cell that has no formula).
     Value result(int sheet, int col, int row) const;
     bool hasFormula(int sheet, int col, int row) const;
+    bool empty() const { return cells_.empty(); }
     // Formula cells evaluated by the last recalculation.
     std::size_t lastEvaluated() const { return evaluated_; }
     // What the last recalculation rewrote (for repainting), then forgotten.
@@ -68,13 +69,13 @@ private:
     std::vector<Cell *> volatiles_;
     std::uint64_t version_ = 1; // changes whenever a formula comes or goes
 
-    // Between formula cells, by slot, rebuilt when the version changes: what each reads
-    // (precedents) and what reads each (dependants).
+    // What each formula cell reads among the formula cells, by slot, rebuilt for a whole
+    // recalculation when the version has changed.
     std::uint64_t graphVersion_ = 0;
-    std::vector<int> precBegin_, prec_, depBegin_, dep_;
+    std::vector<int> precBegin_, prec_;
     // Recalculation scratch by slot, kept between runs.
     std::vector<std::uint32_t> mark_;
-    std::vector<int> index_, low_, dirty_, stack_;
+    std::vector<int> index_, low_, dirty_, stack_, edgeBegin_, edgeEnd_, edges_;
     std::vector<std::uint8_t> onStack_;
     struct Frame {
         int slot, next;
@@ -100,6 +101,7 @@ private:
     template <class F> void formulasIn(const RangeRef &r, F &&f) const;
     template <class F> void readersOf(const RangeRef &r, F &&f) const;
     void buildGraph();
+    const std::vector<Cell *> &precedentsOf(Cell *c) const;
     void recalc(const std::vector<Cell *> &seeds, bool everything = false);
     void compute(Cell *c, bool cycle);
     void store(Cell *c);
