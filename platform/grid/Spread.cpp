@@ -346,7 +346,7 @@ int Spread::CellType() const { return cur().format(c(), r()).cellType; }
 void Spread::SetCellType(int v) {
     checkRange(v, 0, 13, "CellType");
     setFormat([&](Format &f) { f.cellType = v; });
-    recalcCells(sheet_, c(), r(), c(), r());
+    recalcValues(sheet_, c(), r(), c(), r());
 }
 GRID_FORMAT_PROP(bool, bool, Lock, lock, GRID_NO_CHECK)
 GRID_FORMAT_PROP(QString, const QString &, FontName, fontName, checkLen(v, 255, "FontName"))

@@ -109,7 +109,6 @@ TEST(FormulaCases, EveryRowOfTheReferenceTable) {
                           << ", expected " << qPrintable(c.expected);
         }
         EXPECT_EQ(s.Formula(), c.formula) << qPrintable(c.id); // kept as written
-        if (qEnvironmentVariableIsSet("SHOWALL")) printf("%s %s -> %s\n", qPrintable(c.id), qPrintable(c.formula), qPrintable(show(v)));
     }
     EXPECT_EQ(failed, 0);
 }
