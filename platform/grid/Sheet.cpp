@@ -597,10 +597,10 @@ int compareCells(const CellData &a, const CellData &b) {
 }
 } // namespace
 
-void Sheet::sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys) {
+std::vector<int> Sheet::sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys) {
     const int c1 = std::max(1, col == kAll ? 1 : col), c2 = col == kAll ? maxCols_ : col2;
     const int r1 = std::max(1, row == kAll ? 1 : row), r2 = row == kAll ? maxRows_ : row2;
-    if (c2 < c1 || r2 < r1) return;
+    if (c2 < c1 || r2 < r1) return {};
     const bool rows = by == 0;
     const int n = rows ? r2 - r1 + 1 : c2 - c1 + 1;     // lines that move
     auto at = [&](int line, int k) { return rows ? std::pair{c1 + k, r1 + line} : std::pair{c1 + line, r1 + k}; };
@@ -654,6 +654,7 @@ void Sheet::sort(int col, int row, int col2, int row2, int by, const std::vector
         return true;
     });
     for (const Span &sp : moved) addSpan(sp);
+    return order;
 }
 
 // ---- blocks -------------------------------------------------------------------------------

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -186,7 +188,9 @@ public:
     // Operations over data cells.
     int searchCol(int col, int rowStart, int rowEnd, const QString &text, int flags) const;
     // keys: (column, order 1 ascending / 2 descending); by 0 sorts rows, 1 sorts columns.
-    void sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys);
+    // Returns where each line came from: element i is the former place (from the block's first
+    // line, 0-based) of the line now at place i.
+    std::vector<int> sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys);
     ValueArray readValues(int col, int row, int col2, int row2) const;
     void writeValues(int col, int row, const ValueArray &values);
     // withHeaders false leaves the headers out even of a whole-sheet block (the clipboard's
@@ -196,6 +200,16 @@ public:
 
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).
     template <class F> void forEachCell(F &&f) const;
+    // For the formula engine's reads: one stored entry (null when none), and the stored entries
+    // of a column between two rows, ascending, until f gives false.
+    // `hint` remembers a place in the column: reads going down a column skip the search.
+    struct Entry;
+    const Entry *entry(int col, int row) const;
+    const Entry *entry(int col, int row, std::size_t &hint) const;
+    Entry *entry(int col, int row, std::size_t &hint) {
+        return const_cast<Entry *>(std::as_const(*this).entry(col, row, hint));
+    }
+    template <class F> void forEachEntry(int col, int rowFrom, int rowTo, F &&f, std::size_t &hint) const;
     // Every cell with extra data (formulas, notes, pictures, ...), in no particular order.
     template <class F> void forEachExtra(F &&f) const {
         for (const auto &[k, x] : extras_) f(keyCol(k), keyRow(k), x);
@@ -307,6 +321,35 @@ struct BlockSnapshot {
     bool isEmpty() const { return !valid; }
     bool operator==(const BlockSnapshot &) const = default;
 };
+inline const Sheet::Entry *Sheet::entry(int col, int row) const { return find(col, row); }
+
+namespace detail {
+// The first entry at or below `row` of a sorted column, trying the hinted place first.
+template <class C> std::size_t seekRow(const C &c, int row, std::size_t &hint) {
+    const std::size_t n = c.size();
+    auto fits = [&](std::size_t h) { return h <= n && (h == n || c[h].row >= row) && (h == 0 || c[h - 1].row < row); };
+    if (fits(hint + 1)) return ++hint; // the next row down
+    if (fits(hint)) return hint;
+    if (hint > 0 && fits(hint - 1)) return --hint;
+    hint = std::size_t(std::lower_bound(c.begin(), c.end(), row, [](const auto &e, int r) { return e.row < r; }) -
+                       c.begin());
+    return hint;
+}
+} // namespace detail
+
+inline const Sheet::Entry *Sheet::entry(int col, int row, std::size_t &hint) const {
+    if (col < 0 || col >= int(cols_.size())) return nullptr;
+    const Column &c = cols_[col];
+    const std::size_t i = detail::seekRow(c, row, hint);
+    return i < c.size() && c[i].row == row ? &c[i] : nullptr;
+}
+
+template <class F> void Sheet::forEachEntry(int col, int rowFrom, int rowTo, F &&f, std::size_t &hint) const {
+    if (col < 0 || col >= int(cols_.size())) return;
+    const Column &c = cols_[col];
+    for (std::size_t i = detail::seekRow(c, rowFrom, hint); i < c.size() && c[i].row <= rowTo; ++i)
+        if (!f(c[i])) return;
+}
 
 template <class F> void Sheet::forEachCell(F &&f) const {
     for (int c = 0; c < int(cols_.size()); ++c)

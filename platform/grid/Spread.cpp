@@ -3,6 +3,7 @@
 #include "grid/Spread.h"
 #include "grid/BlockCodec.h"
 #include "grid/WorkbookFile.h"
+#include "grid/formula/Engine.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,7 +35,8 @@ bool validRow(int row) { return row == kAll || row == kHeader || row == kHeader2
 
 } // namespace
 
-Spread::Spread(QObject *parent) : QObject(parent) {}
+Spread::Spread(QObject *parent) : QObject(parent), engine_(std::make_unique<formula::Engine>(book_)) {}
+Spread::~Spread() = default;
 
 grid::Sheet &Spread::cur() { return book_.sheets[std::size_t(sheet_ - 1)]; }
 const grid::Sheet &Spread::cur() const { return book_.sheets[std::size_t(sheet_ - 1)]; }
@@ -53,7 +55,80 @@ void Spread::setWorkbook(Workbook book) {
     book_ = std::move(book);
     sheet_ = 1;
     col_ = row_ = col2_ = row2_ = 1;
+    engine_->rebuild();
+    engine_->takeTouched();
     emit sheetsChanged();
+}
+
+// ---- formula hooks ----
+
+void Spread::announceResults() {
+    for (const formula::Touched &t : engine_->takeTouched()) emit cellsChanged(t.sheet, t.col, t.row, t.col2, t.row2);
+}
+
+void Spread::recalcCells(int sheet, int col, int row, int col2, int row2, bool typed) {
+    engine_->cellsChanged(sheet, col, row, col2, row2, typed);
+    announceResults();
+}
+
+// A write of values only (no formula can have come): nothing to do in a workbook without formulas.
+void Spread::recalcValues(int sheet, int col, int row, int col2, int row2) {
+    if (engine_->empty()) return;
+    engine_->cellsChanged(sheet, col, row, col2, row2);
+    announceResults();
+}
+
+void Spread::recalcWorkbook() {
+    engine_->rebuild();
+    announceResults();
+}
+
+// A value written over a formula replaces it.
+void Spread::dropFormula(grid::Sheet &s, int col, int row) {
+    const CellExtra *x = s.extra(col, row);
+    if (!x || x->formula.isEmpty()) return;
+    s.extraRef(col, row).formula.clear();
+    s.dropExtraIfEmpty(col, row);
+}
+
+// References to lines of `sheet` follow an insertion or deletion there, from every sheet.
+void Spread::shiftFormulas(int sheet, bool rows, int at, int count) {
+    const formula::SheetResolver resolve = [this](QStringView name) {
+        for (std::size_t i = 0; i < book_.sheets.size(); ++i)
+            if (QStringView(book_.sheets[i].name).compare(name, Qt::CaseInsensitive) == 0) return int(i + 1);
+        return 0;
+    };
+    for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
+        grid::Sheet &s = book_.sheets[i];
+        std::vector<std::tuple<int, int, QString>> changed;
+        s.forEachExtra([&](int col, int row, const CellExtra &x) {
+            if (x.formula.isEmpty()) return;
+            QString moved = formula::shiftReferences(x.formula, int(i + 1), sheet, rows, at, count, resolve);
+            if (moved != x.formula) changed.emplace_back(col, row, std::move(moved));
+        });
+        for (auto &[col, row, text] : changed) s.extraRef(col, row).formula = text;
+    }
+}
+
+void Spread::Recalc() {
+    engine_->recalcAll(sheet_);
+    announceResults();
+}
+
+void Spread::setImportedFormula(int sheet, int col, int row, const QString &text, const QVariant &cachedValue) {
+    grid::Sheet &s = sheetForEdit(sheet);
+    col = normCol(col);
+    row = normRow(row);
+    if (col < 1 || row < 1) refuse(QStringLiteral("célula"));
+    if (col > s.maxCols() || row > s.maxRows()) throw Error(ErrInvalidIndex, QStringLiteral("Célula fora da planilha"));
+    QString f = text.startsWith(QLatin1Char('=')) ? text.mid(1) : text;
+    if (!cachedValue.isValid() || cachedValue.isNull()) s.clearContent(col, row);
+    else if (cachedValue.typeId() == QMetaType::QString) s.setText(col, row, cachedValue.toString());
+    else s.setNumber(col, row, cachedValue.toDouble());
+    s.extraRef(col, row).formula = f;
+    s.dropExtraIfEmpty(col, row);
+    emit cellsChanged(sheet, col, row, col, row);
+    recalcCells(sheet, col, row, col, row);
 }
 
 void Spread::changedCursor() { emit cellsChanged(sheet_, c(), r(), c(), r()); }
@@ -124,14 +199,18 @@ void Spread::SetActiveCell(int col, int row) {
 int Spread::MaxCols() const { return cur().maxCols(); }
 void Spread::SetMaxCols(int n) {
     checkRange(n, 0, kMaxColsLimit, "MaxCols");
+    const bool shrink = n < cur().maxCols();
     cur().setMaxCols(n);
     changedLayout();
+    if (shrink) recalcWorkbook(); // formulas past the end went with their cells
 }
 int Spread::MaxRows() const { return cur().maxRows(); }
 void Spread::SetMaxRows(int n) {
     checkRange(n, 0, kMaxRowsLimit, "MaxRows");
+    const bool shrink = n < cur().maxRows();
     cur().setMaxRows(n);
     changedLayout();
+    if (shrink) recalcWorkbook();
 }
 
 // ---- sheets ----
@@ -157,6 +236,7 @@ void Spread::InsertSheets(int position, int count) {
     if (book_.activeSheet >= position) book_.activeSheet += count;
     if (sheet_ >= position) sheet_ += count;
     emit sheetsChanged();
+    recalcWorkbook(); // references by sheet name find their sheets at the new numbers
 }
 
 void Spread::DeleteSheets(int position, int count) {
@@ -170,25 +250,35 @@ void Spread::DeleteSheets(int position, int count) {
     follow(book_.activeSheet);
     follow(sheet_);
     emit sheetsChanged();
+    recalcWorkbook();
 }
 
 QString Spread::SheetName() const { return cur().name; }
 void Spread::SetSheetName(const QString &name) {
     cur().name = name;
     emit sheetsChanged();
+    recalcWorkbook();
 }
 
 // ---- content ----
 
 QString Spread::Text() const { return c() == kAll || r() == kAll ? QString() : cur().text(c(), r()); }
 void Spread::SetText(const QString &text) {
-    forEachAddressed([&](int col, int row) { cur().setText(col, row, text); });
+    forEachAddressed([&](int col, int row) {
+        dropFormula(cur(), col, row);
+        cur().setText(col, row, text);
+    });
     changedCursor();
+    recalcValues(sheet_, c(), r(), c(), r());
 }
 double Spread::Value() const { return c() == kAll || r() == kAll ? 0 : cur().number(c(), r()); }
 void Spread::SetValue(double value) {
-    forEachAddressed([&](int col, int row) { cur().setNumber(col, row, value); });
+    forEachAddressed([&](int col, int row) {
+        dropFormula(cur(), col, row);
+        cur().setNumber(col, row, value);
+    });
     changedCursor();
+    recalcValues(sheet_, c(), r(), c(), r());
 }
 QString Spread::GetText(int col, int row) const {
     col = normCol(col);
@@ -218,7 +308,21 @@ const CellExtra *Spread::extraAt(int col, int row) const {
         changedCursor();                                                                                   \
     }
 
-GRID_EXTRA_PROP(QString, const QString &, Formula, formula)
+QString Spread::Formula() const {
+    const CellExtra *x = extraAt(c(), r());
+    return x ? x->formula : QString();
+}
+void Spread::SetFormula(const QString &v) {
+    forEachAddressed([&](int col, int row) {
+        grid::Sheet &s = cur();
+        const CellExtra *x = s.extra(col, row);
+        if (v.isEmpty() && x && !x->formula.isEmpty()) s.clearContent(col, row); // its result goes with it
+        s.extraRef(col, row).formula = v;
+        s.dropExtraIfEmpty(col, row);
+    });
+    changedCursor();
+    recalcCells(sheet_, c(), r(), c(), r(), true);
+}
 GRID_EXTRA_PROP(QString, const QString &, CellNote, note)
 GRID_EXTRA_PROP(QString, const QString &, CellTag, tag)
 GRID_EXTRA_PROP(QString, const QString &, TypeButtonText, buttonText)
@@ -244,7 +348,13 @@ GRID_EXTRA_PROP(Picture, const Picture &, TypePictPicture, picture)
     }
 #define GRID_NO_CHECK (void)v
 
-GRID_FORMAT_PROP(int, int, CellType, cellType, checkRange(v, 0, 13, "CellType"))
+// A number or currency cell reads its typed text as a number; other cells read it as text.
+int Spread::CellType() const { return cur().format(c(), r()).cellType; }
+void Spread::SetCellType(int v) {
+    checkRange(v, 0, 13, "CellType");
+    setFormat([&](Format &f) { f.cellType = v; });
+    recalcValues(sheet_, c(), r(), c(), r());
+}
 GRID_FORMAT_PROP(bool, bool, Lock, lock, GRID_NO_CHECK)
 GRID_FORMAT_PROP(QString, const QString &, FontName, fontName, checkLen(v, 255, "FontName"))
 GRID_FORMAT_PROP(bool, bool, FontBold, fontBold, GRID_NO_CHECK)
@@ -617,36 +727,64 @@ void Spread::Sort(int col, int row, int col2, int row2, int by) {
     std::vector<std::pair<int, int>> keys;
     for (auto &[n, k] : sortKeys_)
         if (k.first > 0 && k.second > 0) keys.push_back(k);
-    cur().sort(normCol(col), normRow(row), normCol(col2), normRow(row2), by, keys);
+    grid::Sheet &s = cur();
+    const int c1 = std::max(1, normCol(col) == kAll ? 1 : normCol(col));
+    const int r1 = std::max(1, normRow(row) == kAll ? 1 : normRow(row));
+    const int c2 = normCol(col) == kAll ? s.maxCols() : normCol(col2);
+    const int r2 = normRow(row) == kAll ? s.maxRows() : normRow(row2);
+    const std::vector<int> order = s.sort(normCol(col), normRow(row), normCol(col2), normRow(row2), by, keys);
+    // A formula moved with its line reads, relative to its new place, what it read before.
+    for (int line = 0; line < int(order.size()); ++line) {
+        const int d = line - order[std::size_t(line)];
+        if (d == 0) continue;
+        const int from = by == 0 ? c1 : r1, to = by == 0 ? c2 : r2;
+        for (int k = from; k <= to; ++k) {
+            const int cc = by == 0 ? k : c1 + line, rr = by == 0 ? r1 + line : k;
+            const CellExtra *x = s.extra(cc, rr);
+            if (!x || x->formula.isEmpty()) continue;
+            s.extraRef(cc, rr).formula = by == 0 ? formula::moveReferences(x->formula, 0, d)
+                                                 : formula::moveReferences(x->formula, d, 0);
+        }
+    }
     emit cellsChanged(sheet_, normCol(col), normRow(row), normCol(col2), normRow(row2));
+    if (!order.empty()) recalcCells(sheet_, c1, r1, c2, r2);
 }
 void Spread::InsertRows(int row, int count) {
     checkRange(row, 1, kMaxRowsLimit, "InsertRows");
     checkRange(count, 1, kMaxRowsLimit, "InsertRows");
     cur().insertRows(row, count);
+    shiftFormulas(sheet_, true, row, count);
     changedLayout();
+    recalcWorkbook();
 }
 void Spread::DeleteRows(int row, int count) {
     checkRange(row, 1, kMaxRowsLimit, "DeleteRows");
     checkRange(count, 1, kMaxRowsLimit, "DeleteRows");
     cur().deleteRows(row, count);
+    shiftFormulas(sheet_, true, row, -count);
     changedLayout();
+    recalcWorkbook();
 }
 void Spread::InsertCols(int col, int count) {
     checkRange(col, 1, kMaxColsLimit, "InsertCols");
     checkRange(count, 1, kMaxColsLimit, "InsertCols");
     cur().insertCols(col, count);
+    shiftFormulas(sheet_, false, col, count);
     changedLayout();
+    recalcWorkbook();
 }
 void Spread::DeleteCols(int col, int count) {
     checkRange(col, 1, kMaxColsLimit, "DeleteCols");
     checkRange(count, 1, kMaxColsLimit, "DeleteCols");
     cur().deleteCols(col, count);
+    shiftFormulas(sheet_, false, col, -count);
     changedLayout();
+    recalcWorkbook();
 }
 void Spread::ClearRange(int col, int row, int col2, int row2, bool dataOnly) {
     cur().clearRange(normCol(col), normRow(row), normCol(col2), normRow(row2), dataOnly);
     emit cellsChanged(sheet_, normCol(col), normRow(row), normCol(col2), normRow(row2));
+    recalcCells(sheet_, normCol(col), normRow(row), normCol(col2), normRow(row2));
 }
 ValueArray Spread::ReadValues(int col, int row, int col2, int row2) const {
     return cur().readValues(normCol(col), normRow(row), normCol(col2), normRow(row2));
@@ -655,9 +793,13 @@ void Spread::WriteValues(int col, int row, const ValueArray &values) {
     col = normCol(col);
     row = normRow(row);
     if (col < 0 || row < kHeader2) refuse(QStringLiteral("WriteValues"));
-    cur().writeValues(col, row, values);
+    grid::Sheet &s = cur();
+    for (std::size_t rr = 0; rr < values.size(); ++rr)
+        for (std::size_t cc = 0; cc < values[rr].size(); ++cc) dropFormula(s, col + int(cc), row + int(rr));
+    s.writeValues(col, row, values);
     const int rows = int(values.size()), cols = values.empty() ? 0 : int(values.front().size());
     emit cellsChanged(sheet_, col, row, col + cols - 1, row + rows - 1);
+    if (rows > 0 && cols > 0) recalcValues(sheet_, col, row, col + cols - 1, row + rows - 1);
 }
 BlockSnapshot Spread::ReadBlock(int col, int row, int col2, int row2) const {
     return cur().readBlock(normCol(col), normRow(row), normCol(col2), normRow(row2));
@@ -666,6 +808,9 @@ void Spread::WriteBlock(int col, int row, int col2, int row2, const BlockSnapsho
     cur().writeBlock(normCol(col), normRow(row), normCol(col2), normRow(row2), block);
     changedLayout();
     emit cellsChanged(sheet_, normCol(col), normRow(row), normCol(col2), normRow(row2));
+    // The formulas the block carries come back and compute, with what reads them.
+    const int c1 = normCol(col) == kAll ? 1 : normCol(col), r1 = normRow(row) == kAll ? 1 : normRow(row);
+    recalcCells(sheet_, c1, r1, c1 + std::max(0, block.ncols - 1), r1 + std::max(0, block.nrows - 1));
 }
 
 // The clipboard works on the shown sheet: its selection, its active cell.
@@ -698,6 +843,7 @@ void Spread::ClipboardPaste() {
             const int row2 = std::min(s.maxRows(), row + block->nrows - 1);
             s.writeBlock(col, row, col2, row2, *block);
             emit cellsChanged(sheet, col, row, col2, row2);
+            recalcCells(sheet, col, row, col2, row2);
             return;
         }
     }
@@ -707,11 +853,13 @@ void Spread::ClipboardPaste() {
     for (int i = 0; i < last && row + i <= s.maxRows(); ++i) {
         const QStringList &fields = rows[std::size_t(i)];
         for (int j = 0; j < fields.size() && col + j <= s.maxCols(); ++j) {
+            dropFormula(s, col + j, row + i);
             s.setText(col + j, row + i, fields[j]);
             maxCol = std::max(maxCol, col + j);
         }
     }
     emit cellsChanged(sheet, col, row, maxCol, row + last - 1);
+    if (last > 0) recalcValues(sheet, col, row, maxCol, row + last - 1);
 }
 
 // ---- printing settings ----
@@ -787,8 +935,11 @@ void Spread::setCellText(int sheet, int col, int row, const QString &text) {
     const grid::Sheet &target = book_.sheets[std::size_t(sheet - 1)];
     if (col > target.maxCols() || row > target.maxRows())
         throw Error(ErrInvalidIndex, QStringLiteral("Célula fora da planilha"));
-    book_.sheets[std::size_t(sheet - 1)].setText(col, row, text);
+    grid::Sheet &s = book_.sheets[std::size_t(sheet - 1)];
+    dropFormula(s, col, row);
+    s.setText(col, row, text);
     emit cellsChanged(sheet, col, row, col, row);
+    if (col >= 1 && row >= 1) recalcValues(sheet, col, row, col, row);
 }
 
 } // namespace grid

@@ -11,7 +11,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <map>
+#include <memory>
+
+namespace grid::formula {
+class Engine;
+}
 
 namespace grid {
 
@@ -19,6 +25,7 @@ class Spread : public QObject {
     Q_OBJECT
 public:
     explicit Spread(QObject *parent = nullptr);
+    ~Spread() override;
 
     // ---- the model ----
     const Workbook &workbook() const { return book_; }
@@ -61,8 +68,18 @@ public:
     void SetText(const QString &text);
     double Value() const;
     void SetValue(double value);
+    // The formula as it was written, without a leading "="; empty when none. Writing one
+    // computes it and what depends on the cell; writing "" removes the formula and its result.
+    // Writing the cell's text or value removes its formula. The cell shows the result.
     QString Formula() const;
     void SetFormula(const QString &formula);
+    // Recalculates every formula of the addressed sheet (and what depends on them). Results are
+    // no user change: nothing here marks a workbook modified.
+    void Recalc();
+    // A formula read from another program's file with the result that file stored: the result
+    // is kept while the formula names a function outside the catalogue or does not compile
+    // here; otherwise the formula is computed like any other. cachedValue: double, QString or null.
+    void setImportedFormula(int sheet, int col, int row, const QString &text, const QVariant &cachedValue);
     QString GetText(int col, int row) const;  // the text of a cell of the addressed sheet
     double GetValue(int col, int row) const;
 
@@ -382,6 +399,9 @@ public:
     bool LoadFromFile(const QString &path);
     QString LastFileError() const { return lastFileError_; }
 
+    // The formula engine over this workbook (results, errors, what the last recalculation did).
+    const formula::Engine &formulas() const { return *engine_; }
+
     // ---- for the view: cursor-free access to any sheet ----
     // The same refusals as the properties; the program's cursor (Sheet, Col, Row) stays put.
     void setCellText(int sheet, int col, int row, const QString &text); // emits cellsChanged
@@ -435,12 +455,20 @@ private:
     void changedLayout();
     void changedPrint();
     const CellExtra *extraAt(int col, int row) const;
+    // Formula hooks: recalculation after a change of content, and the repaint it needs.
+    void recalcCells(int sheet, int col, int row, int col2, int row2, bool typed = false);
+    void recalcValues(int sheet, int col, int row, int col2, int row2);
+    void recalcWorkbook();
+    void announceResults();
+    void dropFormula(grid::Sheet &s, int col, int row);
+    void shiftFormulas(int sheet, bool rows, int at, int count);
 
     Workbook book_;
     int sheet_ = 1, col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;
     std::map<int, std::pair<int, int>> sortKeys_; // key n: column, order
     bool redraw_ = true, editing_ = false;
     QString lastFileError_;
+    std::unique_ptr<formula::Engine> engine_;
 };
 
 } // namespace grid

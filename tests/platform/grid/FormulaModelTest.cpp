@@ -1,0 +1,345 @@
+// Formulas in the grid model: recalculation order and reach, cycles, reference shifting on
+// structural changes, sorting, block restore for undo, display, the own file, imported results.
+#include "grid/DisplayText.h"
+#include "grid/Spread.h"
+#include "grid/formula/Engine.h"
+#include "grid/formula/Function.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace grid;
+using grid::formula::Err;
+using grid::formula::Value;
+
+namespace {
+
+struct Formulas : ::testing::Test {
+    Spread s;
+    void SetUp() override {
+        s.SetMaxCols(20);
+        s.SetMaxRows(200);
+    }
+    void at(int col, int row) {
+        s.SetCol(col);
+        s.SetRow(row);
+    }
+    void value(int col, int row, double v) {
+        at(col, row);
+        s.SetValue(v);
+    }
+    void formula(int col, int row, const QString &f) {
+        at(col, row);
+        s.SetFormula(f);
+    }
+    Value result(int col, int row, int sheet = 1) { return s.formulas().result(sheet, col, row); }
+    double number(int col, int row) { return s.GetValue(col, row); }
+    QString formulaAt(int col, int row) {
+        at(col, row);
+        return s.Formula();
+    }
+    std::size_t evaluated() const { return s.formulas().lastEvaluated(); }
+};
+
+TEST_F(Formulas, AChangeRecalculatesExactlyItsDependantsInOrder) {
+    // chain: A1 -> A2 -> ... -> A100; diamond: E1 -> F1, F2 -> G1; and one formula apart
+    value(1, 1, 1);
+    for (int r = 2; r <= 100; ++r) formula(1, r, QStringLiteral("A%1+1").arg(r - 1));
+    value(5, 1, 5);
+    formula(6, 1, QStringLiteral("E1*2"));
+    formula(6, 2, QStringLiteral("E1+1"));
+    formula(7, 1, QStringLiteral("F1+F2"));
+    formula(8, 1, QStringLiteral("10"));
+    EXPECT_EQ(number(1, 100), 100);
+    EXPECT_EQ(number(7, 1), 16);
+
+    value(1, 1, 5);
+    EXPECT_EQ(number(1, 100), 104);
+    EXPECT_EQ(evaluated(), 99u) << "the chain only";
+
+    value(5, 1, 10);
+    EXPECT_EQ(number(7, 1), 31) << "G1 computed after both of its precedents";
+    EXPECT_EQ(evaluated(), 3u);
+
+    // A formula that stops reading a cell is no longer recalculated by it.
+    formula(6, 2, QStringLiteral("7"));
+    value(5, 1, 1);
+    EXPECT_EQ(number(6, 2), 7);
+    EXPECT_EQ(number(7, 1), 9);
+    EXPECT_EQ(evaluated(), 2u) << "F1 and G1";
+}
+
+TEST_F(Formulas, ALongChainNeedsNoDeepCallStack) {
+    s.SetMaxRows(100000);
+    value(1, 1, 0);
+    for (int r = 2; r <= 100000; ++r) formula(1, r, QStringLiteral("A%1+1").arg(r - 1));
+    value(1, 1, 1);
+    EXPECT_EQ(number(1, 100000), 100000);
+    EXPECT_EQ(evaluated(), 99999u);
+    s.Recalc();
+    EXPECT_EQ(number(1, 100000), 100000);
+}
+
+TEST_F(Formulas, ACycleGivesAnErrorInEachOfItsCellsAndBreaksCleanly) {
+    formula(1, 1, QStringLiteral("A2+1"));
+    formula(1, 2, QStringLiteral("A3"));
+    formula(1, 3, QStringLiteral("A1*2"));
+    formula(2, 1, QStringLiteral("A1+100")); // reads the cycle, is not part of it
+    formula(3, 1, QStringLiteral("C1+1"));   // reads itself
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(result(1, r), Value::error(Err::Ref)) << r;
+    EXPECT_EQ(result(2, 1), Value::error(Err::Ref));
+    EXPECT_EQ(result(3, 1), Value::error(Err::Ref));
+    EXPECT_EQ(s.GetText(1, 1), QStringLiteral("#REF!"));
+
+    value(1, 3, 4); // the cycle is broken by a value
+    EXPECT_EQ(number(1, 2), 4);
+    EXPECT_EQ(number(1, 1), 5);
+    EXPECT_EQ(number(2, 1), 105);
+}
+
+TEST_F(Formulas, FormulaTextComesBackAsWrittenAndAValueReplacesIt) {
+    formula(2, 1, QStringLiteral("sum( a1 , 2 )"));
+    EXPECT_EQ(formulaAt(2, 1), QStringLiteral("sum( a1 , 2 )"));
+    EXPECT_EQ(number(2, 1), 2);
+    value(1, 1, 3);
+    EXPECT_EQ(number(2, 1), 5);
+    value(2, 1, 9);
+    EXPECT_EQ(formulaAt(2, 1), QString());
+    value(1, 1, 4);
+    EXPECT_EQ(number(2, 1), 9);
+    formula(2, 2, QStringLiteral("A1*2"));
+    formula(2, 2, QString());
+    EXPECT_EQ(s.GetText(2, 2), QString()) << "removing a formula removes its result";
+}
+
+TEST_F(Formulas, MalformedFormulasGiveAnErrorValue) {
+    QString deep = QString(2000, QLatin1Char('(')) + QLatin1Char('1') + QString(2000, QLatin1Char(')'));
+    QString longSum = QStringLiteral("1") + QStringLiteral("+1").repeated(4999); // 10,000 characters
+    QString manyArgs = QStringLiteral("SUM(") + QStringLiteral("1,").repeated(3000) + QStringLiteral("1)");
+    QString minuses = QString(5000, QLatin1Char('-')) + QLatin1Char('1');
+    struct Case {
+        const char *what;
+        QString text;
+        Value expected;
+    } cases[] = {
+        {"unbalanced parenthesis", QStringLiteral("SUM(1,2"), Value::error(Err::Value)},
+        {"closing parenthesis too many", QStringLiteral("SUM(1,2))"), Value::error(Err::Value)},
+        {"unknown function", QStringLiteral("NOSUCH(1)"), Value::error(Err::Name)},
+        {"unknown name", QStringLiteral("PRICE*2"), Value::error(Err::Name)},
+        {"too many arguments", QStringLiteral("ABS(1,2)"), Value::error(Err::Value)},
+        {"too few arguments", QStringLiteral("IF(1)"), Value::error(Err::Value)},
+        {"argument to a function taking none", QStringLiteral("PI(1)"), Value::error(Err::Value)},
+        {"empty argument counts as empty", QStringLiteral("SUM(1,,2)"), Value::number(3)},
+        {"unterminated text", QStringLiteral("LEN(\"abc)"), Value::error(Err::Value)},
+        {"range without an end", QStringLiteral("SUM(A1:)"), Value::error(Err::Value)},
+        {"two operands in a row", QStringLiteral("1 2"), Value::error(Err::Value)},
+        {"operator at the end", QStringLiteral("1+"), Value::error(Err::Value)},
+        {"column past the last", QStringLiteral("XFE1+1"), Value::error(Err::Name)},
+        {"row 0", QStringLiteral("A0+1"), Value::error(Err::Name)},
+        {"sheet that does not exist", QStringLiteral("Nada!A1+1"), Value::error(Err::Ref)},
+        {"error literal", QStringLiteral("#REF!+1"), Value::error(Err::Ref)},
+        {"blank formula", QStringLiteral("   "), Value::error(Err::Value)},
+        {"huge nesting", deep, Value::error(Err::Value)},
+        {"a sign on a sign, thousands of times", minuses, Value::error(Err::Value)},
+        {"10,000-character formula", longSum, Value::number(5000)},
+        {"3,001 arguments", manyArgs, Value::number(3001)},
+        {"blanks and lower case", QStringLiteral(" sum ( 1 , 2 ) * 2 "), Value::number(6)},
+        {"exponent", QStringLiteral("1.5e3+2E-1"), Value::number(1500.2)},
+    };
+    for (const Case &c : cases) {
+        formula(3, 3, c.text);
+        EXPECT_EQ(result(3, 3), c.expected) << c.what;
+        EXPECT_EQ(formulaAt(3, 3), c.text) << c.what;
+    }
+}
+
+TEST_F(Formulas, ReferencesFollowInsertedAndDeletedLines) {
+    s.InsertSheets(2, 1); // "Plan2" reads Plan1 by name
+    s.SetSheet(1);
+    for (int r = 1; r <= 5; ++r) value(1, r, r);
+    formula(3, 1, QStringLiteral("SUM(A1:A5)"));
+    formula(3, 2, QStringLiteral("A4*10"));
+    formula(3, 3, QStringLiteral("$A$5+B1"));
+    s.SetSheet(2);
+    formula(1, 1, QStringLiteral("Plan1!A4+1"));
+    s.SetSheet(1);
+
+    s.InsertRows(2, 2); // A2..A5 move to A4..A7; the formulas in C2, C3 to C4, C5
+    EXPECT_EQ(formulaAt(3, 1), QStringLiteral("SUM(A1:A7)"));
+    EXPECT_EQ(formulaAt(3, 4), QStringLiteral("A6*10"));
+    EXPECT_EQ(formulaAt(3, 5), QStringLiteral("$A$7+B1"));
+    EXPECT_EQ(number(3, 1), 15);
+    EXPECT_EQ(number(3, 4), 40);
+    s.SetSheet(2);
+    EXPECT_EQ(formulaAt(1, 1), QStringLiteral("Plan1!A6+1"));
+    EXPECT_EQ(s.GetValue(1, 1), 5);
+    s.SetSheet(1);
+
+    s.DeleteRows(6, 1); // the row of the former A4
+    EXPECT_EQ(formulaAt(3, 1), QStringLiteral("SUM(A1:A6)"));
+    EXPECT_EQ(formulaAt(3, 4), QStringLiteral("#REF!*10"));
+    EXPECT_EQ(result(3, 4), Value::error(Err::Ref));
+    EXPECT_EQ(number(3, 1), 11);
+    s.SetSheet(2);
+    EXPECT_EQ(formulaAt(1, 1), QStringLiteral("#REF!+1"));
+    s.SetSheet(1);
+
+    s.InsertCols(1, 1); // column A moves to B, B to C, the formulas to column D
+    EXPECT_EQ(formulaAt(4, 1), QStringLiteral("SUM(B1:B6)"));
+    EXPECT_EQ(formulaAt(4, 5), QStringLiteral("$B$6+C1"));
+    s.DeleteCols(2, 1); // the values go: the range is gone, the single reference too
+    EXPECT_EQ(formulaAt(3, 1), QStringLiteral("SUM(#REF!)"));
+    EXPECT_EQ(formulaAt(3, 5), QStringLiteral("#REF!+B1"));
+    EXPECT_EQ(result(3, 5), Value::error(Err::Ref));
+}
+
+TEST_F(Formulas, SortMovesFormulasWithTheirRows) {
+    const double a[] = {30, 10, 20};
+    for (int r = 1; r <= 3; ++r) {
+        value(1, r, a[r - 1]);
+        formula(2, r, QStringLiteral("A%1/10").arg(r));
+    }
+    formula(4, 1, QStringLiteral("B1")); // outside the sorted block, not moved
+    s.SetSortKey(1, 1);
+    s.SetSortKeyOrder(1, 1);
+    s.Sort(1, 1, 2, 3, 0);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(number(1, r), 10 * r);
+        EXPECT_EQ(number(2, r), r);
+        EXPECT_EQ(formulaAt(2, r), QStringLiteral("A%1/10").arg(r));
+    }
+    EXPECT_EQ(number(4, 1), 1) << "a reader of the sorted block is recalculated";
+}
+
+TEST_F(Formulas, BlockSnapshotsCarryFormulasAndRecalculateAfterRestore) {
+    value(1, 1, 2);
+    value(1, 2, 3);
+    formula(2, 1, QStringLiteral("A1*A2"));
+    formula(2, 2, QStringLiteral("B1+1"));
+    formula(3, 1, QStringLiteral("SUM(B1:B2)")); // outside the block, reads it
+    const BlockSnapshot before = s.ReadBlock(1, 1, 2, 2);
+    s.ClearRange(1, 1, 2, 2, true);
+    EXPECT_EQ(formulaAt(2, 1), QString());
+    EXPECT_EQ(number(3, 1), 0);
+    s.WriteBlock(1, 1, 2, 2, before); // undo
+    EXPECT_EQ(formulaAt(2, 1), QStringLiteral("A1*A2"));
+    EXPECT_EQ(number(2, 2), 7);
+    EXPECT_EQ(number(3, 1), 13);
+    value(1, 1, 10); // the restored formulas are live again
+    EXPECT_EQ(number(3, 1), 61);
+
+    // The block written elsewhere carries its formulas as they were written.
+    s.WriteBlock(5, 5, 6, 6, s.ReadBlock(1, 1, 2, 2));
+    EXPECT_EQ(formulaAt(6, 5), QStringLiteral("A1*A2"));
+    EXPECT_EQ(number(6, 6), 31);
+}
+
+TEST_F(Formulas, NumberAndCurrencyCellsFormatTheResultWithTheirOwnSettings) {
+    at(1, 1);
+    s.SetCellType(CellTypeCurrency);
+    s.SetTypeCurrencyDecPlaces(2);
+    s.SetTypeCurrencyDecimal(QStringLiteral(","));
+    s.SetTypeCurrencySeparator(QStringLiteral("."));
+    s.SetTypeCurrencyShowSep(true);
+    s.SetTypeCurrencyShowSymbol(false);
+    s.SetFormula(QStringLiteral("1234567/3"));
+    EXPECT_EQ(displayText(s.sheetAt(1), 1, 1), QStringLiteral("411.522,33"));
+    at(1, 2);
+    s.SetCellType(CellTypeNumber);
+    s.SetTypeNumberDecPlaces(1);
+    s.SetFormula(QStringLiteral("A1/1000"));
+    EXPECT_EQ(displayText(s.sheetAt(1), 1, 2), formatNumber(s.sheetAt(1).format(1, 2), 411.52233333333333));
+    formula(1, 3, QStringLiteral("CONCATENATE(\"a\", \"b\")"));
+    EXPECT_EQ(displayText(s.sheetAt(1), 1, 3), QStringLiteral("ab"));
+    at(1, 4);
+    s.SetCellType(CellTypeCurrency);
+    s.SetFormula(QStringLiteral("1/0"));
+    EXPECT_EQ(displayText(s.sheetAt(1), 1, 4), QStringLiteral("#DIV/0!"));
+    // a number typed into a number cell is read as a number
+    at(2, 1);
+    s.SetCellType(CellTypeNumber);
+    s.SetText(QStringLiteral("12.5"));
+    formula(3, 1, QStringLiteral("SUM(B1:B2)"));
+    EXPECT_EQ(number(3, 1), 12.5);
+}
+
+TEST_F(Formulas, RecalcIsNoUserChange) {
+    value(1, 1, 2);
+    formula(2, 1, QStringLiteral("A1*2"));
+    s.sheetForEdit(1).setNumber(2, 1, 99); // a stale result
+    QSignalSpy edits(&s, &Spread::EditModeEvent);
+    QSignalSpy cells(&s, &Spread::cellsChanged);
+    s.Recalc();
+    EXPECT_EQ(number(2, 1), 4);
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_GE(cells.count(), 1) << "the view repaints the results";
+}
+
+TEST_F(Formulas, TheOwnFileKeepsFormulaTextAndRecalculatesOnLoad) {
+    testsupport::TempDir dir;
+    value(1, 1, 2);
+    formula(2, 1, QStringLiteral("a1 * 3"));
+    s.InsertSheets(2, 1);
+    s.SetSheet(2);
+    formula(1, 1, QStringLiteral("Plan1!B1+1"));
+    s.SetSheet(1);
+    s.sheetForEdit(1).setNumber(2, 1, 99); // the file will hold a stale result
+    ASSERT_TRUE(s.SaveToFile(dir.file(QStringLiteral("f.qs8")), false)) << qPrintable(s.LastFileError());
+    Spread t;
+    ASSERT_TRUE(t.LoadFromFile(dir.file(QStringLiteral("f.qs8")))) << qPrintable(t.LastFileError());
+    t.SetCol(2);
+    t.SetRow(1);
+    EXPECT_EQ(t.Formula(), QStringLiteral("a1 * 3"));
+    EXPECT_EQ(t.GetValue(2, 1), 6);
+    EXPECT_EQ(t.formulas().result(2, 1, 1), Value::number(7));
+    t.SetCol(1);
+    t.SetRow(1);
+    t.SetValue(5);
+    EXPECT_EQ(t.formulas().result(2, 1, 1), Value::number(16));
+}
+
+TEST_F(Formulas, ImportedFormulasKeepTheirResultOnlyWhenTheyCannotBeComputedHere) {
+    value(1, 1, 4);
+    s.setImportedFormula(1, 2, 1, QStringLiteral("=XLOOKUP(A1,C1:C3,D1:D3)"), 42.0);
+    s.setImportedFormula(1, 2, 2, QStringLiteral("A1&\"x\""), QStringLiteral("4x"));
+    s.setImportedFormula(1, 2, 3, QStringLiteral("A1*2"), 999.0);
+    s.setImportedFormula(1, 2, 4, QStringLiteral("NOSUCH(A1)"), QStringLiteral("#N/A"));
+    formula(3, 1, QStringLiteral("B1+1"));
+    EXPECT_EQ(number(2, 1), 42);
+    EXPECT_EQ(formulaAt(2, 1), QStringLiteral("XLOOKUP(A1,C1:C3,D1:D3)"));
+    EXPECT_EQ(s.GetText(2, 2), QStringLiteral("4x"));
+    EXPECT_EQ(number(2, 3), 8) << "a formula of the catalogue is computed";
+    EXPECT_EQ(result(2, 4), Value::error(Err::NA)) << "a stored error stays an error";
+    EXPECT_EQ(number(3, 1), 43);
+    value(1, 1, 5);
+    s.Recalc();
+    EXPECT_EQ(number(2, 1), 42);
+    EXPECT_EQ(number(2, 3), 10);
+
+    testsupport::TempDir dir;
+    ASSERT_TRUE(s.SaveToFile(dir.file(QStringLiteral("i.qs8")), false));
+    Spread t;
+    ASSERT_TRUE(t.LoadFromFile(dir.file(QStringLiteral("i.qs8"))));
+    EXPECT_EQ(t.GetValue(2, 1), 42) << "and after the own file";
+
+    EXPECT_TRUE(formula::isCatalogueFunction(QStringLiteral("sumproduct")));
+    EXPECT_FALSE(formula::isCatalogueFunction(QStringLiteral("XLOOKUP")));
+    EXPECT_EQ(formula::allFunctions().size(), 152u);
+}
+
+TEST_F(Formulas, ReferencesToOtherSheetsFollowTheirChanges) {
+    s.InsertSheets(2, 1);
+    s.SetSheet(2);
+    s.SetSheetName(QStringLiteral("Dados 2"));
+    value(1, 1, 7);
+    s.SetSheet(1);
+    formula(1, 1, QStringLiteral("'Dados 2'!A1*2"));
+    EXPECT_EQ(number(1, 1), 14);
+    s.SetSheet(2);
+    value(1, 1, 8);
+    s.SetSheet(1);
+    EXPECT_EQ(number(1, 1), 16);
+}
+
+} // namespace
