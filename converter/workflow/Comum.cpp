@@ -13,7 +13,7 @@ namespace {
 std::optional<dao::Variant> valor(const dao::Recordset &rs, const QString &campo)
 {
     std::optional<dao::Variant> v;
-    Passa([&] { v = rs.Value(campo); });
+    PassaCampo(rs, campo, [&] { v = rs.Value(campo); });
     return v;
 }
 
