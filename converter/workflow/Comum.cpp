@@ -92,6 +92,32 @@ bool EditaOuAdiciona(dao::Recordset &rs, const QString &campoChave, const dao::V
 
 bool Avanca(dao::Recordset &rs) { return Passa([&] { rs.MoveNext(); }); }
 
+QString CodigoDeArea(const QString &ddd)
+{
+    for (int i = 0; i < 4 && i < ddd.size(); ++i) {
+        const QChar c = ddd.at(i);
+        if (c < QLatin1Char('1') || c > QLatin1Char('9')) continue;
+        QString r;
+        Passa([&] { r = base::format(base::roundHalfEven(base::leadingNumber(QStringView(ddd).mid(i))), u"00"); });
+        return r;
+    }
+    return QString();
+}
+
+QString ComSeparadorLinha(QString memo)
+{
+    memo.replace(base::LineFeed, Publicas::SeparadorLinha);
+    return memo;
+}
+
+void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave)
+{
+    for (;;) {
+        Passa([&] { rs.Seek(comparacao, chave); });
+        if (!Achou(rs) || !Exclui(rs)) return;
+    }
+}
+
 void DivideMemo(const QString &memo, int primeiroElemento)
 {
     auto &aux = Publicas::TextoAux;
