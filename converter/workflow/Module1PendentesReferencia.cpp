@@ -5,11 +5,7 @@
 
 namespace Module1 {
 
-void ConverteEventos() { workflow::InformaEtapa(QStringLiteral("Cadastro: IteRs")); }
-void ConverteDepartamentos() { workflow::InformaEtapa(QStringLiteral("Cadastro: DptRs")); }
 void ConverteHoraExtra() { workflow::InformaEtapa(QStringLiteral("Tabela: HexRs")); }
-void ConverteHorarios() { workflow::InformaEtapa(QStringLiteral("Tabela: HorRs")); }
-void ConverteTabelaAfa() { workflow::InformaEtapa(QStringLiteral("Tabela: TbaRs")); }
 void ConverteFormulas() { workflow::InformaEtapa(QStringLiteral("Cadastro: FmaRs")); }
 
 } // namespace Module1
