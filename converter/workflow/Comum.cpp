@@ -118,6 +118,30 @@ void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::v
     }
 }
 
+void OrdenaPeriodos(QStringList &lista)
+{
+    const int n = int(lista.size()) - 1;
+    if (n < 1) return;
+    grid::Spread &g = Publicas::GradesDaJanela().GradeSort;
+    Passa([&] { g.SetMaxRows(n); });
+    Passa([&] { g.SetCol(1); });
+    for (int r = 1; r <= n; ++r)
+        Passa([&] {
+            g.SetRow(r);
+            g.SetText(lista[r]);
+        });
+    Passa([&] {
+        g.SetSortKey(1, 1);
+        g.SetSortKeyOrder(1, 1);
+        g.Sort(1, 1, 1, n, 0);
+    });
+    for (int r = 1; r <= n; ++r)
+        Passa([&] {
+            g.SetRow(r);
+            lista[r] = g.Text();
+        });
+}
+
 void DivideMemo(const QString &memo, int primeiroElemento)
 {
     auto &aux = Publicas::TextoAux;

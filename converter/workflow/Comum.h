@@ -8,6 +8,7 @@
 #include "db/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -57,6 +58,13 @@ QString CodigoDeArea(const QString &ddd);
 // A payroll memo with every line feed turned into SeparadorLinha (the text keeps its length; a
 // carriage return before a line feed stays).
 QString ComSeparadorLinha(QString memo);
+
+// ---- Periods ----
+
+// Puts elements 1 to the last of the list (element 0 unused) in ascending order through the main
+// window's hidden sort grid GradeSort, which keeps them in rows 1 to n afterwards. An empty list
+// leaves the grid alone.
+void OrdenaPeriodos(QStringList &lista);
 
 // ---- Emptying a table ----
 

@@ -1,14 +1,6 @@
-// Converters of the reference tables and side files still to be written: each shows its step
-// text only.
+// The side-file converters still to be written: each shows its step text only.
 #include "workflow/Conversao.h"
 #include "workflow/Module1.h"
-
-namespace Module1 {
-
-void ConverteHoraExtra() { workflow::InformaEtapa(QStringLiteral("Tabela: HexRs")); }
-void ConverteFormulas() { workflow::InformaEtapa(QStringLiteral("Cadastro: FmaRs")); }
-
-} // namespace Module1
 
 namespace workflow {
 
