@@ -121,7 +121,6 @@ void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::v
 void OrdenaPeriodos(QStringList &lista)
 {
     const int n = int(lista.size()) - 1;
-    if (n < 1) return;
     grid::Spread &g = Publicas::GradesDaJanela().GradeSort;
     Passa([&] { g.SetMaxRows(n); });
     Passa([&] { g.SetCol(1); });

@@ -62,8 +62,7 @@ QString ComSeparadorLinha(QString memo);
 // ---- Periods ----
 
 // Puts elements 1 to the last of the list (element 0 unused) in ascending order through the main
-// window's hidden sort grid GradeSort, which keeps them in rows 1 to n afterwards. An empty list
-// leaves the grid alone.
+// window's hidden sort grid GradeSort, which keeps them in rows 1 to n (its MaxRows) afterwards.
 void OrdenaPeriodos(QStringList &lista);
 
 // ---- Emptying a table ----
