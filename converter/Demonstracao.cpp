@@ -119,6 +119,9 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte)
     using fixtures::com;
     switch (slot) {
     case 21: return eventosFolha();
+    case 23:
+        return {fixtures::formulaFolha(1, QStringLiteral("se(c1>0;c2*e30/100;0)")),
+                fixtures::formulaFolha(2, QStringLiteral("e1+b2+f1")), fixtures::formulaFolha(3, QStringLiteral("t1*s1"))};
     case 11:
         return {com(fixtures::empresaFolha(1),
                     {{"eSocial", fixtures::memoFolha({{4, "1"}, {5, "2"}, {13, "123.456.789-09"},
@@ -136,7 +139,11 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte)
         if (fonte == 1)
             return {fixtures::centroFolha(QStringLiteral("010101")), fixtures::centroFolha(QStringLiteral("010102")),
                     fixtures::centroFolha(QStringLiteral("020101")),
-                    com(fixtures::centroFolha(QStringLiteral("0301")), {{"Nome", "Centro interno"}})};
+                    com(fixtures::centroFolha(QStringLiteral("0301")), {{"Nome", "Centro interno"}}),
+                    com(fixtures::centroFolha(QStringLiteral("01.004")),
+                        {{"CGC", ""}, {"Nome", "Departamento Pessoal"}, {"CCLivre", "DP"}}),
+                    com(fixtures::centroFolha(QStringLiteral("02.001")),
+                        {{"CGC", ""}, {"Nome", "Manutenção"}, {"CCLivre", "MAN"}})};
         return {fixtures::centroFolha(QStringLiteral("050101"))};
     default: return {};
     }
