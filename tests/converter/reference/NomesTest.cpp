@@ -5,6 +5,7 @@
 
 #include "converter/Demonstracao.h"
 #include "reference/Copias.h"
+#include "base/Files.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -147,6 +148,29 @@ TEST_F(Demonstracao, ItsConversionFillsEveryReferenceTable)
     ASSERT_EQ(formulas.size(), 3u);
     EXPECT_EQ(txt(formulas[0].at("Descrição")), "SE(C101>0;C100*E005/100;0)");
     EXPECT_EQ(txt(formulas[1].at("Descrição")), "E001+B002+F001");
+}
+
+// A value a table refuses is listed in the failure log with its converter, table, key, field and
+// value, and counted apart from the rows not written in the end message. Here a working-day
+// number of ten digits does not fit the nine-character key: the value is refused, so the row
+// is not written either.
+TEST_F(Demonstracao, RefusedValuesAreListedAndCountedApart)
+{
+    fixtures::adicionaLinhas(dir.file("Folha/Lirvo/Basico/LirvoDBE.Mdb"), "DiasUteis",
+                             {{{"FteAnoMês", 1234567890}, {"Tipo", short(2)}, {"QtdeDias", short(21)}}});
+    workflow::Etapas e = etapas();
+    workflow::Processa(e);
+    ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_EQ(mensagens[1],
+              "6 1 linha(s) não gravada(s), 1 valor(es) recusado(s): veja Dadiduvuz-Falhas.Txt na pasta Qo-RH/Fonte001");
+    const QString log = QString::fromUtf8(base::readFile(workflow::ArquivoFalhas()));
+    EXPECT_TRUE(log.contains("Valores recusados (o campo ficou como estava): 1")) << log.toStdString();
+    EXPECT_TRUE(log.contains("ConverteDiasUteis")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Tabela DiasUteis; chave FteAnoMês=Null; Tipo=Null; campo FteAnoMês; valor \"1234567890\": "
+                             "erro 3163"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Tabela DiasUteis; chave FteAnoMês=Null; Tipo=2; Update: erro 3314")) << log.toStdString();
 }
 
 // A naming mistake inside a converter (here raised where ConverteBancos shows its step) stops
