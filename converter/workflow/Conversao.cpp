@@ -312,6 +312,12 @@ void LimpaFalhas()
     recusas().clear();
 }
 
+void RegistraFalha(const QString &tabela, const QString &chave, const QString &operacao, int numero,
+                   const QString &descricao)
+{
+    falhas().push_back({conversorAtual(), tabela, chave, operacao, numero, descricao});
+}
+
 void IniciaConversor(const QString &nome) { conversorAtual() = nome; }
 
 // ---- Steps 1 and 2 ----
@@ -518,9 +524,15 @@ void Processa(Etapas &EtapaFeita)
 
     mostraPainel(FasePainel::Mostra);
     LimpaFalhas();
+    const std::pair<const char *, void (*)()> laterais[] = {{"ConvertePlanosSaude", ConvertePlanosSaude},
+                                                            {"ConverteDatasPagamento", ConverteDatasPagamento},
+                                                            {"ConverteMedias", ConverteMedias},
+                                                            {"ConverteBureau", ConverteBureau}};
     try {
-        for (void (*conversor)() : {ConvertePlanosSaude, ConverteDatasPagamento, ConverteMedias, ConverteBureau})
+        for (const auto &[nome, conversor] : laterais) {
+            IniciaConversor(QString::fromLatin1(nome));
             Passa(conversor);
+        }
         Passa(Module1::ConverteFonte);
     } catch (const ErroProgramacao &e) {
         // Nothing of this run takes the place of the earlier results.

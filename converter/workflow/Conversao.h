@@ -116,6 +116,10 @@ struct FalhaGravacao {
 const std::vector<FalhaGravacao> &FalhasGravacao();
 // Clears the write failures and refused values, as a run does when it starts converting.
 void LimpaFalhas();
+// Adds a failure that is no row write (a side file's cell or item passed over, a side file not
+// read or not rewritten) to the run's list, under the converter running now.
+void RegistraFalha(const QString &tabela, const QString &chave, const QString &operacao, int numero,
+                   const QString &descricao);
 // The converter that the driver runs now (named in the log).
 void IniciaConversor(const QString &nome);
 
