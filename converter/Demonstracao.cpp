@@ -3,11 +3,14 @@
 
 #include "base/Files.h"
 #include "fixtures/InstalacaoLinhas.h"
+#include "grid/Spread.h"
 #include "grid/WorkbookFile.h"
+#include "workflow/Planilhas.h"
 
 #include <QDir>
 #include <stdexcept>
 #include <algorithm>
+#include <map>
 
 namespace demonstracao {
 
@@ -45,6 +48,72 @@ dao::Variant valor(const dao::FieldDef &f, int n, bool chave)
     }
 }
 
+// The payroll unit that step 3 turns into the worksheet unit given (the unit translation read
+// backwards); a unit the template leaves empty is a value in money.
+QString unidadeFolha(const QString &unidade, const grid::Spread &modelo)
+{
+    if (unidade == QLatin1String("DiaA")) return QStringLiteral("D");
+    if (unidade == QLatin1String("HorA")) return QStringLiteral("H");
+    if (unidade == QLatin1String("%SbA")) return QStringLiteral("%S");
+    if (unidade == QLatin1String("%Min")) return QStringLiteral("%M");
+    if (unidade.startsWith(QLatin1String("HF")) || unidade.startsWith(QLatin1Char('F'))) return unidade;
+    if (unidade.startsWith(QLatin1Char('%'))) {
+        // A percentage of the event the worksheet row names: the payroll event mapped there.
+        const int row = unidade.mid(1).toInt();
+        const QString evento = row >= 1 && row <= workflow::LinhasPlanilhaEventos
+                                   ? modelo.GetText(workflow::ColLirvo, row) : QString();
+        if (evento.toInt() > 0) return QLatin1Char('%') + evento;
+    }
+    return QStringLiteral("U");
+}
+
+// The payroll events as a payroll source keeps them: every event the worksheet template maps in
+// its column 2, with the description, unit, incidence marks and eSocial codes of the row that
+// maps it, and a few events no row maps (step 3 appends them to the rows users fill).
+std::vector<fixtures::Campos> eventosFolha()
+{
+    grid::Spread modelo;
+    workflow::CarregaModelo(modelo);
+    const auto texto = [&](int col, int row) { return modelo.GetText(col, row); };
+    const auto marca = [&](int col, int row) { return dao::Variant(!texto(col, row).trimmed().isEmpty()); };
+    std::map<int, fixtures::Campos> porCodigo;
+    for (int row = 2; row <= workflow::LinhasPlanilhaEventos; ++row) {
+        const int codigo = texto(workflow::ColLirvo, row).toInt();
+        const QString descricao = texto(workflow::ColDescricaoQoRH, row).trimmed();
+        if (codigo <= 0 || descricao.isEmpty() || porCodigo.count(codigo)) continue;
+        // ItemSocial: nature 1-4, type 6, INSS 8-9, IRRF 11-12, FGTS 14-15.
+        QString social(20, QLatin1Char(' '));
+        const struct { int col, pos, len; } partes[] = {{workflow::ColNatureza, 0, 4}, {workflow::ColTipo, 5, 1},
+                                                        {workflow::ColSocialInss, 7, 2}, {workflow::ColSocialIrrf, 10, 2},
+                                                        {workflow::ColSocialFgts, 13, 2}};
+        for (const auto &p : partes) social.replace(p.pos, p.len, texto(p.col, row).left(p.len).leftJustified(p.len));
+        porCodigo[codigo] = {{"Código", codigo},
+                             {"Descrição", descricao},
+                             {"Unidade", unidadeFolha(texto(workflow::ColUnidade, row), modelo)},
+                             {"InBase", marca(workflow::ColBaseA, row)},
+                             {"inIrrf", marca(workflow::ColIncIrrf, row)},
+                             {"inInss", marca(workflow::ColIncInss, row)},
+                             {"inFgts", marca(workflow::ColIncFgts, row)},
+                             {"inSfam", marca(workflow::ColIncSfam, row)},
+                             {"ItemSocial", social.trimmed()}};
+    }
+    const struct { int codigo; const char *descricao, *unidade; bool incide; } proprios[] = {
+        {109, "Prêmio Assiduidade", "U", true},
+        {113, "Ajuda de Custo Viagem", "U", false},
+        {327, "Desconto Convênio Farmácia", "U", false},
+        {336, "Desconto Refeitório", "D", false},
+    };
+    for (const auto &e : proprios)
+        if (!porCodigo.count(e.codigo))
+            porCodigo[e.codigo] = {{"Código", e.codigo}, {"Descrição", QString::fromUtf8(e.descricao)},
+                                   {"Unidade", QString::fromUtf8(e.unidade)}, {"InBase", e.incide},
+                                   {"inIrrf", e.incide}, {"inInss", e.incide}, {"inFgts", e.incide},
+                                   {"inSfam", false}, {"ItemSocial", QString()}};
+    std::vector<fixtures::Campos> out;
+    for (auto &[codigo, linha] : porCodigo) out.push_back(std::move(linha));
+    return out;
+}
+
 // The tables the company and establishment converters read, for the two sources. Company 1 is
 // source 1, company 2 source 2; each source has its own processes and service takers; company
 // 1's memo names source 1's first process.
@@ -52,6 +121,10 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte)
 {
     using fixtures::com;
     switch (slot) {
+    case 21: return eventosFolha();
+    case 23:
+        return {fixtures::formulaFolha(1, QStringLiteral("se(c1>0;c2*e30/100;0)")),
+                fixtures::formulaFolha(2, QStringLiteral("e1+b2+f1")), fixtures::formulaFolha(3, QStringLiteral("t1*s1"))};
     case 11:
         return {com(fixtures::empresaFolha(1),
                     {{"eSocial", fixtures::memoFolha({{4, "1"}, {5, "2"}, {13, "123.456.789-09"},
@@ -69,7 +142,11 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte)
         if (fonte == 1)
             return {fixtures::centroFolha(QStringLiteral("010101")), fixtures::centroFolha(QStringLiteral("010102")),
                     fixtures::centroFolha(QStringLiteral("020101")),
-                    com(fixtures::centroFolha(QStringLiteral("0301")), {{"Nome", "Centro interno"}})};
+                    com(fixtures::centroFolha(QStringLiteral("0301")), {{"Nome", "Centro interno"}}),
+                    com(fixtures::centroFolha(QStringLiteral("01.004")),
+                        {{"CGC", ""}, {"Nome", "Departamento Pessoal"}, {"CCLivre", "DP"}}),
+                    com(fixtures::centroFolha(QStringLiteral("02.001")),
+                        {{"CGC", ""}, {"Nome", "Manutenção"}, {"CCLivre", "MAN"}})};
         return {fixtures::centroFolha(QStringLiteral("050101"))};
     default: return {};
     }

@@ -1,6 +1,7 @@
 // QO-S8: the two-workbook spreadsheet editor. The main window finds what the program ships
 // beside the executable and keeps what it writes in the user's data folder; the command line
 // may name one workbook file for the main workbook.
+#include "shared/Traducoes.h"
 #include "workspace/MDISistema.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QO-S8"));
     QApplication::setOrganizationName(QStringLiteral("Quenvo"));
+    shared::instalaTraducoes(app);
 
     workspace::Ambiente ambiente;
     ambiente.pastaPrograma = QCoreApplication::applicationDirPath();

@@ -5,6 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeView>
 
 namespace shared {
 
@@ -77,6 +82,31 @@ QStringList FiltrosQt(const QString &filtro)
     return out;
 }
 
+namespace {
+
+// Room for every text the dialog lists: the places column wide enough for its names, and each
+// column of the detail view as wide as its widest entry once the folder has been read (and
+// again whenever another folder is).
+void legivel(QFileDialog &dialogo)
+{
+    dialogo.resize(dialogo.fontMetrics().averageCharWidth() * 120, dialogo.fontMetrics().height() * 30);
+    if (auto *divisor = dialogo.findChild<QSplitter *>(QStringLiteral("splitter")))
+        divisor->setSizes({dialogo.fontMetrics().averageCharWidth() * 22, dialogo.width()});
+    auto *arvore = dialogo.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *modelo = dialogo.findChild<QFileSystemModel *>();
+    if (!arvore || !modelo) return;
+    const auto ajusta = [arvore] {
+        for (int c = 0; c < arvore->header()->count(); ++c)
+            if (!arvore->header()->isSectionHidden(c)) arvore->resizeColumnToContents(c);
+    };
+    QObject::connect(modelo, &QFileSystemModel::directoryLoaded, arvore, [ajusta] {
+        // The view lays its rows out after the model's signal: measure once it has.
+        QTimer::singleShot(0, ajusta);
+    });
+}
+
+} // namespace
+
 QString DialogoArquivo(Programa programa, QWidget *dono, qint16 acao, const QString &caminho,
                        const QString &extensao)
 {
@@ -92,6 +122,7 @@ QString DialogoArquivo(Programa programa, QWidget *dono, qint16 acao, const QStr
     if (!p.pasta.isEmpty() && QDir(p.pasta).exists())
         dialogo.setDirectory(p.pasta);
     dialogo.selectFile(p.nome);
+    legivel(dialogo);
     QCoreApplication::processEvents();
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();

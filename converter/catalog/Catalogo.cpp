@@ -223,7 +223,7 @@ const std::vector<Linha> &linhas()
          "FormCSind text, FormCAssoc text, Reserva1 text, Reserva2 text, FormANT text, FormRES text",
          "Código", {}},
         {D, 8, Banco::DestDBE, "DstTabelaIrInSf", "TabelaIrInSf", "AnoMês text(6), Tipo int, Valor double", "AnoMês, Tipo", {}},
-        {D, 9, Banco::DestDBE, "DstDiasUteis", "DiasUteis", "FteAnoMês long, Tipo int, QtdeDias int", "FteAnoMês, Tipo", {}},
+        {D, 9, Banco::DestDBE, "DstDiasUteis", "DiasUteis", "FteAnoMês text(9), Tipo int, QtdeDias int", "FteAnoMês, Tipo", {}},
         {D, 10, Banco::DestDBE, "DstDatasPaga", "DatasPaga", "FteAnoMês text(9), Tipo int, DataPaga date", "FteAnoMês, Tipo", {}},
         {D, 11, Banco::DestDBE, "DstMagPgto", "MagPgto", "Código long, Descrição text", "Código", {}},
         {D, 15, Banco::DestEMP, "DstDepartamentos", "Departamentos", "Código text(7), Descrição text, LivreUso text", "Código", {}},

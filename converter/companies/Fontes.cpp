@@ -28,30 +28,6 @@ int posicao(const Periodos &lista, const QString &periodo)
     return 0;
 }
 
-// Puts the periods in ascending order through the main window's hidden sort grid.
-void ordena(Periodos &lista)
-{
-    grid::Spread &g = GradesDaJanela().GradeSort;
-    const int n = int(lista.size()) - 1;
-    Passa([&] { g.SetMaxRows(n); });
-    Passa([&] { g.SetCol(1); });
-    for (int r = 1; r <= n; ++r)
-        Passa([&] {
-            g.SetRow(r);
-            g.SetText(lista[r]);
-        });
-    Passa([&] {
-        g.SetSortKey(1, 1);
-        g.SetSortKeyOrder(1, 1);
-        g.Sort(1, 1, 1, n, 0);
-    });
-    for (int r = 1; r <= n; ++r)
-        Passa([&] {
-            g.SetRow(r);
-            lista[r] = g.Text();
-        });
-}
-
 // A number the text begins with, when the text is there.
 std::optional<double> numeroDoTexto(const std::optional<QString> &texto)
 {
@@ -189,7 +165,7 @@ void ConverteFontes()
             const QString periodo = LeTexto(cfg, QStringLiteral("AnoMês"));
             if (!posicao(lista, periodo)) lista << periodo;
         }
-    ordena(lista);
+    OrdenaPeriodos(lista);
 
     for (int r = 1; r < lista.size(); ++r) {
         Passa([&] { per.Seek(QStringLiteral("="), NumeroFonte, lista[r]); });

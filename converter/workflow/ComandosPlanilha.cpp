@@ -2,9 +2,15 @@
 #include "workflow/ComandosPlanilha.h"
 #include "workflow/Planilhas.h"
 
+#include "base/Paths.h"
 #include "grid/PrintJob.h"
 #include "shared/FileDialog.h"
+#include "workflow/Conversao.h"
+#include "workflow/Publicas.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace workflow {
@@ -21,7 +27,48 @@ void alturaLinhasVazias(grid::Spread &grade1, bool relacaoVisivel, double altura
     }
 }
 
+// Whether a folder lies inside another (or is it); both made absolute and clean, names compared
+// as the file system compares them.
+bool dentroDe(const QString &pasta, const QString &raiz) {
+    if (pasta.isEmpty() || raiz.isEmpty()) return false;
+    const QString p = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    const QString r = QDir::cleanPath(QFileInfo(base::resolvePath(raiz)).absoluteFilePath());
+    return p == r || p.startsWith(r + QLatin1Char('/'));
+}
+
+bool pastaExiste(const QString &pasta) { return !pasta.isEmpty() && QFileInfo(pasta).isDir(); }
+
+QString pastaPessoal() { return QDir::homePath(); }
+
 } // namespace
+
+QString &UltimaPastaSalva() {
+    static QString pasta;
+    return pasta;
+}
+
+QString &UltimaPastaPdf() {
+    static QString pasta;
+    return pasta;
+}
+
+bool PastaDaFolha(const QString &pasta) {
+    // The payroll folder with its sources and Basico, and the common folder Geral beside it.
+    return !Publicas::DirLirvo.isEmpty() && (dentroDe(pasta, Publicas::DirLirvo) || dentroDe(pasta, PastaComumFolha()));
+}
+
+QString PastaParaSalvar() {
+    const QString ultima = UltimaPastaSalva();
+    if (pastaExiste(ultima) && !PastaDaFolha(ultima)) return ultima;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pastaExiste(documentos) && !PastaDaFolha(documentos)) return documentos;
+    return pastaPessoal();
+}
+
+QString PastaParaPdf() {
+    const QString ultima = UltimaPastaPdf();
+    return pastaExiste(ultima) ? ultima : pastaPessoal();
+}
 
 shared::ImpressaoHost HostImpressao(const EstadoImpressao &estado, grid::Spread &grade1, const QString &trabalho,
                                     const Mensageiro &mensagem) {
@@ -33,7 +80,7 @@ shared::ImpressaoHost HostImpressao(const EstadoImpressao &estado, grid::Spread 
     h.ImpressoraEscolhida = &estado.ImpressoraEscolhida;
     h.ImpressoraPrograma = &estado.ImpressoraPrograma;
     h.ArquivoPdf = &estado.ArquivoPdf;
-    h.pdfProposto = grid::print::fallbackPdfPath(trabalho);
+    h.pdfProposto = QDir(PastaParaPdf()).filePath(QFileInfo(grid::print::fallbackPdfPath(trabalho)).fileName());
     h.impressoras = estado.impressoras;
     if (mensagem) h.ExibeMensagem = [mensagem](qint32 n) { return mensagem(n, QString()); };
     return h;
@@ -74,6 +121,7 @@ void BotaoImprimir(Grades grades, bool relacaoVisivel, const EstadoImpressao &es
     } catch (const grid::Error &e) {
         r.error = e.text();
     }
+    if (r.ok && !r.pdfPath.isEmpty()) UltimaPastaPdf() = QFileInfo(r.pdfPath).absolutePath();
     if (!r.ok && mensagem) mensagem(MsgAlgoDeuErrado, QStringLiteral("Impressão: ") + r.error);
 }
 
@@ -85,10 +133,11 @@ DialogoSalvar DialogoSalvarQS8(QWidget *dono) {
 
 bool BotaoSalvar(Grades grades, bool relacaoVisivel, const DialogoSalvar &dialogo, const Mensageiro &mensagem) {
     grid::Spread &visivel = relacaoVisivel ? grades.grade2 : grades.grade1;
-    const QString proposto = (relacaoVisivel ? ArquivoRelacaoCodigos : ArquivoPlanilhaEventos).toString();
-    const QString caminho = dialogo(proposto);
+    const QString nome = (relacaoVisivel ? ArquivoRelacaoCodigos : ArquivoPlanilhaEventos).toString();
+    const QString caminho = dialogo(QDir(PastaParaSalvar()).filePath(nome));
     if (caminho.isEmpty()) return false;
     const bool ok = visivel.SaveToFile(caminho, false);
+    if (ok) UltimaPastaSalva() = QFileInfo(caminho).absolutePath();
     if (mensagem) {
         if (ok)
             mensagem(relacaoVisivel ? MsgRelacaoSalva : MsgPlanilhaSalva, caminho);

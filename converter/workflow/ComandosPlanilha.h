@@ -26,8 +26,21 @@ struct EstadoImpressao {
     shared::Impressoras *impressoras = nullptr; // null: the system's printers
 };
 
+// Where the sheets were last saved, and the last PDF printed, in this process ("" before).
+QString &UltimaPastaSalva();
+QString &UltimaPastaPdf();
+// Whether a folder belongs to the payroll installation of step 1 (the payroll folder with its
+// sources, or the common folder beside it), which the converter only reads.
+bool PastaDaFolha(const QString &pasta);
+// The folder the save dialog proposes: the last one saved to, else the user's documents
+// folder, else the home folder; never one of the payroll installation.
+QString PastaParaSalvar();
+// The folder proposed for a PDF when there is no printer: the last one printed to while it
+// exists, else the home folder. Neither is ever created.
+QString PastaParaPdf();
+
 // The dialog's host for the converter: the worksheet's orientation, the state above, message 8
-// through the message box, and the PDF proposed for the sheet's job name.
+// through the message box, and the PDF proposed for the sheet's job name in PastaParaPdf().
 shared::ImpressaoHost HostImpressao(const EstadoImpressao &estado, grid::Spread &grade1, const QString &trabalho,
                                     const Mensageiro &mensagem);
 
@@ -41,11 +54,12 @@ MostraDialogoImpressao DialogoImpressaoModal(QWidget *dono);
 void BotaoImprimir(Grades grades, bool relacaoVisivel, const EstadoImpressao &estado, const MostraDialogoImpressao &mostra,
                    const Mensageiro &mensagem);
 
-// The save dialog: given the proposed file name, gives the chosen path or "" when cancelled.
+// The save dialog: given the proposed path, gives the chosen path or "" when cancelled.
 using DialogoSalvar = std::function<QString(const QString &proposto)>;
 DialogoSalvar DialogoSalvarQS8(QWidget *dono);
 
-// SSRibPro(2): saves the visible sheet, contents and formatting, as a QS8 workbook, then shows
+// SSRibPro(2): proposes the sheet's file name in PastaParaSalvar(), saves the visible sheet,
+// contents and formatting, as a QS8 workbook (its folder is the next proposal), then shows
 // message 9 (worksheet) or 13 (relation sheet) with the path. A save that fails leaves the old
 // file and says so with message 2, naming the file and the reason. Returns whether it saved.
 bool BotaoSalvar(Grades grades, bool relacaoVisivel, const DialogoSalvar &dialogo, const Mensageiro &mensagem);

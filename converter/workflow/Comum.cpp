@@ -13,7 +13,7 @@ namespace {
 std::optional<dao::Variant> valor(const dao::Recordset &rs, const QString &campo)
 {
     std::optional<dao::Variant> v;
-    Passa([&] { v = rs.Value(campo); });
+    PassaCampo(rs, campo, [&] { v = rs.Value(campo); });
     return v;
 }
 
@@ -91,6 +91,55 @@ bool EditaOuAdiciona(dao::Recordset &rs, const QString &campoChave, const dao::V
 }
 
 bool Avanca(dao::Recordset &rs) { return Passa([&] { rs.MoveNext(); }); }
+
+QString CodigoDeArea(const QString &ddd)
+{
+    for (int i = 0; i < 4 && i < ddd.size(); ++i) {
+        const QChar c = ddd.at(i);
+        if (c < QLatin1Char('1') || c > QLatin1Char('9')) continue;
+        QString r;
+        Passa([&] { r = base::format(base::roundHalfEven(base::leadingNumber(QStringView(ddd).mid(i))), u"00"); });
+        return r;
+    }
+    return QString();
+}
+
+QString ComSeparadorLinha(QString memo)
+{
+    memo.replace(base::LineFeed, Publicas::SeparadorLinha);
+    return memo;
+}
+
+void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave)
+{
+    for (;;) {
+        Passa([&] { rs.Seek(comparacao, chave); });
+        if (!Achou(rs) || !Exclui(rs)) return;
+    }
+}
+
+void OrdenaPeriodos(QStringList &lista)
+{
+    const int n = int(lista.size()) - 1;
+    grid::Spread &g = Publicas::GradesDaJanela().GradeSort;
+    Passa([&] { g.SetMaxRows(n); });
+    Passa([&] { g.SetCol(1); });
+    for (int r = 1; r <= n; ++r)
+        Passa([&] {
+            g.SetRow(r);
+            g.SetText(lista[r]);
+        });
+    Passa([&] {
+        g.SetSortKey(1, 1);
+        g.SetSortKeyOrder(1, 1);
+        g.Sort(1, 1, 1, n, 0);
+    });
+    for (int r = 1; r <= n; ++r)
+        Passa([&] {
+            g.SetRow(r);
+            lista[r] = g.Text();
+        });
+}
 
 void DivideMemo(const QString &memo, int primeiroElemento)
 {

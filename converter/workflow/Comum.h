@@ -8,6 +8,7 @@
 #include "db/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,6 +48,28 @@ bool Terminou(const dao::Recordset &rs);
 bool EditaOuAdiciona(dao::Recordset &rs, const QString &campoChave, const dao::Variant &chave);
 // MoveNext; False when the table cannot move, which ends the walk (a walk never stays in place).
 bool Avanca(dao::Recordset &rs);
+
+// ---- Texts ----
+
+// The area code of a dialling-code text: at the first of its first four characters that is a
+// digit 1 to 9, the number the text goes on with, written with at least two digits (a fraction
+// to the nearest whole number): "011" and "(11)" give "11", "123" gives "123", "0" and "" give "".
+QString CodigoDeArea(const QString &ddd);
+// A payroll memo with every line feed turned into SeparadorLinha (the text keeps its length; a
+// carriage return before a line feed stays).
+QString ComSeparadorLinha(QString memo);
+
+// ---- Periods ----
+
+// Puts elements 1 to the last of the list (element 0 unused) in ascending order through the main
+// window's hidden sort grid GradeSort, which keeps them in rows 1 to n (its MaxRows) afterwards.
+void OrdenaPeriodos(QStringList &lista);
+
+// ---- Emptying a table ----
+
+// Seeks `comparacao` `chave` and deletes the row found, again and again, until the seek finds
+// none. A Delete that fails (logged) ends the emptying: the same row would be found for ever.
+void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave);
 
 // ---- Memos ----
 

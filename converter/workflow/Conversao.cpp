@@ -33,6 +33,12 @@ std::vector<FalhaGravacao> &falhas()
     return f;
 }
 
+std::vector<AtribuicaoRecusada> &recusas()
+{
+    static std::vector<AtribuicaoRecusada> r;
+    return r;
+}
+
 QString &conversorAtual()
 {
     static QString nome;
@@ -170,16 +176,20 @@ bool colocaDestino()
     return true;
 }
 
-// The list of rows that could not be written; an earlier list goes when this run had none.
+// The list of rows that could not be written and of values the tables refused; an earlier list
+// goes when this run had neither.
 void escreveFalhas()
 {
     const QString arquivo = ArquivoFalhas();
-    if (falhas().empty()) {
+    if (falhas().empty() && recusas().empty()) {
         Passa([&] {
             if (base::fileExists(arquivo)) base::deleteFile(arquivo);
         });
         return;
     }
+    const auto nomeConversor = [](const QString &c) {
+        return c.isEmpty() ? QStringLiteral("(fora dos conversores)") : c;
+    };
     QString texto = QStringLiteral("Linhas não gravadas na conversão da %1 (%2 linha(s))\n")
                         .arg(PastaFonte())
                         .arg(falhas().size());
@@ -187,8 +197,7 @@ void escreveFalhas()
     bool primeiro = true;
     for (const FalhaGravacao &f : falhas()) {
         if (primeiro || f.conversor != grupo) {
-            texto += QLatin1Char('\n') + (f.conversor.isEmpty() ? QStringLiteral("(fora dos conversores)") : f.conversor) +
-                     QLatin1Char('\n');
+            texto += QLatin1Char('\n') + nomeConversor(f.conversor) + QLatin1Char('\n');
             grupo = f.conversor;
             primeiro = false;
         }
@@ -197,6 +206,20 @@ void escreveFalhas()
                      .arg(f.numero)
                      .arg(f.descricao,
                           f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString());
+    }
+    if (!recusas().empty()) {
+        texto += QStringLiteral("\nValores recusados (o campo ficou como estava): %1\n").arg(recusas().size());
+        primeiro = true;
+        for (const AtribuicaoRecusada &r : recusas()) {
+            if (primeiro || r.conversor != grupo) {
+                texto += QLatin1Char('\n') + nomeConversor(r.conversor) + QLatin1Char('\n');
+                grupo = r.conversor;
+                primeiro = false;
+            }
+            texto += QStringLiteral("  Tabela %1; chave %2; campo %3; valor \"%4\": %5\n")
+                         .arg(r.tabela, r.chave.isEmpty() ? QStringLiteral("-") : r.chave, r.campo, r.valor,
+                              r.numero ? QStringLiteral("erro %1 - %2").arg(r.numero).arg(r.descricao) : r.descricao);
+        }
     }
     Passa([&] { base::writeFile(arquivo, texto.toUtf8()); });
 }
@@ -237,9 +260,43 @@ void DoEvents()
         QCoreApplication::processEvents();
 }
 
+void FalhaProgramacao(const QString &texto)
+{
+    throw ErroProgramacao(texto.toStdString());
+}
+
+void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QString &valor, const QString &motivo)
+{
+    QString tabela;
+    Passa([&] { tabela = rs.Name(); });
+    recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo, valor, 0, motivo});
+}
+
 bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor)
 {
-    return Passa([&] { rs.SetValue(campo, valor); });
+    try {
+        rs.SetValue(campo, valor);
+        return true;
+    } catch (const dao::Error &e) {
+        QString tabela;
+        Passa([&] { tabela = rs.Name(); });
+        if (e.Number() == dao::ErrItemNotFound)
+            FalhaProgramacao(QStringLiteral("O campo \"%1\" não existe na tabela \"%2\"").arg(campo, tabela));
+        // A row that is not pending (its AddNew or Edit failed, already logged) refuses
+        // nothing of its own.
+        if (e.Number() == dao::ErrUpdateWithoutEdit || e.Number() == dao::ErrObjectInvalid ||
+            e.Number() == dao::ErrObjectNotSet)
+            return false;
+        recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo,
+                             valor.isNull() ? QStringLiteral("Null") : valor.toString(), e.Number(), e.Description()});
+        return false;
+    } catch (const std::exception &e) {
+        QString tabela;
+        Passa([&] { tabela = rs.Name(); });
+        recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo,
+                             valor.isNull() ? QStringLiteral("Null") : valor.toString(), 0, QString::fromUtf8(e.what())});
+        return false;
+    }
 }
 
 bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }); }
@@ -247,6 +304,13 @@ bool Atualiza(dao::Recordset &rs) { return grava(rs, "Update", [&] { rs.Update()
 bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); }); }
 
 const std::vector<FalhaGravacao> &FalhasGravacao() { return falhas(); }
+const std::vector<AtribuicaoRecusada> &AtribuicoesRecusadas() { return recusas(); }
+
+void LimpaFalhas()
+{
+    falhas().clear();
+    recusas().clear();
+}
 
 void RegistraFalha(const QString &tabela, const QString &chave, const QString &operacao, int numero,
                    const QString &descricao)
@@ -459,16 +523,26 @@ void Processa(Etapas &EtapaFeita)
     }
 
     mostraPainel(FasePainel::Mostra);
-    falhas().clear();
+    LimpaFalhas();
     const std::pair<const char *, void (*)()> laterais[] = {{"ConvertePlanosSaude", ConvertePlanosSaude},
                                                             {"ConverteDatasPagamento", ConverteDatasPagamento},
                                                             {"ConverteMedias", ConverteMedias},
                                                             {"ConverteBureau", ConverteBureau}};
-    for (const auto &[nome, conversor] : laterais) {
-        IniciaConversor(QString::fromLatin1(nome));
-        Passa(conversor);
+    try {
+        for (const auto &[nome, conversor] : laterais) {
+            IniciaConversor(QString::fromLatin1(nome));
+            Passa(conversor);
+        }
+        Passa(Module1::ConverteFonte);
+    } catch (const ErroProgramacao &e) {
+        // Nothing of this run takes the place of the earlier results.
+        const QString conversor = conversorAtual();
+        IniciaConversor(QString());
+        ExibeErro(QString(), conversor, 0, QString::fromStdString(e.what()));
+        encerraSemConcluir();
+        mostraPainel(FasePainel::Oculta);
+        return;
     }
-    Passa(Module1::ConverteFonte);
     IniciaConversor(QString());
     FechaTudo();
     CompactaDestino();
@@ -481,10 +555,13 @@ void Processa(Etapas &EtapaFeita)
     DoEvents();
     mostraPainel(FasePainel::Concluido);
     QString extra;
-    if (!falhas().empty())
-        extra = QStringLiteral("%1 linha(s) não gravada(s): veja %2 na pasta Qo-RH/%3")
-                    .arg(falhas().size())
-                    .arg(base::fileName(ArquivoFalhas()), PastaFonte());
+    if (!falhas().empty() || !recusas().empty()) {
+        QStringList partes;
+        if (!falhas().empty()) partes << QStringLiteral("%1 linha(s) não gravada(s)").arg(falhas().size());
+        if (!recusas().empty()) partes << QStringLiteral("%1 valor(es) recusado(s)").arg(recusas().size());
+        extra = partes.join(QStringLiteral(", ")) +
+                QStringLiteral(": veja %1 na pasta Qo-RH/%2").arg(base::fileName(ArquivoFalhas()), PastaFonte());
+    }
     ExibeMensagem(6, extra);
     mostraPainel(FasePainel::Oculta);
 }

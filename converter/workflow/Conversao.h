@@ -13,6 +13,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace workflow {
@@ -48,21 +49,54 @@ void DoEvents();
 
 // ---- Statements a converter runs ----
 
+// A mistake in the converter's own code, never in the data: a table slot whose handle the
+// program does not have, a field name the table does not have. It is never passed over: it
+// stops the conversion run (the earlier results stay in place) and fails every test that
+// reaches it.
+class ErroProgramacao : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+// Raises ErroProgramacao with the text given.
+[[noreturn]] void FalhaProgramacao(const QString &texto);
+
 // A statement whose failure is passed over by design (reading a field into a variable, a Seek,
-// a move, Edit, an assignment the field cannot take): runs f, gives whether it succeeded.
-template <class F> bool Passa(F &&f) noexcept
+// a move, Edit, an assignment the field cannot take): runs f, gives whether it succeeded. A
+// naming mistake (ErroProgramacao) goes through.
+template <class F> bool Passa(F &&f)
 {
     try {
         f();
         return true;
+    } catch (const ErroProgramacao &) {
+        throw;
     } catch (const std::exception &) {
         return false;
     } catch (...) {
         return false;
     }
 }
-// An assignment of the pending row, passed over when the field refuses the value.
+// Runs a statement that reads or writes the field `campo` of rs: a field the table does not
+// have is a naming mistake (ErroProgramacao), any other failure passes f over like Passa.
+template <class F> bool PassaCampo(const dao::Recordset &rs, const QString &campo, F &&f);
+// An assignment of the pending row. A value the field refuses (too long, of the wrong type) is
+// passed over, listed among the refused values of the run and counted apart; a field the table
+// does not have is a naming mistake.
 bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor);
+
+struct AtribuicaoRecusada {
+    QString conversor;
+    QString tabela;
+    QString chave;      // as in FalhaGravacao
+    QString campo;
+    QString valor;      // the value refused, "Null" for none
+    int numero = 0;
+    QString descricao;  // why the field refused it
+};
+// The refused values of the current run (cleared with the write failures).
+const std::vector<AtribuicaoRecusada> &AtribuicoesRecusadas();
+// Lists a refused value (converters that refuse one themselves, as a write they will not make).
+void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QString &valor, const QString &motivo);
 // The write statements: AddNew, Update and Delete. A failure is passed over too, but counted and
 // logged with the converter, the table, the row's key and the error.
 bool NovoRegistro(dao::Recordset &rs);
@@ -80,6 +114,8 @@ struct FalhaGravacao {
 };
 // The write failures of the current run (cleared when a run starts converting).
 const std::vector<FalhaGravacao> &FalhasGravacao();
+// Clears the write failures and refused values, as a run does when it starts converting.
+void LimpaFalhas();
 // Adds a failure that is no row write (a side file's cell or item passed over, a side file not
 // read or not rewritten) to the run's list, under the converter running now.
 void RegistraFalha(const QString &tabela, const QString &chave, const QString &operacao, int numero,
@@ -128,5 +164,24 @@ qint16 CopiaAbreDestino(catalogo::Banco banco, const QString &arquivoModelo, con
 qint16 PreparaDestino();
 // Compacts the four per-source databases of the run (where they are being built).
 void CompactaDestino();
+
+template <class F> bool PassaCampo(const dao::Recordset &rs, const QString &campo, F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const dao::Error &e) {
+        if (e.Number() == dao::ErrItemNotFound) {
+            QString tabela;
+            Passa([&] { tabela = rs.Name(); });
+            FalhaProgramacao(QStringLiteral("O campo \"%1\" não existe na tabela \"%2\"").arg(campo, tabela));
+        }
+        return false;
+    } catch (const ErroProgramacao &) {
+        throw;
+    } catch (...) {
+        return false;
+    }
+}
 
 } // namespace workflow

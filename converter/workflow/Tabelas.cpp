@@ -64,8 +64,15 @@ qint16 abreTabela(catalogo::Lado lado, qint16 slot, const QString &textoCaminho)
     const QString tabela = lado == catalogo::Lado::Destino ? TabelaDestino[size_t(slot)] : TabelaOrigem[size_t(slot)];
     if (tabela.isEmpty()) return -1;
     const catalogo::Tabela *def = catalogo::tabela(lado, slot);
+    if (!def) return -1;
     dao::Recordset *handle = handleSlot(lado, slot);
-    if (!def || !handle) return -1;
+    if (!handle) {
+        // A catalogue handle the program does not have: a mistake of the program, which stops
+        // the run here rather than leave a slot closed whose every Seek would be passed over.
+        ExibeErro(tabela, textoCaminho, 0,
+                  QStringLiteral("A tabela não tem variável no programa (%1)").arg(def->handle));
+        return 0;
+    }
     try {
         dao::Recordset rs = HandleBanco(def->banco).OpenRecordset(tabela);
         *handle = rs;

@@ -16,7 +16,8 @@ dao::Recordset *HandleOrigem(int slot);
 dao::Recordset *HandleDestino(int slot);
 
 // Opens the slot's table on its handle with the index "PrimaryKey". -1 when the table is open
-// or the number has no table; 0 when opening failed, after the error box (line 1 textoCaminho).
+// or the number has no table; 0 when opening failed, after the error box (line 1 textoCaminho),
+// also when the catalogue names a handle the program does not have.
 // A slot outside 0 to 60 is an index out of range: the error box with an empty table name, 0.
 qint16 AbreTabelaDestino(qint16 slot, const QString &textoCaminho);
 qint16 AbreTabelaOrigem(qint16 slot, const QString &textoCaminho);

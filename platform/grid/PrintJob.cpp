@@ -60,8 +60,9 @@ PrintResult toPdf(const Sheet &sheet, const QString &path, const PrintTarget &ta
         return res;
     }
     const QFileInfo fi(path);
-    if (!QDir().mkpath(fi.absolutePath())) {
-        res.error = QStringLiteral("A pasta de \"%1\" não pôde ser criada").arg(path);
+    // A folder is never made for a print: a mistyped folder would otherwise appear unasked.
+    if (!QFileInfo(fi.absolutePath()).isDir()) {
+        res.error = QStringLiteral("A pasta de \"%1\" não existe").arg(path);
         return res;
     }
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
@@ -119,8 +120,9 @@ QString fallbackPdfPath(const QString &jobName) {
     QString name = jobName.isEmpty() ? QStringLiteral("Planilha") : jobName;
     for (QChar &ch : name)
         if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 32) ch = QLatin1Char('_');
+    // The documents folder when it exists, else the home folder: an existing folder either way.
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty()) dir = QDir::homePath();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::homePath();
     return QDir(dir).filePath(name + QStringLiteral(".pdf"));
 }
 

@@ -40,14 +40,15 @@ struct PrintResult {
 QSizeF printerPaper(const QString &printerName);
 
 // Where a print goes when there is no printer and no PDF path was given: the user's documents
-// folder, the file named after the job.
+// folder (the home folder when that does not exist), the file named after the job.
 QString fallbackPdfPath(const QString &jobName);
 
 // Sets the target's copies, duplex and paper on a printer, leaving what is unset as it is.
 void applyTarget(QPrinter &printer, const PrintTarget &target);
 
 // Prints one sheet. A sheet with nothing to print succeeds with 0 pages and writes nothing.
-// A PDF is written to a temporary file beside the target and renamed into place.
+// A PDF is written to a temporary file beside the target and renamed into place; a folder that
+// does not exist fails the print (none is created).
 PrintResult printSheet(const Sheet &sheet, const PrintTarget &target = {});
 
 // The grid's sheet-print method. Flag 0 (print command, converter) and 1 (page setup's print)

@@ -73,6 +73,7 @@ protected:
         workflow::ligacoes().etapa = [this](const QString &t) { etapas << t; };
         workflow::ligacoes().mostraErro = [this] { erros << Publicas::ErroLinhas[1] + ' ' + Publicas::ErroLinhas[3]; };
         workflow::ligacoes().processaEventos = [] {};
+        workflow::LimpaFalhas();
         instala(dir.path());
     }
     void TearDown() override

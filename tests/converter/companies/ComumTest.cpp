@@ -97,8 +97,9 @@ TEST_F(Comum, ReadersGiveTheEmptyValueOfTheirKindForNoValue)
     EXPECT_EQ(LeNumero(rs, "Longo"), 0);
     EXPECT_FALSE(LeVerdadeiro(rs, "SimNao"));
     EXPECT_FALSE(TextoDoCampo(rs, "Texto").has_value());
-    EXPECT_EQ(LeTexto(rs, "Falta"), "") << "a missing field";
-    EXPECT_FALSE(TextoDoCampo(rs, "Falta").has_value());
+    // A field the table does not have is the program's mistake, never an empty value.
+    EXPECT_THROW(LeTexto(rs, "Falta"), workflow::ErroProgramacao);
+    EXPECT_THROW(TextoDoCampo(rs, "Falta"), workflow::ErroProgramacao);
     rs.Seek("=", 2);
     EXPECT_EQ(LeNumero(rs, "Texto"), 12) << "the number the text begins with, blanks skipped, '.' the separator";
     EXPECT_EQ(LeLong(rs, "Longo"), -4);

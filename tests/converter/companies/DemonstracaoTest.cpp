@@ -5,6 +5,8 @@
 
 #include "base/TextFiles.h"
 #include "converter/Demonstracao.h"
+#include "workflow/CarregaEventos.h"
+#include "workflow/Planilhas.h"
 
 #include <QFile>
 
@@ -93,6 +95,38 @@ TEST_F(Demonstracao, TwoSourcesConvertedOneAfterTheOther)
     EXPECT_EQ(chaves(leLinhas(emp(2), "Processos"), "Código"), QStringList{"201"});
     EXPECT_EQ(chaves(leLinhas(emp(2), "Lotações"), "Código"), (QStringList{"00.002", "050101"}));
     EXPECT_EQ(chaves(leLinhas(emp(1), "Processos"), "Código"), (QStringList{"101", "102"})) << "source 1's folder stays";
+}
+
+// Step 3 on the demonstration source fills the worksheet as a real source would: every row the
+// template maps finds its payroll event, and the events no row maps go to the users' rows.
+TEST_F(Demonstracao, StepThreeFindsEveryEventTheTemplateMaps)
+{
+    Publicas::GradesPrincipal &g = Publicas::GradesDaJanela();
+    workflow::Etapas e{};
+    ASSERT_TRUE(workflow::SelecionaFonte(e, instalacao.etapa1));
+    const workflow::ResultadoEtapa3 r = workflow::CarregaEventos(
+        {g.Grade1, g.Grade2, g.Grade3}, {Publicas::DirLirvo, Publicas::NumeroFonte, false, false},
+        [this](qint32 n, const QString &extra) {
+            mensagens << QString::number(n) + ' ' + extra;
+            return qint16(6);
+        });
+    ASSERT_TRUE(r.feita) << mensagens.join('\n').toStdString();
+    int mapeadas = 0;
+    QStringList deletadas;
+    for (int row = 2; row <= workflow::LinhasPlanilhaEventos; ++row) {
+        if (g.Grade1.GetText(workflow::ColLirvo, row).toInt() <= 0) continue;
+        ++mapeadas;
+        if (g.Grade1.GetText(workflow::ColDescricaoLirvo, row) == "Indevidamente Deletado") deletadas << QString::number(row);
+    }
+    EXPECT_GT(mapeadas, 400);
+    EXPECT_TRUE(deletadas.isEmpty()) << deletadas.join(' ').toStdString();
+    EXPECT_EQ(g.Grade1.GetText(workflow::ColDescricaoLirvo, 2), "Pró-Labore 01");
+    QStringList anexadas;
+    for (int row : {471, 472, 821, 822})
+        anexadas << g.Grade1.GetText(workflow::ColLirvo, row) + ' ' + g.Grade1.GetText(workflow::ColDescricaoQoRH, row);
+    EXPECT_EQ(anexadas, (QStringList{"109 Prêmio Assiduidade", "113 Ajuda de Custo Viagem", "327 Desconto Convênio Farmácia",
+                                     "336 Desconto Refeitório"}))
+        << "the events no row maps land on the reserved rows";
 }
 
 TEST_F(Demonstracao, SideFilesOfBothSourcesConverted)

@@ -4,13 +4,17 @@
 #include "PlanilhaTestSupport.h"
 
 #include "workflow/ComandosPlanilha.h"
+#include "workflow/Publicas.h"
 #include "fixtures/Instalacao.h"
 #include "grid/GridView.h"
 #include "platform/grid/PrintTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -50,6 +54,8 @@ struct Comandos : ::testing::Test {
 };
 
 TEST_F(Comandos, SavedSheetsReopenWithTheSameContentsAndFormatting) {
+    UltimaPastaSalva().clear();
+    const QString primeiraPasta = PastaParaSalvar();
     planilhatest::escreve(janela.grade1, 2, 480, "077");
     janela.grade1.SetRowHeight(481, 0);
     struct Case { bool relacao; const char *proposto; qint32 msg; };
@@ -65,13 +71,63 @@ TEST_F(Comandos, SavedSheetsReopenWithTheSameContentsAndFormatting) {
                                     return caminho;
                                 },
                                 caixa.mensageiro()));
-        EXPECT_EQ(propostoVisto, QString::fromUtf8(c.proposto));
+        // The first proposal is the documents (or home) folder, the next the folder saved to.
+        EXPECT_EQ(propostoVisto, QDir(c.relacao ? dir.path() : primeiraPasta).filePath(QString::fromUtf8(c.proposto)));
         ASSERT_EQ(caixa.mostradas.size(), 1);
         EXPECT_EQ(caixa.mostradas[0], qMakePair(c.msg, caminho));
         grid::Spread reaberta;
         ASSERT_TRUE(reaberta.LoadFromFile(caminho)) << reaberta.LastFileError().toStdString();
         esperaFolhasIguais(reaberta.sheetAt(1), (c.relacao ? janela.grade2 : janela.grade1).sheetAt(1));
     }
+}
+
+// The start-up notice promises that the payroll side is only read: no proposal points into it,
+// and no proposal names a folder that does not exist.
+TEST_F(Comandos, ProposedFoldersExistAndAreNeverOfThePayrollInstallation) {
+    const QString dirLirvoAntes = Publicas::DirLirvo;
+    QDir(dir.path()).mkpath("Folha/Lirvo/Fonte001");
+    QDir(dir.path()).mkpath("Folha/Geral");
+    QDir(dir.path()).mkpath("Outra");
+    Publicas::DirLirvo = dir.file("Folha/Lirvo");
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString padrao = QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+    struct Case { const char *ultima; QString esperada; };
+    for (const Case &c : {Case{"", padrao}, Case{"Folha/Lirvo/Fonte001", padrao}, Case{"Folha/Lirvo", padrao},
+                          Case{"Folha/Geral", padrao}, Case{"falta", padrao}, Case{"Outra", dir.file("Outra")}}) {
+        SCOPED_TRACE(c.ultima);
+        UltimaPastaSalva() = *c.ultima ? dir.file(c.ultima) : QString();
+        EXPECT_EQ(PastaParaSalvar(), c.esperada);
+    }
+    EXPECT_TRUE(PastaDaFolha(dir.file("Folha/Lirvo/Fonte001")));
+    EXPECT_FALSE(PastaDaFolha(dir.file("Folha/Lirvozinho")));
+
+    UltimaPastaPdf() = dir.file("falta");
+    EXPECT_EQ(PastaParaPdf(), QDir::homePath());
+    UltimaPastaPdf() = dir.file("Outra");
+    EXPECT_EQ(PastaParaPdf(), dir.file("Outra"));
+
+    // A PDF into a folder that does not exist is not printed, and the folder is not made.
+    SemImpressoras nenhuma;
+    QString atual, escolhida, programa, pdfEscolhido;
+    qint16 cancelada = 0;
+    const EstadoImpressao estado{atual, escolhida, cancelada, programa, pdfEscolhido, &nenhuma};
+    caixa.respostas = {RespostaSim};
+    QString proposto;
+    BotaoImprimir(janela.grades(), false, estado,
+                  [&](const shared::ImpressaoHost &host) {
+                      shared::ImprimirFP d(host);
+                      proposto = d.arquivoPdf()->text();
+                      d.arquivoPdf()->setText(dir.file("nova/eventos.pdf"));
+                      d.CmdImprimir_Click();
+                  },
+                  caixa.mensageiro());
+    EXPECT_EQ(QFileInfo(proposto).absolutePath(), dir.file("Outra"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("nova")));
+    ASSERT_EQ(caixa.numeros(), (QList<qint32>{MsgConfirmaImpressao, MsgAlgoDeuErrado}));
+    EXPECT_TRUE(caixa.mostradas[1].second.contains("não existe")) << caixa.mostradas[1].second.toStdString();
+    Publicas::DirLirvo = dirLirvoAntes;
+    UltimaPastaPdf().clear();
+    UltimaPastaSalva().clear();
 }
 
 TEST_F(Comandos, ACancelledOrFailedSaveShowsNoSavedMessage) {

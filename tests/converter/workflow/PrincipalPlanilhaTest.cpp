@@ -4,12 +4,14 @@
 #include "fixtures/Instalacao.h"
 #include "grid/GridView.h"
 #include "support/TestSupport.h"
+#include "workflow/ComandosPlanilha.h"
 #include "workflow/Principal.h"
 #include "workflow/Publicas.h"
 #include "workflow/Tabelas.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace workflow;
@@ -79,8 +81,10 @@ TEST(PrincipalPlanilha, SheetButtonsAndTheEditRuleRunTheirRoutines) {
         return caminho;
     };
     mensagens.clear();
+    const QString pastaProposta = workflow::PastaParaSalvar();
     pressiona(2);
-    EXPECT_EQ(proposto, "CódigosLirvo-Qo-RH.QS8");
+    EXPECT_EQ(QFileInfo(proposto).fileName(), "CódigosLirvo-Qo-RH.QS8");
+    EXPECT_EQ(QFileInfo(proposto).absolutePath(), pastaProposta) << "never the payroll folder";
     EXPECT_EQ(mensagens, QList<qint32>{13});
     EXPECT_TRUE(QFile::exists(caminho));
 

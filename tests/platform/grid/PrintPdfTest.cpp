@@ -6,7 +6,9 @@
 #include "grid/PrintPainter.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -430,19 +432,34 @@ TEST_F(Pdf, LandscapeTurnsThePaper) {
 }
 
 // With no printer and no file named, the print goes to a PDF named after the job in the
-// user's documents folder (a temporary home here).
+// user's documents folder (a temporary home here), or in the home folder when there is no
+// documents folder: no folder is made for it.
 TEST_F(Pdf, WithoutAPrinterThePrintGoesToAPdfInDocuments) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     testsupport::TempDir home;
     const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.file(QStringLiteral(".config")).toLocal8Bit());
+    const PrintResult semDocumentos = PrintSheet(s, 0);
+    QDir(home.path()).mkdir(QStringLiteral("Documents"));
     const PrintResult r = PrintSheet(s, 0);
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
+    ASSERT_TRUE(semDocumentos.ok) << semDocumentos.error.toStdString();
+    EXPECT_EQ(semDocumentos.pdfPath, home.file(QStringLiteral("Qo-S8 09-03-2024 14h05m07s.pdf")));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.pdfPath, home.file(QStringLiteral("Documents/Qo-S8 09-03-2024 14h05m07s.pdf")));
     EXPECT_EQ(pdfPages(r.pdfPath), 4);
+}
+
+// A PDF named in a folder that does not exist fails with a reason and makes no folder.
+TEST_F(Pdf, APdfIntoAMissingFolderFailsAndMakesNone) {
+    PrintTarget t;
+    t.pdfPath = dir.file(QStringLiteral("falta/p.pdf"));
+    const PrintResult r = PrintSheet(s, 0, t);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("não existe"))) << r.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("falta"))));
 }
 
 // The paper picked in the print dialog is the paper of the PDF and of its pagination: a taller
