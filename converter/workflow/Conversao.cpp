@@ -33,6 +33,12 @@ std::vector<FalhaGravacao> &falhas()
     return f;
 }
 
+std::vector<AtribuicaoRecusada> &recusas()
+{
+    static std::vector<AtribuicaoRecusada> r;
+    return r;
+}
+
 QString &conversorAtual()
 {
     static QString nome;
@@ -240,11 +246,19 @@ bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor
     return Passa([&] { rs.SetValue(campo, valor); });
 }
 
+void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QString &valor, const QString &motivo)
+{
+    QString tabela;
+    Passa([&] { tabela = rs.Name(); });
+    recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo, valor, 0, motivo});
+}
+
 bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }); }
 bool Atualiza(dao::Recordset &rs) { return grava(rs, "Update", [&] { rs.Update(); }); }
 bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); }); }
 
 const std::vector<FalhaGravacao> &FalhasGravacao() { return falhas(); }
+const std::vector<AtribuicaoRecusada> &AtribuicoesRecusadas() { return recusas(); }
 
 void IniciaConversor(const QString &nome) { conversorAtual() = nome; }
 
@@ -452,6 +466,7 @@ void Processa(Etapas &EtapaFeita)
 
     mostraPainel(FasePainel::Mostra);
     falhas().clear();
+    recusas().clear();
     for (void (*conversor)() : {ConvertePlanosSaude, ConverteDatasPagamento, ConverteMedias, ConverteBureau})
         Passa(conversor);
     Passa(Module1::ConverteFonte);

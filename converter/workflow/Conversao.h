@@ -63,6 +63,20 @@ template <class F> bool Passa(F &&f) noexcept
 }
 // An assignment of the pending row, passed over when the field refuses the value.
 bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor);
+
+struct AtribuicaoRecusada {
+    QString conversor;
+    QString tabela;
+    QString chave;      // as in FalhaGravacao
+    QString campo;
+    QString valor;      // the value refused, "Null" for none
+    int numero = 0;
+    QString descricao;  // why the field refused it
+};
+// The refused values of the current run (cleared with the write failures).
+const std::vector<AtribuicaoRecusada> &AtribuicoesRecusadas();
+// Lists a refused value (converters that refuse one themselves, as a write they will not make).
+void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QString &valor, const QString &motivo);
 // The write statements: AddNew, Update and Delete. A failure is passed over too, but counted and
 // logged with the converter, the table, the row's key and the error.
 bool NovoRegistro(dao::Recordset &rs);
