@@ -114,10 +114,39 @@ std::vector<fixtures::Campos> eventosFolha()
     return out;
 }
 
+std::vector<fixtures::Campos> linhasDe(int slotOrigem, int quantas)
+{
+    return linhas(catalogo::tabela(catalogo::Lado::Origem, slotOrigem)->definicao, quantas);
+}
+
+// The employees of a source, as a payroll keeps them: names, codes the recodings know, weekday
+// schedules and a few eSocial lines.
+std::vector<fixtures::Campos> funcionarios(int fonte, int quantas)
+{
+    static const char *const nomes[][3] = {{"Ana Maria Souza", "F", "CA"}, {"Bruno Lima", "M", "SO"}, {"Carla Dias", "F", "DI"}};
+    std::vector<fixtures::Campos> out = linhasDe(41, quantas);
+    for (int i = 0; i < quantas; ++i) {
+        const char *const *nome = nomes[i % 3];
+        const QString numero = QString::number(i % 20 + 1);
+        out[size_t(i)] = fixtures::com(
+            out[size_t(i)],
+            {{"Nome", nome[0]}, {"Nome70", ""}, {"Apelido", ""}, {"Sexo", nome[1]}, {"EstadoCivil", nome[2]},
+             {"Raça", "2"}, {"Instrução", "10"}, {"Nacionalidade", "10"}, {"Deficiente", "N"}, {"PisPasep", "1"},
+             {"Ddd", "011"}, {"DddCel", "011"}, {"Sangue", "O"}, {"FatorRH", "+"}, {"CcBanco", "1"},
+             {"Sindicato", numero}, {"Fonte", fonte}, {"Reserva1", ""}, {"Reserva2", "N"}, {"Escala", "N"},
+             {"PpOpção", "S"}, {"AdmModoRais", "1"}, {"AdmCategoria", "10"}, {"AdmVínculo", "10"},
+             {"HtSeg", "001"}, {"HtTer", "001"}, {"HtQua", "001"}, {"HtQui", "001"}, {"HtSex", "001"},
+             {"HtSab", "000"}, {"HtDom", "000"},
+             {"eSocial", fixtures::memoFolha({{3, "Brasileira"}, {16, "105"}, {23, "N"}, {36, "101"}, {65, "Campinas"}}, 132)},
+             {"eSociaR", fixtures::memoFolha({{4, "01"}}, 28)}, {"CagedMt", fixtures::memoFolha({{1, "1"}}, 5)}});
+    }
+    return out;
+}
+
 // The tables the company and establishment converters read, for the two sources. Company 1 is
 // source 1, company 2 source 2; each source has its own processes and service takers; company
 // 1's memo names source 1's first process.
-std::vector<fixtures::Campos> cadastros(int slot, int fonte)
+std::vector<fixtures::Campos> cadastros(int slot, int fonte, int quantas)
 {
     using fixtures::com;
     switch (slot) {
@@ -148,6 +177,7 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte)
                     com(fixtures::centroFolha(QStringLiteral("02.001")),
                         {{"CGC", ""}, {"Nome", "Manutenção"}, {"CCLivre", "MAN"}})};
         return {fixtures::centroFolha(QStringLiteral("050101"))};
+    case 41: return funcionarios(fonte, quantas);
     default: return {};
     }
 }
@@ -236,7 +266,7 @@ Instalacao escreve(const QString &raiz, int n)
         const bool daPastaFonte = catalogo::banco(t.banco).pasta == catalogo::Pasta::FonteFolha;
         for (const fixtures::InstalacaoFolha *f : {&folha, &outra}) {
             if (f == &outra && !daPastaFonte) break;
-            const std::vector<fixtures::Campos> proprias = cadastros(t.slot, f->numeroFonte());
+            const std::vector<fixtures::Campos> proprias = cadastros(t.slot, f->numeroFonte(), n);
             f->adiciona(t.slot, proprias.empty() ? linhas(t.definicao, n) : proprias);
         }
     }

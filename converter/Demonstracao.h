@@ -1,7 +1,7 @@
 // Rows for a demonstration or benchmark installation: a few rows in every payroll table, each
 // field holding a value of its type short enough for it, keys 1, 2, 3...; the companies, legal
-// processes, source parameters and cost centres as a payroll installation with two sources
-// keeps them.
+// processes, source parameters, cost centres and employees as a payroll installation with two
+// sources keeps them.
 #pragma once
 
 #include "fixtures/Instalacao.h"
@@ -14,8 +14,9 @@ namespace demonstracao {
 std::vector<fixtures::Campos> linhas(const dao::TableDef &tabela, int n);
 
 // A payroll installation of sources 1 and 2 in raiz/Folha and a human-resources installation in
-// raiz/RH, with n rows in every payroll table but Empresas, eSocialP, Fontes and Centros, which
-// hold the two sources' own. Gives the files to pick in steps 1 (either source) and 2.
+// raiz/RH, with n rows in every payroll table but Empresas, eSocialP, Fontes, Centros and
+// Funcionários, which hold the two sources' own (n employees each). Gives the files to pick in
+// steps 1 (either source) and 2.
 struct Instalacao {
     QString etapa1;
     QString etapa2;

@@ -127,7 +127,7 @@ const std::vector<Linha> &linhas()
          "Sexo text, NascData date, NascCidade text, NascUf text, Logradouro text, Número text, Complemento text, "
          "Bairro text, Cep text, Cidade text, UF text, Ddd text, DddCel text, Telefone text, Celular text, "
          "Email text, NomePai text, NomePai70 text, NomeMãe text, NomeMãe70 text, Sangue text, FatorRH text, "
-         "CpfNúmero text, RgNúmero text, RgÓrgão text, RgUf text, RgEmissão date, RgValidade date, CpNúmero text, "
+         "CpfNúmero text, RgNúmero text, RgÓrgão text, RgOrgao text, RgUf text, RgEmissão date, RgValidade date, CpNúmero text, "
          "CpSérie text, CpUf text, CpData date, CpValidade date, TeNúmero text, TeZona text, TeSeção text, "
          "CnhNúmero text, CnhCategoria text, CnhDataValidade date, CrnHabilitação text, CrnNome text, "
          "CrnSigla text, CrnNúmero text, CrnRegião text, CpTipoVisto text, CcAgência text, CcNumBB text, "

@@ -145,9 +145,18 @@ void DivideMemo(const QString &memo, int primeiroElemento)
 {
     auto &aux = Publicas::TextoAux;
     for (int i = 1; i <= 80; ++i) aux[size_t(i)].clear();
-    if (primeiroElemento < 1 || primeiroElemento > 80) return;
-    const QStringList linhas = base::terminatedLines(memo, base::LineFeed, 80 - primeiroElemento + 1);
-    for (qsizetype n = 0; n < linhas.size(); ++n) aux[size_t(primeiroElemento + n)] = linhas[n];
+    if (primeiroElemento < 1) return;
+    DivideMemoEm(aux, memo, primeiroElemento);
+}
+
+void DivideMemoEm(std::span<QString> elementos, const QString &memo, int primeiroElemento, TextoFinal final)
+{
+    const qsizetype vagas = qsizetype(elementos.size()) - primeiroElemento;
+    if (primeiroElemento < 0 || vagas <= 0 || memo.isEmpty()) return;
+    QStringList linhas = base::terminatedLines(memo, base::LineFeed, vagas);
+    if (final == TextoFinal::Guarda && linhas.size() < vagas && !memo.endsWith(base::LineFeed))
+        linhas << memo.mid(memo.lastIndexOf(base::LineFeed) + 1);
+    for (qsizetype n = 0; n < linhas.size(); ++n) elementos[size_t(primeiroElemento + n)] = linhas[n];
 }
 
 void IniciaCampos(dao::Recordset &rs, int primeiraPosicao, const ValoresIniciais &valores)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,17 @@ void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::v
 // primeiroElemento + n - 1, up to element 80; later lines, and text after the last line feed,
 // are dropped.
 void DivideMemo(const QString &memo, int primeiroElemento);
+
+// What becomes of the text after a memo's last line feed.
+enum class TextoFinal {
+    Descarta,  // only text followed by a line feed is a line
+    Guarda,    // it is the memo's last line
+};
+// The lines of a memo into elementos (a converter's own line slots): line 1 into element
+// primeiroElemento, line n into element primeiroElemento + n - 1, up to the last element; the
+// elements are not emptied first, and lines beyond the last element are dropped.
+void DivideMemoEm(std::span<QString> elementos, const QString &memo, int primeiroElemento,
+                  TextoFinal final = TextoFinal::Descarta);
 
 // ---- Typed initialisation of a new row ----
 

@@ -36,6 +36,13 @@ void ConverteFerias();         // 21  "Cadastro: FerRs"
 void ConverteFuncionarios();   // 22  "Cadastros: Fun/Dep/Afa/Per/Liv => " and the employee code
 void ConverteLancamentos();    // 23  "FchRs/LanRS-P1/4 => Fun=" ... and the employee code
 
+// The per-employee converters, run by ConverteFuncionarios for the employee CodigoFuncionario
+// in this order, with OrgFuncionarios on the employee's row; they show no step text.
+void ConverteDependentes();
+void ConverteAfastamentos();
+void ConvertePeriodicos();
+void ConverteLivres();
+
 } // namespace Module1
 
 namespace workflow {

@@ -1,9 +1,12 @@
-// The employee record converter still to be written: it shows its step text only.
-#include "workflow/Conversao.h"
+// The per-employee converters still to be written: they leave the employee's dependants, leaves,
+// periodic rows and free fields as the template and the new-employee skeleton have them.
 #include "workflow/Module1.h"
 
 namespace Module1 {
 
-void ConverteFuncionarios() { workflow::InformaEtapa(QStringLiteral("Cadastros: Fun/Dep/Afa/Per/Liv => ")); }
+void ConverteDependentes() {}
+void ConverteAfastamentos() {}
+void ConvertePeriodicos() {}
+void ConverteLivres() {}
 
 } // namespace Module1

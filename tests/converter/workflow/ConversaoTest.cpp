@@ -263,7 +263,8 @@ TEST_F(Frame, ARunConvertsInTheDriversOrderAndPutsTheDatabasesInPlace)
         "Cadastro: FteRs", "Cadastro: SndRs", "Cadastro: DutRs", "Cadastro: DptRs", "Tabela: HexRs", "Tabela: HorRs",
         "Cadastro: MsgRs", "Cadastro: ProRs", "Cadastro: RetRs", "Tabela: TbaRs", "Cadastro: TdtRs", "Cadastro: VtrRs",
         "Cadastro: TsvRs", "Cadastro: LotRs", "Cadastro: FmaRs", "Cadastro: DccRs", "Cadastro: FerRs",
-        "Cadastros: Fun/Dep/Afa/Per/Liv => ", "FchRs/LanRS-P1/4 => Fun=", "Compactando Qo-RH-EMP",
+        // no payroll employee: the employee converter shows no step text
+        "FchRs/LanRS-P1/4 => Fun=", "Compactando Qo-RH-EMP",
         "Compactando Qo-RH-FUN", "Compactando Qo-RH-LAN", "Compactando Qo-RH-FCH"};
     EXPECT_EQ(etapas, esperadas);
 
