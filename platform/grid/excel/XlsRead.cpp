@@ -14,7 +14,10 @@
 #include "grid/excel/XlsFormula.h"
 
 #include <QHash>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -31,7 +34,8 @@ enum RecordType : quint16 {
     rtMergedCells = 0x00E5, rtSst = 0x00FC, rtLabelSst = 0x00FD, rtRrdHead = 0x0138, rtUsrExcl = 0x0194,
     rtFileLock = 0x0195, rtRrdInfo = 0x0196, rtFormat = 0x041E, rtBlank = 0x0201, rtNumber = 0x0203,
     rtLabel = 0x0204, rtBoolErr = 0x0205, rtString = 0x0207, rtRow = 0x0208, rtBof = 0x0809,
-    rtDefaultRowHeight = 0x0225, rtWindow2 = 0x023E, rtRk = 0x027E, rtProtect = 0x0012,
+    rtDefaultRowHeight = 0x0225, rtWindow2 = 0x023E, rtRk = 0x027E, rtProtect = 0x0012, rtObj = 0x005D,
+    rtMsoDrawing = 0x00EC,
 };
 
 constexpr int kMaxRecordSize = 8224;
@@ -65,6 +69,9 @@ public:
         rec.type = h.u16();
         const int size = h.u16();
         if (size > kMaxRecordSize || size > data_.size() - pos - 4) damaged();
+        // BIFF8's record numbers stay below 0x2000 (charts end near 0x1070): a larger one is
+        // a stream that has lost its record boundaries.
+        if (rec.type >= 0x2000) damaged();
         rec.pos = pos + 4;
         rec.data = QByteArray(data_.constData() + rec.pos, size);
         rec.continues.clear();
@@ -415,8 +422,13 @@ private:
             if (!f.isEmpty()) sheet.extraRef(col + 1, row + 1).formula = f;
         };
         bool done = false;
+        quint16 base = 0; // the last record that was not a CONTINUE
         while (!done && s_.next(pos, rec)) {
             ByteReader r(rec.data);
+            // The grid reads no drawings, but an object record always comes right after its
+            // drawing record: one that does not is a stream whose records were scrambled.
+            if (rec.type == rtObj && base != rtMsoDrawing) damaged(QStringLiteral("Desenhos da planilha danificados"));
+            if (rec.type != rtContinue) base = rec.type;
             switch (rec.type) {
             case rtBof: damaged(); // a nested substream: not a worksheet we read
             case rtEof: done = true; break;

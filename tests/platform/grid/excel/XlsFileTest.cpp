@@ -88,3 +88,23 @@ TEST(XlsRead, FixturesOpenWithTheirSheetsAndValues) {
     const Workbook book = readOk(fixture("password-password.xls"), "password");
     EXPECT_TRUE(book.sheets[0].text(4, 5).startsWith(QStringLiteral("A ZIP bomb is a variant of mail-bombing.")));
 }
+
+TEST(XlsRead, Probe) {
+    for (QString f : QDir(fixture("hostile")).entryList({"*.xls"})) {
+        Workbook book;
+        QElapsedTimer t; t.start();
+        ExcelResult r = readXls(fixture("hostile/" + f), {}, book);
+        printf("%s ok=%d %s %lld ms\n", qPrintable(f), r.ok, qPrintable(r.error), t.elapsed());
+    }
+    Workbook b = readOk(fixture("libreoffice-duas-folhas.xls"));
+    const CellExtra *x = b.sheets[0].extra(2, 4);
+    printf("formula %s\n", x ? qPrintable(x->formula) : "none");
+    Workbook s = readOk(fixture("SampleSS.xls"));
+    const Format &f = s.sheets[0].format(1, 4);
+    printf("red: %x %s %g\n", f.foreColor, qPrintable(f.fontName), f.fontSize);
+    const Format &g = s.sheets[1].format(1, 4);
+    printf("blue: %x back %x bold %d\n", g.foreColor, g.backColor, g.fontBold);
+    printf("B2 type %d; A1 width %g height %g default %g\n", b.sheets[0].format(2,2).cellType, b.sheets[0].colWidth(1), b.sheets[0].rowHeight(1), b.sheets[0].defaultRowHeight());
+    for (auto [tw, enc, pw] : {std::tuple{"rc4-cryptoapi-decrypted.xls", "rc4-cryptoapi-Password1234_.xls", "Password1234_"}, {"xor-decrypted.xls", "xor-123456789012345.xls", "123456789012345"}, {"password-decrypted.xls", "password-password.xls", "password"}})
+        printf("%s twin equal %d\n", enc, readOk(fixture(tw)) == readOk(fixture(enc), pw));
+}
