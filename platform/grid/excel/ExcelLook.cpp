@@ -1,5 +1,6 @@
 // Tables behind ExcelLook.h.
 #include "grid/excel/ExcelLook.h"
+#include "grid/excel/ExcelStyles.h"
 
 namespace grid::excel {
 
@@ -13,31 +14,11 @@ const std::array<Color, 56> &defaultPalette() {
             0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
             0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
         std::array<Color, 56> p{};
-        for (int i = 0; i < 56; ++i) p[std::size_t(i)] = colorFromRgb(rgb[i]);
+        for (int i = 0; i < 56; ++i)
+            p[std::size_t(i)] = colorFromRgb(int(rgb[i] >> 16), int((rgb[i] >> 8) & 0xFF), int(rgb[i] & 0xFF));
         return p;
     }();
     return palette;
-}
-
-Color resolvedColor(Color c) {
-    if (!(c & 0x80000000u)) return c & 0xFFFFFF;
-    switch (c & 0xFF) {
-    case 0x05: return 0xFFFFFF; // window
-    case 0x0F: return 0xF0F0F0; // button face
-    case 0x11: return 0x808080; // grey text
-    case 0x18: return 0xE1FFFF; // tool-tip back
-    default: return 0x000000;   // window text, button text and the rest
-    }
-}
-
-int gridBorderStyle(int excelStyle) {
-    static const int map[14] = {0, 11, 1, 2, 3, 1, 1, 3, 12, 4, 14, 5, 15, 14};
-    return excelStyle >= 0 && excelStyle < 14 ? map[excelStyle] : 11;
-}
-
-int excelBorderStyle(int gridStyle) {
-    static const int map[16] = {0, 2, 3, 4, 9, 11, 1, 1, 1, 1, 1, 1, 8, 8, 10, 12};
-    return gridStyle >= 0 && gridStyle < 16 ? map[gridStyle] : 1;
 }
 
 } // namespace grid::excel

@@ -6,6 +6,7 @@
 #include "grid/Spread.h"
 #include "grid/excel/ByteReader.h"
 #include "grid/excel/ExcelLook.h"
+#include "grid/excel/ExcelStyles.h"
 #include "grid/excel/FormulaText.h"
 #include "grid/excel/NumberFormats.h"
 #include "grid/excel/OfficeCrypto.h"
@@ -357,7 +358,7 @@ private:
         f.lock = x.locked && protected_;
         if (x.pattern != 0) f.backColor = color(x.patternColor, f.backColor);
         for (int i = 0; i < 4; ++i)
-            if (x.borderStyle[i]) f.borders[std::size_t(i)] = {color(x.borderColor[i], 0), gridBorderStyle(x.borderStyle[i])};
+            if (x.borderStyle[i]) f.borders[std::size_t(i)] = {color(x.borderColor[i], 0), borderStyleFromExcel(x.borderStyle[i])};
         const auto fmt = formats_.find(x.format);
         applyNumberFormat(fmt != formats_.end() ? fmt->second : builtinNumberFormat(x.format), f);
         const styles::Id id = styles::intern(f);
