@@ -115,21 +115,18 @@ private:
 // where one option byte says how the rest is stored.
 QString readChars(ByteReader &r, int cch, bool wide, const std::vector<qsizetype> *bounds) {
     QString s;
-    s.reserve(cch);
+    s.reserve(std::min<qsizetype>(cch, r.remaining()));
     while (cch > 0) {
-        qsizetype limit = r.remaining();
+        qsizetype limit = r.remaining(), next = -1;
         if (bounds)
             for (qsizetype b : *bounds)
                 if (b > r.pos()) {
+                    next = b;
                     limit = std::min(limit, b - r.pos());
                     break;
                 }
         const int fit = int(std::min<qsizetype>(cch, wide ? limit / 2 : limit));
-        if (fit <= 0) {
-            if (!bounds || r.remaining() <= 0 || limit != 0) damaged();
-            wide = r.u8() & 1; // a new CONTINUE: its option byte
-            continue;
-        }
+        if (fit <= 0) damaged();
         if (wide) {
             const QByteArray raw = r.bytes(qsizetype(fit) * 2);
             s += QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()), fit);
@@ -138,6 +135,7 @@ QString readChars(ByteReader &r, int cch, bool wide, const std::vector<qsizetype
         }
         cch -= fit;
         if (!r.ok()) damaged();
+        if (cch > 0 && r.pos() == next) wide = r.u8() & 1; // a CONTINUE's option byte
     }
     return s;
 }
@@ -686,7 +684,8 @@ int xlsSheetList(const QString &path, QStringList *names) {
         while (stream.next(pos, rec) && rec.type != rtEof) {
             if (rec.type == rtFilePass) encrypted = true;
             if (rec.type != rtBoundSheet || rec.data.size() < 8) continue;
-            if (quint8(rec.data[5]) != 0) continue; // worksheets only
+            // Worksheets only; past an encryption all but the offset is ciphered, so every sheet counts.
+            if (!encrypted && quint8(rec.data[5]) != 0) continue;
             ++count;
             if (!encrypted) {
                 ByteReader r(rec.data);
