@@ -74,6 +74,13 @@ QString cellRef(unsigned row, unsigned colField) {
            (rowRel ? QString() : QStringLiteral("$")) + QString::number(row + 1);
 }
 
+QString sharedRef(unsigned row, unsigned colField, int baseRow, int baseCol) {
+    const bool rowRel = colField & 0x4000, colRel = colField & 0x8000;
+    const unsigned r = rowRel ? unsigned(baseRow + std::int16_t(row)) % kXlsRows : row;
+    const unsigned c = colRel ? unsigned(baseCol + std::int8_t(colField & 0xFF)) % kXlsCols : (colField & 0xFF);
+    return cellRef(r, c | (colField & 0xC000));
+}
+
 QString numberText(double v) { return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest); }
 
 const char *errorText(int code) {
@@ -91,7 +98,7 @@ const char *errorText(int code) {
 
 } // namespace
 
-bool xlsFormulaText(const QByteArray &rgce, QString &text) {
+bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow, int baseCol) {
     ByteReader r(rgce);
     std::vector<QString> st;
     auto pop = [&](QString &out) {
@@ -157,6 +164,19 @@ bool xlsFormulaText(const QByteArray &rgce, QString &text) {
         case 0x25: case 0x45: case 0x65: {
             const unsigned r1 = r.u16(), r2 = r.u16(), c1 = r.u16(), c2 = r.u16();
             st.push_back(cellRef(r1, c1) + QLatin1Char(':') + cellRef(r2, c2));
+            break;
+        }
+        // A shared formula's references: relative parts are offsets from the cell holding it.
+        case 0x2C: case 0x4C: case 0x6C: {
+            if (baseRow < 0) return false;
+            const unsigned row = r.u16(), col = r.u16();
+            st.push_back(sharedRef(row, col, baseRow, baseCol));
+            break;
+        }
+        case 0x2D: case 0x4D: case 0x6D: {
+            if (baseRow < 0) return false;
+            const unsigned r1 = r.u16(), r2 = r.u16(), c1 = r.u16(), c2 = r.u16();
+            st.push_back(sharedRef(r1, c1, baseRow, baseCol) + QLatin1Char(':') + sharedRef(r2, c2, baseRow, baseCol));
             break;
         }
         case 0x21: case 0x41: case 0x61:

@@ -11,7 +11,9 @@
 namespace grid::excel {
 
 // Excel formula text (no "=") of the tokens; false when a token or function is not handled.
-bool xlsFormulaText(const QByteArray &rgce, QString &text);
+// A shared formula's tokens are relative to the cell they are read for (baseRow, baseCol,
+// counted from 0); plain formulas need no base.
+bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow = -1, int baseCol = -1);
 // The tokens of an Excel formula text (no "="); false when it is not of the handled kinds.
 bool xlsFormulaTokens(const QString &text, QByteArray &rgce);
 

@@ -36,7 +36,7 @@ enum RecordType : quint16 {
     rtFileLock = 0x0195, rtRrdInfo = 0x0196, rtFormat = 0x041E, rtBlank = 0x0201, rtNumber = 0x0203,
     rtLabel = 0x0204, rtBoolErr = 0x0205, rtString = 0x0207, rtRow = 0x0208, rtBof = 0x0809,
     rtDefaultRowHeight = 0x0225, rtWindow2 = 0x023E, rtRk = 0x027E, rtProtect = 0x0012, rtObj = 0x005D,
-    rtMsoDrawing = 0x00EC,
+    rtMsoDrawing = 0x00EC, rtShrFmla = 0x04BC, rtArray = 0x0221, rtTable = 0x0236,
 };
 
 constexpr int kMaxRecordSize = 8224;
@@ -417,6 +417,8 @@ private:
             QString formula;
         };
         std::optional<Pending> pendingString;
+        std::map<std::pair<int, int>, QByteArray> shared;         // shared formulas by their first cell
+        std::map<std::pair<int, int>, std::vector<Cell>> waiting; // cells read before their shared formula
         auto setFormula = [&](int col, int row, const QString &f) {
             if (!f.isEmpty()) sheet.extraRef(col + 1, row + 1).formula = f;
         };
@@ -531,11 +533,16 @@ private:
                 const int cce = r.u16();
                 const QByteArray rgce = r.bytes(cce);
                 if (!r.ok()) damaged();
-                QString excelText, formula;
-                bool ok = false;
-                if (xlsFormulaText(rgce, excelText)) {
-                    formula = formulaFromExcel(excelText, &ok);
-                    if (!ok) formula.clear();
+                QString formula;
+                if (rgce.size() == 5 && rgce[0] == 0x01) { // part of a shared formula
+                    ByteReader e(rgce);
+                    e.u8();
+                    const int anchorRow = e.u16(), anchorCol = e.u16();
+                    const auto key = std::pair{anchorRow, anchorCol};
+                    if (auto it = shared.find(key); it != shared.end()) formula = gridFormula(it->second, c.row, c.col);
+                    else waiting[key].push_back({c.col, c.row});
+                } else {
+                    formula = gridFormula(rgce, -1, -1);
                 }
                 ByteReader v(result);
                 if (quint8(result[6]) == 0xFF && quint8(result[7]) == 0xFF) {
@@ -562,6 +569,21 @@ private:
                 if (p.col < kXlsMaxCols) setFormula(p.col, p.row, p.formula);
                 break;
             }
+            case rtShrFmla: {
+                const int row = r.u16();
+                r.u16();
+                const int col = r.u8();
+                r.skip(3);
+                const int cce = r.u16();
+                const QByteArray rgce = r.bytes(cce);
+                if (!r.ok()) damaged();
+                const auto key = std::pair{row, col};
+                shared[key] = rgce;
+                for (const Cell &w : waiting[key])
+                    if (w.col < kXlsMaxCols) setFormula(w.col, w.row, gridFormula(rgce, w.row, w.col));
+                waiting.erase(key);
+                break;
+            }
             case rtMergedCells: {
                 const int n = r.u16();
                 if (!r.has(qsizetype(n) * 8)) damaged();
@@ -583,7 +605,10 @@ private:
             case rtPane: frozenCols = r.u16(); frozenRows = r.u16(); break;
             default: break;
             }
-            if (rec.type != rtFormula && rec.type != rtString && pendingString) pendingString.reset();
+            // Only the formula's own records (shared, array, table) may stand between it and its text.
+            if (rec.type != rtFormula && rec.type != rtString && rec.type != rtShrFmla && rec.type != rtArray &&
+                rec.type != rtTable && pendingString)
+                pendingString.reset();
             if (!r.ok()) damaged();
         }
         if (!done) damaged();
@@ -595,6 +620,16 @@ private:
             sheet.look.rowsFrozen = std::min(frozenRows, kXlsMaxRows);
         }
         sheet.setSizes(defWidth, defHeight, std::move(widths), std::move(heights));
+    }
+
+    // A formula of the grid's syntax for the tokens, or empty when they are not of the kinds the
+    // grid takes (the cell then keeps its value alone).
+    static QString gridFormula(const QByteArray &rgce, int baseRow, int baseCol) {
+        QString excelText;
+        if (!xlsFormulaText(rgce, excelText, baseRow, baseCol)) return {};
+        bool ok = false;
+        const QString f = formulaFromExcel(excelText, &ok);
+        return ok ? f : QString();
     }
 
     static QString errorText(int code) {

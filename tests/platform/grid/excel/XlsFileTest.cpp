@@ -188,6 +188,41 @@ TEST(XlsRead, FormatsFormulasAndSizesOfTheFixtures) {
     EXPECT_EQ(ss.sheets[2].maxCols(), 1); // the empty third sheet
 }
 
+// Made by make-formulas-xls.py: openpyxl's workbook converted by LibreOffice, whose filled-down
+// columns are shared formulas.
+TEST(XlsRead, SharedAndPlainFormulasBecomeGridFormulasWithTheirValues) {
+    const Workbook book = readOk(fixture("formulas-merges.xls"));
+    ASSERT_EQ(sheetNames(book), (QStringList{QStringLiteral("Fórmulas"), QStringLiteral("Outra")}));
+    const Sheet &s = book.sheets[0];
+    auto formula = [&](int col, int row) {
+        const CellExtra *x = s.extra(col, row);
+        return x ? x->formula : QString();
+    };
+    for (int row = 2; row <= 21; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(formula(2, row), QStringLiteral("A%1*2").arg(row));
+        EXPECT_DOUBLE_EQ(s.number(2, row), 2.0 * (row - 1));
+        EXPECT_EQ(formula(3, row), QStringLiteral("SUM($A$2:A%1)").arg(row));
+        EXPECT_DOUBLE_EQ(s.number(3, row), (row - 1) * row / 2.0);
+    }
+    EXPECT_EQ(s.text(5, 4), QStringLiteral("sim"));
+    EXPECT_FALSE(formula(5, 4).isEmpty());
+    EXPECT_EQ(formula(5, 5), QStringLiteral("ROUND(A3/3,2)"));
+    EXPECT_DOUBLE_EQ(s.number(5, 5), 0.67);
+    EXPECT_EQ(formula(5, 6), QString()); // another sheet's cell: the value stays, the formula goes
+    EXPECT_DOUBLE_EQ(s.number(5, 6), 11);
+    EXPECT_EQ(s.spans(), (std::vector<Span>{{5, 1, 3, 2}}));
+    const Format &e1 = s.format(5, 1);
+    EXPECT_TRUE(e1.fontBold);
+    EXPECT_EQ(e1.foreColor, Color(0x0000FF));
+    EXPECT_EQ(e1.backColor, Color(0x00FFFF));
+    EXPECT_EQ(e1.hAlign, 2);
+    EXPECT_EQ(e1.vAlign, 2);
+    // openpyxl stores the width as given, padding included; the grid's width leaves it out
+    EXPECT_NEAR(s.colWidth(1), 20 - 5.0 / 7.0, 1.0 / 256);
+    EXPECT_DOUBLE_EQ(s.rowHeight(3), 30);
+}
+
 TEST(XlsSheetList, CountsTheWorksheetsOfXlsFilesOnly) {
     struct Case {
         const char *file;
