@@ -698,10 +698,24 @@ ExcelResult readXls(const QString &path, const QString &password, Workbook &out)
     return readXlsBytes(file, password, out);
 }
 
+// Only the globals are walked: the password record comes before any sheet.
 bool xlsNeedsPassword(const QString &path) {
-    Workbook scratch;
-    const ExcelResult r = readXls(path, {}, scratch);
-    return !r.ok && r.wrongPassword;
+    QByteArray file, data;
+    QString reason;
+    if (!readWholeFile(path, file, reason) || !workbookStream(file, data, reason)) return false;
+    Stream stream(std::move(data));
+    qsizetype pos = 0;
+    Record rec;
+    try {
+        while (stream.next(pos, rec) && rec.type != rtEof) {
+            if (rec.type != rtFilePass) continue;
+            XlsDecrypter::Failure failure;
+            return !XlsDecrypter::create(rec.data, QString::fromLatin1(kXlsDefaultPassword), reason, failure) &&
+                   failure == XlsDecrypter::Failure::WrongPassword;
+        }
+    } catch (const Damaged &) {
+    }
+    return false;
 }
 
 int xlsSheetList(const QString &path, QStringList *names) {
