@@ -37,6 +37,7 @@ enum RecordType : quint16 {
     rtLabel = 0x0204, rtBoolErr = 0x0205, rtString = 0x0207, rtRow = 0x0208, rtBof = 0x0809,
     rtDefaultRowHeight = 0x0225, rtWindow2 = 0x023E, rtRk = 0x027E, rtProtect = 0x0012, rtObj = 0x005D,
     rtMsoDrawing = 0x00EC, rtShrFmla = 0x04BC, rtArray = 0x0221, rtTable = 0x0236,
+    rtTxo = 0x01B6,
 };
 
 constexpr int kMaxRecordSize = 8224;
@@ -79,6 +80,10 @@ public:
         pos = rec.pos + size;
         decrypt(rec.type, rec.pos, rec.data.data(), size);
         return true;
+    }
+    // The type of the record at pos, 0 at the end.
+    quint16 peekType(qsizetype pos) const {
+        return pos + 4 <= data_.size() ? ByteReader(data_.constData() + pos, 2).u16() : 0;
     }
     // The record at pos with the CONTINUE records that follow it joined to its data.
     bool nextJoined(qsizetype &pos, Record &rec) {
@@ -417,6 +422,8 @@ private:
             QString formula;
         };
         std::optional<Pending> pendingString;
+        int noteObject = -1;                // the note object whose text box comes next
+        std::map<int, QString> noteTexts;   // note texts by object id, for the NOTE records
         std::map<std::pair<int, int>, QByteArray> shared;         // shared formulas by their first cell
         std::map<std::pair<int, int>, std::vector<Cell>> waiting; // cells read before their shared formula
         auto setFormula = [&](int col, int row, const QString &f) {
@@ -431,7 +438,16 @@ private:
             if (rec.type == rtObj && base != rtMsoDrawing) damaged(QStringLiteral("Desenhos da planilha danificados"));
             if (rec.type != rtContinue) base = rec.type;
             switch (rec.type) {
-            case rtBof: damaged(); // a nested substream: not a worksheet we read
+            case rtBof: { // an embedded chart's substream: passed over to its own EOF
+                int depth = 1;
+                Record inner;
+                while (depth > 0) {
+                    if (!s_.next(pos, inner)) damaged();
+                    if (inner.type == rtBof) ++depth;
+                    else if (inner.type == rtEof) --depth;
+                }
+                break;
+            }
             case rtEof: done = true; break;
             case rtProtect: protected_ = r.u16() == 1; styleCache_.clear(); break;
             case rtDefColWidth: defWidth = r.u16(); break;
@@ -582,6 +598,43 @@ private:
                 for (const Cell &w : waiting[key])
                     if (w.col < kXlsMaxCols) setFormula(w.col, w.row, gridFormula(rgce, w.row, w.col));
                 waiting.erase(key);
+                break;
+            }
+            case rtObj: { // its first part says what the object is; notes are kept for NOTE
+                const int ft = r.u16();
+                r.u16();
+                const int kind = r.u16(), id = r.u16();
+                noteObject = (r.ok() && ft == 0x15 && kind == 0x19) ? id : -1;
+                break;
+            }
+            case rtTxo: { // a text box: its characters follow in CONTINUE records, each with an option byte
+                r.skip(10);
+                int cch = r.u16();
+                if (!r.ok()) damaged();
+                QString t;
+                Record more;
+                while (cch > 0 && s_.peekType(pos) == rtContinue) {
+                    s_.next(pos, more);
+                    ByteReader c(more.data);
+                    const bool wide = c.u8() & 1;
+                    const int n = std::min(cch, int(wide ? c.remaining() / 2 : c.remaining()));
+                    t += readChars(c, n, wide, nullptr);
+                    cch -= n;
+                    if (n == 0) break;
+                }
+                if (noteObject >= 0) noteTexts[noteObject] = t;
+                noteObject = -1;
+                break;
+            }
+            case rtNote: {
+                const Cell c = cellAt(r);
+                r.u16();
+                const int id = r.u16();
+                if (!r.ok()) damaged();
+                if (auto it = noteTexts.find(id); it != noteTexts.end() && c.col < kXlsMaxCols && !it->second.isEmpty()) {
+                    sheet.extraRef(c.col + 1, c.row + 1).note = it->second;
+                    grow(c.col, c.row);
+                }
                 break;
             }
             case rtMergedCells: {

@@ -15,8 +15,8 @@
 
 #include <QHash>
 #include <array>
+#include <algorithm>
 #include <map>
-#include <set>
 #include <unordered_map>
 
 namespace grid::excel {
@@ -301,19 +301,21 @@ private:
         r.add(0x0809, bof(0x0010));
         int lastCol = 0, lastRow = 0;
         bool dropped = false, anyLocked = false;
-        // cells row by row, as BIFF8 stores them
-        std::map<int, std::map<int, QByteArray>> rows;
+        // cells row by row, as BIFF8 stores them (the sheet keeps them column by column)
+        std::vector<std::pair<int, int>> cells; // (row, col)
+        cells.reserve(s.cellCount());
         s.forEachCell([&](int col, int row) {
             if (col < 1 || row < 1) return; // the headers have no place in Excel
             if (col > kXlsCols || row > kXlsRows) {
                 dropped = dropped || s.kind(col, row) != ContentKind::Empty;
                 return;
             }
-            rows[row][col] = cellRecord(s, col, row, name);
+            cells.emplace_back(row, col);
             lastCol = std::max(lastCol, col);
             lastRow = std::max(lastRow, row);
             anyLocked = anyLocked || styles::get(s.styleId(col, row)).lock;
         });
+        std::sort(cells.begin(), cells.end());
         s.forEachExtra([&](int col, int row, const CellExtra &x) {
             if (!x.note.isEmpty() && col >= 1 && row >= 1) notesDropped_ = true;
         });
@@ -352,19 +354,18 @@ private:
         std::map<int, double> heights;
         for (const auto &[row, h] : s.rowHeights())
             if (row >= 1 && row <= kXlsRows && h != s.defaultRowHeight()) heights[row] = h;
-        std::set<int> rowSet;
-        for (const auto &[row, c] : rows) rowSet.insert(row);
-        for (const auto &[row, h] : heights) rowSet.insert(row);
-        for (int row : rowSet) {
+        // a ROW record for every row with cells or its own height, then the cells
+        std::map<int, std::pair<int, int>> rowSpan; // row: first column - 1, last column
+        for (const auto &[row, col] : cells) {
+            auto [it, fresh] = rowSpan.try_emplace(row, col - 1, col);
+            if (!fresh) it->second.second = col;
+        }
+        for (const auto &[row, h] : heights) rowSpan.try_emplace(row, 0, 0);
+        for (const auto &[row, span] : rowSpan) {
             ByteWriter w;
             w.u16(unsigned(row - 1));
-            int c1 = 0, c2 = 0;
-            if (auto it = rows.find(row); it != rows.end()) {
-                c1 = it->second.begin()->first - 1;
-                c2 = it->second.rbegin()->first;
-            }
-            w.u16(unsigned(c1));
-            w.u16(unsigned(c2));
+            w.u16(unsigned(span.first));
+            w.u16(unsigned(span.second));
             auto h = heights.find(row);
             const double height = h == heights.end() ? s.defaultRowHeight() : h->second;
             const int twips = height > 0 ? int(std::clamp<long>(std::lround(height * 20), 1, 0x7FFF)) : defTwips;
@@ -375,8 +376,7 @@ private:
             w.u16(15);
             r.add(0x0208, w.data);
         }
-        for (const auto &[row, cells] : rows)
-            for (const auto &[col, data] : cells) r.out.raw(data);
+        for (const auto &[row, col] : cells) r.out.raw(cellRecord(s, col, row, name));
 
         std::vector<Span> spans;
         for (const Span &sp : s.spans())

@@ -190,7 +190,7 @@ TEST(XlsRead, FormatsFormulasAndSizesOfTheFixtures) {
 
 // Made by make-formulas-xls.py: openpyxl's workbook converted by LibreOffice, whose filled-down
 // columns are shared formulas.
-TEST(XlsRead, SharedAndPlainFormulasBecomeGridFormulasWithTheirValues) {
+TEST(XlsRead, SharedAndPlainFormulasNotesAndLookOfAnOutsideFile) {
     const Workbook book = readOk(fixture("formulas-merges.xls"));
     ASSERT_EQ(sheetNames(book), (QStringList{QStringLiteral("Fórmulas"), QStringLiteral("Outra")}));
     const Sheet &s = book.sheets[0];
@@ -218,6 +218,9 @@ TEST(XlsRead, SharedAndPlainFormulasBecomeGridFormulasWithTheirValues) {
     EXPECT_EQ(e1.backColor, Color(0x00FFFF));
     EXPECT_EQ(e1.hAlign, 2);
     EXPECT_EQ(e1.vAlign, 2);
+    const CellExtra *note = s.extra(1, 1);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->note, QStringLiteral("Nota da célula A1\nsegunda linha"));
     // openpyxl stores the width as given, padding included; the grid's width leaves it out
     EXPECT_NEAR(s.colWidth(1), 20 - 5.0 / 7.0, 1.0 / 256);
     EXPECT_DOUBLE_EQ(s.rowHeight(3), 30);
