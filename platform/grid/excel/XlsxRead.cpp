@@ -720,6 +720,7 @@ struct Extras {
     std::vector<XfExtra> xfs;
     // colours given by the theme, by font and by fill (in file order), which orcus leaves out
     std::vector<std::optional<Color>> fontColors, fillColors;
+    std::vector<bool> fontUnderlines; // <u/> without a value, which orcus misses
 };
 
 // The XML entities a part may hold in text, and character references.
@@ -878,7 +879,11 @@ Extras readExtras(ZipPackage &zip) {
             if (n == QLatin1String("fonts")) in = Fonts;
             else if (n == QLatin1String("fills")) in = Fills;
             else if (n == QLatin1String("borders") || n == QLatin1String("numFmts")) in = None;
-            else if (in == Fonts && n == QLatin1String("font")) out.fontColors.push_back(std::nullopt);
+            else if (in == Fonts && n == QLatin1String("font")) {
+                out.fontColors.push_back(std::nullopt);
+                out.fontUnderlines.push_back(false);
+            } else if (in == Fonts && n == QLatin1String("u") && !out.fontUnderlines.empty())
+                out.fontUnderlines.back() = r.attr("val") != QLatin1String("none");
             else if (in == Fonts && n == QLatin1String("color") && !out.fontColors.empty()) out.fontColors.back() = themeColor(r, theme);
             else if (in == Fills && n == QLatin1String("fill")) out.fillColors.push_back(std::nullopt);
             else if (in == Fills && n == QLatin1String("fgColor") && !out.fillColors.empty()) out.fillColors.back() = themeColor(r, theme);
@@ -916,7 +921,7 @@ public:
                 f.fontSize = fo.size > 0 && fo.size < 410 ? fo.size : 11;
                 f.fontBold = fo.bold;
                 f.fontItalic = fo.italic;
-                f.fontUnderline = fo.underline;
+                f.fontUnderline = fo.underline || (x.font < e_.fontUnderlines.size() && e_.fontUnderlines[x.font]);
                 f.fontStrikethru = fo.strike;
                 if (fo.color) f.foreColor = *fo.color;
                 else if (x.font < e_.fontColors.size() && e_.fontColors[x.font]) f.foreColor = *e_.fontColors[x.font];
@@ -955,6 +960,13 @@ private:
     const Extras &e_;
     std::vector<std::optional<styles::Id>> cache_;
 };
+
+// A width as the file stores it includes the cell's padding of 5 pixels over a digit width of 7
+// (Excel's standard font); the grid's width, like the one Excel shows, is the characters alone.
+double charactersOfWidth(double stored) {
+    const double chars = (std::clamp(stored, 0.0, 255.0) * kPixelsPerChar - kCellMarginPixels) / kPixelsPerChar;
+    return std::max(0.0, std::round(chars * 100) / 100);
+}
 
 void buildSheet(SheetImport &in, const SheetExtras *extra, Factory &f, StyleBuilder &styles, Sheet &out) {
     out.name = in.name;
@@ -1047,7 +1059,7 @@ void buildSheet(SheetImport &in, const SheetExtras *extra, Factory &f, StyleBuil
     widths[0] = out.colWidth(0);
     heights[0] = out.rowHeight(0);
     heights[kHeader2] = out.rowHeight(kHeader2);
-    for (const auto &[c, w] : in.sizes.colWidths) widths[c + 1] = std::clamp(w, 0.0, 255.0);
+    for (const auto &[c, w] : in.sizes.colWidths) widths[c + 1] = charactersOfWidth(w);
     for (const auto &[r, h] : in.sizes.rowHeights) heights[r + 1] = std::clamp(h, 0.0, 409.5);
     for (const auto &[a, b] : in.sizes.hiddenCols)
         for (int c = a; c <= b; ++c) widths[c + 1] = 0;
@@ -1055,7 +1067,7 @@ void buildSheet(SheetImport &in, const SheetExtras *extra, Factory &f, StyleBuil
         for (int r = a; r <= b; ++r) heights[r + 1] = 0;
     double defCol = out.defaultColWidth(), defRow = out.defaultRowHeight();
     if (extra && extra->defaultColWidth && *extra->defaultColWidth > 0 && *extra->defaultColWidth < 256)
-        defCol = *extra->defaultColWidth;
+        defCol = charactersOfWidth(*extra->defaultColWidth);
     if (extra && extra->defaultRowHeight && *extra->defaultRowHeight > 0 && *extra->defaultRowHeight < 410)
         defRow = *extra->defaultRowHeight;
     out.setSizes(defCol, defRow, std::move(widths), std::move(heights));

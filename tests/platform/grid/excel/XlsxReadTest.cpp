@@ -5,6 +5,7 @@
 #include "grid/DisplayText.h"
 #include "grid/PrintHeaderFooter.h"
 #include "grid/Spread.h"
+#include "grid/Units.h"
 #include "grid/excel/Xlsx.h"
 #include "support/TestSupport.h"
 
@@ -120,7 +121,8 @@ TEST(XlsxRead, BooksWrittenByExcel) {
 
     const Workbook sizes = read(fixture(QStringLiteral("WidthsAndHeights.xlsx")));
     const Sheet &w = sizes.sheets[0];
-    EXPECT_NEAR(w.colWidth(1), 20, 0.8); // Excel stores the width with its padding
+    // the file stores 20 with the cell's padding: 140 pixels, as Excel draws it (19.29 shown)
+    EXPECT_NEAR(colWidthToPixels(w.colWidth(1)), 140, 0.1);
     EXPECT_EQ(w.colWidth(3), 0);         // hidden
     EXPECT_DOUBLE_EQ(w.rowHeight(1), 37.5);
     EXPECT_EQ(w.rowHeight(3), 0); // 0.75 pt and hidden: the grid hides a line by its size 0
@@ -297,8 +299,8 @@ TEST(XlsxRead, LayoutWrittenByOpenpyxl) {
     EXPECT_EQ(*s.spanAt(2, 1), (Span{1, 1, 3, 1}));
     ASSERT_NE(s.spanAt(5, 4), nullptr);
     EXPECT_EQ(*s.spanAt(5, 4), (Span{5, 2, 1, 4}));
-    EXPECT_NEAR(s.colWidth(1), 20, 1e-9);
-    EXPECT_NEAR(s.colWidth(2), 4.5, 1e-9);
+    EXPECT_NEAR(s.colWidth(1), 19.29, 1e-9);
+    EXPECT_NEAR(s.colWidth(2), 3.79, 1e-9); // openpyxl stores 4.5 without the padding: Excel too shows 3.79
     EXPECT_EQ(s.colWidth(4), 0);
     EXPECT_DOUBLE_EQ(s.rowHeight(2), 30);
     EXPECT_EQ(s.rowHeight(6), 0);
