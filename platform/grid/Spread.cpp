@@ -3,6 +3,7 @@
 #include "grid/Spread.h"
 #include "grid/BlockCodec.h"
 #include "grid/WorkbookFile.h"
+#include "grid/excel/Xlsx.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -741,6 +742,26 @@ void Spread::SetPrintType(int v) {
 bool Spread::SaveToFile(const QString &path, bool dataOnly) {
     const FileResult r = saveWorkbook(book_, path, dataOnly);
     lastFileError_ = r.error;
+    lastFileNotes_.clear();
+    return r.ok;
+}
+
+int Spread::Excel2007FileTest(const QString &path) const { return excel::excel2007FileTest(path); }
+
+bool Spread::Excel2007Open(const QString &path, const QString &password, int, int, const QString &) {
+    Workbook loaded;
+    const excel::ExcelResult r = excel::readXlsx(path, password, loaded);
+    lastFileError_ = r.error;
+    lastFileNotes_ = r.notes;
+    if (!r.ok) return false;
+    setWorkbook(std::move(loaded));
+    return true;
+}
+
+bool Spread::Excel2007Export(const QString &path, const QString &, int, const QString &) {
+    const excel::ExcelResult r = excel::writeXlsx(book_, path);
+    lastFileError_ = r.error;
+    lastFileNotes_ = r.notes;
     return r.ok;
 }
 
@@ -748,6 +769,7 @@ bool Spread::LoadFromFile(const QString &path) {
     Workbook loaded;
     const FileResult r = loadWorkbook(path, loaded);
     lastFileError_ = r.error;
+    lastFileNotes_.clear();
     if (!r.ok) return false;
     setWorkbook(std::move(loaded));
     return true;

@@ -382,6 +382,18 @@ public:
     bool LoadFromFile(const QString &path);
     QString LastFileError() const { return lastFileError_; }
 
+    // ---- Excel 2007 workbooks (XLSX) ----
+    // 1 a plain XLSX workbook, 2 a password-protected one, anything else 0.
+    int Excel2007FileTest(const QString &path) const;
+    // Replaces the book with the file's sheets (the password opens a protected one). The two
+    // numbers and the last text are the original control's sheet and handle arguments, unused
+    // here. False leaves the book as it was, LastFileError() saying why.
+    bool Excel2007Open(const QString &path, const QString &password, int = -1, int = -1, const QString & = {});
+    // Writes the book; sheet names Excel refuses are changed in the file, LastFileNotes() says how.
+    bool Excel2007Export(const QString &path, const QString & = {}, int = 0, const QString & = {});
+    // What the last file operation had to change (one line each); empty when nothing.
+    QStringList LastFileNotes() const { return lastFileNotes_; }
+
     // ---- for the view: cursor-free access to any sheet ----
     void setCellText(int sheet, int col, int row, const QString &text); // emits cellsChanged
     void noteEditing(bool on) { editing_ = on; }
@@ -438,6 +450,7 @@ private:
     std::map<int, std::pair<int, int>> sortKeys_; // key n: column, order
     bool redraw_ = true, editing_ = false;
     QString lastFileError_;
+    QStringList lastFileNotes_;
 };
 
 } // namespace grid

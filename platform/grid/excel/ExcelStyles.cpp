@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QSet>
+#include <algorithm>
 #include <array>
 
 namespace grid::excel {
@@ -172,9 +173,10 @@ QString headerFooterToExcel(const QString &grid) {
     QString out;
     static const char *codes[] = {"&L", "&C", "&R"};
     for (int k = 0; k < 3; ++k) {
-        QStringList &ls = sections[std::size_t(k)];
-        while (!ls.isEmpty() && ls.last().isEmpty()) ls.removeLast();
-        if (!ls.isEmpty()) out += QLatin1String(codes[k]) + ls.join(QLatin1Char('\n'));
+        // empty lines stay (they give the header its height), sections with no text go
+        const QStringList &ls = sections[std::size_t(k)];
+        if (std::any_of(ls.begin(), ls.end(), [](const QString &l) { return !l.isEmpty(); }))
+            out += QLatin1String(codes[k]) + ls.join(QLatin1Char('\n'));
     }
     return out;
 }

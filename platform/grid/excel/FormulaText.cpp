@@ -3,6 +3,8 @@
 // only operators, literals and function calls are rewritten.
 #include "grid/excel/FormulaText.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -278,18 +280,73 @@ QString referenceText(const QString &t) {
     return t.left(bang + 1) + t.mid(bang + 1).toUpper();
 }
 
-enum class Target { Grid, Excel };
+enum class Target { Grid, Excel, ExcelAsIs };
 
 // Excel's own limit; longer texts are not formulas any spreadsheet wrote.
 constexpr qsizetype kMaxFormulaLength = 8192;
 
+// Moves one part of a reference ("$A1", "B", "12"); false when it leaves the sheet.
+bool shiftPart(QString &part, int dcol, int drow) {
+    qsizetype i = 0;
+    const bool colAbs = i < part.size() && part[i] == QLatin1Char('$');
+    if (colAbs) ++i;
+    const qsizetype colStart = i;
+    while (i < part.size() && part[i].isLetter() && part[i].unicode() < 128) ++i;
+    const QString letters = part.mid(colStart, i - colStart).toUpper();
+    bool rowAbs = i < part.size() && part[i] == QLatin1Char('$');
+    if (rowAbs) ++i;
+    const QString digits = part.mid(i);
+    for (QChar c : digits)
+        if (!c.isDigit()) return true; // not a reference part: a name, left alone
+    if (letters.size() > 3 || (letters.isEmpty() && digits.isEmpty())) return true;
+    if (letters.isEmpty() && colAbs) rowAbs = true; // "$12": the "$" belongs to the row
+    QString out;
+    if (!letters.isEmpty()) {
+        int col = 0;
+        for (QChar c : letters) col = col * 26 + (c.unicode() - 'A' + 1);
+        if (!colAbs) col += dcol;
+        if (col < 1 || col > 16384) return false;
+        QString l;
+        for (int n = col; n > 0; n = (n - 1) / 26) l.prepend(QChar('A' + (n - 1) % 26));
+        out += (colAbs ? QStringLiteral("$") : QString()) + l;
+    }
+    if (!digits.isEmpty()) {
+        qint64 row = digits.toLongLong();
+        if (!rowAbs) row += drow;
+        if (row < 1 || row > 1048576) return false;
+        out += (rowAbs ? QStringLiteral("$") : QString()) + QString::number(row);
+    }
+    part = out;
+    return true;
+}
+
+// A reference with an optional sheet part and one or two parts; a lone column or row is a
+// reference only inside a range ("A:A", "1:3"), otherwise it is a name and stays.
+QString shiftReference(const QString &t, int dcol, int drow) {
+    const qsizetype bang = t.lastIndexOf(QLatin1Char('!'));
+    const QString sheet = bang < 0 ? QString() : t.left(bang + 1);
+    QStringList parts = t.mid(bang + 1).split(QLatin1Char(':'));
+    if (parts.size() > 2) return t;
+    if (parts.size() == 1) {
+        const QString &p = parts[0];
+        const bool hasLetter = std::any_of(p.begin(), p.end(), [](QChar c) { return c.isLetter(); });
+        const bool hasDigit = std::any_of(p.begin(), p.end(), [](QChar c) { return c.isDigit(); });
+        if (!hasLetter || !hasDigit || !p.back().isDigit()) return t;
+    }
+    for (QString &p : parts)
+        if (!shiftPart(p, dcol, drow)) return QStringLiteral("#REF!");
+    return sheet + parts.join(QLatin1Char(':'));
+}
+
 class Writer {
 public:
-    explicit Writer(Target target) : target_(target) {}
+    explicit Writer(Target target, int dcol = 0, int drow = 0) : target_(target), dcol_(dcol), drow_(drow) {}
 
     QString write(const Node &n) {
         switch (n.kind) {
-        case Node::Leaf: return referenceText(n.text);
+        case Node::Leaf:
+            if (dcol_ || drow_) return referenceText(shiftReference(n.text, dcol_, drow_));
+            return referenceText(n.text);
         case Node::String: return quoted(n.text);
         case Node::Missing: return {};
         case Node::Bool: return target_ == Target::Grid ? n.text + QStringLiteral("()") : n.text;
@@ -340,6 +397,7 @@ private:
                 if (name.startsWith(QLatin1String(prefix))) name = name.mid(int(qstrlen(prefix)));
             return name + QLatin1Char('(') + args(n) + QLatin1Char(')');
         }
+        if (target_ == Target::ExcelAsIs) return n.text + QLatin1Char('(') + args(n) + QLatin1Char(')');
         // The grid's own functions, as the Excel expressions of their definitions.
         if (name == QLatin1String("ADD")) return QStringLiteral("SUM(") + args(n) + QLatin1Char(')');
         if (name == QLatin1String("PMTXL")) return QStringLiteral("PMT(") + args(n) + QLatin1Char(')');
@@ -355,16 +413,17 @@ private:
     }
 
     Target target_;
+    int dcol_, drow_;
 };
 
-QString translate(const QString &text, Target target, bool *ok) {
+QString translate(const QString &text, Target target, bool *ok, int dcol = 0, int drow = 0) {
     QString body = text.trimmed();
     if (body.startsWith(QLatin1Char('='))) body = body.mid(1).trimmed();
     try {
         if (body.size() > kMaxFormulaLength) throw ParseError{};
         Parser p(tokenize(body));
         NodeP tree = p.parseAll();
-        QString out = Writer(target).write(*tree);
+        QString out = Writer(target, dcol, drow).write(*tree);
         if (ok) *ok = true;
         return out;
     } catch (const ParseError &) {
@@ -377,5 +436,8 @@ QString translate(const QString &text, Target target, bool *ok) {
 
 QString formulaFromExcel(const QString &excel, bool *ok) { return translate(excel, Target::Grid, ok); }
 QString formulaToExcel(const QString &grid, bool *ok) { return translate(grid, Target::Excel, ok); }
+QString shiftExcelFormula(const QString &excel, int dcol, int drow, bool *ok) {
+    return translate(excel, Target::ExcelAsIs, ok, dcol, drow);
+}
 
 } // namespace grid::excel

@@ -20,4 +20,8 @@ QString formulaFromExcel(const QString &excel, bool *ok = nullptr);
 // since Excel refuses a workbook with a formula it cannot read.
 QString formulaToExcel(const QString &grid, bool *ok = nullptr);
 
+// Excel's formula text with its relative references moved by (dcol, drow), as a shared formula
+// reads in the other cells it is shared with; a reference moved off the sheet becomes #REF!.
+QString shiftExcelFormula(const QString &excel, int dcol, int drow, bool *ok = nullptr);
+
 } // namespace grid::excel

@@ -1,7 +1,9 @@
 // libzip over a memory buffer; names are looked up case-insensitively, as OOXML part names are.
 #include "grid/excel/ZipPackage.h"
 
+#include <QtEndian>
 #include <zip.h>
+#include <zlib.h>
 
 namespace grid::excel {
 
@@ -15,6 +17,43 @@ struct ZipPackage::Impl {
 ZipPackage::ZipPackage() : d_(std::make_unique<Impl>()) {}
 ZipPackage::~ZipPackage() = default;
 
+QByteArray storedZip(const std::vector<std::pair<QString, QByteArray>> &parts) {
+    QByteArray out, dir;
+    auto u16 = [](QByteArray &b, quint16 v) {
+        char x[2];
+        qToLittleEndian(v, x);
+        b.append(x, 2);
+    };
+    auto u32 = [](QByteArray &b, quint32 v) {
+        char x[4];
+        qToLittleEndian(v, x);
+        b.append(x, 4);
+    };
+    for (const auto &[name, data] : parts) {
+        const QByteArray n = name.toUtf8();
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
+        const quint32 offset = quint32(out.size());
+        u32(out, 0x04034b50);
+        u16(out, 20); u16(out, 0x0800); u16(out, 0); u16(out, 0); u16(out, 0x21);
+        u32(out, crc); u32(out, quint32(data.size())); u32(out, quint32(data.size()));
+        u16(out, quint16(n.size())); u16(out, 0);
+        out += n;
+        out += data;
+        u32(dir, 0x02014b50);
+        u16(dir, 20); u16(dir, 20); u16(dir, 0x0800); u16(dir, 0); u16(dir, 0); u16(dir, 0x21);
+        u32(dir, crc); u32(dir, quint32(data.size())); u32(dir, quint32(data.size()));
+        u16(dir, quint16(n.size())); u16(dir, 0); u16(dir, 0); u16(dir, 0); u16(dir, 0);
+        u32(dir, 0); u32(dir, offset);
+        dir += n;
+    }
+    const quint32 dirOffset = quint32(out.size());
+    out += dir;
+    u32(out, 0x06054b50);
+    u16(out, 0); u16(out, 0); u16(out, quint16(parts.size())); u16(out, quint16(parts.size()));
+    u32(out, quint32(dir.size())); u32(out, dirOffset); u16(out, 0);
+    return out;
+}
+
 bool looksLikeZip(const QByteArray &head) { return head.startsWith(QByteArrayLiteral("PK\x03\x04")); }
 
 bool ZipPackage::open(const QByteArray &bytes) {
@@ -22,14 +61,14 @@ bool ZipPackage::open(const QByteArray &bytes) {
     zip_error_init(&err);
     zip_source_t *src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &err);
     if (!src) {
-        why_ = QStringLiteral("sem memória");
+        why_ = QStringLiteral("Sem memória");
         return false;
     }
     d_->zip = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
     zip_error_fini(&err);
     if (!d_->zip) {
         zip_source_free(src);
-        why_ = QStringLiteral("o arquivo não é um pacote zip válido");
+        why_ = QStringLiteral("O arquivo não é um pacote zip válido");
         return false;
     }
     const zip_int64_t n = zip_get_num_entries(d_->zip, 0);
@@ -38,14 +77,14 @@ bool ZipPackage::open(const QByteArray &bytes) {
         zip_stat_t st;
         if (zip_stat_index(d_->zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
             !(st.valid & ZIP_STAT_COMP_SIZE)) {
-            why_ = QStringLiteral("o diretório do pacote está danificado");
+            why_ = QStringLiteral("O diretório do pacote está danificado");
             return false;
         }
         total += st.size;
         const bool bomb = st.size > kMaxPartSize || total > kMaxTotalSize ||
                           (st.size > (1u << 20) && st.size / std::max<zip_uint64_t>(st.comp_size, 1) > kMaxRatio);
         if (bomb) {
-            why_ = QStringLiteral("o pacote declara partes grandes demais (%1 bytes em \"%2\")")
+            why_ = QStringLiteral("O pacote declara partes grandes demais (%1 bytes em \"%2\")")
                        .arg(st.size)
                        .arg(QString::fromUtf8(st.name ? st.name : ""));
             return false;

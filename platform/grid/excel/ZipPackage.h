@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace grid::excel {
 
@@ -37,6 +39,9 @@ private:
     std::unique_ptr<Impl> d_;
     QString why_;
 };
+
+// A zip of the given parts, stored without compression (for handing a mended package on).
+QByteArray storedZip(const std::vector<std::pair<QString, QByteArray>> &parts);
 
 // Whether the bytes start like a zip archive (a local file header).
 bool looksLikeZip(const QByteArray &head);
