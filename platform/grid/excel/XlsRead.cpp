@@ -37,11 +37,13 @@ enum RecordType : quint16 {
     rtLabel = 0x0204, rtBoolErr = 0x0205, rtString = 0x0207, rtRow = 0x0208, rtBof = 0x0809,
     rtDefaultRowHeight = 0x0225, rtWindow2 = 0x023E, rtRk = 0x027E, rtProtect = 0x0012, rtObj = 0x005D,
     rtMsoDrawing = 0x00EC, rtShrFmla = 0x04BC, rtArray = 0x0221, rtTable = 0x0236,
-    rtTxo = 0x01B6,
+    rtTxo = 0x01B6, rtHeader = 0x0014, rtFooter = 0x0015, rtLeftMargin = 0x0026, rtRightMargin = 0x0027,
+    rtTopMargin = 0x0028, rtBottomMargin = 0x0029, rtWsBool = 0x0081, rtSetup = 0x00A1,
 };
 
 constexpr int kMaxRecordSize = 8224;
 constexpr int kXlsMaxCols = 256, kXlsMaxRows = 65536;
+constexpr double kTwipsPerInch = 1440;
 
 struct Damaged {
     QString why;
@@ -422,6 +424,9 @@ private:
             QString formula;
         };
         std::optional<Pending> pendingString;
+        QString header, footer;
+        bool fitToPage = false;
+        int scale = 100, fitWide = 1, fitTall = 1;
         int noteObject = -1;                // the note object whose text box comes next
         std::map<int, QString> noteTexts;   // note texts by object id, for the NOTE records
         std::map<std::pair<int, int>, QByteArray> shared;         // shared formulas by their first cell
@@ -637,6 +642,29 @@ private:
                 }
                 break;
             }
+            // page setup, as far as the grid's print settings go
+            case rtHeader: case rtFooter: {
+                const QString codes = rec.data.isEmpty() ? QString() : readString(r, true);
+                (rec.type == rtHeader ? header : footer) = codes;
+                break;
+            }
+            case rtLeftMargin: sheet.print.marginLeft = std::clamp(r.f64(), 0.0, 20.0) * kTwipsPerInch; break;
+            case rtRightMargin: sheet.print.marginRight = std::clamp(r.f64(), 0.0, 20.0) * kTwipsPerInch; break;
+            case rtTopMargin: sheet.print.marginTop = std::clamp(r.f64(), 0.0, 20.0) * kTwipsPerInch; break;
+            case rtBottomMargin: sheet.print.marginBottom = std::clamp(r.f64(), 0.0, 20.0) * kTwipsPerInch; break;
+            case rtWsBool: fitToPage = r.u16() & 0x0100; break;
+            case rtSetup: {
+                r.u16(); // paper: the printer's choice here
+                scale = r.u16();
+                const int firstPage = r.u16();
+                fitWide = r.u16();
+                fitTall = r.u16();
+                const int flags = r.u16();
+                if (!r.ok()) damaged();
+                if (!(flags & 0x04) && !(flags & 0x40)) sheet.print.orientation = (flags & 0x02) ? 1 : 2;
+                if (flags & 0x80) sheet.print.firstPageNumber = std::int16_t(firstPage);
+                break;
+            }
             case rtMergedCells: {
                 const int n = r.u16();
                 if (!r.has(qsizetype(n) * 8)) damaged();
@@ -673,6 +701,17 @@ private:
             sheet.look.rowsFrozen = std::min(frozenRows, kXlsMaxRows);
         }
         sheet.setSizes(defWidth, defHeight, std::move(widths), std::move(heights));
+        PrintSettings &p = sheet.print;
+        if (fitToPage) {
+            p.scalingMethod = 3;
+            p.bestFitPagesWide = std::clamp(fitWide, 1, 100);
+            p.bestFitPagesTall = std::clamp(fitTall, 1, 100);
+        } else if (scale != 100 && scale > 0) {
+            p.scalingMethod = 2;
+            p.zoomFactor = std::clamp(scale / 100.0, 0.10, 5.0);
+        }
+        p.header = headerFooterFromExcel(header, sheet.name);
+        p.footer = headerFooterFromExcel(footer, sheet.name);
     }
 
     // A formula of the grid's syntax for the tokens, or empty when they are not of the kinds the

@@ -320,6 +320,7 @@ private:
             if (!x.note.isEmpty() && col >= 1 && row >= 1) notesDropped_ = true;
         });
         if (dropped) notes_ << QStringLiteral("Planilha \"%1\": células além da coluna IV ou da linha 65536 não foram gravadas").arg(name);
+        writePageSetup(r, s.print);
         if (anyLocked) { ByteWriter w; w.u16(1); r.add(0x0012, w.data); } // PROTECT: the grid's locks hold
 
         { ByteWriter w; w.u16(unsigned(std::clamp<long>(std::lround(s.defaultColWidth()), 0, 255))); r.add(0x0055, w.data); }
@@ -427,6 +428,40 @@ private:
         }
         r.add(0x000A, {});
         return r.out.data;
+    }
+
+    static void writePageSetup(Records &r, const PrintSettings &p) {
+        {
+            ByteWriter w; // WSBOOL: outline symbols below and right, and fit to pages when asked
+            w.u16(0x04C1 | (p.scalingMethod == 3 ? 0x0100 : 0));
+            r.add(0x0081, w.data);
+        }
+        for (auto [type, codes] : {std::pair{0x0014, &p.header}, std::pair{0x0015, &p.footer}}) {
+            const QString excel = headerFooterToExcel(*codes).left(255);
+            ByteWriter w;
+            if (!excel.isEmpty()) unicodeString(w, excel, true);
+            r.add(quint16(type), w.data);
+        }
+        const std::pair<int, double> margins[] = {{0x0026, p.marginLeft}, {0x0027, p.marginRight},
+                                                  {0x0028, p.marginTop}, {0x0029, p.marginBottom}};
+        for (const auto &[type, twips] : margins) {
+            ByteWriter w;
+            w.f64(twips / 1440.0);
+            r.add(quint16(type), w.data);
+        }
+        ByteWriter w; // SETUP
+        w.u16(9); // A4
+        w.u16(p.scalingMethod == 2 ? unsigned(std::clamp<long>(std::lround(p.zoomFactor * 100), 10, 400)) : 100);
+        w.u16(unsigned(std::uint16_t(std::int16_t(std::clamp(p.firstPageNumber, -32768, 32767)))));
+        w.u16(unsigned(std::clamp<long>(std::lround(p.bestFitPagesWide), 0, 32767)));
+        w.u16(unsigned(std::clamp<long>(std::lround(p.bestFitPagesTall), 0, 32767)));
+        w.u16((p.orientation == 2 ? 0 : 0x02) | (p.orientation == 0 ? 0x40 : 0) | (p.firstPageNumber != 1 ? 0x80 : 0));
+        w.u16(600);
+        w.u16(600);
+        w.f64(0.5);
+        w.f64(0.5);
+        w.u16(1);
+        r.add(0x00A1, w.data);
     }
 
     QByteArray cellRecord(const Sheet &s, int col, int row, const QString &sheetName) {

@@ -283,6 +283,15 @@ Workbook sampleBook() {
     sp.sheetForEdit(1).setRowHeight(2, 30);
     sp.sheetForEdit(1).setRowHeight(3, 0);
     sp.sheetForEdit(1).look.rowsFrozen = 1;
+    PrintSettings &print = sp.sheetForEdit(1).print;
+    print.orientation = 2;
+    print.marginLeft = 1440;
+    print.marginTop = 720;
+    print.firstPageNumber = 3;
+    print.scalingMethod = 2;
+    print.zoomFactor = 0.8;
+    print.header = QStringLiteral("/c/fb1Relatório");
+    print.footer = QStringLiteral("/rPágina /p");
     put(6, 300, QStringLiteral("fim"));
     sp.SetSheet(2);
     sp.SetSheetName(QStringLiteral("Кириллица"));
@@ -325,7 +334,7 @@ QString pythonWithXlrd() {
 
 } // namespace
 
-TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesAndLook) {
+TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesLookAndPageSetup) {
     testsupport::TempDir dir;
     const Workbook book = sampleBook();
     const QString path = dir.file(QStringLiteral("ida e volta.xls"));
@@ -345,6 +354,14 @@ TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesAndLook) {
     for (int col = 1; col <= 6; ++col) EXPECT_NEAR(b.colWidth(col), a.colWidth(col), 1.0 / 256) << col;
     for (int row = 1; row <= 5; ++row) EXPECT_NEAR(b.rowHeight(row), a.rowHeight(row), 0.05) << row;
     EXPECT_EQ(b.look.rowsFrozen, 1);
+    // the header and footer codes come back with the font they are printed in said outright
+    for (const char *part : {"/c", "/fb1", "Relatório"}) EXPECT_TRUE(b.print.header.contains(QString::fromUtf8(part))) << part;
+    EXPECT_TRUE(b.print.footer.startsWith(QStringLiteral("/r")));
+    EXPECT_TRUE(b.print.footer.endsWith(QStringLiteral("Página /p")));
+    PrintSettings rest = b.print;
+    rest.header = a.print.header;
+    rest.footer = a.print.footer;
+    EXPECT_EQ(rest, a.print);
     for (auto [col, row] : {std::pair{1, 2}, {2, 2}, {3, 2}, {1, 4}}) {
         EXPECT_EQ(b.format(col, row).cellType, a.format(col, row).cellType) << col << "," << row;
     }
