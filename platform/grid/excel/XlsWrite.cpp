@@ -236,7 +236,9 @@ private:
             ByteWriter w;
             w.u16(0);
             w.u16(0);
-            w.u16(style ? 0xFFF5 : 0x0001);
+            // The default cell format is unlocked: in a sheet the grid's locks protect, only
+            // the cells the grid locked are to refuse typing.
+            w.u16(style ? 0xFFF5 : 0x0000);
             w.u8(0x20); // bottom, as Excel's own default
             w.u8(0);
             w.u8(0);

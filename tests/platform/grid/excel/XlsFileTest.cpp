@@ -277,6 +277,7 @@ Workbook sampleBook() {
     sp.SetBackColor(0x00CCFF);
     sp.SetTypeHAlign(2);
     sp.SetTypeTextWordWrap(true);
+    sp.SetLock(true);
     sp.sheetForEdit(1).addSpan({1, 10, 3, 2});
     sp.sheetForEdit(1).setColWidth(1, 20.5);
     sp.sheetForEdit(1).setColWidth(5, 0);
@@ -373,6 +374,8 @@ TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesLookAndPageSetup) {
     EXPECT_EQ(f.backColor, g.backColor);
     EXPECT_EQ(f.hAlign, g.hAlign);
     EXPECT_EQ(f.wordWrap, g.wordWrap);
+    EXPECT_TRUE(f.lock);
+    EXPECT_FALSE(b.format(1, 1).lock);
 
     // a second round changes nothing more
     const QString again = dir.file(QStringLiteral("de novo.xls"));
