@@ -3,6 +3,7 @@
 #include "grid/Spread.h"
 #include "grid/BlockCodec.h"
 #include "grid/WorkbookFile.h"
+#include "grid/excel/XlsFile.h"
 #include "grid/excel/Xlsx.h"
 
 #include <QApplication>
@@ -760,6 +761,27 @@ bool Spread::Excel2007Open(const QString &path, const QString &password, int, in
 
 bool Spread::Excel2007Export(const QString &path, const QString &, int, const QString &) {
     const excel::ExcelResult r = excel::writeXlsx(book_, path);
+    lastFileError_ = r.error;
+    lastFileNotes_ = r.notes;
+    return r.ok;
+}
+
+int Spread::ExcelSheetList(const QString &path, QStringList *names) const { return excel::xlsSheetList(path, names); }
+
+bool Spread::ExcelNeedsPassword(const QString &path) const { return excel::xlsNeedsPassword(path); }
+
+bool Spread::ExcelImport(const QString &path, const QString &, const QString &password) {
+    Workbook loaded;
+    const excel::ExcelResult r = excel::readXls(path, password, loaded);
+    lastFileError_ = r.error;
+    lastFileNotes_ = r.notes;
+    if (!r.ok) return false;
+    setWorkbook(std::move(loaded));
+    return true;
+}
+
+bool Spread::ExcelExport(const QString &path, const QString &) {
+    const excel::ExcelResult r = excel::writeXls(book_, path);
     lastFileError_ = r.error;
     lastFileNotes_ = r.notes;
     return r.ok;

@@ -1,5 +1,5 @@
-// Excel's binary workbook (BIFF8, the XLS of Excel 97 to 2003) in and out of the grid model, and
-// the grid operations built on it: "Excel import (XLS)", "Excel sheet list", "Excel export (XLS)".
+// Excel's binary workbook (BIFF8, the XLS of Excel 97 to 2003) in and out of the grid model; the
+// grid's "Excel import (XLS)", "Excel sheet list" and "Excel export (XLS)" (Spread) stand on it.
 // A read fills a fresh workbook and hands it over only when the whole file was read; a write goes
 // to a temporary file renamed into place.
 #pragma once
@@ -10,10 +10,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-namespace grid {
-class Spread;
-}
 
 namespace grid::excel {
 
@@ -37,9 +33,5 @@ int xlsSheetList(const QString &path, QStringList *names = nullptr);
 // formats, spans, widths, heights and frozen panes. Texts longer than Excel's cell limit and
 // formulas Excel cannot hold are kept as far as the format allows; notes are not written.
 ExcelResult writeXls(const Workbook &book, const QString &path);
-
-// The grid operations: the import replaces the spread's book only when the file was read.
-ExcelResult importXls(Spread &spread, const QString &path, const QString &password = {});
-ExcelResult exportXls(const Spread &spread, const QString &path);
 
 } // namespace grid::excel

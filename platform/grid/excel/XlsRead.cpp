@@ -3,7 +3,6 @@
 // size is checked against the stream before its data is touched, every count inside a record
 // against the record, and every index against the table it points into; a failure anywhere
 // refuses the whole file. Encrypted streams are decrypted record by record as they are read.
-#include "grid/Spread.h"
 #include "grid/excel/ByteReader.h"
 #include "grid/excel/ExcelLook.h"
 #include "grid/excel/ExcelStyles.h"
@@ -839,13 +838,6 @@ int xlsSheetList(const QString &path, QStringList *names) {
     }
     if (names) *names = encrypted ? QStringList() : found;
     return count;
-}
-
-ExcelResult importXls(Spread &spread, const QString &path, const QString &password) {
-    Workbook book;
-    ExcelResult r = readXls(path, password, book);
-    if (r.ok) spread.setWorkbook(std::move(book));
-    return r;
 }
 
 } // namespace grid::excel

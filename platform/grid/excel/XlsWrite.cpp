@@ -3,7 +3,6 @@
 // temporary file renamed into place. What BIFF8 cannot hold (cells past column IV or row 65536,
 // texts past 32767 characters, formulas it has no tokens for) is left out or kept as the value,
 // and said in the result's notes.
-#include "grid/Spread.h"
 #include "grid/excel/ByteReader.h"
 #include "grid/excel/ExcelLook.h"
 #include "grid/excel/ExcelStyles.h"
@@ -556,7 +555,5 @@ ExcelResult writeXls(const Workbook &book, const QString &path) {
     if (!writeOle2(path, {{QStringLiteral("Workbook"), stream}}, reason)) return ExcelResult::failure(reason);
     return r;
 }
-
-ExcelResult exportXls(const Spread &spread, const QString &path) { return writeXls(spread.workbook(), path); }
 
 } // namespace grid::excel

@@ -101,17 +101,17 @@ TEST(XlsRead, EncryptedFilesEqualTheirDecryptedTwinsOnlyWithTheRightPassword) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.encrypted);
         const QString path = fixture(c.encrypted);
-        EXPECT_TRUE(xlsNeedsPassword(path));
-        EXPECT_FALSE(xlsNeedsPassword(fixture(c.twin)));
+        EXPECT_TRUE(Spread().ExcelNeedsPassword(path));
+        EXPECT_FALSE(Spread().ExcelNeedsPassword(fixture(c.twin)));
         EXPECT_TRUE(readOk(path, QString::fromLatin1(c.password)) == readOk(fixture(c.twin)));
         for (const QString &wrong : {QString(), QStringLiteral("wrong"), QString::fromLatin1(c.password).chopped(1) + "#"}) {
             Spread spread;
             spread.SetText(QStringLiteral("kept"));
             const Workbook before = spread.workbook();
-            const ExcelResult r = importXls(spread, path, wrong);
-            EXPECT_FALSE(r.ok);
-            EXPECT_TRUE(r.wrongPassword);
-            EXPECT_FALSE(r.error.isEmpty());
+            EXPECT_FALSE(spread.ExcelImport(path, {}, wrong));
+            EXPECT_FALSE(spread.LastFileError().isEmpty());
+            Workbook scratch;
+            EXPECT_TRUE(readXls(path, wrong, scratch).wrongPassword);
             EXPECT_TRUE(spread.workbook() == before);
         }
     }
@@ -142,17 +142,21 @@ TEST(XlsRead, DamagedCopiesAreRefusedLeavingTheBook) {
             Spread spread;
             spread.SetText(QStringLiteral("kept"));
             const Workbook before = spread.workbook();
-            const ExcelResult r = importXls(spread, path, password);
-            if (c.mustFail || !r.ok) {
-                EXPECT_FALSE(r.ok) << c.bytes.size();
-                EXPECT_FALSE(r.error.isEmpty());
+            const bool ok = spread.ExcelImport(path, {}, password);
+            if (c.mustFail || !ok) {
+                EXPECT_FALSE(ok) << c.bytes.size();
+                EXPECT_FALSE(spread.LastFileError().isEmpty());
                 EXPECT_TRUE(spread.workbook() == before);
             }
         }
     }
     Spread spread;
-    EXPECT_FALSE(importXls(spread, dir.file(QStringLiteral("missing.xls"))).ok);
-    EXPECT_FALSE(importXls(spread, fixture("agile-sha512-decrypted.xlsx")).ok);
+    EXPECT_FALSE(spread.ExcelImport(dir.file(QStringLiteral("missing.xls"))));
+    EXPECT_FALSE(spread.ExcelImport(fixture("agile-sha512-decrypted.xlsx")));
+    // and the right password through the grid's operation
+    ASSERT_TRUE(spread.ExcelImport(fixture("rc4-cryptoapi-Password1234_.xls"), {}, QStringLiteral("Password1234_")));
+    EXPECT_EQ(spread.SheetCount(), 1);
+    EXPECT_EQ(spread.GetText(1, 1), QStringLiteral("lorem ipsum"));
 }
 
 TEST(XlsRead, HostileFilesAreRefusedQuickly) {
@@ -243,7 +247,7 @@ TEST(XlsSheetList, CountsTheWorksheetsOfXlsFilesOnly) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         QStringList names{QStringLiteral("before")};
-        EXPECT_EQ(xlsSheetList(fixture(QString::fromLatin1(c.file)), &names), c.count);
+        EXPECT_EQ(Spread().ExcelSheetList(fixture(QString::fromLatin1(c.file)), &names), c.count);
         if (c.count) EXPECT_EQ(names, c.names);
     }
 }
@@ -449,10 +453,11 @@ TEST(XlsWrite, AFailedWriteLeavesTheOldFile) {
     const QByteArray before = bytesOf(path);
     QDir(dir.path()).mkdir(QStringLiteral("blocked.xls"));
     Spread spread;
-    EXPECT_FALSE(exportXls(spread, dir.file(QStringLiteral("blocked.xls"))).ok); // a folder stands there
-    EXPECT_FALSE(exportXls(spread, dir.file(QStringLiteral("no/such/folder.xls"))).ok);
+    EXPECT_FALSE(spread.ExcelExport(dir.file(QStringLiteral("blocked.xls")))); // a folder stands there
+    EXPECT_FALSE(spread.LastFileError().isEmpty());
+    EXPECT_FALSE(spread.ExcelExport(dir.file(QStringLiteral("no/such/folder.xls"))));
     EXPECT_EQ(bytesOf(path), before);
-    ASSERT_TRUE(exportXls(spread, path).ok);
+    ASSERT_TRUE(spread.ExcelExport(path));
     EXPECT_NE(bytesOf(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left behind
 }
