@@ -436,6 +436,10 @@ private:
         bool done = false;
         quint16 base = 0; // the last record that was not a CONTINUE
         while (!done && s_.next(pos, rec)) {
+            // Sheets are apart in the stream: more bytes read for them than it holds means two
+            // sheet entries point into one another, and reading on would repeat the same records.
+            sheetBytes_ += 4 + rec.data.size();
+            if (sheetBytes_ > s_.size()) damaged(QStringLiteral("Planilhas sobrepostas no arquivo XLS"));
             ByteReader r(rec.data);
             // The grid reads no drawings, but an object record always comes right after its
             // drawing record: one that does not is a stream whose records were scrambled.
@@ -447,6 +451,7 @@ private:
                 Record inner;
                 while (depth > 0) {
                     if (!s_.next(pos, inner)) damaged();
+                    sheetBytes_ += 4 + inner.data.size();
                     if (inner.type == rtBof) ++depth;
                     else if (inner.type == rtEof) --depth;
                 }
@@ -619,6 +624,7 @@ private:
                 Record more;
                 while (cch > 0 && s_.peekType(pos) == rtContinue) {
                     s_.next(pos, more);
+                    sheetBytes_ += 4 + more.data.size();
                     ByteReader c(more.data);
                     const bool wide = c.u8() & 1;
                     const int n = std::min(cch, int(wide ? c.remaining() / 2 : c.remaining()));
@@ -746,6 +752,7 @@ private:
     std::vector<QString> strings_;
     std::unordered_map<int, styles::Id> styleCache_;
     int maxCol_ = 0, maxRow_ = 0;
+    qsizetype sheetBytes_ = 0;
 };
 
 // The workbook stream of an XLS file, or a reason.

@@ -4,6 +4,8 @@
 // written, read back by us and by python3-xlrd with the same values.
 #include "grid/DisplayText.h"
 #include "grid/Spread.h"
+#include "grid/excel/ByteReader.h"
+#include "grid/excel/Ole2.h"
 #include "grid/excel/XlsFile.h"
 #include "support/TestSupport.h"
 
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <variant>
 
 using namespace grid;
@@ -157,6 +160,79 @@ TEST(XlsRead, DamagedCopiesAreRefusedLeavingTheBook) {
     ASSERT_TRUE(spread.ExcelImport(fixture("rc4-cryptoapi-Password1234_.xls"), {}, QStringLiteral("Password1234_")));
     EXPECT_EQ(spread.SheetCount(), 1);
     EXPECT_EQ(spread.GetText(1, 1), QStringLiteral("lorem ipsum"));
+}
+
+// Bytes changed at random (seeded) across whole files: each copy is read or refused with a
+// reason, never crashes; run under the sanitizers this checks every size against its buffer.
+TEST(XlsRead, MutatedCopiesAreReadOrRefusedNeverCrash) {
+    std::mt19937 random(20261216);
+    for (const char *name : {"SampleSS.xls", "formulas-merges.xls", "rc4-cryptoapi-Password1234_.xls"}) {
+        SCOPED_TRACE(name);
+        const QByteArray whole = bytesOf(fixture(QString::fromLatin1(name)));
+        const QString password = QByteArray(name).startsWith("rc4") ? QStringLiteral("Password1234_") : QString();
+        for (int round = 0; round < 150; ++round) {
+            QByteArray copy = whole;
+            const int changes = 1 + int(random() % 4);
+            for (int k = 0; k < changes; ++k)
+                copy[qsizetype(random() % quint32(copy.size()))] = char(random() & 0xFF);
+            Workbook book;
+            const ExcelResult r = readXlsBytes(copy, password, book);
+            if (!r.ok) EXPECT_FALSE(r.error.isEmpty());
+            else EXPECT_FALSE(book.sheets.empty());
+        }
+    }
+}
+
+// Many sheet entries pointing at one sheet would have it read again for each: refused, so the
+// work stays bounded by the file's size.
+TEST(XlsRead, SheetEntriesPointingAtOneSheetAreRefused) {
+    ByteWriter globals, sheet;
+    auto record = [](ByteWriter &w, unsigned type, const QByteArray &data) {
+        w.u16(type);
+        w.u16(unsigned(data.size()));
+        w.raw(data);
+    };
+    auto bof = [](unsigned kind) {
+        ByteWriter b;
+        b.u16(0x0600);
+        b.u16(kind);
+        b.zeros(12);
+        return b.data;
+    };
+    const int entries = 200;
+    const quint32 sheetAt = 20 + 24 + entries * 14 + 4;
+    record(globals, 0x0809, bof(0x0005));
+    record(globals, 0x00E0, QByteArray(20, '\0')); // one cell format
+    for (int i = 0; i < entries; ++i) {
+        ByteWriter b;
+        b.u32(sheetAt);
+        b.u16(0);     // visible worksheet
+        b.u8(2);      // a two-character name
+        b.u8(0);
+        b.u8('S');
+        b.u8('1' + i % 9);
+        record(globals, 0x0085, b.data);
+    }
+    record(globals, 0x000A, {});
+    ASSERT_EQ(globals.data.size(), qsizetype(sheetAt));
+    record(sheet, 0x0809, bof(0x0010));
+    for (int row = 0; row < 300; ++row) {
+        ByteWriter b;
+        b.u16(unsigned(row));
+        b.u16(0);
+        b.u16(0);
+        b.f64(row);
+        record(sheet, 0x0203, b.data);
+    }
+    record(sheet, 0x000A, {});
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("repetida.xls"));
+    QString reason;
+    ASSERT_TRUE(writeOle2(path, {{QStringLiteral("Workbook"), globals.data + sheet.data}}, reason));
+    Workbook book;
+    const ExcelResult r = readXls(path, {}, book);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.toStdString(), "Planilhas sobrepostas no arquivo XLS");
 }
 
 TEST(XlsRead, HostileFilesAreRefusedQuickly) {
