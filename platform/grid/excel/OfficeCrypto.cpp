@@ -466,35 +466,14 @@ public:
         }
         return v ^ 0xCE4B;
     }
+    // The password padded to 16 bytes, each byte mixed with one byte of the key and turned.
     XorDecrypter(const QByteArray &pw, quint16 k) {
         static const quint8 pad[15] = {0xBB, 0xFF, 0xFF, 0xBA, 0xFF, 0xFF, 0xB9, 0x80,
                                        0x00, 0xBE, 0x0F, 0x00, 0xBF, 0x0F, 0x00};
-        auto xorRor = [](quint8 a, quint8 b) {
-            const quint8 x = a ^ b;
-            return quint8((x >> 1) | (x << 7));
-        };
-        const quint8 hi = quint8(k >> 8), lo = quint8(k & 0xFF);
-        int index = int(pw.size());
-        if (index % 2 == 1) {
-            array_[std::size_t(index)] = xorRor(pad[0], hi);
-            --index;
-            array_[std::size_t(index)] = xorRor(quint8(pw[pw.size() - 1]), lo);
-        }
-        while (index > 0) {
-            --index;
-            array_[std::size_t(index)] = xorRor(quint8(pw[index]), hi);
-            --index;
-            array_[std::size_t(index)] = xorRor(quint8(pw[index]), lo);
-        }
-        index = 15;
-        int padIndex = 15 - int(pw.size());
-        while (padIndex > 0) {
-            array_[std::size_t(index)] = xorRor(pad[padIndex], hi);
-            --index;
-            --padIndex;
-            array_[std::size_t(index)] = xorRor(pad[padIndex], lo);
-            --index;
-            --padIndex;
+        for (int i = 0; i < 16; ++i) {
+            quint8 b = i < pw.size() ? quint8(pw[i]) : pad[i - pw.size()];
+            b ^= (i & 1) ? quint8(k >> 8) : quint8(k & 0xFF);
+            array_[std::size_t(i)] = quint8((b << 2) | (b >> 6));
         }
     }
     void decrypt(qint64 pos, int recordSize, char *data, int size) override {

@@ -149,7 +149,7 @@ bool writeOle2(const QString &path, const std::vector<std::pair<QString, QByteAr
         const guint8 *p = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(mem));
         bytes = QByteArray(reinterpret_cast<const char *>(p), qsizetype(gsf_output_size(mem)));
     }
-    gsf_output_close(mem);
+    if (!gsf_output_is_closed(mem)) gsf_output_close(mem);
     g_object_unref(mem);
     if (!ok) {
         reason = QStringLiteral("Erro ao montar o arquivo %1").arg(path);
