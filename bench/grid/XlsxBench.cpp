@@ -153,7 +153,7 @@ int main(int argc, char **argv) {
 
     auto secs = [&](const char *name) {
         const std::string key = std::string(name) + "/iterations:" + (std::strcmp(name, "Soffice_ConvertToCsv") ? "3" : "2");
-        return reporter.seconds.count(key) ? reporter.seconds[key] : -1.0;
+        return reporter.seconds.count(key) ? reporter.seconds[key] / 1000 : -1.0; // kept in milliseconds
     };
     QElapsedTimer startClock;
     startClock.start();
