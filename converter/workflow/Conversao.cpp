@@ -85,7 +85,8 @@ template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op)
     } catch (const dao::Error &e) {
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
-        falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), e.Number(), e.Description()});
+        falhas().push_back(
+            {conversorAtual(), tabela, chave, QString::fromLatin1(operacao), e.Number(), e.Description(), e.SqliteCode()});
         return false;
     } catch (const std::exception &e) {
         QString tabela;
@@ -191,10 +192,11 @@ void escreveFalhas()
             grupo = f.conversor;
             primeiro = false;
         }
-        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5\n")
+        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6\n")
                      .arg(f.tabela, f.chave.isEmpty() ? QStringLiteral("-") : f.chave, f.operacao)
                      .arg(f.numero)
-                     .arg(f.descricao);
+                     .arg(f.descricao,
+                          f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString());
     }
     Passa([&] { base::writeFile(arquivo, texto.toUtf8()); });
 }

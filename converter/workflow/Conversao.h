@@ -76,6 +76,7 @@ struct FalhaGravacao {
     QString operacao;   // "AddNew", "Update", "Delete"
     int numero = 0;
     QString descricao;
+    int codigoSqlite = 0; // SQLite's extended result code behind the error, 0 when none
 };
 // The write failures of the current run (cleared when a run starts converting).
 const std::vector<FalhaGravacao> &FalhasGravacao();

@@ -66,6 +66,21 @@ int errnoNumber(int error)
     }
 }
 
+// Opens a file to be read whole. A file this process holds locks on is read through the
+// descriptor the locks stand on, left open afterwards: closing a descriptor of our own would
+// drop those locks.
+void openForReading(QFile &file, const QString &path)
+{
+    const int held = heldDescriptor(path);
+    if (held >= 0) {
+        if (!file.open(held, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !file.seek(0))
+            fail(PathFileAccess, path, file.errorString());
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        fail(PermissionDenied, path, file.errorString());
+}
+
 } // namespace
 
 bool exists(const QString &path) { return QFileInfo::exists(resolvePath(path)); }
@@ -88,8 +103,7 @@ void copyFile(const QString &from, const QString &to)
 {
     const QString source = existingFile(from), target = fileTarget(to);
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(PermissionDenied, source, in.errorString());
+    openForReading(in, source);
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
@@ -116,8 +130,7 @@ QByteArray readFile(const QString &path)
 {
     const QString source = existingFile(path);
     QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(PermissionDenied, source, file.errorString());
+    openForReading(file, source);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         fail(PathFileAccess, source, file.errorString());

@@ -27,6 +27,15 @@ QByteArray readFile(const QString &path);
 // place: a failed write leaves an existing file as it was.
 void writeFile(const QString &path, const QByteArray &bytes);
 
+// Files this process holds locks on (a database opened exclusively, or shared). POSIX drops
+// every lock a process holds on a file as soon as any descriptor of that file is closed, so the
+// holder registers the one descriptor it keeps, and copyFile and readFile read a held file
+// through it instead of opening (and closing) one of their own.
+void registerHeldFile(int descriptor);
+void unregisterHeldFile(int descriptor);
+// The descriptor this process keeps on the file, or -1.
+int heldDescriptor(const QString &path);
+
 // Deletes a file (not a folder).
 void deleteFile(const QString &path);
 

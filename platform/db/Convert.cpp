@@ -63,6 +63,33 @@ bool parseDate(const QString &text, double &out)
     return true;
 }
 
+// A decimal text as ten-thousandths, exactly, rounded half to even past the fourth decimal;
+// false for a text that is no plain decimal number or does not fit the currency range.
+bool parseScaled(const QString &text, qint64 &out)
+{
+    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:[.,](\\d*))?$"));
+    const QRegularExpressionMatch m = re.match(text.trimmed());
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return false;
+    const QString whole = m.captured(2), fraction = m.captured(3);
+    // 922,337,203,685,477.5807 is the largest amount: 15 whole digits at most.
+    QString digits = whole;
+    while (digits.size() > 1 && digits.front() == QLatin1Char('0')) digits.remove(0, 1);
+    if (digits.size() > 15) return false;
+    unsigned __int128 v = 0;
+    for (QChar c : digits) v = v * 10 + unsigned(c.unicode() - '0');
+    for (int i = 0; i < 4; ++i) v = v * 10 + (i < fraction.size() ? unsigned(fraction[i].unicode() - '0') : 0u);
+    if (fraction.size() > 4) {
+        const int next = fraction[4].unicode() - '0';
+        bool beyond = false;
+        for (int i = 5; i < fraction.size(); ++i) beyond = beyond || fraction[i] != QLatin1Char('0');
+        if (next > 5 || (next == 5 && (beyond || (v & 1)))) ++v;
+    }
+    const bool negative = m.captured(1) == QLatin1String("-");
+    if (v > (unsigned __int128)(negative ? 9223372036854775808ull : 9223372036854775807ull)) return false;
+    out = negative ? qint64(-(__int128)v) : qint64(v);
+    return true;
+}
+
 bool parseBool(const QString &text, bool &out)
 {
     const QString t = text.trimmed().toLower();
@@ -126,6 +153,11 @@ Variant convertValue(const FieldDef &field, const Variant &value, bool forKey)
     case DataType::Long: return Variant(int(wholeNumber(numberOf(value), -2147483648.0, 2147483647.0)));
     case DataType::Currency: {
         if (value.kind() == Variant::Kind::Currency) return value;
+        // Texts and whole numbers convert exactly: a double would lose digits past about 15.
+        qint64 scaled;
+        if (value.kind() == Variant::Kind::Text && parseScaled(value.toString(), scaled)) return Variant::currencyScaled(scaled);
+        if (value.kind() == Variant::Kind::Byte || value.kind() == Variant::Kind::Integer || value.kind() == Variant::Kind::Long)
+            return Variant::currencyScaled(value.toInt64() * 10000);
         double n = numberOf(value);
         if (std::fabs(n) > 922337203685477.0) raise(ErrNumericOverflow);
         return Variant::currency(n);
@@ -183,6 +215,38 @@ Variant convertForField(const FieldDef &field, const Variant &value)
     return convertValue(field, value, false);
 }
 
+Variant defaultFromLiteral(const QString &literal, const FieldDef &field, bool scaledCurrency)
+{
+    QString s = literal.trimmed();
+    while (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) s = s.mid(1, s.size() - 2).trimmed();
+    if (s.isEmpty() || s.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return Variant();
+    Variant v;
+    const QChar q = s.front();
+    if (s.size() >= 2 && (q == QLatin1Char('\'') || q == QLatin1Char('"')) && s.endsWith(q)) {
+        v = Variant(s.mid(1, s.size() - 2).replace(QString(2, q), QString(q)));
+    } else {
+        double n;
+        bool b;
+        if (parseNumber(s, n)) {
+            static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+            if (scaledCurrency && field.type == DataType::Currency && whole.match(s).hasMatch())
+                return Variant::currencyScaled(s.toLongLong());
+            v = Variant(n);
+        } else if (parseBool(s, b)) {
+            v = Variant(b);
+        } else {
+            return Variant(); // an expression: not a value a new row can be given here
+        }
+    }
+    try {
+        FieldDef loose = field;
+        loose.required = false;
+        return convertForField(loose, v);
+    } catch (const Error &) {
+        return Variant();
+    }
+}
+
 Variant convertKey(const FieldDef &field, const Variant &value)
 {
     if (value.isNull()) raise(ErrInvalidUseOfNull);
@@ -207,6 +271,10 @@ int compareValues(const Variant &a, const Variant &b)
         return sa.size() == sb.size() ? 0 : (sa.size() < sb.size() ? -1 : 1);
     }
     if (at != bt) return at ? 1 : -1; // as SQLite: numbers before texts
+    if (a.kind() == Variant::Kind::Currency && b.kind() == Variant::Kind::Currency) {
+        const qint64 x = a.currencyScaledValue(), y = b.currencyScaledValue();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (a.kind() == Variant::Kind::Binary || b.kind() == Variant::Kind::Binary) {
         QByteArray x = a.toBytes(), y = b.toBytes();
         return x < y ? -1 : (x == y ? 0 : 1);

@@ -373,6 +373,10 @@ void Recordset::Update()
     const int mode = r.editMode;
     std::vector<Variant> values = std::move(r.pending);
     r.dropEdit();
+    for (const IndexDef &ix : r.table->def.indexes)
+        if (ix.primary)
+            for (int f : ix.fields)
+                if (values[size_t(f)].isNull()) throw Error::make(ErrNullKey);
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i].isNull() && r.fields()[i].required) throw Error::make(ErrRequiredField, r.fields()[i].name);
     if (mode == 2) {

@@ -18,6 +18,10 @@
 
 namespace dao {
 
+// A file is held against other connections, in this process and in others, from the open to
+// Close: while it is open exclusively no other connection opens it, and while any connection
+// has it open shared no other connection opens it exclusively. The hold survives whatever else
+// this process does with the file meanwhile (copies, reads, other opens).
 enum class OpenMode {
     Shared,          // others may open the file too; this handle only reads
     SharedWrite,     // others may open the file too; every Update is stored at once
@@ -58,13 +62,16 @@ private:
 };
 
 // Opens a database by path. 3024 missing file, 3044 missing folder, 3051 in use or not
-// writable (a Jet file opened for writing among them), 3343 not a database.
+// writable (a Jet file opened for writing among them), 3343 not a database. A file that a
+// killed writer left mid-transaction is first brought back to its last committed state, also
+// for a shared open; 3049 when that cannot be done because the file or its folder cannot be
+// written. During reads and writes, another connection holding the file raises 3218.
 Database OpenDatabase(const QString &path, OpenMode mode);
 // Creates a new, empty SQLite database and opens it exclusively; 3204 when the file exists.
 Database CreateDatabase(const QString &path);
 // Writes a complete, compacted copy of the SQLite database at source into the new file
 // destination (3204 when it exists). The source is not changed; a failure leaves no
-// destination file behind.
+// destination file behind (3026 when the disk fills up, naming the destination).
 void CompactDatabase(const QString &source, const QString &destination);
 
 class Field {
@@ -72,7 +79,7 @@ public:
     QString Name() const;
     DataType Type() const;
     int Size() const;
-    bool Required() const;
+    bool Required() const;          // as declared: a key field never holds Null, required or not
     Variant DefaultValue() const;
     int OrdinalPosition() const { return index_; }
 
@@ -129,7 +136,7 @@ public:
 
     void AddNew();          // a new row holding the table's defaults
     void Edit();            // the current row; 3021 without one
-    void Update();          // stores the pending row; 3022 duplicate key, 3314 missing required
+    void Update();          // stores the pending row; 3022 duplicate key, 3058 Null key, 3314 missing required
     void CancelUpdate();
     void Delete();          // the current row; 3021 without one
     int EditMode() const;   // 0 none, 1 Edit, 2 AddNew

@@ -17,6 +17,11 @@ QString standardDescription(int number)
         return QStringLiteral("As alterações solicitadas na tabela não foram bem-sucedidas porque "
                               "criariam valores duplicados no índice, chave primária ou relacionamento.");
     case ErrFileNotFound: return QStringLiteral("Não foi possível encontrar o arquivo '%1'.");
+    case ErrDiskIO: return QStringLiteral("Erro de disco ao ler ou gravar o arquivo '%1'.");
+    case ErrNullKey: return QStringLiteral("O índice ou a chave primária não pode conter um valor Null.");
+    case ErrLocked:
+        return QStringLiteral("O banco de dados '%1' está bloqueado no momento por outro usuário; a operação não "
+                              "foi feita.");
     case ErrDiskFull: return QStringLiteral("Não há espaço suficiente no disco.");
     case ErrReadOnly:
         return QStringLiteral("Não é possível atualizar. O banco de dados ou o objeto é somente leitura.");
@@ -52,17 +57,18 @@ QString standardDescription(int number)
     }
 }
 
-Error::Error(int number, QString description)
-    : number_(number), description_(std::move(description)), utf8_(description_.toUtf8().toStdString())
+Error::Error(int number, QString description, int sqliteCode)
+    : number_(number), sqliteCode_(sqliteCode), description_(std::move(description)),
+      utf8_(description_.toUtf8().toStdString())
 {
 }
 
-Error Error::make(int number, const QString &argument)
+Error Error::make(int number, const QString &argument, int sqliteCode)
 {
     QString text = standardDescription(number);
     if (text.contains(QLatin1String("%1")))
         text = text.arg(argument);
-    return Error(number, text);
+    return Error(number, text, sqliteCode);
 }
 
 } // namespace dao

@@ -15,18 +15,21 @@ enum ErrorNumber : int {
     ErrNoCurrentIndex = 3019,
     ErrUpdateWithoutEdit = 3020,
     ErrNoCurrentRecord = 3021,
+    ErrDiskIO = 3043,              // a read or write of the file failed
     ErrDuplicateKey = 3022,
     ErrFileNotFound = 3024,
     ErrDiskFull = 3026,
     ErrReadOnly = 3027,
     ErrInvalidPath = 3044,
     ErrCannotOpenFile = 3051,      // in use, locked, no permission, or not writable
-    ErrDatabaseDamaged = 3049,
+    ErrDatabaseDamaged = 3049,     // also: a file a killed writer left that cannot be recovered here
+    ErrNullKey = 3058,             // Null in a PrimaryKey field
     ErrTableExists = 3010,
     ErrTableNotFound = 3078,
     ErrFieldTooSmall = 3163,
     ErrRecordDeleted = 3167,
     ErrDatabaseExists = 3204,
+    ErrLocked = 3218,              // another connection holds the file while a read or write runs
     ErrNotSupported = 3251,
     ErrItemNotFound = 3265,
     ErrRequiredField = 3314,
@@ -39,16 +42,19 @@ enum ErrorNumber : int {
 
 class Error : public std::exception {
 public:
-    Error(int number, QString description);
+    // sqliteCode: SQLite's extended result code behind the failure, 0 when it did not come from SQLite.
+    Error(int number, QString description, int sqliteCode = 0);
     // The standard text of the number, with %1 replaced by the argument.
-    static Error make(int number, const QString &argument = QString());
+    static Error make(int number, const QString &argument = QString(), int sqliteCode = 0);
 
     int Number() const { return number_; }
     const QString &Description() const { return description_; }
+    int SqliteCode() const { return sqliteCode_; }
     const char *what() const noexcept override { return utf8_.c_str(); }
 
 private:
     int number_;
+    int sqliteCode_;
     QString description_;
     std::string utf8_;
 };

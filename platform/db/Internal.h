@@ -70,6 +70,12 @@ struct DatabaseImpl {
 namespace dao::detail {
 
 
+// This connection's hold on its SQLite file against other connections, in this process and in
+// others (FileHold.cpp): taken before SQLite opens the file and let go after it closed it.
+// 3051 when another connection stands in the way; create makes the file (3204 when it exists).
+struct FileHold;
+std::shared_ptr<FileHold> holdFile(const QString &path, OpenMode mode, bool create);
+
 std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create);
 std::shared_ptr<DatabaseImpl> openJet(const QString &path);
 bool isJetFile(const QString &path);
@@ -77,6 +83,9 @@ void compactSqlite(const QString &source, const QString &destination);
 
 // The value a field stores for an assigned value; raises when the field refuses it.
 Variant convertForField(const FieldDef &field, const Variant &value);
+// A field's default from the literal a definition gives ("0", "'abc'", "\"abc\"", "Yes", "True");
+// Null for an expression. scaledCurrency: a whole number for a currency field is ten-thousandths.
+Variant defaultFromLiteral(const QString &literal, const FieldDef &field, bool scaledCurrency);
 // A seek value converted to a key field's type; raises 94 for Null, 3421 when not convertible.
 Variant convertKey(const FieldDef &field, const Variant &value);
 // Order of two stored values of one field (numbers numerically, texts by code point); Null first.

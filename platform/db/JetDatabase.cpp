@@ -3,6 +3,8 @@
 // file is never written.
 #include "db/Internal.h"
 
+#include "base/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <mdbtools.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unistd.h>
 
 namespace dao::detail {
 
@@ -220,6 +223,12 @@ private:
             f.size = f.type == DataType::Text
                          ? (col->col_type == MDB_REPID ? 38 : (mdb_->f->jet_version == MDB_VER_JET3 ? col->col_size : col->col_size / 2))
                          : (f.type == DataType::Binary ? col->col_size : fixedSize(f.type));
+            // The field's properties as Access keeps them; a default that is an expression
+            // ("=Date()") gives no value here.
+            if (const char *required = mdb_col_get_prop(col, "Required"))
+                f.required = QString::fromUtf8(required).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+            if (const char *value = mdb_col_get_prop(col, "DefaultValue"))
+                f.defaultValue = defaultFromLiteral(QString::fromUtf8(value), f, false);
             def.fields.push_back(f);
         }
         for (unsigned i = 0; i < td->num_idxs; ++i) {
@@ -348,9 +357,19 @@ private:
 
 bool isJetFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(32);
+    QByteArray head;
+    const int held = base::heldDescriptor(path);
+    if (held >= 0) {
+        // A file this process holds is read through the held descriptor: closing one of our
+        // own would drop the process's locks on it.
+        head.resize(32);
+        const ssize_t got = ::pread(held, head.data(), size_t(head.size()), 0);
+        head.resize(got > 0 ? qsizetype(got) : 0);
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        head = f.read(32);
+    }
     if (head.size() < 20) return false;
     return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
 }

@@ -4,10 +4,17 @@
 // any write to the table retires the open statement and the next move repositions by key.
 #include "db/Internal.h"
 
+#include "sqlite/Sqlite.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
 
 namespace dao::detail {
 
@@ -34,96 +41,68 @@ QString sqlLiteral(const Variant &v)
     case Variant::Kind::Byte:
     case Variant::Kind::Integer:
     case Variant::Kind::Long: return QString::number(v.toInt64());
+    case Variant::Kind::Currency: return QString::number(v.currencyScaledValue());
     default: return QString::number(v.toDouble(), 'g', 17);
     }
 }
 
-Error sqliteError(int rc, sqlite3 *db, const QString &path = QString())
+// The layer's error for an SQLite failure. Where it happened decides what busy means: at the
+// open, the file is in use (3051); during a read or a write, it is locked at that moment (3218).
+enum class When { Opening, Working };
+
+Error daoError(const sqlite::Error &e, const QString &path, When when = When::Working)
 {
-    const int primary = rc & 0xff;
-    switch (rc) {
+    const int code = e.code();
+    switch (code) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_UNIQUE: return Error::make(ErrDuplicateKey);
-    case SQLITE_CONSTRAINT_NOTNULL: return Error::make(ErrRequiredField, QString());
+    case SQLITE_CONSTRAINT_UNIQUE: return Error::make(ErrDuplicateKey, QString(), code);
+    case SQLITE_CONSTRAINT_NOTNULL: return Error::make(ErrRequiredField, QString(), code);
+    case SQLITE_CONSTRAINT_CHECK: return Error::make(ErrNullKey, QString(), code);
     default: break;
     }
-    switch (primary) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+    if (e.diskFull()) return Error::make(ErrDiskFull, path, code);
+    if (e.busy()) return Error::make(when == When::Opening ? ErrCannotOpenFile : ErrLocked, path, code);
+    switch (e.primary()) {
     case SQLITE_PERM:
-    case SQLITE_CANTOPEN: return Error::make(ErrCannotOpenFile, path);
-    case SQLITE_READONLY: return Error::make(ErrReadOnly);
-    case SQLITE_FULL: return Error::make(ErrDiskFull);
-    case SQLITE_NOTADB: return Error::make(ErrUnrecognizedFormat, path);
-    case SQLITE_CORRUPT: return Error::make(ErrDatabaseDamaged, path);
-    default: break;
+    case SQLITE_CANTOPEN: return Error::make(ErrCannotOpenFile, path, code);
+    case SQLITE_READONLY: return Error::make(ErrReadOnly, path, code);
+    case SQLITE_NOTADB: return Error::make(ErrUnrecognizedFormat, path, code);
+    case SQLITE_IOERR: return Error::make(ErrDiskIO, path, code);
+    default: return Error::make(ErrDatabaseDamaged, path, code);
     }
-    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return Error(ErrDatabaseDamaged, standardDescription(ErrDatabaseDamaged).arg(path) + QStringLiteral(" (") + detail + QLatin1Char(')'));
 }
 
-class Statement {
-public:
-    Statement() = default;
-    Statement(sqlite3 *db, const QString &sql)
-    {
-        const QByteArray utf8 = sql.toUtf8();
-        int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
-        if (rc != SQLITE_OK) throw sqliteError(rc, db);
-    }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    ~Statement() { sqlite3_finalize(stmt_); }
-    sqlite3_stmt *get() const { return stmt_; }
-
-private:
-    sqlite3_stmt *stmt_ = nullptr;
-};
-
-void bindValue(sqlite3_stmt *st, int pos, const Variant &v)
+void bindValue(sqlite::Statement &st, int pos, const Variant &v)
 {
     switch (v.kind()) {
-    case Variant::Kind::Null: sqlite3_bind_null(st, pos); break;
-    case Variant::Kind::Boolean: sqlite3_bind_int(st, pos, v.toBool() ? 1 : 0); break;
+    case Variant::Kind::Null: st.bindNull(pos); break;
+    case Variant::Kind::Boolean: st.bind(pos, qint64(v.toBool() ? 1 : 0)); break;
     case Variant::Kind::Byte:
     case Variant::Kind::Integer:
-    case Variant::Kind::Long: sqlite3_bind_int64(st, pos, v.toInt64()); break;
-    case Variant::Kind::Text: {
-        const QByteArray utf8 = v.toString().toUtf8();
-        sqlite3_bind_text(st, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case Variant::Kind::Binary: {
-        const QByteArray b = v.toBytes();
-        sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default: sqlite3_bind_double(st, pos, v.toDouble()); break;
+    case Variant::Kind::Long: st.bind(pos, v.toInt64()); break;
+    // Currency is kept as the format it stands for keeps it: ten-thousandths in 64 bits.
+    case Variant::Kind::Currency: st.bind(pos, v.currencyScaledValue()); break;
+    case Variant::Kind::Text: st.bindUtf8(pos, v.toString().toUtf8()); break;
+    case Variant::Kind::Binary: st.bindBlob(pos, v.toBytes()); break;
+    default: st.bind(pos, v.toDouble()); break;
     }
 }
 
 // A stored value read back as the field's type. Values some other tool stored in another
 // storage class are converted the way an assignment would be, or handed over unchanged.
-Variant readValue(sqlite3_stmt *st, int col, const FieldDef &f)
+Variant readValue(const sqlite::Statement &st, int col, const FieldDef &f)
 {
-    const int t = sqlite3_column_type(st, col);
+    const int t = st.columnType(col);
     if (t == SQLITE_NULL) return Variant();
     switch (f.type) {
     case DataType::Text:
-    case DataType::Memo: {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
-        return Variant(QString::fromUtf8(p, sqlite3_column_bytes(st, col)));
-    }
+    case DataType::Memo: return Variant(st.columnText(col));
     case DataType::Binary:
-    case DataType::LongBinary: {
-        const char *p = static_cast<const char *>(sqlite3_column_blob(st, col));
-        return Variant(QByteArray(p, sqlite3_column_bytes(st, col)));
-    }
+    case DataType::LongBinary: return Variant(st.columnBlob(col));
     default: break;
     }
     if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
-        Variant text(QString::fromUtf8(p, sqlite3_column_bytes(st, col)));
+        Variant text(st.columnText(col));
         try {
             FieldDef loose = f;
             loose.required = false;
@@ -133,56 +112,94 @@ Variant readValue(sqlite3_stmt *st, int col, const FieldDef &f)
         }
     }
     switch (f.type) {
-    case DataType::Boolean: return Variant(sqlite3_column_int64(st, col) != 0);
-    case DataType::Byte: return Variant::byte(quint8(sqlite3_column_int64(st, col)));
-    case DataType::Integer: return Variant(short(sqlite3_column_int64(st, col)));
+    case DataType::Boolean: return Variant(st.columnInt64(col) != 0);
+    case DataType::Byte: return Variant::byte(quint8(st.columnInt64(col)));
+    case DataType::Integer: return Variant(short(st.columnInt64(col)));
     case DataType::Long:
-        if (t == SQLITE_FLOAT) return Variant(int(std::nearbyint(sqlite3_column_double(st, col))));
-        return Variant(int(sqlite3_column_int64(st, col)));
-    case DataType::Currency: return Variant::currency(sqlite3_column_double(st, col));
-    case DataType::Single: return Variant(float(sqlite3_column_double(st, col)));
-    case DataType::Date: return Variant::date(sqlite3_column_double(st, col));
-    default: return Variant(sqlite3_column_double(st, col));
+        if (t == SQLITE_FLOAT) return Variant(int(std::nearbyint(st.columnDouble(col))));
+        return Variant(int(st.columnInt64(col)));
+    // This layer stores ten-thousandths as an integer; a real number is an amount another tool wrote.
+    case DataType::Currency:
+        if (t == SQLITE_INTEGER) return Variant::currencyScaled(st.columnInt64(col));
+        return Variant::currency(st.columnDouble(col));
+    case DataType::Single: return Variant(float(st.columnDouble(col)));
+    case DataType::Date: return Variant::date(st.columnDouble(col));
+    default: return Variant(st.columnDouble(col));
     }
 }
 
-Variant parseDefault(const QString &literal, const FieldDef &f)
+// Runs fn, turning an SQLite failure into the layer's error.
+template <class Fn> auto guarded(const QString &path, Fn &&fn) -> decltype(fn())
 {
-    QString s = literal.trimmed();
-    while (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) s = s.mid(1, s.size() - 2).trimmed();
-    if (s.isEmpty() || s.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return Variant();
-    Variant v;
-    if (s.size() >= 2 && s.startsWith(QLatin1Char('\'')) && s.endsWith(QLatin1Char('\''))) {
-        v = Variant(s.mid(1, s.size() - 2).replace(QLatin1String("''"), QLatin1String("'")));
-    } else if (s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
-        v = Variant(true);
-    } else if (s.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
-        v = Variant(false);
-    } else {
-        bool ok = false;
-        const double d = s.toDouble(&ok);
-        if (!ok) return Variant(); // an expression: not a value a new row can be given here
-        v = Variant(d);
-    }
     try {
-        FieldDef loose = f;
-        loose.required = false;
-        return convertForField(loose, v);
-    } catch (const Error &) {
-        return Variant();
+        return fn();
+    } catch (const sqlite::Error &e) {
+        throw daoError(e, path);
     }
 }
 
-class SqliteDatabase;
+// Where a row of an index stands against bound values, in the index's order with Null first:
+// the condition for the rows beyond the bound (greater: after it; otherwise before it), or
+// also equal to it when inclusive. Parameter ?i is bound value i (1-based); a Null bound value
+// is bit i-1 of nullMask and is not referred to. nullable says which columns may hold Null.
+//
+// SQL row values ("(a,b) > (?,?)") would say this in one comparison, and the planner turns
+// them into one index range, but they treat Null as unknown: a row with Null where the order is
+// decided is left out. They are exact wherever no Null can take part, and used there; elsewhere
+// the comparison is written out column by column, with a leading row-value range over the
+// columns where it is exact, so the index still bounds the search.
+QString nullOrderCondition(const QStringList &cols, const std::vector<bool> &nullable, unsigned nullMask, bool greater,
+                           bool inclusive)
+{
+    auto param = [](int i) { return QStringLiteral("?%1").arg(i + 1); };
+    auto isNullBound = [&](int i) { return (nullMask >> i) & 1u; };
+    const int m = int(cols.size());
+    QString term = inclusive ? QStringLiteral("1") : QStringLiteral("0"); // rows equal on every column
+    for (int i = m - 1; i >= 0; --i) {
+        const QString &c = cols[i];
+        const QString eq = isNullBound(i) ? c + QStringLiteral(" IS NULL") : c + QLatin1Char('=') + param(i);
+        QString beyond;
+        if (greater)
+            beyond = isNullBound(i) ? c + QStringLiteral(" IS NOT NULL") : c + QLatin1Char('>') + param(i);
+        else if (!isNullBound(i)) // nothing stands before Null
+            beyond = nullable[size_t(i)] ? QStringLiteral("(%1<%2 OR %1 IS NULL)").arg(c, param(i)) : c + QLatin1Char('<') + param(i);
+        QString deeper;
+        if (term == QLatin1String("1")) deeper = eq;
+        else if (term != QLatin1String("0")) deeper = eq + QStringLiteral(" AND ") + term;
+        if (beyond.isEmpty() && deeper.isEmpty()) term = QStringLiteral("0");
+        else if (beyond.isEmpty()) term = deeper;
+        else if (deeper.isEmpty()) term = beyond;
+        else term = QStringLiteral("(%1 OR (%2))").arg(beyond, deeper);
+    }
+    // The leading range: after the bound, the columns up to its first Null are not below it;
+    // before it, the columns that cannot hold Null are not above it.
+    int lead = 0;
+    while (lead < m && (greater ? !isNullBound(lead) : !nullable[size_t(lead)] && !isNullBound(lead))) ++lead;
+    if (lead == 0) return term;
+    QStringList names, params;
+    for (int i = 0; i < lead; ++i) {
+        names << cols[i];
+        params << param(i);
+    }
+    return QStringLiteral("(%1)%2(%3) AND %4")
+        .arg(names.join(QLatin1Char(',')), greater ? QStringLiteral(">=") : QStringLiteral("<="),
+             params.join(QLatin1Char(',')), term);
+}
 
 class SqliteStore final : public Store {
 public:
-    SqliteStore(sqlite3 *db, std::shared_ptr<TableShared> table) : db_(db), t_(std::move(table))
+    SqliteStore(sqlite::Connection &db, QString path, std::shared_ptr<TableShared> table)
+        : db_(db), path_(std::move(path)), t_(std::move(table))
     {
         QStringList cols;
         for (const FieldDef &f : t_->def.fields) cols << quoted(f.name);
         columns_ = cols.join(QLatin1Char(','));
         from_ = QStringLiteral(" FROM ") + quoted(t_->def.name);
+        neverNull_.assign(t_->def.fields.size(), false);
+        for (size_t i = 0; i < t_->def.fields.size(); ++i) neverNull_[i] = t_->def.fields[i].required;
+        for (const IndexDef &ix : t_->def.indexes)
+            if (ix.primary)
+                for (int f : ix.fields) neverNull_[size_t(f)] = true; // the layer and the file refuse Null keys
         setOrder(nullptr);
     }
     ~SqliteStore() override { close(); }
@@ -194,10 +211,12 @@ public:
         keys_.clear();
         if (index) keys_ = index->fields;
         QStringList asc, desc, names;
+        nullable_.clear();
         for (int k : keys_) {
             names << quoted(t_->def.fields[size_t(k)].name);
             asc << names.last();
             desc << names.last() + QStringLiteral(" DESC");
+            nullable_.push_back(!neverNull_[size_t(k)]);
         }
         keyNames_ = names;
         asc << QStringLiteral("rowid");
@@ -208,77 +227,87 @@ public:
 
     bool first(Row &out) override
     {
-        return start(stmt(Kind::First, 0), true, out);
+        return guarded(path_, [&] { return start(stmt(Kind::First, 0, 0), true, out); });
     }
     bool last(Row &out) override
     {
-        return start(stmt(Kind::Last, 0), false, out);
+        return guarded(path_, [&] { return start(stmt(Kind::Last, 0, 0), false, out); });
     }
     bool next(const Row &from, Row &out) override
     {
-        if (active_ && activeForward_ && activeGeneration_ == t_->generation && activeId_ == from.id)
-            return step(out);
-        sqlite3_stmt *st = stmt(Kind::AfterRow, 0);
-        bindRowKey(st, from);
-        return start(st, true, out);
+        return guarded(path_, [&] {
+            if (active_ && activeForward_ && activeGeneration_ == t_->generation && activeId_ == from.id) return step(out);
+            sqlite::Statement &st = stmt(Kind::AfterRow, 0, nullMask(from));
+            bindRowKey(st, from);
+            return start(st, true, out);
+        });
     }
     bool prev(const Row &from, Row &out) override
     {
-        if (active_ && !activeForward_ && activeGeneration_ == t_->generation && activeId_ == from.id)
-            return step(out);
-        sqlite3_stmt *st = stmt(Kind::BeforeRow, 0);
-        bindRowKey(st, from);
-        return start(st, false, out);
+        return guarded(path_, [&] {
+            if (active_ && !activeForward_ && activeGeneration_ == t_->generation && activeId_ == from.id) return step(out);
+            const unsigned mask = nullMask(from);
+            sqlite::Statement *tail = nullTail(mask);
+            sqlite::Statement &st = stmt(Kind::BeforeRow, 0, mask);
+            bindRowKey(st, from);
+            return start(st, false, out, tail);
+        });
     }
     bool seek(SeekOp op, const std::vector<Variant> &keys, Row &out) override
     {
-        const int n = int(keys.size());
-        Kind kind = op == SeekOp::Gt ? Kind::Gt : op == SeekOp::Lt ? Kind::Lt : op == SeekOp::Le ? Kind::Le : Kind::Ge;
-        sqlite3_stmt *st = stmt(kind, n);
-        for (int i = 0; i < n; ++i) bindValue(st, i + 1, keys[size_t(i)]);
-        const bool forward = kind == Kind::Gt || kind == Kind::Ge;
-        if (!start(st, forward, out)) return false;
-        if (op == SeekOp::Eq) {
-            for (int i = 0; i < n; ++i)
-                if (compareValues(out.values[size_t(keys_[size_t(i)])], keys[size_t(i)]) != 0) return false;
-        }
-        return true;
+        return guarded(path_, [&] {
+            const int n = int(keys.size());
+            const Kind kind = op == SeekOp::Gt ? Kind::Gt : op == SeekOp::Lt ? Kind::Lt : op == SeekOp::Le ? Kind::Le : Kind::Ge;
+            const bool forward = kind == Kind::Gt || kind == Kind::Ge;
+            sqlite::Statement *tail = forward ? nullptr : nullTail(0);
+            sqlite::Statement &st = stmt(kind, n, 0);
+            for (int i = 0; i < n; ++i) bindValue(st, i + 1, keys[size_t(i)]);
+            if (!start(st, forward, out, tail)) return false;
+            if (op == SeekOp::Eq) {
+                for (int i = 0; i < n; ++i)
+                    if (compareValues(out.values[size_t(keys_[size_t(i)])], keys[size_t(i)]) != 0) return false;
+            }
+            return true;
+        });
     }
     bool reload(Row &row) override
     {
-        sqlite3_stmt *st = stmt(Kind::ById, 0);
-        sqlite3_bind_int64(st, 1, row.id);
-        const int rc = sqlite3_step(st);
-        bool found = false;
-        if (rc == SQLITE_ROW) {
-            readRow(st, row);
-            found = true;
-        }
-        sqlite3_reset(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw sqliteError(rc, db_);
-        return found;
+        return guarded(path_, [&] {
+            sqlite::Statement &st = stmt(Kind::ById, 0, 0);
+            st.bind(1, row.id);
+            const bool found = st.step();
+            if (found) readRow(st, row);
+            st.reset();
+            return found;
+        });
     }
     qint64 insert(const std::vector<Variant> &values) override
     {
-        sqlite3_stmt *st = stmt(Kind::Insert, 0);
-        for (size_t i = 0; i < values.size(); ++i) bindValue(st, int(i) + 1, values[i]);
-        write(st);
-        return sqlite3_last_insert_rowid(db_);
+        return guarded(path_, [&] {
+            sqlite::Statement &st = stmt(Kind::Insert, 0, 0);
+            for (size_t i = 0; i < values.size(); ++i) bindValue(st, int(i) + 1, values[i]);
+            write(st);
+            return db_.lastInsertRowid();
+        });
     }
     void update(qint64 id, const std::vector<Variant> &values) override
     {
-        sqlite3_stmt *st = stmt(Kind::Update, 0);
-        for (size_t i = 0; i < values.size(); ++i) bindValue(st, int(i) + 1, values[i]);
-        sqlite3_bind_int64(st, int(values.size()) + 1, id);
-        write(st);
-        if (sqlite3_changes(db_) == 0) throw Error::make(ErrRecordDeleted);
+        guarded(path_, [&] {
+            sqlite::Statement &st = stmt(Kind::Update, 0, 0);
+            for (size_t i = 0; i < values.size(); ++i) bindValue(st, int(i) + 1, values[i]);
+            st.bind(int(values.size()) + 1, id);
+            write(st);
+        });
+        if (db_.changes() == 0) throw Error::make(ErrRecordDeleted);
     }
     void remove(qint64 id) override
     {
-        sqlite3_stmt *st = stmt(Kind::Delete, 0);
-        sqlite3_bind_int64(st, 1, id);
-        write(st);
-        if (sqlite3_changes(db_) == 0) throw Error::make(ErrRecordDeleted);
+        guarded(path_, [&] {
+            sqlite::Statement &st = stmt(Kind::Delete, 0, 0);
+            st.bind(1, id);
+            write(st);
+        });
+        if (db_.changes() == 0) throw Error::make(ErrRecordDeleted);
     }
     void close() override
     {
@@ -287,41 +316,88 @@ public:
     }
 
 private:
-    enum class Kind { First, Last, AfterRow, BeforeRow, Gt, Ge, Lt, Le, ById, Insert, Update, Delete };
+    enum class Kind { First, Last, AfterRow, BeforeRow, Gt, Ge, Lt, Le, ById, Insert, Update, Delete, NullTail };
 
-    sqlite3_stmt *stmt(Kind kind, int n)
+    // Going back from a bound whose first key value is not Null along an index whose first field
+    // may hold Null, the rows with that field Null come last. They are left to a statement of
+    // their own that follows when the first is done, so the first keeps an index range on the
+    // first field instead of scanning from the index's end. nullptr when nothing needs to follow.
+    sqlite::Statement *nullTail(unsigned mask)
     {
-        const int key = int(kind) * 64 + n;
+        if (nullable_.empty() || !nullable_[0] || (mask & 1u)) return nullptr;
+        return &stmt(Kind::NullTail, 0, 0);
+    }
+
+    unsigned nullMask(const Row &row) const
+    {
+        unsigned mask = 0;
+        for (size_t i = 0; i < keys_.size(); ++i)
+            if (row.values[size_t(keys_[i])].isNull()) mask |= 1u << i;
+        return mask;
+    }
+
+    // The statement of a kind, for n seek keys and the bound's Null pattern, prepared once.
+    sqlite::Statement &stmt(Kind kind, int n, unsigned mask)
+    {
+        const auto key = std::make_tuple(int(kind), n, mask);
         auto it = stmts_.find(key);
         if (it != stmts_.end()) {
             // A statement in use is started afresh before it is bound again.
-            sqlite3_stmt *st = it->second->get();
-            if (st == active_) retire();
-            return st;
+            if (&it->second == active_) retire();
+            return it->second;
         }
         const QString select = QStringLiteral("SELECT rowid,") + columns_ + from_;
         auto tuple = [&](int count, bool withRowid) {
             QStringList parts = keyNames_.mid(0, count);
             if (withRowid) parts << QStringLiteral("rowid");
-            return QStringLiteral("(") + parts.join(QLatin1Char(',')) + QStringLiteral(")") ;
+            return QStringLiteral("(") + parts.join(QLatin1Char(',')) + QStringLiteral(")");
         };
         auto marks = [](int count) {
             QStringList m;
-            for (int i = 0; i < count; ++i) m << QStringLiteral("?");
+            for (int i = 0; i < count; ++i) m << QStringLiteral("?%1").arg(i + 1);
             return QStringLiteral("(") + m.join(QLatin1Char(',')) + QStringLiteral(")");
         };
-        QString sql;
+        // Written out when a Null can decide the order (see nullOrderCondition).
+        auto nullAware = [&](int count, bool withRowid, bool greater, bool inclusive) {
+            QStringList cols = keyNames_.mid(0, count);
+            std::vector<bool> nullable(nullable_.begin(), nullable_.begin() + count);
+            // Rows with the first field Null come from the null tail (nullTail) when going back.
+            if (!greater && !(mask & 1u)) nullable[0] = false;
+            if (withRowid) {
+                cols << QStringLiteral("rowid");
+                nullable.push_back(false);
+            }
+            return nullOrderCondition(cols, nullable, mask, greater, inclusive);
+        };
+        auto anyNullable = [&](int count) {
+            return std::any_of(nullable_.begin(), nullable_.begin() + count, [](bool b) { return b; });
+        };
         const int nk = int(keys_.size());
+        const QString where = QStringLiteral(" WHERE ");
+        QString sql;
         switch (kind) {
         case Kind::First: sql = select + orderAsc_; break;
         case Kind::Last: sql = select + orderDesc_; break;
-        case Kind::AfterRow: sql = select + QStringLiteral(" WHERE ") + tuple(nk, true) + QStringLiteral(">") + marks(nk + 1) + orderAsc_; break;
-        case Kind::BeforeRow: sql = select + QStringLiteral(" WHERE ") + tuple(nk, true) + QStringLiteral("<") + marks(nk + 1) + orderDesc_; break;
-        case Kind::Gt: sql = select + QStringLiteral(" WHERE ") + tuple(n, false) + QStringLiteral(">") + marks(n) + orderAsc_; break;
-        case Kind::Ge: sql = select + QStringLiteral(" WHERE ") + tuple(n, false) + QStringLiteral(">=") + marks(n) + orderAsc_; break;
-        case Kind::Lt: sql = select + QStringLiteral(" WHERE ") + tuple(n, false) + QStringLiteral("<") + marks(n) + orderDesc_; break;
-        case Kind::Le: sql = select + QStringLiteral(" WHERE ") + tuple(n, false) + QStringLiteral("<=") + marks(n) + orderDesc_; break;
-        case Kind::ById: sql = select + QStringLiteral(" WHERE rowid=?"); break;
+        case Kind::AfterRow:
+            sql = select + where + (mask ? nullAware(nk, true, true, false) : tuple(nk, true) + QLatin1Char('>') + marks(nk + 1)) +
+                  orderAsc_;
+            break;
+        case Kind::BeforeRow:
+            sql = select + where +
+                  (anyNullable(nk) ? nullAware(nk, true, false, false) : tuple(nk, true) + QLatin1Char('<') + marks(nk + 1)) +
+                  orderDesc_;
+            break;
+        case Kind::Gt: sql = select + where + tuple(n, false) + QLatin1Char('>') + marks(n) + orderAsc_; break;
+        case Kind::Ge: sql = select + where + tuple(n, false) + QStringLiteral(">=") + marks(n) + orderAsc_; break;
+        case Kind::Lt:
+            sql = select + where + (anyNullable(n) ? nullAware(n, false, false, false) : tuple(n, false) + QLatin1Char('<') + marks(n)) +
+                  orderDesc_;
+            break;
+        case Kind::Le:
+            sql = select + where + (anyNullable(n) ? nullAware(n, false, false, true) : tuple(n, false) + QStringLiteral("<=") + marks(n)) +
+                  orderDesc_;
+            break;
+        case Kind::ById: sql = select + QStringLiteral(" WHERE rowid=?1"); break;
         case Kind::Insert:
             sql = QStringLiteral("INSERT INTO ") + quoted(t_->def.name) + QStringLiteral(" (") + columns_ +
                   QStringLiteral(") VALUES ") + marks(int(t_->def.fields.size()));
@@ -333,32 +409,38 @@ private:
                   QStringLiteral(" WHERE rowid=?");
             break;
         }
-        case Kind::Delete: sql = QStringLiteral("DELETE") + from_ + QStringLiteral(" WHERE rowid=?"); break;
+        case Kind::Delete: sql = QStringLiteral("DELETE") + from_ + QStringLiteral(" WHERE rowid=?1"); break;
+        case Kind::NullTail: sql = select + where + keyNames_[0] + QStringLiteral(" IS NULL") + orderDesc_; break;
         }
-        auto owned = std::make_unique<Statement>(db_, sql);
-        sqlite3_stmt *raw = owned->get();
-        stmts_.emplace(key, std::move(owned));
-        return raw;
+        return stmts_.emplace(key, db_.prepare(sql, true)).first->second;
     }
 
-    void bindRowKey(sqlite3_stmt *st, const Row &from)
+    // Binds a row's place: its key values (a Null one is not referred to) and its rowid.
+    void bindRowKey(sqlite::Statement &st, const Row &from)
     {
         int pos = 1;
-        for (int k : keys_) bindValue(st, pos++, from.values[size_t(k)]);
-        sqlite3_bind_int64(st, pos, from.id);
+        for (int k : keys_) {
+            const Variant &v = from.values[size_t(k)];
+            if (!v.isNull()) bindValue(st, pos, v);
+            ++pos;
+        }
+        st.bind(pos, from.id);
     }
 
     void retire()
     {
-        if (active_) sqlite3_reset(active_);
+        if (active_) active_->reset();
         active_ = nullptr;
+        tail_ = nullptr;
     }
 
-    // Makes st the statement that later moves in its direction step, and reads its first row.
-    bool start(sqlite3_stmt *st, bool forward, Row &out)
+    // Makes st the statement that later moves in its direction step, and reads its first row;
+    // tail, when given, takes over once st is done.
+    bool start(sqlite::Statement &st, bool forward, Row &out, sqlite::Statement *tail = nullptr)
     {
-        if (active_ && active_ != st) sqlite3_reset(active_);
-        active_ = st;
+        if (active_ && active_ != &st) active_->reset();
+        active_ = &st;
+        tail_ = tail;
         activeForward_ = forward;
         activeGeneration_ = t_->generation;
         return step(out);
@@ -366,45 +448,53 @@ private:
 
     bool step(Row &out)
     {
-        const int rc = sqlite3_step(active_);
-        if (rc == SQLITE_ROW) {
-            readRow(active_, out);
-            activeId_ = out.id;
-            return true;
+        for (;;) {
+            sqlite::Statement *st = active_;
+            bool row = false;
+            try {
+                row = st->step();
+            } catch (...) {
+                active_ = tail_ = nullptr;
+                throw;
+            }
+            if (row) {
+                readRow(*st, out);
+                activeId_ = out.id;
+                return true;
+            }
+            st->reset();
+            active_ = std::exchange(tail_, nullptr);
+            if (!active_) return false;
         }
-        sqlite3_stmt *done = active_;
-        active_ = nullptr;
-        sqlite3_reset(done);
-        if (rc != SQLITE_DONE) throw sqliteError(rc, db_);
-        return false;
     }
 
-    void readRow(sqlite3_stmt *st, Row &out)
+    void readRow(const sqlite::Statement &st, Row &out)
     {
         const auto &fields = t_->def.fields;
-        out.id = sqlite3_column_int64(st, 0);
+        out.id = st.columnInt64(0);
         out.values.resize(fields.size());
         for (size_t i = 0; i < fields.size(); ++i) out.values[i] = readValue(st, int(i) + 1, fields[i]);
         out.generation = t_->generation;
     }
 
-    void write(sqlite3_stmt *st)
+    void write(sqlite::Statement &st)
     {
         retire();
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
         ++t_->generation;
-        if (rc != SQLITE_DONE) throw sqliteError(sqlite3_extended_errcode(db_) ? sqlite3_extended_errcode(db_) : rc, db_);
+        st.run();
     }
 
-    sqlite3 *db_;
+    sqlite::Connection &db_;
+    QString path_;
     std::shared_ptr<TableShared> t_;
     QString columns_, from_, orderAsc_, orderDesc_;
     QStringList keyNames_;
     std::vector<int> keys_;
-    std::map<int, std::unique_ptr<Statement>> stmts_;
-    sqlite3_stmt *active_ = nullptr;
+    std::vector<bool> neverNull_; // per field of the table
+    std::vector<bool> nullable_;  // per key field of the current index
+    std::map<std::tuple<int, int, unsigned>, sqlite::Statement> stmts_;
+    sqlite::Statement *active_ = nullptr;
+    sqlite::Statement *tail_ = nullptr; // steps on once active_ is done
     bool activeForward_ = true;
     quint64 activeGeneration_ = 0;
     qint64 activeId_ = -1;
@@ -414,11 +504,9 @@ class SqliteDatabase final : public DatabaseImpl {
 public:
     ~SqliteDatabase() override
     {
-        if (db_) {
-            try {
-                closeStorage();
-            } catch (const Error &) {
-            }
+        try {
+            closeStorage();
+        } catch (const Error &) {
         }
     }
 
@@ -426,26 +514,27 @@ public:
     {
         path = p;
         mode = m;
-        int flags = m == OpenMode::Shared ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-        if (create) flags |= SQLITE_OPEN_CREATE;
-        int rc = sqlite3_open_v2(QDir::toNativeSeparators(p).toUtf8().constData(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            Error e = sqliteError(rc, db_, p);
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            throw e;
+        hold_ = holdFile(p, m, create); // the empty file, when creating: SQLite lays it out
+        try {
+            connect();
+        } catch (const sqlite::Error &e) {
+            conn_ = sqlite::Connection();
+            if (m == OpenMode::Shared && e.code() == SQLITE_READONLY_ROLLBACK) {
+                recover();
+                try {
+                    connect();
+                    return;
+                } catch (const sqlite::Error &again) {
+                    conn_ = sqlite::Connection();
+                    fail(again, create);
+                }
+            }
+            fail(e, create);
+        } catch (...) {
+            conn_ = sqlite::Connection();
+            hold_.reset();
+            throw;
         }
-        sqlite3_extended_result_codes(db_, 1);
-        if (m != OpenMode::Shared && sqlite3_db_readonly(db_, "main") == 1) fail(SQLITE_CANTOPEN);
-        if (m == OpenMode::Exclusive) {
-            exec("PRAGMA locking_mode=EXCLUSIVE");
-            sqlite3_busy_timeout(db_, 0);
-            execOrFail("BEGIN EXCLUSIVE");
-            inTransaction_ = true;
-        } else {
-            sqlite3_busy_timeout(db_, 250);
-        }
-        loadNames();
     }
 
     bool jet() const override { return false; }
@@ -459,7 +548,7 @@ public:
         if (it != tables_.end()) return it->second;
         for (const QString &n : names_) {
             if (n.normalized(QString::NormalizationForm_C).toCaseFolded() == folded) {
-                auto t = std::make_shared<TableShared>(readDefinition(n));
+                auto t = std::make_shared<TableShared>(guarded(path, [&] { return readDefinition(n); }));
                 tables_.emplace(folded, t);
                 return t;
             }
@@ -469,7 +558,7 @@ public:
 
     std::unique_ptr<Store> makeStore(const std::shared_ptr<TableShared> &t) override
     {
-        return std::make_unique<SqliteStore>(db_, t);
+        return std::make_unique<SqliteStore>(conn_, path, t);
     }
 
     void createTable(const TableDef &def) override
@@ -486,8 +575,16 @@ public:
         for (size_t i = 0; i < def.fields.size(); ++i) {
             const FieldDef &f = def.fields[i];
             QString col = quoted(f.name) + QLatin1Char(' ') + declaredType(f);
-            if (f.required || inKey[i]) col += QStringLiteral(" NOT NULL");
-            if (!f.defaultValue.isNull()) col += QStringLiteral(" DEFAULT ") + sqlLiteral(f.defaultValue);
+            // NOT NULL says "required"; a key field that is not required still never holds Null,
+            // which a check says without making it required for whoever reads the definition.
+            if (f.required) col += QStringLiteral(" NOT NULL");
+            else if (inKey[i]) col += QStringLiteral(" CHECK (%1 IS NOT NULL)").arg(quoted(f.name));
+            if (!f.defaultValue.isNull()) {
+                // Stored as the field stores values, so it reads back the same (a currency's in ten-thousandths).
+                FieldDef loose = f;
+                loose.required = false;
+                col += QStringLiteral(" DEFAULT ") + sqlLiteral(convertForField(loose, f.defaultValue));
+            }
             parts << col;
         }
         auto fieldList = [&](const IndexDef &ix) {
@@ -496,81 +593,104 @@ public:
             return cols.join(QLatin1Char(','));
         };
         if (pk) parts << QStringLiteral("CONSTRAINT \"PrimaryKey\" PRIMARY KEY (") + fieldList(*pk) + QLatin1Char(')');
-        exec(QStringLiteral("CREATE TABLE ") + quoted(def.name) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        for (const IndexDef &ix : def.indexes) {
-            if (ix.primary) continue;
-            // Index names are one namespace per SQLite file, so each carries its table's name.
-            exec(QStringLiteral("CREATE ") + (ix.unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
-                 quoted(def.name + QLatin1Char('.') + ix.name) + QStringLiteral(" ON ") + quoted(def.name) +
-                 QStringLiteral(" (") + fieldList(ix) + QLatin1Char(')'));
-        }
-        loadNames();
+        guarded(path, [&] {
+            conn_.exec(QStringLiteral("CREATE TABLE ") + quoted(def.name) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) +
+                       QLatin1Char(')'));
+            for (const IndexDef &ix : def.indexes) {
+                if (ix.primary) continue;
+                // Index names are one namespace per SQLite file, so each carries its table's name.
+                conn_.exec(QStringLiteral("CREATE ") + (ix.unique ? QStringLiteral("UNIQUE ") : QString()) +
+                           QStringLiteral("INDEX ") + quoted(def.name + QLatin1Char('.') + ix.name) + QStringLiteral(" ON ") +
+                           quoted(def.name) + QStringLiteral(" (") + fieldList(ix) + QLatin1Char(')'));
+            }
+            loadNames();
+        });
     }
 
     void closeStorage() override
     {
-        if (!db_) return;
-        int rc = SQLITE_OK;
-        if (inTransaction_) {
-            rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            inTransaction_ = false;
+        if (!conn_.isOpen()) {
+            hold_.reset();
+            return;
         }
-        Error e = rc != SQLITE_OK ? sqliteError(rc, db_, path) : Error(0, QString());
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        if (rc != SQLITE_OK) throw e;
+        std::optional<Error> failure;
+        if (inTransaction_) {
+            inTransaction_ = false;
+            try {
+                conn_.exec("COMMIT");
+            } catch (const sqlite::Error &e) {
+                failure = daoError(e, path);
+                try {
+                    conn_.exec("ROLLBACK");
+                } catch (const sqlite::Error &) {
+                }
+            }
+        }
+        try {
+            conn_.close();
+        } catch (const sqlite::Error &) {
+            // A statement outlives the connection: SQLite ends it when the statement goes.
+        }
+        hold_.reset(); // only after SQLite let go of the file
+        if (failure) throw *failure;
     }
 
-    sqlite3 *handle() const { return db_; }
+    sqlite::Connection &connection() { return conn_; }
 
 private:
-    [[noreturn]] void fail(int rc)
+    void connect()
     {
-        Error e = sqliteError(rc, db_, path);
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        throw e;
+        const int flags = mode == OpenMode::Shared ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        conn_ = sqlite::Connection(QDir::toNativeSeparators(path), flags);
+        if (mode != OpenMode::Shared && conn_.readOnly()) throw sqlite::Error(SQLITE_READONLY, QStringLiteral("read-only file"));
+        if (mode == OpenMode::Exclusive) {
+            conn_.exec("PRAGMA locking_mode=EXCLUSIVE");
+            conn_.setBusyTimeout(0);
+            conn_.exec("BEGIN EXCLUSIVE");
+            inTransaction_ = true;
+        } else {
+            conn_.setBusyTimeout(250);
+        }
+        loadNames();
     }
 
-    void exec(const QString &sql)
+    [[noreturn]] void fail(const sqlite::Error &e, bool create)
     {
-        const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) throw sqliteError(sqlite3_extended_errcode(db_), db_, path);
+        inTransaction_ = false;
+        hold_.reset();
+        if (create) QFile::remove(path);
+        // A file that opens but cannot be written is "not writable", whatever SQLite calls it.
+        if (e.primary() == SQLITE_READONLY) throw Error::make(ErrCannotOpenFile, path, e.code());
+        throw daoError(e, path, When::Opening);
     }
-    void execOrFail(const char *sql)
+
+    // A writer that was killed mid-transaction left a hot journal: the file reads as its last
+    // committed state only once the journal is rolled back, which takes a connection that may
+    // write (the file and its folder). A read-only open cannot do it, so it is done first.
+    void recover()
     {
-        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) fail(rc);
+        try {
+            sqlite::Connection rw(QDir::toNativeSeparators(path), SQLITE_OPEN_READWRITE);
+            rw.setBusyTimeout(250);
+            rw.exec("SELECT count(*) FROM sqlite_master"); // the first read rolls the journal back
+            rw.close();
+        } catch (const sqlite::Error &e) {
+            hold_.reset();
+            throw Error(ErrDatabaseDamaged,
+                        QStringLiteral("O banco de dados '%1' foi deixado incompleto por um programa interrompido e "
+                                       "precisa ser recuperado antes da leitura, o que exige permissão de gravação no "
+                                       "arquivo e na sua pasta.")
+                            .arg(path),
+                        e.code());
+        }
     }
 
     void loadNames()
     {
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid", -1, &st, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(st);
-            fail(sqlite3_extended_errcode(db_));
-        }
+        sqlite::Statement st = conn_.prepare("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                                             "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
         names_.clear();
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            names_ << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) fail(rc);
-    }
-
-    // Runs a PRAGMA over a quoted name and hands each row to fn.
-    template <class Fn> void pragma(const char *what, const QString &name, Fn fn)
-    {
-        Statement st(db_, QStringLiteral("PRAGMA %1(%2)").arg(QLatin1String(what), quoted(name)));
-        int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) fn(st.get());
-        if (rc != SQLITE_DONE) throw sqliteError(rc, db_, path);
-    }
-
-    static QString text(sqlite3_stmt *st, int col)
-    {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)));
+        while (st.step()) names_ << st.columnText(0);
     }
 
     TableDef readDefinition(const QString &name)
@@ -578,16 +698,20 @@ private:
         TableDef def;
         def.name = name;
         std::vector<std::pair<int, int>> pkCols; // (order, field)
-        pragma("table_info", name, [&](sqlite3_stmt *st) {
-            FieldDef f;
-            f.name = text(st, 1);
-            parseDeclaredType(text(st, 2), f.type, f.size);
-            f.required = sqlite3_column_int(st, 3) != 0;
-            if (sqlite3_column_type(st, 4) != SQLITE_NULL) f.defaultValue = parseDefault(text(st, 4), f);
-            const int pk = sqlite3_column_int(st, 5);
-            if (pk > 0) pkCols.emplace_back(pk, int(def.fields.size()));
-            def.fields.push_back(f);
-        });
+        {
+            sqlite::Statement st = conn_.prepare("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)");
+            st.bind(1, name);
+            while (st.step()) {
+                FieldDef f;
+                f.name = st.columnText(0);
+                parseDeclaredType(st.columnText(1), f.type, f.size);
+                f.required = st.columnInt64(2) != 0;
+                if (st.columnType(3) != SQLITE_NULL) f.defaultValue = defaultFromLiteral(st.columnText(3), f, true);
+                const int pk = int(st.columnInt64(4));
+                if (pk > 0) pkCols.emplace_back(pk, int(def.fields.size()));
+                def.fields.push_back(f);
+            }
+        }
         if (!pkCols.empty()) {
             std::sort(pkCols.begin(), pkCols.end());
             IndexDef ix;
@@ -597,29 +721,53 @@ private:
             def.indexes.push_back(ix);
         }
         std::vector<std::pair<QString, bool>> others;
-        pragma("index_list", name, [&](sqlite3_stmt *st) {
-            if (text(st, 3) == QLatin1String("c")) others.emplace_back(text(st, 1), sqlite3_column_int(st, 2) != 0);
-        });
+        {
+            sqlite::Statement st = conn_.prepare("SELECT name, \"unique\", origin FROM pragma_index_list(?1)");
+            st.bind(1, name);
+            while (st.step())
+                if (st.columnText(2) == QLatin1String("c")) others.emplace_back(st.columnText(0), st.columnInt64(1) != 0);
+        }
         for (auto &[ixName, unique] : others) {
             IndexDef ix;
             ix.name = ixName.startsWith(name + QLatin1Char('.')) ? ixName.mid(name.size() + 1) : ixName;
             ix.unique = unique;
             bool usable = true;
-            pragma("index_info", ixName, [&](sqlite3_stmt *st) {
-                const int field = def.fieldIndex(text(st, 2));
+            sqlite::Statement st = conn_.prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
+            st.bind(1, ixName);
+            while (st.step()) {
+                const int field = st.columnType(0) == SQLITE_NULL ? -1 : def.fieldIndex(st.columnText(0));
                 if (field < 0) usable = false; // an expression index: not a DAO index
                 ix.fields.push_back(field);
-            });
+            }
             if (usable && !ix.fields.empty()) def.indexes.push_back(ix);
         }
         return def;
     }
 
-    sqlite3 *db_ = nullptr;
+    std::shared_ptr<FileHold> hold_;
+    sqlite::Connection conn_;
     bool inTransaction_ = false;
     QStringList names_;
     std::map<QString, std::shared_ptr<TableShared>> tables_;
 };
+
+// A failed compaction is the copy's failure unless reading the source failed: a full disk
+// or a failed write says so and names the copy, never the intact source as damaged.
+Error compactionError(const sqlite::Error &e, const QString &source, const QString &destination)
+{
+    const int code = e.code();
+    if (e.diskFull()) return Error::make(ErrDiskFull, destination, code);
+    const bool reading = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ || e.primary() == SQLITE_CORRUPT ||
+                         e.primary() == SQLITE_NOTADB || e.busy();
+    if (reading) return daoError(e, source);
+    switch (e.primary()) {
+    case SQLITE_IOERR: return Error::make(ErrDiskIO, destination, code);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY: return Error::make(ErrCannotOpenFile, destination, code);
+    default: return daoError(e, source);
+    }
+}
 
 } // namespace
 
@@ -634,16 +782,13 @@ void compactSqlite(const QString &source, const QString &destination)
 {
     auto db = std::make_shared<SqliteDatabase>();
     db->open(source, OpenMode::Shared, false);
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(db->handle(), "VACUUM INTO ?", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray target = QDir::toNativeSeparators(destination).toUtf8();
-        sqlite3_bind_text(st, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    try {
+        sqlite::Statement st = db->connection().prepare("VACUUM INTO ?1");
+        st.bind(1, QDir::toNativeSeparators(destination));
+        st.run();
+    } catch (const sqlite::Error &e) {
+        throw compactionError(e, source, destination);
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_OK) throw sqliteError(sqlite3_extended_errcode(db->handle()), db->handle(), source);
     db->closeStorage();
 }
 

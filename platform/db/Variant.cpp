@@ -114,6 +114,13 @@ qint64 Variant::toInt64() const
     case Kind::Byte:
     case Kind::Integer:
     case Kind::Long: return int_;
+    case Kind::Currency: {
+        // Exactly, half to even, without the double's rounding of large amounts.
+        qint64 q = int_ / 10000, r = int_ % 10000;
+        if (r < 0) { --q; r += 10000; }
+        if (r > 5000 || (r == 5000 && (q & 1))) ++q;
+        return q;
+    }
     default: return roundHalfEven(toDouble());
     }
 }
@@ -132,7 +139,16 @@ QString Variant::toString() const
         t.replace(QLatin1Char('.'), QLatin1Char(','));
         return t;
     }
-    case Kind::Currency:
+    case Kind::Currency: {
+        // Every digit the amount has: a double would show only about 15 of them.
+        const bool negative = int_ < 0;
+        const quint64 magnitude = negative ? quint64(0) - quint64(int_) : quint64(int_);
+        QString t = QString::number(magnitude / 10000);
+        QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
+        while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+        if (!fraction.isEmpty()) t += QLatin1Char(',') + fraction;
+        return negative ? QLatin1Char('-') + t : t;
+    }
     case Kind::Double: return numberText(toDouble());
     case Kind::Date: return dateText(real_);
     case Kind::Text: return text_;

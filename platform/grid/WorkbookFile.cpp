@@ -3,6 +3,7 @@
 #include "grid/WorkbookFile.h"
 #include "grid/BlockCodec.h"
 #include "grid/FormatCodec.h"
+#include "sqlite/Sqlite.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -20,89 +21,33 @@ namespace grid {
 
 namespace {
 
+// A failure of ours, in the program's words.
 struct DbError {
     QString text;
 };
 
-class Db {
-public:
-    Db(const QString &path, int flags) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
-            QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sem memória");
-            sqlite3_close(db_);
-            db_ = nullptr;
-            throw DbError{msg};
-        }
-    }
-    ~Db() { close(); }
-    bool close() {
-        const bool ok = !db_ || sqlite3_close(db_) == SQLITE_OK;
-        db_ = nullptr;
-        return ok;
-    }
-    void exec(const char *sql) {
-        char *err = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            QString msg = QString::fromUtf8(err ? err : "erro");
-            sqlite3_free(err);
-            throw DbError{msg};
-        }
-    }
-    sqlite3 *handle() const { return db_; }
-    [[noreturn]] void fail() const { throw DbError{QString::fromUtf8(sqlite3_errmsg(db_))}; }
+using Db = sqlite::Connection;
+using Stmt = sqlite::Statement;
 
-private:
-    sqlite3 *db_ = nullptr;
-};
-
-class Stmt {
-public:
-    Stmt(Db &db, const char *sql) : db_(db) {
-        if (sqlite3_prepare_v2(db.handle(), sql, -1, &st_, nullptr) != SQLITE_OK) db.fail();
+// Why SQLite failed, in the program's words (SQLite's own texts are English).
+QString why(const sqlite::Error &e) {
+    if (e.diskFull()) return QStringLiteral("Não há espaço suficiente no disco");
+    if (e.busy()) return QStringLiteral("O arquivo está em uso por outro programa");
+    switch (e.primary()) {
+    case SQLITE_NOTADB: return QStringLiteral("Não é um arquivo de planilha");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("Sem permissão para abrir o arquivo, ou o arquivo está inacessível");
+    case SQLITE_READONLY: return QStringLiteral("O arquivo só pode ser lido");
+    case SQLITE_IOERR: return QStringLiteral("Erro de disco ao ler ou gravar o arquivo");
+    case SQLITE_NOMEM: return QStringLiteral("Memória insuficiente");
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR: // a table or column the format has is missing
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT: return QStringLiteral("Arquivo danificado");
+    default: return QStringLiteral("Erro do banco de dados da planilha (código %1)").arg(e.code());
     }
-    ~Stmt() { sqlite3_finalize(st_); }
-    Stmt &bind(int i, qint64 v) { return check(sqlite3_bind_int64(st_, i, v)); }
-    Stmt &bind(int i, int v) { return check(sqlite3_bind_int64(st_, i, v)); }
-    Stmt &bind(int i, double v) { return check(sqlite3_bind_double(st_, i, v)); }
-    Stmt &bind(int i, const QString &v) {
-        return check(sqlite3_bind_text16(st_, i, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT));
-    }
-    Stmt &bind(int i, const QByteArray &v) {
-        return check(sqlite3_bind_blob(st_, i, v.constData(), int(v.size()), SQLITE_TRANSIENT));
-    }
-    Stmt &bindNull(int i) { return check(sqlite3_bind_null(st_, i)); }
-    void run() {
-        if (sqlite3_step(st_) != SQLITE_DONE) db_.fail();
-        sqlite3_reset(st_);
-    }
-    bool next() {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) db_.fail();
-        return false;
-    }
-    int type(int i) const { return sqlite3_column_type(st_, i); }
-    qint64 integer(int i) const { return sqlite3_column_int64(st_, i); }
-    double real(int i) const { return sqlite3_column_double(st_, i); }
-    QString text(int i) const {
-        const void *p = sqlite3_column_text16(st_, i);
-        return QString(static_cast<const QChar *>(p), sqlite3_column_bytes16(st_, i) / 2);
-    }
-    const char *utf8(int i) const { return reinterpret_cast<const char *>(sqlite3_column_text(st_, i)); }
-    int bytes(int i) const { return sqlite3_column_bytes(st_, i); }
-    QByteArray blob(int i) const {
-        const void *p = sqlite3_column_blob(st_, i);
-        return QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(st_, i));
-    }
-
-private:
-    Stmt &check(int rc) {
-        if (rc != SQLITE_OK) db_.fail();
-        return *this;
-    }
-    Db &db_;
-    sqlite3_stmt *st_ = nullptr;
-};
+}
 
 const char *kSchema = R"(
 CREATE TABLE book(key TEXT PRIMARY KEY, value) WITHOUT ROWID;
@@ -162,27 +107,27 @@ QByteArray extraBytes(const CellExtra &x) {
 
 void writeBook(Db &db, const Workbook &book, bool dataOnly) {
     db.exec(kSchema);
-    Stmt bookSt(db, "INSERT INTO book(key, value) VALUES(?, ?)");
+    Stmt bookSt = db.prepare("INSERT INTO book(key, value) VALUES(?, ?)");
     bookSt.bind(1, QStringLiteral("activeSheet")).bind(2, book.activeSheet).run();
 
     // Styles once each, numbered in the file.
     std::unordered_map<styles::Id, qint64> fileIds;
-    Stmt styleSt(db, "INSERT INTO styles(id, data) VALUES(?, ?)");
+    Stmt styleSt = db.prepare("INSERT INTO styles(id, data) VALUES(?, ?)");
     auto styleOf = [&](styles::Id id) -> qint64 {
         if (dataOnly) id = styles::defaultCell();
         auto [it, fresh] = fileIds.try_emplace(id, qint64(fileIds.size()));
-        if (fresh) styleSt.bind(1, it->second).bind(2, encodeFormat(styles::get(id))).run();
+        if (fresh) styleSt.bind(1, it->second).bindBlob(2, encodeFormat(styles::get(id))).run();
         return it->second;
     };
 
-    Stmt sheetSt(db, "INSERT INTO sheets VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Stmt setSt(db, "INSERT INTO settings(sheet, key, value) VALUES(?, ?, ?)");
-    Stmt cellSt(db, "INSERT INTO cells(sheet, col, row, style, value) VALUES(?, ?, ?, ?, ?)");
-    Stmt extraSt(db, "INSERT INTO extras(sheet, col, row, data) VALUES(?, ?, ?, ?)");
-    Stmt lineSt(db, "INSERT INTO lines(sheet, axis, line, style, size) VALUES(?, ?, ?, ?, ?)");
-    Stmt spanSt(db, "INSERT INTO spans VALUES(?, ?, ?, ?, ?)");
-    Stmt breakSt(db, "INSERT INTO page_breaks VALUES(?, ?)");
-    Stmt selSt(db, "INSERT INTO selection VALUES(?, ?, ?, ?, ?, ?)");
+    Stmt sheetSt = db.prepare("INSERT INTO sheets VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Stmt setSt = db.prepare("INSERT INTO settings(sheet, key, value) VALUES(?, ?, ?)");
+    Stmt cellSt = db.prepare("INSERT INTO cells(sheet, col, row, style, value) VALUES(?, ?, ?, ?, ?)");
+    Stmt extraSt = db.prepare("INSERT INTO extras(sheet, col, row, data) VALUES(?, ?, ?, ?)");
+    Stmt lineSt = db.prepare("INSERT INTO lines(sheet, axis, line, style, size) VALUES(?, ?, ?, ?, ?)");
+    Stmt spanSt = db.prepare("INSERT INTO spans VALUES(?, ?, ?, ?, ?)");
+    Stmt breakSt = db.prepare("INSERT INTO page_breaks VALUES(?, ?)");
+    Stmt selSt = db.prepare("INSERT INTO selection VALUES(?, ?, ?, ?, ?, ?)");
     const Sheet fresh;
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
         const Sheet &s = book.sheets[i];
@@ -216,7 +161,7 @@ void writeBook(Db &db, const Workbook &book, bool dataOnly) {
             if (const CellExtra *x = s.extra(col, row)) {
                 CellExtra kept = dataOnly ? CellExtra{} : *x;
                 kept.formula = x->formula;
-                if (!kept.isEmpty()) extraSt.bind(1, n).bind(2, col).bind(3, row).bind(4, extraBytes(kept)).run();
+                if (!kept.isEmpty()) extraSt.bind(1, n).bind(2, col).bind(3, row).bindBlob(4, extraBytes(kept)).run();
             }
         });
         if (dataOnly) continue;
@@ -238,7 +183,7 @@ void writeBook(Db &db, const Workbook &book, bool dataOnly) {
     }
 }
 
-[[noreturn]] void damaged(const QString &why) { throw DbError{QStringLiteral("Arquivo danificado: %1").arg(why)}; }
+[[noreturn]] void damaged(const QString &what) { throw DbError{QStringLiteral("Arquivo danificado: %1").arg(what)}; }
 
 double size(double v) {
     if (!(v >= 0 && v <= 1e6)) damaged(QStringLiteral("tamanho de linha"));
@@ -247,19 +192,19 @@ double size(double v) {
 
 void readBook(Db &db, Workbook &book) {
     {
-        Stmt app(db, "PRAGMA application_id");
-        if (!app.next() || app.integer(0) != kFileApplicationId) throw DbError{QStringLiteral("Não é um arquivo de planilha")};
-        Stmt ver(db, "PRAGMA user_version");
-        if (!ver.next() || ver.integer(0) < 1 || ver.integer(0) > kFileSchemaVersion)
+        Stmt app = db.prepare("PRAGMA application_id");
+        if (!app.step() || app.columnInt64(0) != kFileApplicationId) throw DbError{QStringLiteral("Não é um arquivo de planilha")};
+        Stmt ver = db.prepare("PRAGMA user_version");
+        if (!ver.step() || ver.columnInt64(0) < 1 || ver.columnInt64(0) > kFileSchemaVersion)
             throw DbError{QStringLiteral("Versão de arquivo desconhecida")};
     }
     std::unordered_map<qint64, styles::Id> styleIds;
     {
-        Stmt st(db, "SELECT id, data FROM styles");
-        while (st.next()) {
-            auto f = decodeFormat(st.blob(1));
+        Stmt st = db.prepare("SELECT id, data FROM styles");
+        while (st.step()) {
+            auto f = decodeFormat(st.columnBlob(1));
             if (!f) damaged(QStringLiteral("estilo"));
-            styleIds[st.integer(0)] = styles::intern(*f);
+            styleIds[st.columnInt64(0)] = styles::intern(*f);
         }
     }
     auto style = [&](qint64 id) {
@@ -269,20 +214,20 @@ void readBook(Db &db, Workbook &book) {
     };
     book.sheets.clear();
     {
-        Stmt st(db, "SELECT num, name, max_cols, max_rows, active_col, active_row, default_style, "
+        Stmt st = db.prepare("SELECT num, name, max_cols, max_rows, active_col, active_row, default_style, "
                     "default_col_width, default_row_height FROM sheets ORDER BY num");
-        while (st.next()) {
-            if (st.integer(0) != qint64(book.sheets.size()) + 1) damaged(QStringLiteral("planilhas"));
-            const qint64 mc = st.integer(2), mr = st.integer(3);
+        while (st.step()) {
+            if (st.columnInt64(0) != qint64(book.sheets.size()) + 1) damaged(QStringLiteral("planilhas"));
+            const qint64 mc = st.columnInt64(2), mr = st.columnInt64(3);
             if (mc < 0 || mc > kMaxColsLimit || mr < 0 || mr > kMaxRowsLimit) damaged(QStringLiteral("dimensões"));
             Sheet &s = book.sheets.emplace_back();
-            s.name = st.text(1);
+            s.name = st.columnText(1);
             s.setMaxCols(int(mc));
             s.setMaxRows(int(mr));
-            s.activeCol = int(std::clamp<qint64>(st.integer(4), 0, kMaxColsLimit));
-            s.activeRow = int(std::clamp<qint64>(st.integer(5), 0, kMaxRowsLimit));
-            s.setLineFormats(style(st.integer(6)), {}, {});
-            s.setSizes(size(st.real(7)), size(st.real(8)), {}, {});
+            s.activeCol = int(std::clamp<qint64>(st.columnInt64(4), 0, kMaxColsLimit));
+            s.activeRow = int(std::clamp<qint64>(st.columnInt64(5), 0, kMaxRowsLimit));
+            s.setLineFormats(style(st.columnInt64(6)), {}, {});
+            s.setSizes(size(st.columnDouble(7)), size(st.columnDouble(8)), {}, {});
         }
     }
     if (book.sheets.empty()) damaged(QStringLiteral("sem planilhas"));
@@ -296,21 +241,21 @@ void readBook(Db &db, Workbook &book) {
             damaged(QStringLiteral("célula fora da planilha"));
     };
     {
-        Stmt st(db, "SELECT value FROM book WHERE key = 'activeSheet'");
-        book.activeSheet = st.next() ? int(std::clamp<qint64>(st.integer(0), 1, count)) : 1;
+        Stmt st = db.prepare("SELECT value FROM book WHERE key = 'activeSheet'");
+        book.activeSheet = st.step() ? int(std::clamp<qint64>(st.columnInt64(0), 1, count)) : 1;
     }
     {
-        Stmt st(db, "SELECT sheet, key, value FROM settings");
-        while (st.next()) {
-            Sheet &s = sheetOf(st.integer(0));
-            const QString key = st.text(1);
+        Stmt st = db.prepare("SELECT sheet, key, value FROM settings");
+        while (st.step()) {
+            Sheet &s = sheetOf(st.columnInt64(0));
+            const QString key = st.columnText(1);
             settingFields(
                 [&](const char *name, auto &value) {
                     if (key != QLatin1String(name)) return;
                     using T = std::decay_t<decltype(value)>;
-                    if constexpr (std::is_same_v<T, QString>) value = st.text(2);
-                    else if constexpr (std::is_same_v<T, double>) value = st.real(2);
-                    else value = T(st.integer(2));
+                    if constexpr (std::is_same_v<T, QString>) value = st.columnText(2);
+                    else if constexpr (std::is_same_v<T, double>) value = st.columnDouble(2);
+                    else value = T(st.columnInt64(2));
                 },
                 s.look, s.print);
         }
@@ -319,36 +264,36 @@ void readBook(Db &db, Workbook &book) {
                 damaged(QStringLiteral("configuração da planilha"));
     }
     {
-        Stmt st(db, "SELECT sheet, col, row, style, value FROM cells");
+        Stmt st = db.prepare("SELECT sheet, col, row, style, value FROM cells");
         qint64 lastFileStyle = -1;
         styles::Id lastStyle = 0;
-        while (st.next()) {
-            Sheet &s = sheetOf(st.integer(0));
-            const qint64 col = st.integer(1), row = st.integer(2);
+        while (st.step()) {
+            Sheet &s = sheetOf(st.columnInt64(0));
+            const qint64 col = st.columnInt64(1), row = st.columnInt64(2);
             checkCell(s, col, row);
-            const qint64 fileStyle = st.integer(3);
+            const qint64 fileStyle = st.columnInt64(3);
             if (fileStyle != lastFileStyle) { // cells come in runs of one style
                 lastStyle = style(fileStyle);
                 lastFileStyle = fileStyle;
             }
-            switch (st.type(4)) {
+            switch (st.columnType(4)) {
             case SQLITE_NULL: s.loadCell(int(col), int(row), lastStyle, ContentKind::Empty, 0, nullptr, 0); break;
             case SQLITE_INTEGER:
-            case SQLITE_FLOAT: s.loadCell(int(col), int(row), lastStyle, ContentKind::Number, st.real(4), nullptr, 0); break;
+            case SQLITE_FLOAT: s.loadCell(int(col), int(row), lastStyle, ContentKind::Number, st.columnDouble(4), nullptr, 0); break;
             default: {
-                const char *text = st.utf8(4);
-                s.loadCell(int(col), int(row), lastStyle, ContentKind::Text, 0, text, st.bytes(4));
+                const char *text = st.columnUtf8(4);
+                s.loadCell(int(col), int(row), lastStyle, ContentKind::Text, 0, text, st.columnBytes(4));
             }
             }
         }
     }
     {
-        Stmt st(db, "SELECT sheet, col, row, data FROM extras");
-        while (st.next()) {
-            Sheet &s = sheetOf(st.integer(0));
-            const qint64 col = st.integer(1), row = st.integer(2);
+        Stmt st = db.prepare("SELECT sheet, col, row, data FROM extras");
+        while (st.step()) {
+            Sheet &s = sheetOf(st.columnInt64(0));
+            const qint64 col = st.columnInt64(1), row = st.columnInt64(2);
             checkCell(s, col, row);
-            const QByteArray bytes = st.blob(3);
+            const QByteArray bytes = st.columnBlob(3);
             QDataStream d(bytes);
             d.setVersion(QDataStream::Qt_6_0);
             CellExtra x;
@@ -360,19 +305,19 @@ void readBook(Db &db, Workbook &book) {
     {
         std::vector<std::map<int, styles::Id>> cf(book.sheets.size()), rf(book.sheets.size());
         std::vector<std::map<int, double>> cw(book.sheets.size()), rh(book.sheets.size());
-        Stmt st(db, "SELECT sheet, axis, line, style, size FROM lines");
-        while (st.next()) {
-            const Sheet &s = sheetOf(st.integer(0));
-            const std::size_t i = std::size_t(st.integer(0) - 1);
-            const QString axis = st.text(1);
-            const qint64 line = st.integer(2);
+        Stmt st = db.prepare("SELECT sheet, axis, line, style, size FROM lines");
+        while (st.step()) {
+            const Sheet &s = sheetOf(st.columnInt64(0));
+            const std::size_t i = std::size_t(st.columnInt64(0) - 1);
+            const QString axis = st.columnText(1);
+            const qint64 line = st.columnInt64(2);
             const bool col = axis.startsWith(QLatin1Char('c'));
             if (col ? (line < 0 || line > s.maxCols()) : !(line == kHeader2 || (line >= 0 && line <= s.maxRows())))
                 damaged(QStringLiteral("linha fora da planilha"));
-            if (axis == QLatin1String("cf")) cf[i][int(line)] = style(st.integer(3));
-            else if (axis == QLatin1String("rf")) rf[i][int(line)] = style(st.integer(3));
-            else if (axis == QLatin1String("cw")) cw[i][int(line)] = size(st.real(4));
-            else if (axis == QLatin1String("rh")) rh[i][int(line)] = size(st.real(4));
+            if (axis == QLatin1String("cf")) cf[i][int(line)] = style(st.columnInt64(3));
+            else if (axis == QLatin1String("rf")) rf[i][int(line)] = style(st.columnInt64(3));
+            else if (axis == QLatin1String("cw")) cw[i][int(line)] = size(st.columnDouble(4));
+            else if (axis == QLatin1String("rh")) rh[i][int(line)] = size(st.columnDouble(4));
             else damaged(QStringLiteral("linha"));
         }
         for (std::size_t i = 0; i < book.sheets.size(); ++i) {
@@ -385,24 +330,24 @@ void readBook(Db &db, Workbook &book) {
         }
     }
     {
-        Stmt st(db, "SELECT sheet, col, row, ncols, nrows FROM spans");
-        while (st.next()) {
-            Sheet &s = sheetOf(st.integer(0));
-            checkCell(s, st.integer(1), st.integer(2));
-            if (st.integer(3) < 1 || st.integer(4) < 1 || st.integer(3) > kMaxColsLimit || st.integer(4) > kMaxRowsLimit)
+        Stmt st = db.prepare("SELECT sheet, col, row, ncols, nrows FROM spans");
+        while (st.step()) {
+            Sheet &s = sheetOf(st.columnInt64(0));
+            checkCell(s, st.columnInt64(1), st.columnInt64(2));
+            if (st.columnInt64(3) < 1 || st.columnInt64(4) < 1 || st.columnInt64(3) > kMaxColsLimit || st.columnInt64(4) > kMaxRowsLimit)
                 damaged(QStringLiteral("junção"));
-            s.addSpan({int(st.integer(1)), int(st.integer(2)), int(st.integer(3)), int(st.integer(4))});
+            s.addSpan({int(st.columnInt64(1)), int(st.columnInt64(2)), int(st.columnInt64(3)), int(st.columnInt64(4))});
         }
     }
     {
-        Stmt st(db, "SELECT sheet, row FROM page_breaks");
-        while (st.next()) sheetOf(st.integer(0)).rowPageBreaks.insert(int(st.integer(1)));
+        Stmt st = db.prepare("SELECT sheet, row FROM page_breaks");
+        while (st.step()) sheetOf(st.columnInt64(0)).rowPageBreaks.insert(int(st.columnInt64(1)));
     }
     {
-        Stmt st(db, "SELECT sheet, col, row, col2, row2 FROM selection ORDER BY sheet, idx");
-        while (st.next())
-            sheetOf(st.integer(0)).selection.push_back(
-                {int(st.integer(1)), int(st.integer(2)), int(st.integer(3)), int(st.integer(4))});
+        Stmt st = db.prepare("SELECT sheet, col, row, col2, row2 FROM selection ORDER BY sheet, idx");
+        while (st.step())
+            sheetOf(st.columnInt64(0)).selection.push_back(
+                {int(st.columnInt64(1)), int(st.columnInt64(2)), int(st.columnInt64(3)), int(st.columnInt64(4))});
     }
 }
 
@@ -425,21 +370,24 @@ bool placeFile(const QString &temp, const QString &path) {
 
 FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly) {
     const QFileInfo target(path);
+    if (target.isDir()) return {false, QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path)};
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return {false, QStringLiteral("A pasta %1 não existe").arg(target.absolutePath())};
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     temp.setAutoRemove(true);
-    if (!temp.open()) return {false, QStringLiteral("Não foi possível gravar em %1").arg(target.absolutePath())};
+    if (!temp.open()) return {false, QStringLiteral("Não foi possível gravar na pasta %1").arg(target.absolutePath())};
     temp.close();
     try {
         Db db(temp.fileName(), SQLITE_OPEN_READWRITE);
         db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
         db.exec(("PRAGMA application_id=" + std::to_string(kFileApplicationId) +
                  "; PRAGMA user_version=" + std::to_string(kFileSchemaVersion) + ";").c_str());
-        db.exec("BEGIN");
+        sqlite::Transaction tx(db);
         writeBook(db, book, dataOnly);
-        db.exec("COMMIT");
-        if (!db.close()) throw DbError{QStringLiteral("falha ao fechar")};
-    } catch (const DbError &e) {
-        return {false, QStringLiteral("Falha ao gravar %1: %2").arg(path, e.text)};
+        tx.commit();
+        db.close();
+    } catch (const sqlite::Error &e) {
+        return {false, QStringLiteral("Falha ao gravar %1: %2").arg(path, why(e))};
     }
     if (!placeFile(temp.fileName(), path)) return {false, QStringLiteral("Falha ao gravar %1").arg(path)};
     temp.setAutoRemove(false); // renamed away
@@ -447,15 +395,20 @@ FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly
 }
 
 FileResult loadWorkbook(const QString &path, Workbook &out) {
-    if (!QFileInfo(path).isFile()) return {false, QStringLiteral("Arquivo não encontrado: %1").arg(path)};
+    const QFileInfo info(path);
+    if (info.isDir()) return {false, QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path)};
+    if (!info.exists()) return {false, QStringLiteral("Arquivo não encontrado: %1").arg(path)};
+    if (!info.isFile()) return {false, QStringLiteral("%1 não é um arquivo comum").arg(path)};
     Workbook book;
     try {
         Db db(path, SQLITE_OPEN_READONLY);
-        db.exec("BEGIN");
+        sqlite::Transaction tx(db); // one consistent read of the whole file
         readBook(db, book);
-        db.exec("COMMIT");
+        tx.commit();
     } catch (const DbError &e) {
         return {false, e.text};
+    } catch (const sqlite::Error &e) {
+        return {false, why(e)};
     } catch (const Error &e) {
         return {false, e.text()};
     }

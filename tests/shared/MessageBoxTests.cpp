@@ -229,7 +229,8 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
 
             EXPECT_EQ(responde(h, n, Qt::Key_Escape), Resposta[botoes.last()]) << qPrintable(onde);
         }
-        EXPECT_EQ(vistas, editor ? 59 : 18);
+        // The editor's 59 rows and its two failed-save messages (70 configuration, 71 workbook).
+        EXPECT_EQ(vistas, editor ? 61 : 18);
     }
 }
 

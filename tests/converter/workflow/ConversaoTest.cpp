@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace workflow;
 using catalogo::Banco;
@@ -414,12 +415,14 @@ TEST_F(Frame, RowsThatCouldNotBeWrittenAreCountedAndListed)
     EXPECT_EQ(f.tabela, "Eventos");
     EXPECT_EQ(f.chave, "Código=3");
     EXPECT_EQ(f.numero, dao::ErrDuplicateKey);
+    EXPECT_EQ(f.codigoSqlite, SQLITE_CONSTRAINT_PRIMARYKEY); // the engine's own code, kept for whoever reads the log
     ASSERT_EQ(mensagens.size(), 2u);
     EXPECT_EQ(mensagens[1].first, 6);
     EXPECT_TRUE(mensagens[1].second.startsWith("1 linha(s) não gravada(s)")) << mensagens[1].second.toStdString();
     const QString log = QString::fromUtf8(base::readFile(ArquivoFalhas()));
     EXPECT_TRUE(log.contains("ConverteBancos")) << log.toStdString();
     EXPECT_TRUE(log.contains("Tabela Eventos; chave Código=3; Update: erro 3022")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("(código SQLite %1)").arg(SQLITE_CONSTRAINT_PRIMARYKEY))) << log.toStdString();
 
     // A run without failures drops the earlier list.
     aoInformar = nullptr;

@@ -3,8 +3,11 @@
 #include "DbTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -14,27 +17,11 @@ using dbtest::field;
 
 namespace {
 
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.Number();
-    }
-    return 0;
-}
+using dbtest::errorOf;
 
-// A small database with one table "Empresas" (Código, Nome) and n rows.
 QString makeDatabase(const testsupport::TempDir &dir, const QString &name, int n)
 {
-    const QString path = dir.file(name);
-    Database db = CreateDatabase(path);
-    db.CreateTable(dbtest::table("Empresas", {field("Código", DataType::Long), field("Nome", DataType::Text, 40),
-                                              field("Data", DataType::Date), field("Obs", DataType::Memo)}, 1));
-    Recordset rs = db.OpenRecordset("Empresas");
-    for (int i = 1; i <= n; ++i) addRow(rs, {i, QStringLiteral("Empresa %1").arg(i), Variant::date(18294 + i), "m\nn"});
-    db.Close();
-    return path;
+    return dbtest::makeDatabase(dir.file(name), n);
 }
 
 TEST(DatabaseOpen, ErrorsOfOpening)
@@ -127,6 +114,32 @@ TEST(DatabaseOpen, SharedWriteStoresEachUpdateAtOnce)
     EXPECT_FALSE(other.NoMatch());
 }
 
+TEST(DatabaseOpen, AWriteMetByAReaderIsLockedNotUnopenable)
+{
+    testsupport::TempDir dir;
+    const QString path = makeDatabase(dir, "BarraQO-S8.Mdb", 3);
+    Database reader = OpenDatabase(path, OpenMode::SharedWrite);
+    Recordset walk = reader.OpenRecordset("Empresas"); // its walk keeps a read going
+    Database writer = OpenDatabase(path, OpenMode::SharedWrite);
+    Recordset rs = writer.OpenRecordset("Empresas");
+    try {
+        addRow(rs, {9, "Nove"});
+        ADD_FAILURE() << "written under a reader";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.Number(), ErrLocked) << e.Description().toStdString();
+        EXPECT_EQ(e.SqliteCode() & 0xff, SQLITE_BUSY);
+    }
+    // Opening it exclusively is another matter: the file is in use.
+    try {
+        OpenDatabase(path, OpenMode::Exclusive);
+        ADD_FAILURE() << "opened exclusively";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.Number(), ErrCannotOpenFile);
+    }
+    walk.Close();
+    addRow(rs, {9, "Nove"}); // once the reader is done, the write goes through
+}
+
 TEST(DatabaseOpen, ClosingADatabaseClosesItsRecordsets)
 {
     testsupport::TempDir dir;
@@ -178,6 +191,8 @@ TEST(DatabaseCompact, TheCopyKeepsEveryRowAndIsNoLarger)
     EXPECT_TRUE(rb.Eof());
     EXPECT_EQ(rows, 1000);
     EXPECT_EQ(b.Table("Empresas").fields.size(), 4u);
+    a.Close();
+    b.Close();
     // Failures leave the destination alone, and tell.
     EXPECT_EQ(errorOf([&] { CompactDatabase(d, r); }), ErrDatabaseExists);
     EXPECT_EQ(errorOf([&] { CompactDatabase(dir.file("Falta.Mdb"), dir.file("Z.Mdb")); }), ErrFileNotFound);
@@ -185,6 +200,40 @@ TEST(DatabaseCompact, TheCopyKeepsEveryRowAndIsNoLarger)
     Database busy = OpenDatabase(d, OpenMode::Exclusive);
     EXPECT_EQ(errorOf([&] { CompactDatabase(d, dir.file("Y.Mdb")); }), ErrCannotOpenFile);
     EXPECT_FALSE(QFile::exists(dir.file("Y.Mdb")));
+}
+
+TEST(DatabaseCompact, AFullDiskIsReportedAsSuchAndTheSourceStaysIntact)
+{
+    testsupport::TempDir dir;
+    const QString d = makeDatabase(dir, "Qo-RH-LAN.Mdb", 3000);
+    QFile in(d);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray source = in.readAll();
+    in.close();
+    // The disk "fills up" during the copy: writes past 32 KiB fail.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 32 * 1024;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    int number = 0;
+    QString description;
+    try {
+        CompactDatabase(d, dir.file("Qo-RH-LAN-R.Mdb"));
+    } catch (const Error &e) {
+        number = e.Number();
+        description = e.Description();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(number, ErrDiskFull) << description.toStdString();
+    EXPECT_FALSE(description.contains("danificado")) << description.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Qo-RH-LAN.Mdb"}) << "no partial copy left";
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), source);
+    Database db = OpenDatabase(d, OpenMode::Shared);
+    EXPECT_FALSE(db.OpenRecordset("Empresas").Eof());
 }
 
 TEST(DatabaseStorage, AnySqliteToolReadsTypesAndDayNumbers)
@@ -228,7 +277,14 @@ TEST(DatabaseStorage, AnySqliteToolReadsTypesAndDayNumbers)
     EXPECT_EQ(t.indexes[0].fields, std::vector<int>({0, 1}));
     EXPECT_EQ(t.indexes[1].name, "CodAMI");
     EXPECT_EQ(t.indexes[1].fields, std::vector<int>({1, 0}));
-    EXPECT_TRUE(t.fields[0].required);
+    // A key field is not "required" unless declared so; the file still refuses it Null, also
+    // to other tools.
+    EXPECT_FALSE(t.fields[0].required);
+    ASSERT_EQ(sqlite3_open_v2(dir.file("T.Mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_extended_result_codes(raw, 1);
+    EXPECT_EQ(sqlite3_exec(raw, "INSERT INTO \"Férias\" (\"AnoMês\") VALUES ('201902')", nullptr, nullptr, nullptr),
+              SQLITE_CONSTRAINT_CHECK);
+    sqlite3_close(raw);
     EXPECT_EQ(t.fields[6].defaultValue, Variant(short(3)));
 }
 
@@ -244,6 +300,55 @@ TEST(DatabaseStorage, NamesWithQuotesAndAccentsAreIdentifiersNotSql)
     rs.Seek("=", 1);
     EXPECT_EQ(rs.Value("nome'").toString(), "O'Brien \"x\"");
     EXPECT_EQ(db.TableNames(), QStringList({odd}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DatabaseStorage, CurrencyKeepsEveryDigitAsTenThousandthsInAnInteger)
+{
+    testsupport::TempDir dir;
+    {
+        Database db = CreateDatabase(dir.file("M.Mdb"));
+        db.CreateTable(dbtest::table("Valores", {field("Código", DataType::Long),
+                                                 field("Moeda", DataType::Currency, 0, false, Variant::currency(1.5))},
+                                     1));
+        Recordset rs = db.OpenRecordset("Valores");
+        // Texts and whole numbers arrive exactly; the last digits are those a double drops.
+        addRow(rs, {1, "922337203685477,5807"});
+        addRow(rs, {2, "-922337203685477.5808"});
+        addRow(rs, {3, "12345678901234,56785"}); // half to even at the fifth decimal: stays ...5678
+        addRow(rs, {4, 2147483647});
+        rs.AddNew();
+        rs.SetValue("Código", 5);
+        EXPECT_EQ(errorOf([&] { rs.SetValue("Moeda", "922337203685477,5808"); }), ErrNumericOverflow);
+        rs.Update(); // the default
+        db.Close();
+    }
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("M.Mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT typeof(\"Moeda\"), \"Moeda\" FROM \"Valores\" ORDER BY \"Código\"", -1, &st, nullptr);
+    std::vector<qint64> stored;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "integer");
+        stored.push_back(sqlite3_column_int64(st, 1));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    EXPECT_EQ(stored, (std::vector<qint64>{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                                           123456789012345678, 21474836470000, 15000}));
+
+    Database db = OpenDatabase(dir.file("M.Mdb"), OpenMode::Shared);
+    Recordset rs = db.OpenRecordset("Valores");
+    rs.SetIndex("PrimaryKey");
+    const char *texts[] = {"922337203685477,5807", "-922337203685477,5808", "12345678901234,5678", "2147483647", "1,5"};
+    for (int i = 0; i < 5; ++i, rs.MoveNext()) {
+        EXPECT_EQ(rs.Value("Moeda").currencyScaledValue(), stored[size_t(i)]);
+        EXPECT_EQ(rs.Value("Moeda").toString(), texts[i]);
+    }
+    EXPECT_EQ(db.Table("Valores").fields[1].defaultValue, Variant::currency(1.5));
 }
 
 } // namespace

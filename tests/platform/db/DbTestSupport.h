@@ -5,6 +5,7 @@
 #include "db/Database.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -42,6 +43,30 @@ inline void addRow(dao::Recordset &rs, std::initializer_list<dao::Variant> value
     int i = 0;
     for (const dao::Variant &v : values) rs.Fields(i++).SetValue(v);
     rs.Update();
+}
+
+// A small database at path with one table "Empresas" (Código, Nome, Data, Obs) and n rows.
+inline QString makeDatabase(const QString &path, int n)
+{
+    dao::Database db = dao::CreateDatabase(path);
+    db.CreateTable(table("Empresas", {field("Código", dao::DataType::Long), field("Nome", dao::DataType::Text, 40),
+                                      field("Data", dao::DataType::Date), field("Obs", dao::DataType::Memo)}, 1));
+    dao::Recordset rs = db.OpenRecordset("Empresas");
+    for (int i = 1; i <= n; ++i)
+        addRow(rs, {i, QStringLiteral("Empresa %1").arg(i), dao::Variant::date(18294 + i), "m\nn"});
+    db.Close();
+    return path;
+}
+
+// Sets an error's number aside: 0 when f raised none.
+inline int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const dao::Error &e) {
+        return e.Number();
+    }
+    return 0;
 }
 
 } // namespace dbtest

@@ -38,13 +38,14 @@ QString exportText(const Variant &v)
     case Variant::Kind::Double: return QString::asprintf("%.16g", v.toDouble());
     case Variant::Kind::Currency: return QString::asprintf("%.4f", v.toDouble());
     case Variant::Kind::Date: {
+        // Before 30 December 1899 the whole part counts days back and the fraction is still the time.
         const double d = v.toDouble();
-        const qint64 day = qint64(std::floor(d));
-        const int secs = int(std::lround((d - day) * 86400));
+        const qint64 day = qint64(d < 0 ? std::trunc(d) : std::floor(d));
+        const int secs = int(std::lround(std::fabs(d - double(day)) * 86400));
         return QDate(1899, 12, 30).addDays(day).toString("yyyy-MM-dd") +
                QString::asprintf(" %02d:%02d:%02d", secs / 3600, secs / 60 % 60, secs % 60);
     }
-    case Variant::Kind::Binary: return QString::fromLatin1(v.toBytes().toHex());
+    case Variant::Kind::Binary: return QString::fromLatin1(v.toBytes().toHex().toUpper());
     default: return v.toString();
     }
 }
@@ -67,14 +68,29 @@ TEST(JetReader, EveryTableMatchesMdbExport)
     if (QStandardPaths::findExecutable("mdb-export").isEmpty()) GTEST_SKIP() << "mdb-export is not installed";
     testsupport::TempDir dir;
     int tablesChecked = 0;
-    for (const char *file : {"testV1997.mdb", "indexTestV2000.mdb", "testUnicodeCompV2003.mdb"}) {
+    // mdb-export cannot format dates before 1900: for these the fixtures' README gives what
+    // Access shows (file, table, field, the values in stored order).
+    struct Known {
+        const char *file, *table;
+        int field;
+        QStringList values;
+    };
+    const Known known[] = {{"oldDatesV2007.accdb", "Table1", 1,
+                            {"1582-10-15 00:00:00", "1582-10-14 00:00:00", "1492-01-10 00:00:00", "1392-01-10 00:00:00"}}};
+    for (const char *file : {"testV1997.mdb", "indexTestV2000.mdb", "testUnicodeCompV2003.mdb", "test2V2003.mdb",
+                             "overflowTestV2000.mdb", "oldDatesV2007.accdb"}) {
         const QString name = QString::fromLatin1(file);
         const QString path = jetFixture(dir, name);
         Database db = OpenDatabase(path, OpenMode::Shared);
         EXPECT_TRUE(db.IsJet());
         for (const QString &table : db.TableNames()) {
             SCOPED_TRACE((name + " " + table).toStdString());
-            const QList<QStringList> expected = mdbExport(path, table);
+            QList<QStringList> expected = mdbExport(path, table);
+            for (const Known &k : known) {
+                if (name != QLatin1String(k.file) || table != QLatin1String(k.table)) continue;
+                ASSERT_EQ(expected.size(), k.values.size());
+                for (int r = 0; r < expected.size(); ++r) expected[r][k.field] = k.values[r];
+            }
             Recordset rs = db.OpenRecordset(table); // no index: stored order, as mdb-export reads
             int row = 0;
             for (; !rs.Eof(); rs.MoveNext(), ++row) {
@@ -87,7 +103,7 @@ TEST(JetReader, EveryTableMatchesMdbExport)
             ++tablesChecked;
         }
     }
-    EXPECT_EQ(tablesChecked, 8);
+    EXPECT_EQ(tablesChecked, 11);
 }
 
 TEST(JetReader, TypesSizesAndValuesOfAJet3Table)
@@ -100,6 +116,16 @@ TEST(JetReader, TypesSizesAndValuesOfAJet3Table)
     for (int i = 0; i < 9; ++i) EXPECT_EQ(int(rs.Fields(i).Type()), types[i]) << i;
     EXPECT_EQ(rs.Fields("A").Size(), 50);
     EXPECT_EQ(rs.Fields("B").Size(), 100);
+    // Defaults as Access keeps them (the numbers' 0), none for the texts and the date; no field
+    // of this file is required.
+    const Variant defaults[] = {Variant(), Variant(), Variant::byte(0), Variant(short(0)), Variant(0), Variant(0.0),
+                                Variant(), Variant::currency(0), Variant()};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(rs.Fields(i).DefaultValue(), defaults[i]) << i;
+        EXPECT_FALSE(rs.Fields(i).Required()) << i;
+    }
+    // A default that is an expression gives no value.
+    EXPECT_TRUE(db.OpenRecordset("Table4").Fields("data").DefaultValue().isNull());
     rs.SetIndex("PrimaryKey");
     rs.Seek("=", "abcdefg");
     ASSERT_FALSE(rs.NoMatch());

@@ -249,23 +249,32 @@ TEST_F(FileTest, BadFilesAreRefusedAndTheWorkbookStays) {
     sqlite3_exec(foreignDb, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr);
     sqlite3_close(foreignDb);
 
+    QDir().mkdir(dir.file(QStringLiteral("pasta.QS8")));
+
+    // Each failure says why in the program's words; no text of the storage engine shows through.
     struct Case {
         const char *what;
         QString path;
+        const char *reason;
     } cases[] = {
-        {"missing file", dir.file(QStringLiteral("none.QS8"))},
-        {"text file", writeBytes(QStringLiteral("text.QS8"), "not a workbook\r\n")},
-        {"empty file", writeBytes(QStringLiteral("empty.QS8"), QByteArray())},
-        {"another program's SQLite file", foreign},
-        {"truncated and overwritten", writeBytes(QStringLiteral("cut.QS8"), truncated)},
-        {"newer schema", sqlOn(QStringLiteral("newer.QS8"), "PRAGMA user_version = 99")},
-        {"cell far outside its sheet", sqlOn(QStringLiteral("far.QS8"), "UPDATE cells SET col = 2000000000 WHERE rowid = 1")},
-        {"style that does not exist", sqlOn(QStringLiteral("style.QS8"), "UPDATE cells SET style = 999 WHERE rowid = 1")},
-        {"damaged style record", sqlOn(QStringLiteral("blob.QS8"), "UPDATE styles SET data = x'0102'")},
-        {"negative row height", sqlOn(QStringLiteral("size.QS8"), "UPDATE lines SET size = -4 WHERE axis = 'rh'")},
-        {"three column-header rows", sqlOn(QStringLiteral("hdr.QS8"), "UPDATE settings SET value = 3 WHERE key = 'look.colHeaderRows'")},
-        {"no sheets", sqlOn(QStringLiteral("nosheet.QS8"), "DELETE FROM sheets")},
-        {"missing table", sqlOn(QStringLiteral("notable.QS8"), "DROP TABLE spans")},
+        {"missing file", dir.file(QStringLiteral("none.QS8")), "Arquivo não encontrado"},
+        {"a folder", dir.file(QStringLiteral("pasta.QS8")), "é uma pasta, não um arquivo de planilha"},
+        {"text file", writeBytes(QStringLiteral("text.QS8"), "not a workbook\r\n"), "Não é um arquivo de planilha"},
+        {"empty file", writeBytes(QStringLiteral("empty.QS8"), QByteArray()), "Não é um arquivo de planilha"},
+        {"another program's SQLite file", foreign, "Não é um arquivo de planilha"},
+        {"truncated and overwritten", writeBytes(QStringLiteral("cut.QS8"), truncated), "Arquivo danificado"},
+        {"newer schema", sqlOn(QStringLiteral("newer.QS8"), "PRAGMA user_version = 99"), "Versão de arquivo desconhecida"},
+        {"cell far outside its sheet", sqlOn(QStringLiteral("far.QS8"), "UPDATE cells SET col = 2000000000 WHERE rowid = 1"),
+         "Arquivo danificado"},
+        {"style that does not exist", sqlOn(QStringLiteral("style.QS8"), "UPDATE cells SET style = 999 WHERE rowid = 1"),
+         "Arquivo danificado"},
+        {"damaged style record", sqlOn(QStringLiteral("blob.QS8"), "UPDATE styles SET data = x'0102'"), "Arquivo danificado"},
+        {"negative row height", sqlOn(QStringLiteral("size.QS8"), "UPDATE lines SET size = -4 WHERE axis = 'rh'"),
+         "Arquivo danificado"},
+        {"three column-header rows",
+         sqlOn(QStringLiteral("hdr.QS8"), "UPDATE settings SET value = 3 WHERE key = 'look.colHeaderRows'"), "Arquivo danificado"},
+        {"no sheets", sqlOn(QStringLiteral("nosheet.QS8"), "DELETE FROM sheets"), "Arquivo danificado"},
+        {"missing table", sqlOn(QStringLiteral("notable.QS8"), "DROP TABLE spans"), "Arquivo danificado"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,7 +285,10 @@ TEST_F(FileTest, BadFilesAreRefusedAndTheWorkbookStays) {
         s.SetText(QStringLiteral("kept"));
         const Workbook before = s.workbook();
         EXPECT_FALSE(s.LoadFromFile(c.path));
-        EXPECT_FALSE(s.LastFileError().isEmpty());
+        const QString why = s.LastFileError();
+        EXPECT_TRUE(why.startsWith(QString::fromUtf8(c.reason)) || why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
+        for (const char *english : {"database", "malformed", "no such", "is not a"})
+            EXPECT_FALSE(why.contains(QLatin1String(english), Qt::CaseInsensitive)) << why.toStdString();
         EXPECT_TRUE(s.workbook() == before);
     }
 }
