@@ -16,6 +16,8 @@ Color colorFromRgb(int red, int green, int blue) {
 }
 
 std::uint32_t rgbFromColor(Color c) {
+    // plain colours by their bits: a file can be written with no GUI application running
+    if (!ui::isSystemColor(long(c))) return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
     const QColor q = ui::toQColor(long(c));
     return (std::uint32_t(q.red()) << 16) | (std::uint32_t(q.green()) << 8) | std::uint32_t(q.blue());
 }

@@ -21,6 +21,7 @@
 #include <QXmlStreamReader>
 #include <orcus/exception.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <QHashFunctions>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <orcus/spreadsheet/import_interface_view.hpp>
 
@@ -275,9 +276,16 @@ struct CellRec {
     std::int32_t col, row; // 0-based, as orcus gives them
     std::uint32_t xf;
     Kind kind;
-    std::uint32_t str; // string index (shared or sheet-local)
-    double num;
+    union {
+        std::uint32_t str; // string index (shared or sheet-local)
+        double num;
+    };
+    CellRec(std::int32_t c, std::int32_t r, std::uint32_t x, Kind k, std::uint32_t s, double n)
+        : col(c), row(r), xf(x), kind(k), num(n) {
+        if (k != Kind::Number) str = s;
+    }
 };
+static_assert(sizeof(CellRec) == 24);
 
 struct FormulaRec {
     std::int32_t col, row;
@@ -604,6 +612,33 @@ private:
     QXmlStreamReader r_;
 };
 
+// The package's parts, checked once; small ones are kept inflated, large ones (the cell data of
+// big sheets) are inflated again when asked for, so they are not held twice beside orcus's own.
+// Names are looked up case-insensitively, as OOXML part names are.
+class Parts {
+public:
+    static constexpr qsizetype kKeep = 4 << 20;
+    explicit Parts(ZipPackage &zip) : zip_(zip) {}
+    void add(const QString &name, QByteArray data) {
+        order_.push_back(name);
+        if (data.size() <= kKeep) data_.emplace(name.toLower(), std::move(data));
+    }
+    bool read(const QString &name, QByteArray &out) const {
+        auto it = data_.find(name.toLower());
+        if (it != data_.end()) {
+            out = it->second; // shared, not copied
+            return true;
+        }
+        return zip_.read(name, out);
+    }
+    const std::vector<QString> &names() const { return order_; }
+
+private:
+    ZipPackage &zip_;
+    std::vector<QString> order_;
+    std::unordered_map<QString, QByteArray> data_;
+};
+
 QString resolveTarget(const QString &base, const QString &target) {
     if (target.startsWith(QLatin1Char('/'))) return QDir::cleanPath(target.mid(1));
     const QString folder = base.left(base.lastIndexOf(QLatin1Char('/')) + 1);
@@ -616,7 +651,7 @@ QString relsOf(const QString &part) {
 }
 
 // Id -> (type, resolved target) of a part's relationships.
-std::map<QString, std::pair<QString, QString>> relationships(ZipPackage &zip, const QString &part) {
+std::map<QString, std::pair<QString, QString>> relationships(const Parts &zip, const QString &part) {
     std::map<QString, std::pair<QString, QString>> out;
     QByteArray xml;
     if (!zip.read(relsOf(part), xml)) return out;
@@ -639,89 +674,6 @@ std::optional<double> number(const QString &s) {
     const double v = s.toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
 }
-
-void readSheetPart(ZipPackage &zip, const QString &part, SheetExtras &x) {
-    QByteArray xml;
-    if (!zip.read(part, xml)) return;
-    // sheetFormatPr stands before the cells, page setup after them: only those ends are read
-    const qsizetype dataStart = xml.indexOf("<sheetData");
-    const qsizetype dataEnd = xml.lastIndexOf("</sheetData>");
-    auto scan = [&](const QByteArray &piece) {
-        PartReader r(piece);
-        while (r.next()) {
-                const QStringView n = r.name();
-                if (n == QLatin1String("sheetFormatPr")) {
-                    x.defaultRowHeight = number(r.attr("defaultRowHeight"));
-                    x.defaultColWidth = number(r.attr("defaultColWidth"));
-                } else if (n == QLatin1String("pageSetUpPr")) {
-                    x.fitToPage = r.attr("fitToPage") == QLatin1String("1") || r.attr("fitToPage") == QLatin1String("true");
-                } else if (n == QLatin1String("pageMargins")) {
-                    x.marginLeft = number(r.attr("left"));
-                    x.marginRight = number(r.attr("right"));
-                    x.marginTop = number(r.attr("top"));
-                    x.marginBottom = number(r.attr("bottom"));
-                } else if (n == QLatin1String("pageSetup")) {
-                    const QString o = r.attr("orientation");
-                    x.orientation = o == QLatin1String("landscape") ? 2 : o == QLatin1String("portrait") ? 1 : 0;
-                    if (auto v = number(r.attr("scale"))) x.scale = int(*v);
-                    if (auto v = number(r.attr("fitToWidth"))) x.fitWidth = int(*v);
-                    if (auto v = number(r.attr("fitToHeight"))) x.fitHeight = int(*v);
-                } else if (n == QLatin1String("oddHeader")) {
-                    x.header = r.text();
-                } else if (n == QLatin1String("oddFooter")) {
-                    x.footer = r.text();
-                }
-        }
-    };
-    if (dataStart < 0) return;
-    scan(xml.left(dataStart)); // ends inside the root element: the reader stops there
-    const qsizetype tail = dataEnd >= 0 ? dataEnd + 12 : xml.indexOf('>', dataStart) + 1;
-    if (tail > 0) scan(QByteArrayLiteral("<t>") + xml.mid(tail));
-}
-
-void readComments(ZipPackage &zip, const QString &part, SheetExtras &x) {
-    QByteArray xml;
-    if (!zip.read(part, xml)) return;
-    PartReader r(xml);
-    while (r.next()) {
-        if (r.name() != QLatin1String("comment")) continue;
-        const auto [col, row] = cellAddress(r.attr("ref"));
-        // the note's text: every run of its <text>, line breaks as the grid keeps them
-        QString text;
-        int depth = 1;
-        while (depth > 0 && !r.raw().atEnd()) {
-            const auto t = r.raw().readNext();
-            if (t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference)
-                throw Refusal{QStringLiteral("Uma parte do pacote traz uma DTD")};
-            if (t == QXmlStreamReader::StartElement) {
-                ++depth;
-                const QStringView n = r.name();
-                if (n == QLatin1String("t")) {
-                    text += r.raw().readElementText(QXmlStreamReader::IncludeChildElements);
-                    --depth;
-                } else if (n == QLatin1String("rPh")) {
-                    r.raw().skipCurrentElement(); // phonetic runs are not text
-                    --depth;
-                }
-            } else if (t == QXmlStreamReader::EndElement) {
-                --depth;
-            }
-        }
-        if (col >= 1 && row >= 1 && col <= kExcelMaxCols && row <= kExcelMaxRows) {
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-            x.notes.emplace_back(col, row, text);
-        }
-    }
-}
-
-struct Extras {
-    std::vector<SheetExtras> sheets;
-    std::vector<XfExtra> xfs;
-    // colours given by the theme, by font and by fill (in file order), which orcus leaves out
-    std::vector<std::optional<Color>> fontColors, fillColors;
-    std::vector<bool> fontUnderlines; // <u/> without a value, which orcus misses
-};
 
 // The XML entities a part may hold in text, and character references.
 std::string unescapeXml(std::string_view in) {
@@ -800,9 +752,93 @@ void readInlineStrings(const QByteArray &xml, std::vector<InlineCell> &out) {
     }
 }
 
+void readSheetPart(const Parts &zip, const QString &part, SheetExtras &x) {
+    QByteArray xml;
+    if (!zip.read(part, xml)) return;
+    if (xml.contains("t=\"inlineStr\"")) readInlineStrings(xml, x.inlineCells);
+    // sheetFormatPr stands before the cells, page setup after them: only those ends are read
+    const qsizetype dataStart = xml.indexOf("<sheetData");
+    const qsizetype dataEnd = xml.lastIndexOf("</sheetData>");
+    auto scan = [&](const QByteArray &piece) {
+        PartReader r(piece);
+        while (r.next()) {
+                const QStringView n = r.name();
+                if (n == QLatin1String("sheetFormatPr")) {
+                    x.defaultRowHeight = number(r.attr("defaultRowHeight"));
+                    x.defaultColWidth = number(r.attr("defaultColWidth"));
+                } else if (n == QLatin1String("pageSetUpPr")) {
+                    x.fitToPage = r.attr("fitToPage") == QLatin1String("1") || r.attr("fitToPage") == QLatin1String("true");
+                } else if (n == QLatin1String("pageMargins")) {
+                    x.marginLeft = number(r.attr("left"));
+                    x.marginRight = number(r.attr("right"));
+                    x.marginTop = number(r.attr("top"));
+                    x.marginBottom = number(r.attr("bottom"));
+                } else if (n == QLatin1String("pageSetup")) {
+                    const QString o = r.attr("orientation");
+                    x.orientation = o == QLatin1String("landscape") ? 2 : o == QLatin1String("portrait") ? 1 : 0;
+                    if (auto v = number(r.attr("scale"))) x.scale = int(*v);
+                    if (auto v = number(r.attr("fitToWidth"))) x.fitWidth = int(*v);
+                    if (auto v = number(r.attr("fitToHeight"))) x.fitHeight = int(*v);
+                } else if (n == QLatin1String("oddHeader")) {
+                    x.header = r.text();
+                } else if (n == QLatin1String("oddFooter")) {
+                    x.footer = r.text();
+                }
+        }
+    };
+    if (dataStart < 0) return;
+    scan(xml.left(dataStart)); // ends inside the root element: the reader stops there
+    const qsizetype tail = dataEnd >= 0 ? dataEnd + 12 : xml.indexOf('>', dataStart) + 1;
+    if (tail > 0) scan(QByteArrayLiteral("<t>") + xml.mid(tail));
+}
+
+void readComments(const Parts &zip, const QString &part, SheetExtras &x) {
+    QByteArray xml;
+    if (!zip.read(part, xml)) return;
+    PartReader r(xml);
+    while (r.next()) {
+        if (r.name() != QLatin1String("comment")) continue;
+        const auto [col, row] = cellAddress(r.attr("ref"));
+        // the note's text: every run of its <text>, line breaks as the grid keeps them
+        QString text;
+        int depth = 1;
+        while (depth > 0 && !r.raw().atEnd()) {
+            const auto t = r.raw().readNext();
+            if (t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference)
+                throw Refusal{QStringLiteral("Uma parte do pacote traz uma DTD")};
+            if (t == QXmlStreamReader::StartElement) {
+                ++depth;
+                const QStringView n = r.name();
+                if (n == QLatin1String("t")) {
+                    text += r.raw().readElementText(QXmlStreamReader::IncludeChildElements);
+                    --depth;
+                } else if (n == QLatin1String("rPh")) {
+                    r.raw().skipCurrentElement(); // phonetic runs are not text
+                    --depth;
+                }
+            } else if (t == QXmlStreamReader::EndElement) {
+                --depth;
+            }
+        }
+        if (col >= 1 && row >= 1 && col <= kExcelMaxCols && row <= kExcelMaxRows) {
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            x.notes.emplace_back(col, row, text);
+        }
+    }
+}
+
+struct Extras {
+    std::vector<SheetExtras> sheets;
+    std::vector<XfExtra> xfs;
+    // colours given by the theme, by font and by fill (in file order), which orcus leaves out
+    std::vector<std::optional<Color>> fontColors, fillColors;
+    std::vector<bool> fontUnderlines; // <u/> without a value, which orcus misses
+};
+
 // The theme's colours in the order Excel numbers them (light 1, dark 1, light 2, dark 2, the
 // accents, the links); the scheme lists each pair dark first.
-std::vector<Color> themeColors(ZipPackage &zip, const QString &part) {
+std::vector<Color> themeColors(const Parts &zip, const QString &part) {
     std::vector<Color> out;
     QByteArray xml;
     if (!zip.read(part, xml)) return out;
@@ -841,7 +877,7 @@ std::optional<Color> themeColor(PartReader &r, const std::vector<Color> &theme) 
     return colorFromRgb(q.red(), q.green(), q.blue());
 }
 
-Extras readExtras(ZipPackage &zip) {
+Extras readExtras(const Parts &zip) {
     Extras out;
     // the workbook part, through the package's root relationships
     QString workbook = QStringLiteral("xl/workbook.xml");
@@ -858,8 +894,6 @@ Extras readExtras(ZipPackage &zip) {
             if (it != wbRels.end()) {
                 const QString part = it->second.second;
                 readSheetPart(zip, part, x);
-                QByteArray sheetXml;
-                if (zip.read(part, sheetXml) && sheetXml.contains("t=\"inlineStr\"")) readInlineStrings(sheetXml, x.inlineCells);
                 for (const auto &[id, rel] : relationships(zip, part))
                     if (rel.first.endsWith(QLatin1String("/comments"))) readComments(zip, rel.second, x);
             }
@@ -1005,8 +1039,7 @@ void buildSheet(SheetImport &in, const SheetExtras *extra, Factory &f, StyleBuil
             const CellRec &n = cells[++i];
             if (n.kind != Kind::FormatOnly) {
                 c.kind = n.kind;
-                c.str = n.str;
-                c.num = n.num;
+                c.num = n.num; // the whole value, text index or number
             }
             if (n.xf != 0) c.xf = n.xf;
         }
@@ -1098,14 +1131,15 @@ void buildSheet(SheetImport &in, const SheetExtras *extra, Factory &f, StyleBuil
     p.footer = headerFooterFromExcel(extra->footer, out.name);
 }
 
-// The package with every root-based relationship target written relative to its source part.
-QByteArray relativeTargets(ZipPackage &zip) {
-    std::vector<std::pair<QString, QByteArray>> parts;
-    for (const QString &name : zip.names()) {
-        if (name.endsWith(QLatin1Char('/'))) continue;
+// The package with every root-based relationship target written relative to its source part
+// (stored, without compression): orcus finds parts only through relative targets, and some
+// writers name them from the package's root.
+QByteArray packageForOrcus(const Parts &parts) {
+    std::vector<std::pair<QString, QByteArray>> out;
+    for (const QString &name : parts.names()) {
         QByteArray data;
-        zip.read(name, data);
-        if (name.endsWith(QLatin1String(".rels"))) {
+        parts.read(name, data);
+        if (name.endsWith(QLatin1String(".rels")) && data.contains("Target=\"/")) {
             // "xl/_rels/workbook.xml.rels" speaks for the folder "xl/"
             const QString folder = QStringLiteral("/") + name.left(name.lastIndexOf(QStringLiteral("_rels/")));
             QString text = QString::fromUtf8(data);
@@ -1119,9 +1153,9 @@ QByteArray relativeTargets(ZipPackage &zip) {
             }
             data = text.toUtf8();
         }
-        parts.emplace_back(name, std::move(data));
+        out.emplace_back(name, std::move(data));
     }
-    return storedZip(parts);
+    return storedZip(out);
 }
 
 } // namespace
@@ -1156,25 +1190,24 @@ ExcelResult readXlsxPackage(const QByteArray &bytes, Workbook &out) {
     try {
         // every part must inflate to what it claims before orcus sees the package, and no part
         // may bring a DTD (no OOXML part has one; entity bombs do)
-        QByteArray part;
+        Parts parts(zip);
         bool absoluteTargets = false;
         for (const QString &name : zip.names()) {
             if (name.endsWith(QLatin1Char('/'))) continue;
+            QByteArray part;
             if (!zip.read(name, part))
                 return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote está danificada").arg(name));
             const QByteArray prolog = part.left(64 * 1024);
             if (prolog.contains("<!DOCTYPE") || prolog.contains("<!ENTITY"))
                 return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote traz uma DTD").arg(name));
             if (name.endsWith(QLatin1String(".rels")) && part.contains("Target=\"/")) absoluteTargets = true;
+            parts.add(name, std::move(part));
         }
-        part.clear();
-        // orcus finds parts only through relative targets; a package naming them from its root
-        // (as some writers do) is handed on with its relationships rewritten
-        const QByteArray mended = absoluteTargets ? relativeTargets(zip) : QByteArray();
-        const QByteArray &package = absoluteTargets ? mended : bytes;
-        const Extras extras = readExtras(zip);
+        const Extras extras = readExtras(parts);
         Factory factory;
         {
+            const QByteArray mended = absoluteTargets ? packageForOrcus(parts) : QByteArray();
+            const QByteArray &package = absoluteTargets ? mended : bytes;
             orcus::orcus_xlsx reader(&factory);
             reader.read_stream(std::string_view(package.constData(), std::size_t(package.size())));
         }
