@@ -391,6 +391,7 @@ public:
     bool Excel2007Open(const QString &path, const QString &password, int = -1, int = -1, const QString & = {});
     // Writes the book; sheet names Excel refuses are changed in the file, LastFileNotes() says how.
     bool Excel2007Export(const QString &path, const QString & = {}, int = 0, const QString & = {});
+
     // ---- Excel 97-2003 workbooks (XLS) ----
     // "Excel sheet list": the number of worksheets of an XLS workbook, 0 for any other file (an
     // XLSX among them, which then goes through the Excel 2007 path). names, when given, receives
