@@ -1,6 +1,7 @@
 // Encrypted OOXML packages: each encrypted fixture decrypts byte for byte to its decrypted twin
 // with the right password only; a wrong password and damaged copies are refused with a reason.
 #include "grid/excel/OfficeCrypto.h"
+#include "ExcelTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -12,7 +13,7 @@ using namespace grid::excel;
 
 namespace {
 
-QString fixture(const QString &name) { return testsupport::fixturesDir() + "/excel/" + name; }
+using exceltest::fixture;
 
 QByteArray bytesOf(const QString &path) {
     QFile f(path);

@@ -7,6 +7,7 @@
 #include "grid/excel/ByteReader.h"
 #include "grid/excel/Ole2.h"
 #include "grid/excel/XlsFile.h"
+#include "ExcelTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ using namespace grid::excel;
 
 namespace {
 
-QString fixture(const QString &name) { return testsupport::fixturesDir() + "/excel/" + name; }
+using exceltest::fixture;
 
 QByteArray bytesOf(const QString &path) {
     QFile f(path);
