@@ -1,9 +1,12 @@
 // The demonstration rows and installations.
 #include "converter/Demonstracao.h"
 
+#include "base/Files.h"
 #include "fixtures/InstalacaoLinhas.h"
+#include "grid/WorkbookFile.h"
 
 #include <QDir>
+#include <stdexcept>
 #include <algorithm>
 
 namespace demonstracao {
@@ -72,6 +75,60 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte)
     }
 }
 
+// The side files a payroll installation keeps beside its databases, in the grid's own workbook
+// format for the two workbooks: health plans, each source's payment dates (two years) and
+// averages flags (the events the worksheet template maps), and the bureau data; the
+// human-resources installation has its own bureau file already.
+void escreveLivro(const QString &caminho, const std::vector<std::vector<QStringList>> &folhas)
+{
+    grid::Workbook livro;
+    livro.sheets.clear();
+    for (size_t s = 0; s < folhas.size(); ++s) {
+        grid::Sheet folha;
+        folha.name = grid::defaultSheetName(int(s) + 1);
+        folha.setMaxCols(10);
+        folha.setMaxRows(int(folhas[s].size()));
+        for (int r = 1; r <= int(folhas[s].size()); ++r)
+            for (int c = 1; c <= int(folhas[s][size_t(r - 1)].size()); ++c)
+                if (!folhas[s][size_t(r - 1)][c - 1].isEmpty()) folha.setText(c, r, folhas[s][size_t(r - 1)][c - 1]);
+        livro.sheets.push_back(folha);
+    }
+    const grid::FileResult r = grid::saveWorkbook(livro, caminho);
+    if (!r.ok) throw std::runtime_error(r.error.toStdString());
+}
+
+void escreveArquivosLaterais(const fixtures::InstalacaoFolha &folha, const fixtures::InstalacaoFolha &outra,
+                             const QString &dirQoRH)
+{
+    const QString basico = folha.dirLirvo() + QStringLiteral("/Basico/");
+    escreveLivro(basico + QStringLiteral("Tbl_PSAU.Vts"),
+                 {{{QStringLiteral("Saúde Integral"), QStringLiteral("12.345.678/0001-95"), QStringLiteral("312345")},
+                   {QStringLiteral("Vida Plena Odonto"), QStringLiteral("98.765.432/0001-10"), QStringLiteral("412345")}}});
+    for (const fixtures::InstalacaoFolha *f : {&folha, &outra}) {
+        const QString pasta = f->dirLirvo() + QLatin1Char('/') + f->pastaFonte() + QLatin1Char('/');
+        const QString dia = QString::number(4 + f->numeroFonte());
+        // Months 1 and 2 of 2018 and 2019: salary (column 1), advance (2) and 13th salary (10).
+        const std::vector<QStringList> meses = {{dia, QStringLiteral("20"), {}, {}, {}, {}, {}, {}, {}, QStringLiteral("15")},
+                                                {dia, QStringLiteral("20")}};
+        escreveLivro(pasta + QStringLiteral("DiasPag.Vts"), {meses, meses});
+        QByteArray medias;
+        for (int b = 1; b <= 4; ++b)
+            for (int r = 1; r <= 99; ++r)
+                medias += r <= 3 ? QStringLiteral("\"%1\",%2\r\n").arg(r + 1, 3, 10, QLatin1Char('0')).arg(b == r ? QStringLiteral("#TRUE#") : QStringLiteral("#FALSE#")).toLatin1()
+                                 : QByteArray("\"000\",#FALSE#\r\n");
+        base::writeFile(pasta + QStringLiteral("Médias.Txt"), medias);
+    }
+    QByteArray bureaux;
+    for (const char *item : {"Escritório Contábil Demo", "Rua das Flores", "100", "Sala 2", "Centro", "01001000",
+                             "São Paulo", "SP1", "1", "12.345.678/0001-95", "11", "3333-4444", "Contador Demo",
+                             "1SP000001", "contato@demo.example", "(11) 3333-4444", "Responsável Demo"})
+        bureaux += '"' + QString::fromUtf8(item).toLatin1() + "\"\r\n"; // Windows-1252, as the payroll system writes
+    base::writeFile(basico + QStringLiteral("Bureaux.Txt"), bureaux);
+    QByteArray biro;
+    for (int i = 1; i <= 26; ++i) biro += i == 2 ? QByteArray("\"Mantido pelo RH\"\r\n") : QByteArray("\"\"\r\n");
+    base::writeFile(dirQoRH + QStringLiteral("/Basico/Birô.Txt"), biro);
+}
+
 }  // namespace
 
 std::vector<fixtures::Campos> linhas(const dao::TableDef &t, int quantas)
@@ -106,6 +163,7 @@ Instalacao escreve(const QString &raiz, int n)
             f->adiciona(t.slot, proprias.empty() ? linhas(t.definicao, n) : proprias);
         }
     }
+    escreveArquivosLaterais(folha, outra, rh.dirQoRH());
     return {QDir(folha.caminho(catalogo::Banco::OrgFUN)).absolutePath(), QDir(rh.modelo(catalogo::Banco::DestFUN)).absolutePath(),
             QDir(outra.caminho(catalogo::Banco::OrgFUN)).absolutePath()};
 }

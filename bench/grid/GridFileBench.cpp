@@ -2,6 +2,7 @@
 // select of the same cells (the floor of the work), and the memory a loaded cell costs.
 // Prints "ratio: NAME VALUE" lines (ours over the floor, measured in the same run).
 #include "support/Collect.h"
+#include "support/GridBook.h"
 #include "grid/Spread.h"
 #include "grid/WorkbookFile.h"
 
@@ -21,32 +22,10 @@ namespace {
 
 using benchsupport::Collect;
 
-constexpr int kCols = 10, kRows = 100000; // 1,000,000 cells
-
-QString cellText(int col, int row) { return QStringLiteral("Item %1-%2").arg(row).arg(col); }
-double cellNumber(int col, int row) { return row * 0.25 + col; }
-
-grid::Workbook makeBook() {
-    grid::Spread s;
-    s.SetMaxCols(kCols);
-    s.SetMaxRows(kRows);
-    for (int c = 1; c <= kCols; ++c) { // a few styles: per column, and bold every hundredth row
-        s.SetCol(c);
-        s.SetRow(-1);
-        s.SetTypeHAlign(c % 3);
-    }
-    for (int r = 100; r <= kRows; r += 100) {
-        s.SetCol(-1);
-        s.SetRow(r);
-        s.SetFontBold(true);
-    }
-    grid::ValueArray values(kRows, std::vector<QVariant>(kCols));
-    for (int r = 1; r <= kRows; ++r)
-        for (int c = 1; c <= kCols; ++c)
-            values[r - 1][c - 1] = (c % 2) ? QVariant(cellText(c, r)) : QVariant(cellNumber(c, r));
-    s.WriteValues(1, 1, values);
-    return s.workbook();
-}
+using benchsupport::bookNumber;
+using benchsupport::bookText;
+using benchsupport::makeBook;
+constexpr int kCols = benchsupport::kBookCols, kRows = benchsupport::kBookRows;
 
 QString g_dir;
 grid::Workbook *g_book = nullptr;
@@ -87,10 +66,10 @@ void Floor_Insert(benchmark::State &state) {
                 sqlite3_bind_int(st, 2, r);
                 sqlite3_bind_int(st, 3, c % 3);
                 if (c % 2) {
-                    const QByteArray t = cellText(c, r).toUtf8();
+                    const QByteArray t = bookText(c, r).toUtf8();
                     sqlite3_bind_text(st, 4, t.constData(), int(t.size()), SQLITE_TRANSIENT);
                 } else {
-                    sqlite3_bind_double(st, 4, cellNumber(c, r));
+                    sqlite3_bind_double(st, 4, bookNumber(c, r));
                 }
                 sqlite3_step(st);
                 sqlite3_reset(st);

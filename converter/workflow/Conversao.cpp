@@ -248,6 +248,12 @@ bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); 
 
 const std::vector<FalhaGravacao> &FalhasGravacao() { return falhas(); }
 
+void RegistraFalha(const QString &tabela, const QString &chave, const QString &operacao, int numero,
+                   const QString &descricao)
+{
+    falhas().push_back({conversorAtual(), tabela, chave, operacao, numero, descricao});
+}
+
 void IniciaConversor(const QString &nome) { conversorAtual() = nome; }
 
 // ---- Steps 1 and 2 ----
@@ -454,8 +460,14 @@ void Processa(Etapas &EtapaFeita)
 
     mostraPainel(FasePainel::Mostra);
     falhas().clear();
-    for (void (*conversor)() : {ConvertePlanosSaude, ConverteDatasPagamento, ConverteMedias, ConverteBureau})
+    const std::pair<const char *, void (*)()> laterais[] = {{"ConvertePlanosSaude", ConvertePlanosSaude},
+                                                            {"ConverteDatasPagamento", ConverteDatasPagamento},
+                                                            {"ConverteMedias", ConverteMedias},
+                                                            {"ConverteBureau", ConverteBureau}};
+    for (const auto &[nome, conversor] : laterais) {
+        IniciaConversor(QString::fromLatin1(nome));
         Passa(conversor);
+    }
     Passa(Module1::ConverteFonte);
     IniciaConversor(QString());
     FechaTudo();

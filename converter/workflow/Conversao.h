@@ -80,6 +80,10 @@ struct FalhaGravacao {
 };
 // The write failures of the current run (cleared when a run starts converting).
 const std::vector<FalhaGravacao> &FalhasGravacao();
+// Adds a failure that is no row write (a side file's cell or item passed over, a side file not
+// read or not rewritten) to the run's list, under the converter running now.
+void RegistraFalha(const QString &tabela, const QString &chave, const QString &operacao, int numero,
+                   const QString &descricao);
 // The converter that the driver runs now (named in the log).
 void IniciaConversor(const QString &nome);
 

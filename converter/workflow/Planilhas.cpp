@@ -25,6 +25,13 @@ constexpr grid::Color kFundoTitulo = 0x00E0E0E0; // light grey behind section ti
 constexpr grid::Color kTextoTitulo = 0x00800000; // dark blue section titles
 constexpr double kFonteDados = 8;
 constexpr double kFonteCabecalho = 8;
+// Every title reads whole in its column, on screen and on paper: the group headings wrap onto
+// a second line of the upper header row, the column titles of the lower row are a point
+// smaller, and "ITEM Qo-RH" over the row numbers wraps in a smaller font still.
+constexpr double kFonteGrupos = 9;
+constexpr double kFonteTitulos = 7;
+constexpr double kFonteItem = 7.5;
+constexpr double kAlturaCabecalhoGrupos = 22.5; // two lines of the group headings
 
 const QString kRodape = QStringLiteral("/n/c/fb1/fz\"12\"Página Número: /p");
 
@@ -102,8 +109,10 @@ void FormataPlanilhaEventos(grid::Spread &g) {
     for (int col = 1; col <= ColunasPlanilhaEventos; ++col)
         alinhaColuna(g, col, col == ColDescricaoQoRH || col == ColDescricaoLirvo ? 0 : 2);
 
+    // "SFAM" (column 11) and "Natureza" (column 12) are single words wider than their columns
+    // even in the smaller title font: those two columns are a little wider than the others.
     static constexpr double larguras[ColunasPlanilhaEventos + 1] = {
-        5, 36, 5, 36, 6.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 5, 3, 3.5, 5, 3.5, 3.5, 5, 3.5};
+        5, 36, 5, 36, 6.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 4, 6, 3, 3.5, 5, 3.5, 3.5, 5, 3.5};
     for (int col = 0; col <= ColunasPlanilhaEventos; ++col)
         g.SetColWidth(col == 0 ? grid::kHeader : col, larguras[col]);
 
@@ -114,8 +123,10 @@ void FormataPlanilhaEventos(grid::Spread &g) {
     g.SetColHeaderRows(2);
     g.SetColHeaderDisplay(0);
     g.SetRowHeaderDisplay(1);
-    estiloCabecalhos(g, grid::kHeader, 9);
-    estiloCabecalhos(g, grid::kHeader2, kFonteCabecalho);
+    estiloCabecalhos(g, grid::kHeader, kFonteGrupos);
+    g.SetTypeTextWordWrap(true);
+    g.SetRowHeight(grid::kHeader, kAlturaCabecalhoGrupos);
+    estiloCabecalhos(g, grid::kHeader2, kFonteTitulos);
     g.SetCol(grid::kHeader);
     g.SetRow(grid::kAll);
     g.SetFontName(QStringLiteral("Arial"));
@@ -124,6 +135,8 @@ void FormataPlanilhaEventos(grid::Spread &g) {
     g.SetTypeHAlign(2);
 
     textoCabecalho(g, grid::kHeader, grid::kHeader, u"ITEM Qo-RH");
+    g.SetFontSize(kFonteItem);
+    g.SetTypeTextWordWrap(true);
     static constexpr Grupo grupos[] = {
         {1, 4, u"CONVERSÃO DE EVENTOS LIRVO => Qo-RH"},
         {5, 3, u"BASE SALÁRIO"},

@@ -106,7 +106,8 @@ void copyFile(const QString &from, const QString &to)
     openForReading(in, source);
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered for the reason writeFile gives.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(accessError(target), target, out.errorString());
     const qint64 chunk = 1 << 20;
     while (!in.atEnd()) {
@@ -142,7 +143,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
     const QString target = fileTarget(path);
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, a write that the disk cuts short reports its shortfall here; through the
+    // buffer, a full disk could let a truncated file be renamed into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(accessError(target), target, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         const bool full = file.error() == QFileDevice::ResourceError;

@@ -1,25 +1,18 @@
 // Snapshots carry formats as their bytes, not as ids, so a block copied in one process pastes
-// into another.
+// into another; each format once, however many cells share it.
 #include "grid/BlockCodec.h"
 #include "grid/FormatCodec.h"
 
 #include <QIODevice>
+#include <unordered_map>
 
 namespace grid {
 
 namespace {
 constexpr quint32 kMagic = 0x51424C4B; // "QBLK"
-constexpr quint8 kVersion = 1;
+constexpr quint8 kVersion = 2;
+constexpr quint8 kHasExtra = 0x80;
 
-void writeFormat(QDataStream &d, styles::Id id) { d << encodeFormat(styles::get(id)); }
-bool readFormat(QDataStream &d, styles::Id &id) {
-    QByteArray bytes;
-    d >> bytes;
-    auto f = decodeFormat(bytes);
-    if (!f) return false;
-    id = styles::intern(*f);
-    return true;
-}
 void writePicture(QDataStream &d, const Picture &p) { d << p.data << qint32(p.type); }
 void readPicture(QDataStream &d, Picture &p) {
     qint32 t = 0;
@@ -42,6 +35,18 @@ template <class T> bool readPairs(QDataStream &d, std::vector<std::pair<int, T>>
     }
     return d.status() == QDataStream::Ok;
 }
+
+// Formats travel once each, as their bytes; cells and lines name them by their place in
+// that table, as the sheet names them by id.
+struct StyleTable {
+    std::unordered_map<styles::Id, quint32> index;
+    std::vector<styles::Id> ids;
+    quint32 of(styles::Id id) {
+        auto [it, fresh] = index.try_emplace(id, quint32(ids.size()));
+        if (fresh) ids.push_back(id);
+        return it->second;
+    }
+};
 } // namespace
 
 void writeExtra(QDataStream &d, const CellExtra &x) {
@@ -62,28 +67,42 @@ void readExtra(QDataStream &d, CellExtra &x) {
 }
 
 QByteArray encodeBlock(const BlockSnapshot &b) {
+    StyleTable table;
+    QByteArray body;
+    {
+        QDataStream d(&body, QIODevice::WriteOnly);
+        d.setVersion(QDataStream::Qt_6_0);
+        const Sheet &cells = b.cells;
+        d << quint32(cells.cellCount());
+        cells.forEachCell([&](int col, int row) {
+            const ContentKind kind = cells.kind(col, row);
+            const CellExtra *x = cells.extra(col, row);
+            d << qint32(col) << qint32(row) << quint8(quint8(kind) | (x ? kHasExtra : 0))
+              << table.of(cells.styleId(col, row));
+            if (kind == ContentKind::Number) d << cells.number(col, row);
+            else if (kind == ContentKind::Text) d << cells.text(col, row).toUtf8();
+            if (x) writeExtra(d, *x);
+        });
+        d << quint32(b.spans.size());
+        for (const Span &s : b.spans) d << qint32(s.col) << qint32(s.row) << qint32(s.ncols) << qint32(s.nrows);
+        writePairs(d, b.colWidths);
+        writePairs(d, b.rowHeights);
+        for (const auto *formats : {&b.colFormats, &b.rowFormats}) {
+            d << quint32(formats->size());
+            for (auto &[k, id] : *formats) d << qint32(k) << table.of(id);
+        }
+        d << quint32(b.pageBreaks.size());
+        for (int r : b.pageBreaks) d << qint32(r);
+        d << table.of(b.defaultFormat);
+    }
     QByteArray bytes;
     QDataStream d(&bytes, QIODevice::WriteOnly);
     d.setVersion(QDataStream::Qt_6_0);
-    d << kMagic << kVersion << b.valid << qint32(b.ncols) << qint32(b.nrows) << b.wholeRows << b.wholeCols;
-    d << quint32(b.cells.size());
-    for (const auto &item : b.cells) {
-        d << qint32(item.dc) << qint32(item.dr) << quint8(item.data.kind) << item.data.text << item.data.number;
-        writeFormat(d, item.data.style);
-        writeExtra(d, item.data.extra);
-    }
-    d << quint32(b.spans.size());
-    for (const Span &s : b.spans) d << qint32(s.col) << qint32(s.row) << qint32(s.ncols) << qint32(s.nrows);
-    writePairs(d, b.colWidths);
-    writePairs(d, b.rowHeights);
-    for (const auto *formats : {&b.colFormats, &b.rowFormats}) {
-        d << quint32(formats->size());
-        for (auto &[k, id] : *formats) {
-            d << qint32(k);
-            writeFormat(d, id);
-        }
-    }
-    writeFormat(d, b.defaultFormat);
+    d << kMagic << kVersion << b.valid << qint32(b.ncols) << qint32(b.nrows) << b.wholeRows << b.wholeCols
+      << b.headerCol << b.headerRows;
+    d << quint32(table.ids.size());
+    for (styles::Id id : table.ids) d << encodeFormat(styles::get(id));
+    bytes.append(body);
     return bytes;
 }
 
@@ -96,55 +115,167 @@ std::optional<BlockSnapshot> decodeBlock(const QByteArray &bytes) {
     if (magic != kMagic || version != kVersion) return std::nullopt;
     BlockSnapshot b;
     qint32 nc = 0, nr = 0;
-    d >> b.valid >> nc >> nr >> b.wholeRows >> b.wholeCols;
+    d >> b.valid >> nc >> nr >> b.wholeRows >> b.wholeCols >> b.headerCol >> b.headerRows;
+    if (nc < 0 || nr < 0 || nc > kMaxColsLimit || nr > kMaxRowsLimit) return std::nullopt;
     b.ncols = nc;
     b.nrows = nr;
     quint32 n = 0;
     d >> n;
+    std::vector<styles::Id> ids;
     for (quint32 i = 0; i < n; ++i) {
-        if (d.status() != QDataStream::Ok) return std::nullopt;
-        BlockSnapshot::Item item{};
-        qint32 dc = 0, dr = 0;
-        quint8 kind = 0;
-        d >> dc >> dr >> kind >> item.data.text >> item.data.number;
-        if (kind > 2 || !readFormat(d, item.data.style)) return std::nullopt;
-        item.dc = dc;
-        item.dr = dr;
-        item.data.kind = ContentKind(kind);
-        readExtra(d, item.data.extra);
-        b.cells.push_back(std::move(item));
+        QByteArray f;
+        d >> f;
+        auto format = decodeFormat(f);
+        if (!format || d.status() != QDataStream::Ok) return std::nullopt;
+        ids.push_back(styles::intern(*format));
+    }
+    auto style = [&](quint32 i, styles::Id &id) {
+        if (i >= ids.size()) return false;
+        id = ids[i];
+        return true;
+    };
+    auto validLine = [](qint32 line, int limit) { return line == 0 || line == kHeader2 || (line >= 1 && line <= limit); };
+    d >> n;
+    QByteArray utf8;
+    for (quint32 i = 0; i < n; ++i) {
+        qint32 col = 0, row = 0;
+        quint8 tag = 0;
+        quint32 si = 0;
+        styles::Id id = 0;
+        d >> col >> row >> tag >> si;
+        const quint8 kind = tag & ~kHasExtra;
+        if (d.status() != QDataStream::Ok || kind > 2 || !style(si, id) || !(col == 0 || (col >= 1 && col <= nc)) ||
+            !validLine(row, nr))
+            return std::nullopt;
+        double number = 0;
+        utf8.clear();
+        if (kind == quint8(ContentKind::Number)) d >> number;
+        else if (kind == quint8(ContentKind::Text)) d >> utf8;
+        b.cells.loadCell(col, row, id, ContentKind(kind), number, utf8.constData(), int(utf8.size()));
+        if (tag & kHasExtra) {
+            CellExtra x;
+            readExtra(d, x);
+            if (!x.isEmpty()) b.cells.extraRef(col, row) = std::move(x);
+        }
     }
     d >> n;
     for (quint32 i = 0; i < n && d.status() == QDataStream::Ok; ++i) {
         qint32 c = 0, r = 0, w = 0, h = 0;
         d >> c >> r >> w >> h;
+        if (w < 1 || h < 1) return std::nullopt;
         b.spans.push_back({c, r, w, h});
     }
     if (!readPairs(d, b.colWidths) || !readPairs(d, b.rowHeights)) return std::nullopt;
     for (auto *formats : {&b.colFormats, &b.rowFormats}) {
         d >> n;
-        for (quint32 i = 0; i < n; ++i) {
+        for (quint32 i = 0; i < n && d.status() == QDataStream::Ok; ++i) {
             qint32 k = 0;
+            quint32 si = 0;
             styles::Id id = 0;
-            d >> k;
-            if (!readFormat(d, id)) return std::nullopt;
+            d >> k >> si;
+            if (!style(si, id)) return std::nullopt;
             formats->emplace_back(k, id);
         }
     }
-    if (!readFormat(d, b.defaultFormat) || d.status() != QDataStream::Ok) return std::nullopt;
+    d >> n;
+    for (quint32 i = 0; i < n && d.status() == QDataStream::Ok; ++i) {
+        qint32 r = 0;
+        d >> r;
+        b.pageBreaks.push_back(r);
+    }
+    quint32 si = 0;
+    d >> si;
+    if (!style(si, b.defaultFormat) || d.status() != QDataStream::Ok) return std::nullopt;
     return b;
 }
+
+namespace {
+// A cell other programs would split, or read as quoted, travels in double quotes.
+bool needsQuotes(const QString &t) {
+    return t.startsWith(QLatin1Char('"')) || t.contains(QLatin1Char('\t')) || t.contains(QLatin1Char('\n')) ||
+           t.contains(QLatin1Char('\r'));
+}
+} // namespace
 
 QString blockToText(const Sheet &sheet, int col, int row, int col2, int row2) {
     QString out;
     for (int r = row; r <= row2; ++r) {
         for (int c = col; c <= col2; ++c) {
             if (c > col) out += QLatin1Char('\t');
-            out += sheet.text(c, r);
+            const QString t = sheet.text(c, r);
+            if (needsQuotes(t)) out += QLatin1Char('"') + QString(t).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+            else out += t;
         }
         out += QLatin1Char('\n');
     }
     return out;
+}
+
+std::vector<QStringList> textToRows(const QString &text) {
+    std::vector<QStringList> rows;
+    QStringList fields;
+    QString field;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool pending = false; // a row has begun
+    auto endField = [&] {
+        fields.append(field);
+        field.clear();
+    };
+    auto endRow = [&] {
+        endField();
+        rows.push_back(fields);
+        fields.clear();
+        pending = false;
+    };
+    while (i < n) {
+        pending = true;
+        if (field.isEmpty() && text.at(i) == QLatin1Char('"')) {
+            // a quoted field runs to the quote not doubled; one left open is taken as it stands
+            QString quoted;
+            qsizetype j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (text.at(j) == QLatin1Char('"')) {
+                    if (j + 1 < n && text.at(j + 1) == QLatin1Char('"')) {
+                        quoted += QLatin1Char('"');
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                quoted += text.at(j++);
+            }
+            if (closed) {
+                field = quoted;
+                i = j + 1;
+                // anything up to the next separator belongs to the field as it stands
+                while (i < n && text.at(i) != QLatin1Char('\t') && text.at(i) != QLatin1Char('\n') &&
+                       text.at(i) != QLatin1Char('\r'))
+                    field += text.at(i++);
+                if (i >= n) break;
+            } else {
+                while (i < n && text.at(i) != QLatin1Char('\t') && text.at(i) != QLatin1Char('\n') &&
+                       text.at(i) != QLatin1Char('\r'))
+                    field += text.at(i++);
+                if (i >= n) break;
+            }
+        }
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('\t')) {
+            endField();
+            ++i;
+        } else if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) {
+            endRow();
+            i += (ch == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ? 2 : 1;
+        } else {
+            field += ch;
+            ++i;
+        }
+    }
+    if (pending) endRow(); // a last row without its line break
+    return rows;
 }
 
 } // namespace grid

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QStringList>
+#include <vector>
 #include <optional>
 
 namespace grid {
@@ -15,8 +17,13 @@ inline constexpr char kBlockMimeType[] = "application/x-qorh-grid-block";
 QByteArray encodeBlock(const BlockSnapshot &block);
 std::optional<BlockSnapshot> decodeBlock(const QByteArray &bytes);
 
-// Rows joined by line breaks, cells by tabs.
+// The text form other programs read: rows ended by line breaks, cells joined by tabs; a cell
+// holding a tab or a line break, or opening with a double quote, is quoted (quotes doubled
+// inside), as spreadsheets write it.
 QString blockToText(const Sheet &sheet, int col, int row, int col2, int row2);
+// That form read back: rows of fields. Line breaks may be LF, CR LF or CR; a quote left open
+// leaves its field as it stands.
+std::vector<QStringList> textToRows(const QString &text);
 
 // One cell's extra data, shared with the file format.
 void writeExtra(QDataStream &d, const CellExtra &x);

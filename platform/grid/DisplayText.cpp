@@ -2,6 +2,8 @@
 // sign, symbol and number that the cell-type settings name.
 #include "grid/DisplayText.h"
 
+#include "grid/Units.h"
+
 #include <QDate>
 #include <cmath>
 
@@ -93,6 +95,46 @@ QString formatDate(const Format &f, double dayNumber) {
     }
 }
 
+std::optional<double> readDate(const Format &f, const QString &text) {
+    const QString t = text.trimmed();
+    int parts[3] = {}, widths[3] = {}, n = 0;
+    auto isSeparator = [&](QChar ch) {
+        return ch == QChar(f.dateSeparator) || ch == QLatin1Char('/') || ch == QLatin1Char('-') || ch == QLatin1Char('.');
+    };
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i < t.size() && t.at(i).isDigit()) {
+            if (n == 3 || widths[n] == 4) return std::nullopt;
+            parts[n] = parts[n] * 10 + t.at(i).digitValue();
+            ++widths[n];
+            continue;
+        }
+        if (n == 3 || widths[n] == 0 || (i < t.size() && !isSeparator(t.at(i)))) return std::nullopt;
+        ++n;
+    }
+    if (n != 3) return std::nullopt;
+    // where the year stands, and the day and month around it
+    const int yi = f.dateFormat == 3 ? 0 : 2;
+    const int di = f.dateFormat == 2 ? 1 : f.dateFormat == 3 ? 2 : 0;
+    const int mi = f.dateFormat == 2 ? 0 : 1;
+    int y = parts[yi];
+    if (widths[yi] <= 2) y += y < 30 ? 2000 : 1900;
+    const QDate date(y, parts[mi], parts[di]);
+    if (!date.isValid()) return std::nullopt;
+    return double(QDate(1899, 12, 30).daysTo(date));
+}
+
+double rowHeaderWidth(const Sheet &sheet) {
+    const double own = sheet.colWidth(0);
+    const int mode = sheet.look.rowHeaderDisplay, last = sheet.maxRows();
+    if (own <= 0 || mode == 0 || last < 1) return own;
+    // Digits are 0.556 em wide in Arial and its metric twins, capitals at most about 0.72 em;
+    // the label keeps the cell's side paddings and frame, as a column of that width would.
+    const Format &f = sheet.format(0, last);
+    const double em = f.fontSize * 96.0 / 72.0;
+    const double label = mode == 1 ? QString::number(last).size() * 0.556 * em : columnLetters(last).size() * 0.72 * em;
+    return std::max(own, pixelsToColWidth(label + 8));
+}
+
 QString displayText(const Sheet &sheet, int col, int row) {
     const Format &f = sheet.format(col, row);
     const ContentKind kind = sheet.kind(col, row);
@@ -108,6 +150,8 @@ QString displayText(const Sheet &sheet, int col, int row) {
         break;
     case CellTypeDate:
         if (kind == ContentKind::Number) return formatDate(f, sheet.number(col, row));
+        if (kind == ContentKind::Text)
+            if (auto day = readDate(f, sheet.text(col, row))) return formatDate(f, *day);
         break;
     case CellTypeEdit:
         if (f.editPassword) return QString(sheet.text(col, row).size(), QLatin1Char('*'));
@@ -120,6 +164,30 @@ QString displayText(const Sheet &sheet, int col, int row) {
     default: break;
     }
     return sheet.text(col, row);
+}
+
+Qt::Alignment cellAlignment(const Format &f) {
+    Qt::Alignment a = f.hAlign == HAlign::Right ? Qt::AlignRight : f.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    a |= f.vAlign == VAlign::Top ? Qt::AlignTop : f.vAlign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
+    return a;
+}
+
+bool showsFormattedValue(const Sheet &sheet, int col, int row) {
+    const Format &f = sheet.format(col, row);
+    const ContentKind kind = sheet.kind(col, row);
+    if (kind == ContentKind::Number)
+        return f.cellType == CellTypeNumber || f.cellType == CellTypeCurrency || f.cellType == CellTypeDate;
+    if (kind != ContentKind::Text) return false;
+    if (f.cellType == CellTypeDate) return readDate(f, sheet.text(col, row)).has_value();
+    if (f.cellType != CellTypeNumber && f.cellType != CellTypeCurrency) return false;
+    bool ok = false;
+    sheet.text(col, row).trimmed().toDouble(&ok);
+    return ok;
+}
+
+QString numberFill(double available, double hashWidth) {
+    const int n = hashWidth > 0 ? int(available / hashWidth) : 1;
+    return QString(std::max(n, 1), QLatin1Char('#'));
 }
 
 QString columnLetters(int col) {
@@ -152,10 +220,10 @@ Overflow overflowOf(const Sheet &sheet, int col, int row) {
     case CellTypePicture: return Overflow::None;
     default: break;
     }
-    if (f.wordWrap || f.editMultiLine || f.ellipses || f.textOrient != 0) return Overflow::None;
+    if (f.wordWrap || f.editMultiLine || f.ellipses || f.textOrient != TextOrient::Horizontal) return Overflow::None;
     if (!sheet.spans().empty() && sheet.spanAt(col, row)) return Overflow::None;
     if (sheet.text(col, row).contains(QLatin1Char('\n'))) return Overflow::None;
-    return f.hAlign == 1 ? Overflow::Left : f.hAlign == 2 ? Overflow::Both : Overflow::Right;
+    return f.hAlign == HAlign::Right ? Overflow::Left : f.hAlign == HAlign::Center ? Overflow::Both : Overflow::Right;
 }
 
 bool overflowFree(const Sheet &sheet, int col, int row) {

@@ -6,12 +6,27 @@
 #include "grid/Sheet.h"
 
 #include <QString>
+#include <Qt>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace grid {
 
 QString displayText(const Sheet &sheet, int col, int row);
+// The cell's horizontal and vertical alignment as Qt flags, for screen and paper alike.
+Qt::Alignment cellAlignment(const Format &format);
+// Whether the cell shows a value in its number, currency or date format: such a text is never
+// cut, a cell too narrow for it shows a fill of "#" instead (numberFill).
+bool showsFormattedValue(const Sheet &sheet, int col, int row);
+// As many "#" as fit in `available` when one is `hashWidth` wide (at least one).
+QString numberFill(double available, double hashWidth);
+// The text a cell shows in `width` with the metrics fm of its font (screen or paper).
+template <class FM>
+QString fitValueText(const Sheet &sheet, int col, int row, const QString &text, const FM &fm, double width) {
+    if (fm.horizontalAdvance(text) <= width || !showsFormattedValue(sheet, col, row)) return text;
+    return numberFill(width, fm.horizontalAdvance(QLatin1Char('#')));
+}
 // A header cell's own text, or when it has none the automatic label: letters or numbers by the
 // sheet's header display settings in the first column-header row and the row-header column.
 QString headerText(const Sheet &sheet, int col, int row);
@@ -21,6 +36,15 @@ QString columnLetters(int col);
 QString formatNumber(const Format &format, double value);
 // A day number (days from 1899-12-30) as a date cell with this format shows it.
 QString formatDate(const Format &format, double dayNumber);
+// A text read as a date under the cell's format (its order of day, month and year; the cell's
+// separator, "/", "-" or "."; two-digit years 30..99 as 19xx, 00..29 as 20xx): the day number,
+// or nothing when the text is no date.
+std::optional<double> readDate(const Format &format, const QString &text);
+
+// The width of the row-header column as shown and printed, in the grid's column-width units:
+// the sheet's own width, or more when the automatic row labels (the last row's being the
+// widest) would not fit in it. A hidden header column stays hidden.
+double rowHeaderWidth(const Sheet &sheet);
 
 // Text overflow, as in any spreadsheet: a one-line text wider than its cell flows over the empty
 // neighbours of its row, to the right when left-aligned, to the left when right-aligned, both

@@ -49,8 +49,8 @@ Pool &pool() {
 Format headerFormat() {
     Format f;
     f.cellType = CellTypeStaticText;
-    f.hAlign = 2;
-    f.vAlign = 2;
+    f.hAlign = HAlign::Center;
+    f.vAlign = VAlign::Center;
     f.backColor = kColorButtonFace;
     f.foreColor = kColorButtonText;
     return f;

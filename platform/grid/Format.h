@@ -11,9 +11,41 @@
 
 namespace grid {
 
+// The small code sets of a format, as the property facade numbers them.
+enum class HAlign : std::uint8_t { Left = 0, Right = 1, Center = 2 };
+enum class VAlign : std::uint8_t { Top = 0, Bottom = 1, Center = 2 };
+enum class TextOrient : std::uint8_t {
+    Horizontal = 0,
+    VerticalLeftToRight = 1, // the characters stacked
+    Down = 2,
+    Up = 3,
+    Inverted = 4,
+    VerticalRightToLeft = 5,
+};
+// Border line styles; 6 is a blank (window-coloured) line, 11 to 15 the fine forms of 1 to 5.
+enum class LineStyle : std::uint8_t {
+    None = 0,
+    Solid = 1,
+    Dash = 2,
+    Dot = 3,
+    DashDot = 4,
+    DashDotDot = 5,
+    Blank = 6,
+    Medium = 7,
+    Thick = 8,
+    MediumDash = 9,
+    MediumDot = 10,
+    FineSolid = 11,
+    FineDash = 12,
+    FineDot = 13,
+    FineDashDot = 14,
+    FineDashDotDot = 15,
+};
+inline constexpr int kLastLineStyle = 15;
+
 struct BorderLine {
     Color color = 0;
-    int style = 0; // 0 none/default, 1..15 line styles
+    LineStyle style = LineStyle::None;
     bool operator==(const BorderLine &) const = default;
 };
 
@@ -27,9 +59,9 @@ struct Format {
     Color foreColor = kColorWindowText;
     Color backColor = kColorWindow;
 
-    int hAlign = 0;      // 0 left, 1 right, 2 centre
-    int vAlign = 2;      // 0 top, 1 bottom, 2 centre
-    int textOrient = 0;  // 0..5
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Center;
+    TextOrient textOrient = TextOrient::Horizontal;
     bool wordWrap = false;
     bool ellipses = false;
     bool spin = false;

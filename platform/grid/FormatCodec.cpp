@@ -3,6 +3,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <type_traits>
 
 namespace grid {
 
@@ -35,6 +36,7 @@ struct Writer {
     void operator()(bool v) { d << v; }
     void operator()(double v) { d << v; }
     void operator()(const QString &v) { d << v; }
+    template <class E> requires std::is_enum_v<E> void operator()(E v) { d << qint32(v); }
 };
 
 struct Reader {
@@ -44,6 +46,12 @@ struct Reader {
     void operator()(bool &v) { d >> v; }
     void operator()(double &v) { d >> v; }
     void operator()(QString &v) { d >> v; }
+    template <class E> requires std::is_enum_v<E> void operator()(E &v) {
+        qint32 x = 0;
+        d >> x;
+        if (x < 0 || x > 255) d.setStatus(QDataStream::ReadCorruptData); // no code set is that large
+        v = E(x);
+    }
 };
 
 } // namespace
@@ -70,11 +78,12 @@ std::optional<Format> decodeFormat(const QByteArray &bytes) {
     if (d.status() != QDataStream::Ok || !d.atEnd()) return std::nullopt;
     // The values a view switches on must be ones it knows.
     auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
-    if (!in(f.cellType, 0, 13) || !in(f.hAlign, 0, 2) || !in(f.vAlign, 0, 2) || !in(f.textOrient, 0, 5) ||
+    if (!in(f.cellType, 0, 13) || !in(int(f.hAlign), 0, 2) || !in(int(f.vAlign), 0, 2) ||
+        !in(int(f.textOrient), 0, 5) ||
         !(f.fontSize > 0 && f.fontSize <= 409))
         return std::nullopt;
     for (const BorderLine &b : f.borders)
-        if (!in(b.style, 0, 15)) return std::nullopt;
+        if (!in(int(b.style), 0, kLastLineStyle)) return std::nullopt;
     return f;
 }
 

@@ -2,6 +2,7 @@
 // of the active cell, selection blocks, editing, check boxes, combo lists, button cells,
 // resizing, note tips, and the user events in the order the handlers expect them.
 #include "grid/GridView.h"
+#include "grid/DisplayText.h"
 #include "ui/Keys.h"
 #include "ui/Colors.h"
 #include "grid/Units.h"
@@ -185,17 +186,6 @@ QFont GridView::fontOf(styles::Id id) const {
     return fonts_.emplace(id, font).first->second;
 }
 
-template <class F> void GridView::onShownSheet(F &&f) {
-    const int old = sp_.Sheet();
-    try {
-        sp_.SetSheet(shownIndex());
-        f();
-        sp_.SetSheet(old);
-    } catch (const Error &) {
-        // a size the grid refuses changes nothing
-    }
-}
-
 void GridView::repaintSoon() {
     if (sp_.ReDraw()) update();
 }
@@ -239,7 +229,7 @@ GridView::Geometry GridView::geometry() const {
     const Sheet &s = shown();
     const SheetLayout &l = lay();
     g.area = area_;
-    g.hdrW = s.look.displayRowHeaders ? colPixels(s.colWidth(0)) : 0;
+    g.hdrW = s.look.displayRowHeaders ? colPixels(rowHeaderWidth(s)) : 0;
     g.hdr1H = rowHeaderPx(0);
     g.hdrH = g.hdr1H + rowHeaderPx(1);
     g.frozenCols = std::clamp(s.look.colsFrozen, 0, s.maxCols());
@@ -276,7 +266,7 @@ void GridView::relayout() {
     const int ext = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const bool wantH = s.look.scrollBars == 1 || s.look.scrollBars == 3, wantV = s.look.scrollBars >= 2;
     const bool tabsShown = sp_.SheetCount() > 1;
-    const int hdrW = s.look.displayRowHeaders ? colPixels(s.colWidth(0)) : 0;
+    const int hdrW = s.look.displayRowHeaders ? colPixels(rowHeaderWidth(s)) : 0;
     const int hdrH = rowHeaderPx(0) + rowHeaderPx(1);
     bool showH = wantH, showV = wantV;
     for (int pass = 0; pass < 2 && s.look.scrollBarsOnlyWhenNeeded; ++pass) {
@@ -720,8 +710,7 @@ bool GridView::beginEdit(const QString *typed) {
     editor_->setFont(fontOf(id));
     editor_->setMaxLength(f.maxEditLen > 0 ? f.maxEditLen : 32767);
     if (f.cellType == CellTypeEdit && f.editPassword) editor_->setEchoMode(QLineEdit::Password);
-    editor_->setAlignment((f.hAlign == 1 ? Qt::AlignRight : f.hAlign == 2 ? Qt::AlignHCenter : Qt::AlignLeft) |
-                          Qt::AlignVCenter);
+    editor_->setAlignment((cellAlignment(f) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     QPalette pal = editor_->palette();
     pal.setColor(QPalette::Base, palette().color(QPalette::Base));
     pal.setColor(QPalette::Text, toQColor(f.foreColor, palette()));
@@ -940,10 +929,12 @@ void GridView::mouseMoveEvent(QMouseEvent *e) {
     case Drag::ResizeRow: {
         const bool isCol = drag_ == Drag::ResizeCol;
         const int px = std::max(0, dragStartPx_ + ((isCol ? pos.x() : pos.y()) - dragStartPos_));
-        onShownSheet([&] {
-            if (isCol) sp_.SetColWidth(dragLine_, pixelsToColWidth(px));
-            else sp_.SetRowHeight(dragLine_, pixelsToRowHeight(px));
-        });
+        try {
+            if (isCol) sp_.setColWidth(shownIndex(), dragLine_, pixelsToColWidth(px));
+            else sp_.setRowHeight(shownIndex(), dragLine_, pixelsToRowHeight(px));
+        } catch (const Error &) {
+            // a size the grid refuses changes nothing
+        }
         return;
     }
     case Drag::Select: {

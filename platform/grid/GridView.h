@@ -129,7 +129,6 @@ private:
     void setBlock(bool add, int col, int row, int col2, int row2);
     void showTip(const QPoint &pos);
     void hideTip();
-    template <class F> void onShownSheet(F &&f); // runs f with the cursor's Sheet on the shown sheet
 
     const SheetLayout &lay() const; // rebuilt on first use after a layout change
 

@@ -46,22 +46,25 @@ QPixmap pixmapOf(const Picture &pic) {
 
 // Line styles of cell borders: width and dash pattern; 6 is a blank (window-coloured) line.
 QPen borderPen(const BorderLine &b, const QPalette &pal) {
-    QPen pen(b.style == 6 ? pal.color(QPalette::Base) : toQColor(b.color, pal));
+    QPen pen(b.style == LineStyle::Blank ? pal.color(QPalette::Base) : toQColor(b.color, pal));
     pen.setCapStyle(Qt::FlatCap);
     int width = 1;
     Qt::PenStyle st = Qt::SolidLine;
     switch (b.style) {
-    case 1: width = 2; break;           // solid
-    case 2: st = Qt::DashLine; break;
-    case 3: st = Qt::DotLine; break;
-    case 4: st = Qt::DashDotLine; break;
-    case 5: st = Qt::DashDotDotLine; break;
-    case 11: width = 1; break;          // fine solid
-    case 12: width = 2; st = Qt::DashLine; break;
-    case 13: width = 2; st = Qt::DotLine; break;
-    case 14: width = 2; st = Qt::DashDotLine; break;
-    case 15: width = 2; st = Qt::DashDotDotLine; break;
-    default: break;                     // 6 to 10: thin solid
+    case LineStyle::Solid: width = 2; break;
+    case LineStyle::Dash: st = Qt::DashLine; break;
+    case LineStyle::Dot: st = Qt::DotLine; break;
+    case LineStyle::DashDot: st = Qt::DashDotLine; break;
+    case LineStyle::DashDotDot: st = Qt::DashDotDotLine; break;
+    case LineStyle::Medium: width = 2; break;
+    case LineStyle::Thick: width = 3; break;
+    case LineStyle::MediumDash: width = 2; st = Qt::DashLine; break;
+    case LineStyle::MediumDot: width = 2; st = Qt::DotLine; break;
+    case LineStyle::FineDash: st = Qt::DashLine; break;
+    case LineStyle::FineDot: st = Qt::DotLine; break;
+    case LineStyle::FineDashDot: st = Qt::DashDotLine; break;
+    case LineStyle::FineDashDotDot: st = Qt::DashDotDotLine; break;
+    default: break; // blank and fine solid: one pixel
     }
     pen.setWidth(width);
     pen.setStyle(st);
@@ -69,9 +72,7 @@ QPen borderPen(const BorderLine &b, const QPalette &pal) {
 }
 
 Qt::Alignment alignOf(const Format &f) {
-    Qt::Alignment a = f.hAlign == 1 ? Qt::AlignRight : f.hAlign == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    a |= f.vAlign == 0 ? Qt::AlignTop : f.vAlign == 1 ? Qt::AlignBottom : Qt::AlignVCenter;
-    return a;
+    return cellAlignment(f);
 }
 
 } // namespace
@@ -99,15 +100,36 @@ void GridView::paintEvent(QPaintEvent *) {
         for (const Axis &ya : g.ys) paintRowHeaders(p, g, ya);
     paintCorner(p, g);
 
-    // the frozen lines end at a darker line
+    // The frozen lines end at a darker line. It runs as far as the sheet's lines go, and not
+    // through a header span that crosses it.
+    const Sheet &s = shown();
+    const SheetLayout &l = lay();
     const QColor edge = pal.color(QPalette::Dark);
-    if (g.frozenCols > 0 && g.xs[0].clip1 > g.xs[0].clip0)
-        p.fillRect(QRect(g.xs[0].clip1 - 1, g.area.top(), 1, g.area.height()), edge);
-    if (g.frozenRows > 0 && g.ys[0].clip1 > g.ys[0].clip0)
-        p.fillRect(QRect(g.area.left(), g.ys[0].clip1 - 1, g.area.width(), 1), edge);
+    auto sheetEnd = [](const Axis (&axes)[2], const LineLayout &lay, int frozen, int count, int limit) {
+        const Axis &a = count > frozen ? axes[1] : axes[0];
+        return int(std::min<qint64>(limit, a.base + lay.offset(std::max(count, frozen) + 1)));
+    };
+    if (g.frozenCols > 0 && g.xs[0].clip1 > g.xs[0].clip0) {
+        const int x = g.xs[0].clip1 - 1;
+        const int bottom = sheetEnd(g.ys, l.rows, g.frozenRows, s.maxRows(), g.area.bottom() + 1);
+        const int rowTops[3] = {g.area.top(), g.area.top() + g.hdr1H, g.area.top() + g.hdrH};
+        for (int which = 0; which < 2; ++which) { // the header rows, each unless a span crosses
+            const Span *sp = s.spanAt(g.frozenCols, which == 0 ? 0 : kHeader2);
+            const bool crossed = sp && sp->col + sp->ncols - 1 > g.frozenCols;
+            if (!crossed && rowTops[which + 1] > rowTops[which])
+                p.fillRect(QRect(x, rowTops[which], 1, rowTops[which + 1] - rowTops[which]), edge);
+        }
+        if (bottom > rowTops[2]) p.fillRect(QRect(x, rowTops[2], 1, bottom - rowTops[2]), edge);
+    }
+    if (g.frozenRows > 0 && g.ys[0].clip1 > g.ys[0].clip0) {
+        const int y = g.ys[0].clip1 - 1;
+        const int right = sheetEnd(g.xs, l.cols, g.frozenCols, s.maxCols(), g.area.right() + 1);
+        const Span *sp = g.hdrW > 0 ? s.spanAt(0, g.frozenRows) : nullptr;
+        const int left = sp && sp->row + sp->nrows - 1 > g.frozenRows ? g.area.left() + g.hdrW : g.area.left();
+        if (right > left) p.fillRect(QRect(left, y, right - left, 1), edge);
+    }
 
     // the active cell
-    const Sheet &s = shown();
     const QRect cell = cellRect(s.activeCol, s.activeRow);
     if (!cell.isEmpty() && s.look.selectionPolicy >= 0) {
         p.save();
@@ -229,8 +251,8 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
     }
 
     // coloured backgrounds, over the lines the back-colour style names
-    const bool coverH = look.backColorStyle == 0 || look.backColorStyle == 2;
-    const bool coverV = look.backColorStyle == 0 || look.backColorStyle == 3;
+    const bool coverH = look.backColorStyle == BackColorStyle::OverGrid || look.backColorStyle == BackColorStyle::OverHorizontal;
+    const bool coverV = look.backColorStyle == BackColorStyle::OverGrid || look.backColorStyle == BackColorStyle::OverVertical;
     auto foreOf = [&](int row, const Format &f) {
         const bool odd = row % 2 == 1;
         if (f.foreColor != kColorWindowText) return toQColor(f.foreColor, pal);
@@ -281,7 +303,7 @@ void GridView::paintPane(QPainter &p, const Axis &xa, const Axis &ya) const {
                                 {r.left() - 1, r.top() - 1, r.right(), r.top() - 1},
                                 {r.left() - 1, r.bottom(), r.right(), r.bottom()}};
         for (int i = 0; i < 4; ++i)
-            if (f.borders[std::size_t(i)].style != 0) {
+            if (f.borders[std::size_t(i)].style != LineStyle::None) {
                 p.setPen(borderPen(f.borders[std::size_t(i)], pal));
                 p.drawLine(sides[i]);
             }
@@ -402,8 +424,8 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
     int flags = int(alignOf(f));
     if (f.wordWrap || f.editMultiLine) flags |= Qt::TextWordWrap;
     switch (f.textOrient) {
-    case 1:
-    case 5: { // vertical: the characters stacked
+    case TextOrient::VerticalLeftToRight:
+    case TextOrient::VerticalRightToLeft: { // vertical: the characters stacked
         QString stacked;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (i) stacked += QLatin1Char('\n');
@@ -415,17 +437,17 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
         p.restore();
         return;
     }
-    case 2:
-    case 3:
-    case 4: {
+    case TextOrient::Down:
+    case TextOrient::Up:
+    case TextOrient::Inverted: {
         p.save();
         p.setClipRect(inner, Qt::IntersectClip);
         QRect local;
-        if (f.textOrient == 2) { // downward
+        if (f.textOrient == TextOrient::Down) {
             p.translate(inner.topRight() + QPoint(1, 0));
             p.rotate(90);
             local = QRect(kPadX, 0, inner.height() - 2 * kPadX, inner.width());
-        } else if (f.textOrient == 3) { // upward
+        } else if (f.textOrient == TextOrient::Up) {
             p.translate(inner.bottomLeft() + QPoint(0, 1));
             p.rotate(-90);
             local = QRect(kPadX, 0, inner.height() - 2 * kPadX, inner.width());
@@ -440,10 +462,27 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
     }
     default: break;
     }
-    if (f.ellipses && !(flags & Qt::TextWordWrap))
-        text = p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
-    // a text larger than its cell is cut at the cell's edge
     const QFontMetrics fm = p.fontMetrics();
+    // a number too wide for its cell would read as another number: it shows as "###"
+    if (!header) text = fitValueText(s, col, row, text, fm, textRect.width());
+    if (f.ellipses && !(flags & Qt::TextWordWrap)) text = fm.elidedText(text, Qt::ElideRight, textRect.width());
+    // lines taller than their cell start at its top and show whole, whatever the alignment:
+    // centred, the first and last lines would be cut away
+    if ((flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n'))) {
+        if (fm.boundingRect(textRect, flags, text).height() > textRect.height()) {
+            flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop;
+            const int whole = textRect.height() / std::max(1, fm.lineSpacing());
+            p.save();
+            p.setClipRect(whole >= 1 ? QRect(textRect.left() - kPadX, textRect.top(), textRect.width() + 2 * kPadX,
+                                             whole * fm.lineSpacing())
+                                     : inner,
+                          Qt::IntersectClip);
+            p.drawText(textRect, flags, text);
+            p.restore();
+            return;
+        }
+    }
+    // a text larger than its cell is cut at the cell's edge
     const bool fits = !(flags & Qt::TextWordWrap) && !text.contains(QLatin1Char('\n')) &&
                       fm.height() <= inner.height() && fm.horizontalAdvance(text) <= textRect.width();
     if (fits) {
@@ -475,7 +514,7 @@ void GridView::paintHeaderCell(QPainter &p, const QRect &r, int col, int row, co
     const bool active = (row == 0 || row == kHeader2) ? (col >= 1 && col == s.activeCol) : (col == 0 && row >= 1 && row == s.activeRow);
     if (active) back = back.darker(115);
     p.fillRect(r, back);
-    if (s.look.appearance >= 1) {
+    if (s.look.appearance != Appearance::Flat) {
         p.setPen(pal.color(QPalette::Light));
         p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
         p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);

@@ -1,6 +1,7 @@
 // Pagination: the printed extent, the repeated title lines, the scale the settings ask for and
 // the greedy cut of columns and rows into bands (row page breaks start a new band).
 #include "grid/PrintLayout.h"
+#include "grid/DisplayText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +31,25 @@ template <class SizeOf> Lines collect(int first, int last, SizeOf &&sizeOf) {
 
 // Greedy cut into bands of at most `room` points (a band takes at least one line). A line
 // listed in `breaks` starts a new band, a break on a hidden line moves to the next shown one.
-std::vector<Band> cut(const Lines &lines, double room, const std::set<int> *breaks) {
+// A band does not end inside one of the `together` ranges of lines (a header span, whose
+// title would be cut) unless the range starts the band: it ends before the range instead.
+std::vector<Band> cut(const Lines &lines, double room, const std::set<int> *breaks,
+                      const std::vector<std::pair<int, int>> &together = {}) {
     std::vector<Band> bands;
     const std::size_t n = lines.count();
     std::size_t first = 0;
     auto nextBreak = breaks ? breaks->begin() : std::set<int>::const_iterator();
+    // where a band cut before line i should fall instead: the first line of the range that i is
+    // inside, when that range began after the band's first line
+    auto keepStart = [&](std::size_t i) {
+        for (const auto &[lo, hi] : together)
+            if (lo < lines.index[i] && lines.index[i] <= hi) {
+                std::size_t j = i;
+                while (j > first && lines.index[j - 1] >= lo) --j;
+                return j;
+            }
+        return i;
+    };
     for (std::size_t i = 0; i < n; ++i) {
         bool brk = false;
         if (breaks) {
@@ -45,8 +60,10 @@ std::vector<Band> cut(const Lines &lines, double room, const std::set<int> *brea
         }
         const bool full = lines.start[i + 1] - lines.start[first] > room + 1e-9;
         if (i > first && (full || brk)) {
-            bands.push_back({first, i});
-            first = i;
+            std::size_t at = full && !brk ? keepStart(i) : i;
+            if (at == first) at = i; // the range is wider than a page: it is cut after all
+            bands.push_back({first, at});
+            first = at;
         }
     }
     if (n > first) bands.push_back({first, n});
@@ -101,7 +118,7 @@ Layout paginate(const Sheet &sheet, const PaginateOptions &opt) {
     L.secondHeaderRow = sheet.look.colHeaderRows >= 2;
     L.colHeaderHeight =
         rowHeightPoints(sheet.rowHeight(0)) + (L.secondHeaderRow ? rowHeightPoints(sheet.rowHeight(kHeader2)) : 0);
-    L.rowHeaderWidth = colWidthPoints(sheet.colWidth(0));
+    L.rowHeaderWidth = colWidthPoints(grid::rowHeaderWidth(sheet));
 
     auto [extCol, extRow] = sheet.lastDataCell();
     extCol = std::min(extCol, sheet.maxCols());
@@ -139,8 +156,14 @@ Layout paginate(const Sheet &sheet, const PaginateOptions &opt) {
     const QRectF area = L.gridArea();
     auto fixedW = [&] { return (L.rowHeaders ? L.rowHeaderWidth : 0) + L.titleCols.span(0, L.titleCols.count()); };
     auto fixedH = [&] { return (L.colHeaders ? L.colHeaderHeight : 0) + L.titleRows.span(0, L.titleRows.count()); };
+    // column-header spans keep their columns on one page, so their titles print whole
+    std::vector<std::pair<int, int>> together;
+    if (L.colHeaders)
+        for (const Span &sp : sheet.spans())
+            if ((sp.row == 0 || sp.row == kHeader2) && sp.col >= 1 && sp.ncols > 1)
+                together.emplace_back(sp.col, sp.col + sp.ncols - 1);
     auto bandsAt = [&](double s) {
-        L.colBands = cut(L.cols, area.width() / s - fixedW(), nullptr);
+        L.colBands = cut(L.cols, area.width() / s - fixedW(), nullptr, together);
         L.rowBands = cut(L.rows, area.height() / s - fixedH(), &sheet.rowPageBreaks);
     };
     auto chooseScale = [&]() -> double {

@@ -52,36 +52,36 @@ QPen borderPen(const BorderLine &b, double pt, bool color) {
     double w = 0.75;
     Qt::PenStyle st = Qt::SolidLine;
     switch (b.style) {
-    case 2: st = Qt::DashLine; break;
-    case 3: st = Qt::DotLine; break;
-    case 4: st = Qt::DashDotLine; break;
-    case 5: st = Qt::DashDotDotLine; break;
-    case 7: w = 1.5; break;
-    case 8: w = 2.25; break;
-    case 9: w = 1.5; st = Qt::DashLine; break;
-    case 10: w = 1.5; st = Qt::DotLine; break;
-    case 11: w = 0.35; break;
-    case 12: w = 0.35; st = Qt::DashLine; break;
-    case 13: w = 0.35; st = Qt::DotLine; break;
-    case 14: w = 0.35; st = Qt::DashDotLine; break;
-    case 15: w = 0.35; st = Qt::DashDotDotLine; break;
+    case LineStyle::Dash: st = Qt::DashLine; break;
+    case LineStyle::Dot: st = Qt::DotLine; break;
+    case LineStyle::DashDot: st = Qt::DashDotLine; break;
+    case LineStyle::DashDotDot: st = Qt::DashDotDotLine; break;
+    case LineStyle::Medium: w = 1.5; break;
+    case LineStyle::Thick: w = 2.25; break;
+    case LineStyle::MediumDash: w = 1.5; st = Qt::DashLine; break;
+    case LineStyle::MediumDot: w = 1.5; st = Qt::DotLine; break;
+    case LineStyle::FineSolid: w = 0.35; break;
+    case LineStyle::FineDash: w = 0.35; st = Qt::DashLine; break;
+    case LineStyle::FineDot: w = 0.35; st = Qt::DotLine; break;
+    case LineStyle::FineDashDot: w = 0.35; st = Qt::DashDotLine; break;
+    case LineStyle::FineDashDotDot: w = 0.35; st = Qt::DashDotDotLine; break;
     default: break;
     }
-    QPen pen(b.style == 6 ? QColor(Qt::white) : shown(b.color, color), std::max(w * pt, 1.0), st);
+    QPen pen(b.style == LineStyle::Blank ? QColor(Qt::white) : shown(b.color, color), std::max(w * pt, 1.0), st);
     pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
 
-void drawImage(QPainter &p, const QRectF &r, const Picture &pic, int hAlign, int vAlign) {
+void drawImage(QPainter &p, const QRectF &r, const Picture &pic, HAlign hAlign, VAlign vAlign) {
     QImage img;
     if (pic.isNull() || !img.loadFromData(pic.data) || img.isNull()) return;
     QSizeF s = img.size().toSizeF();
     s.scale(r.size(), Qt::KeepAspectRatio);
     double x = r.x(), y = r.y();
-    if (hAlign == 1) x = r.right() - s.width();
-    else if (hAlign == 2) x = r.x() + (r.width() - s.width()) / 2;
-    if (vAlign == 1) y = r.bottom() - s.height();
-    else if (vAlign == 2) y = r.y() + (r.height() - s.height()) / 2;
+    if (hAlign == HAlign::Right) x = r.right() - s.width();
+    else if (hAlign == HAlign::Center) x = r.x() + (r.width() - s.width()) / 2;
+    if (vAlign == VAlign::Bottom) y = r.bottom() - s.height();
+    else if (vAlign == VAlign::Center) y = r.y() + (r.height() - s.height()) / 2;
     p.drawImage(QRectF(QPointF(x, y), s), img);
 }
 
@@ -149,7 +149,7 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
         p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), std::max(0.75 * look.unit, 1.0)));
         p.setBrush(Qt::NoBrush);
         p.drawRect(b);
-        if (extra) drawImage(p, b.adjusted(pad, pad, -pad, -pad), extra->buttonPicture, 2, 2);
+        if (extra) drawImage(p, b.adjusted(pad, pad, -pad, -pad), extra->buttonPicture, HAlign::Center, VAlign::Center);
         if (!cellText.isEmpty()) {
             p.setFont(font);
             p.setPen(shown(f.buttonTextColor, look.color));
@@ -173,16 +173,15 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
         fore = QColor(g, g, g);
     }
 
-    int flags = f.hAlign == 1 ? Qt::AlignRight : f.hAlign == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    flags |= f.vAlign == 0 ? Qt::AlignTop : f.vAlign == 1 ? Qt::AlignBottom : Qt::AlignVCenter;
+    int flags = int(cellAlignment(f));
     const bool wrap = f.wordWrap || f.editMultiLine;
     if (wrap) flags |= Qt::TextWordWrap;
 
     p.setFont(font);
     p.setPen(fore);
     QRectF r = rect.adjusted(pad, 0.5 * look.unit, -pad, -0.5 * look.unit);
-    const int orient = f.textOrient;
-    if (orient == 1 || orient == 5) { // letters stacked from top to bottom
+    const TextOrient orient = f.textOrient;
+    if (orient == TextOrient::VerticalLeftToRight || orient == TextOrient::VerticalRightToLeft) { // letters stacked
         QString stacked;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (i) stacked += QLatin1Char('\n');
@@ -190,18 +189,31 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
         }
         text = stacked;
         flags &= ~int(Qt::TextWordWrap);
-    } else if (orient == 2 || orient == 3 || orient == 4) {
+    } else if (orient != TextOrient::Horizontal) {
         p.save();
         p.translate(r.center());
-        p.rotate(orient == 2 ? 90 : orient == 3 ? -90 : 180);
-        r = orient == 4 ? QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height())
+        p.rotate(orient == TextOrient::Down ? 90 : orient == TextOrient::Up ? -90 : 180);
+        r = orient == TextOrient::Inverted ? QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height())
                         : QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width());
         p.drawText(r, flags, text);
         p.restore();
         return;
     }
     const QFontMetricsF fm(font, p.device());
+    // a number too wide for its cell would read as another number: it prints as "###"
+    if (!header) text = fitValueText(sheet, col, row, text, fm, r.width());
     if (f.ellipses && !wrap && !text.contains(QLatin1Char('\n'))) text = fm.elidedText(text, Qt::ElideRight, r.width());
+    // lines taller than their cell start at its top and print whole, whatever the alignment
+    if ((wrap || text.contains(QLatin1Char('\n'))) && fm.boundingRect(r, flags, text).height() > r.height()) {
+        flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop;
+        const int whole = int(r.height() / std::max(fm.lineSpacing(), 1e-6));
+        p.save();
+        p.setClipRect(whole >= 1 ? QRectF(rect.x(), r.y(), rect.width(), whole * fm.lineSpacing()) : rect,
+                      Qt::IntersectClip);
+        p.drawText(r, flags, text);
+        p.restore();
+        return;
+    }
     // A text larger than its cell is cut at the cell's edge, or at the edge of the empty
     // neighbours it flows over, as on the screen.
     const double w = fm.horizontalAdvance(text);
@@ -454,10 +466,12 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                 if (i + 1 == rows.size()) p.drawLine(QPointF(bodyX, bottom), QPointF(right, bottom));
             }
     };
-    const int style = sl.backColorStyle;
-    drawGrid(style == 0 || style == 2, style == 0 || style == 3); // lines the back colours cover
+    using BS = BackColorStyle;
+    const BS style = sl.backColorStyle;
+    // lines the back colours cover, then the colours, then the lines drawn over them
+    drawGrid(style == BS::OverGrid || style == BS::OverHorizontal, style == BS::OverGrid || style == BS::OverVertical);
     fillBacks();
-    drawGrid(style == 1 || style == 3, style == 1 || style == 2);
+    drawGrid(style == BS::UnderGrid || style == BS::OverVertical, style == BS::UnderGrid || style == BS::OverHorizontal);
     // A span is one cell: no grid line crosses it.
     for (const SpanBox &sb : spanBoxes) {
         const Span &s = *sb.span;
@@ -509,7 +523,7 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                                      {rect.topLeft(), rect.topRight()},
                                      {rect.bottomLeft(), rect.bottomRight()}};
             for (int i = 0; i < 4; ++i)
-                if (f.borders[std::size_t(i)].style != 0) {
+                if (f.borders[std::size_t(i)].style != LineStyle::None) {
                     p.setPen(borderPen(f.borders[std::size_t(i)], k, ps.color));
                     p.drawLine(sides[i]);
                 }

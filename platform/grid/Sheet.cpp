@@ -1,5 +1,7 @@
 // Sparse cell storage and the sheet operations (structure, search, sort, blocks).
 #include "grid/Sheet.h"
+#include "grid/DisplayText.h"
+#include "grid/Units.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
 namespace grid {
 
@@ -237,8 +240,12 @@ double Sheet::number(int col, int row) const {
     const Entry *e = find(col, row);
     if (!e) return 0;
     if (e->kind() == ContentKind::Number) return e->num;
+    const QString t = e->text();
+    // a date cell reads its text under its own format
+    if (const Format &f = styles::get(e->style()); f.cellType == CellTypeDate)
+        if (auto day = readDate(f, t)) return *day;
     bool ok = false;
-    const double v = e->text().trimmed().toDouble(&ok);
+    const double v = t.trimmed().toDouble(&ok);
     return ok ? v : 0;
 }
 void Sheet::setText(int col, int row, const QString &t) { ensure(col, row).setText(t); }
@@ -396,6 +403,18 @@ void Sheet::setRowHeight(int row, double h) {
     } else {
         rowHeights_.erase(row);
     }
+}
+
+bool Sheet::fitRowsToFont(int row, double fontSize) {
+    const double needed = rowHeightForFont(fontSize);
+    if (needed <= defaultRowHeight_) return false;
+    if (row == kAll) { // every row of the default height
+        defaultRowHeight_ = needed;
+        return true;
+    }
+    if (row < 1 || rowHeights_.count(row)) return false;
+    rowHeights_[row] = needed;
+    return true;
 }
 
 // ---- spans --------------------------------------------------------------------------------
@@ -620,6 +639,21 @@ void Sheet::sort(int col, int row, int col2, int row2, int by, const std::vector
             auto [c, r] = at(line, k);
             setCell(c, r, d);
         }
+    // A span within one moving line of the block moves with it, taking the place of one it
+    // comes to overlap; one across several lines cannot follow any of them and stays put.
+    std::vector<int> placeOf(n);
+    for (int line = 0; line < n; ++line) placeOf[order[line]] = line;
+    std::vector<Span> moved;
+    std::erase_if(spans_, [&](const Span &sp) {
+        const bool inBlock = sp.col >= c1 && sp.col + sp.ncols - 1 <= c2 && sp.row >= r1 && sp.row + sp.nrows - 1 <= r2;
+        if (!inBlock || (rows ? sp.nrows : sp.ncols) != 1) return false;
+        Span t = sp;
+        int &start = rows ? t.row : t.col;
+        start = (rows ? r1 : c1) + placeOf[std::size_t(start - (rows ? r1 : c1))];
+        moved.push_back(t);
+        return true;
+    });
+    for (const Span &sp : moved) addSpan(sp);
 }
 
 // ---- blocks -------------------------------------------------------------------------------
@@ -653,7 +687,55 @@ void Sheet::writeValues(int col, int row, const ValueArray &values) {
         }
 }
 
-BlockSnapshot Sheet::readBlock(int col, int row, int col2, int row2) const {
+namespace {
+bool isHeaderRow(int row) { return row == 0 || row == kHeader2; }
+
+// Puts a snapshot's line values back: the data lines from..to are replaced when `data` is
+// set, header lines (0, kHeader2) are set, and kAll is the sheet's default.
+template <class M, class V, class L>
+void restoreLines(M &map, const std::vector<std::pair<int, V>> &saved, bool data, int from, int to, L toLine,
+                  V *def = nullptr) {
+    if (data) std::erase_if(map, [&](const auto &kv) { return kv.first >= from && kv.first <= to; });
+    for (auto &[line, v] : saved) {
+        if (line == kAll) {
+            if (def) *def = v;
+        } else if (isHeaderRow(line) || (data && toLine(line) <= to)) {
+            map[toLine(line)] = v;
+        }
+    }
+}
+} // namespace
+
+template <class R>
+void Sheet::copyColumn(Sheet &dst, int col, int toCol, bool headers, int rowFrom, int rowTo, R &&toRow) const {
+    if (col < 0 || col >= int(cols_.size())) return;
+    const Column &src = cols_[col];
+    auto rowLess = [](const Entry &e, int r) { return e.row < r; };
+    const auto headEnd = std::lower_bound(src.begin(), src.end(), 1, rowLess); // the header rows come first
+    const auto lo = std::lower_bound(headEnd, src.end(), std::max(rowFrom, 1), rowLess);
+    const auto hi = std::lower_bound(lo, src.end(), rowTo + 1, rowLess);
+    if ((!headers || headEnd == src.begin()) && lo == hi) return;
+    if (toCol >= int(dst.cols_.size())) dst.cols_.resize(toCol + 1);
+    Column &out = dst.cols_[toCol];
+    // The rows they land on hold nothing (a fresh block, or an area the write emptied): each
+    // run goes in at once where it belongs, however many cells the column holds around it.
+    auto put = [&](Column::const_iterator from, Column::const_iterator to) {
+        if (from == to) return;
+        Column run(from, to);
+        for (Entry &e : run) {
+            const int source = e.row;
+            e.row = toRow(source);
+            if (!extras_.empty())
+                if (const CellExtra *x = extra(col, source)) dst.extras_[key(toCol, e.row)] = *x;
+        }
+        const auto at = std::lower_bound(out.begin(), out.end(), run.front().row, rowLess);
+        out.insert(at, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    };
+    if (headers) put(src.begin(), headEnd);
+    put(lo, hi);
+}
+
+BlockSnapshot Sheet::readBlock(int col, int row, int col2, int row2, bool withHeaders) const {
     BlockSnapshot b;
     b.valid = true;
     b.wholeRows = col == kAll || (col <= 1 && col2 >= maxCols_ && col2 >= 1);
@@ -661,73 +743,107 @@ BlockSnapshot Sheet::readBlock(int col, int row, int col2, int row2) const {
     const int c1 = col == kAll ? 1 : col, c2 = col == kAll ? maxCols_ : col2;
     const int r1 = row == kAll ? 1 : row, r2 = row == kAll ? maxRows_ : row2;
     if (c2 < c1 || r2 < r1) return b;
-    b.ncols = c2 - c1 + 1;
-    b.nrows = r2 - r1 + 1;
-    for (int c = std::max(0, c1); c <= c2 && c < int(cols_.size()); ++c)
-        for (const Entry &e : cols_[c])
-            if (e.row >= r1 && e.row <= r2) b.cells.push_back({c - c1, e.row - r1, cell(c, e.row)});
+    const bool whole = b.wholeRows && b.wholeCols;
+    b.headerCol = withHeaders && (c1 <= 0 || whole);
+    b.headerRows = withHeaders && (r1 <= 0 || whole);
+    // data lines d1..c2 and e1..r2, numbered from 1 in the block; headers keep their numbers
+    const int d1 = std::max(c1, 1), e1 = std::max(r1, 1);
+    b.ncols = std::max(0, c2 - d1 + 1);
+    b.nrows = std::max(0, r2 - e1 + 1);
+    auto bc = [&](int c) { return c == 0 ? 0 : c - d1 + 1; };
+    auto br = [&](int r) { return isHeaderRow(r) ? r : r - e1 + 1; };
+    const int last = std::min(c2, int(cols_.size()) - 1);
+    if (b.headerCol) copyColumn(b.cells, 0, 0, b.headerRows, e1, r2, br);
+    for (int c = d1; c <= last; ++c) copyColumn(b.cells, c, bc(c), b.headerRows, e1, r2, br);
+
+    auto carried = [&](int c, int r) {
+        const bool colIn = c == 0 ? b.headerCol : (c >= d1 && c <= c2);
+        const bool rowIn = isHeaderRow(r) ? b.headerRows : (r >= e1 && r <= r2);
+        return colIn && rowIn;
+    };
     for (const Span &s : spans_)
-        if (s.col >= c1 && s.col <= c2 && s.row >= r1 && s.row <= r2)
-            b.spans.push_back({s.col - c1, s.row - r1, s.ncols, s.nrows});
-    if (b.wholeRows) { // every column: the rows' own heights and formats come along
-        for (int r = r1; r <= r2; ++r)
-            if (auto it = rowHeights_.find(r); it != rowHeights_.end()) b.rowHeights.emplace_back(r - r1, it->second);
-        for (auto &[r, id] : rowFormats_)
-            if (r >= r1 && r <= r2) b.rowFormats.emplace_back(r - r1, id);
+        if (carried(s.col, s.row)) b.spans.push_back({bc(s.col), br(s.row), s.ncols, s.nrows});
+
+    auto lineItems = [](const auto &map, int from, int to, auto toLine, auto &out) {
+        for (auto it = map.lower_bound(from); it != map.end() && it->first <= to; ++it)
+            out.emplace_back(toLine(it->first), it->second);
+    };
+    if (b.wholeRows) { // every column: the rows' own heights, formats and page breaks come along
+        lineItems(rowHeights_, e1, r2, br, b.rowHeights);
+        lineItems(rowFormats_, e1, r2, br, b.rowFormats);
+        for (auto it = rowPageBreaks.lower_bound(e1); it != rowPageBreaks.end() && *it <= r2; ++it)
+            b.pageBreaks.push_back(br(*it));
     }
     if (b.wholeCols) {
-        for (int c = c1; c <= c2; ++c)
-            if (auto it = colWidths_.find(c); it != colWidths_.end()) b.colWidths.emplace_back(c - c1, it->second);
-        for (auto &[c, id] : colFormats_)
-            if (c >= c1 && c <= c2) b.colFormats.emplace_back(c - c1, id);
+        lineItems(colWidths_, d1, c2, bc, b.colWidths);
+        lineItems(colFormats_, d1, c2, bc, b.colFormats);
+    }
+    if (b.headerRows)
+        for (int r : {kHeader2, 0}) {
+            b.rowHeights.emplace_back(r, rowHeight(r));
+            b.rowFormats.emplace_back(r, rowFormats_.at(r));
+        }
+    if (b.headerCol) {
+        b.colWidths.emplace_back(0, colWidth(0));
+        b.colFormats.emplace_back(0, colFormats_.at(0));
     }
     b.defaultFormat = defaultFormat_;
-    if (b.wholeRows && b.wholeCols) { // the whole sheet: its default sizes too
-        b.colWidths.insert(b.colWidths.begin(), {-1, defaultColWidth_});
-        b.rowHeights.insert(b.rowHeights.begin(), {-1, defaultRowHeight_});
+    if (whole) { // the whole sheet: its default sizes too
+        b.colWidths.emplace_back(kAll, defaultColWidth_);
+        b.rowHeights.emplace_back(kAll, defaultRowHeight_);
     }
     return b;
 }
 
 void Sheet::writeBlock(int col, int row, int col2, int row2, const BlockSnapshot &b) {
     if (!b.valid) return;
-    const int c1 = col == kAll ? 1 : col, r1 = row == kAll ? 1 : row;
-    // The far corner bounds the write; the snapshot's own extent bounds it too.
-    // The sheet's last line bounds it as well.
-    const int c2 = std::min({c1 + b.ncols - 1, col == kAll ? c1 + b.ncols - 1 : col2, maxCols_});
-    const int r2 = std::min({r1 + b.nrows - 1, row == kAll ? r1 + b.nrows - 1 : row2, maxRows_});
-    if (c2 < c1 || r2 < r1) return;
+    // Data lines start at the given corner (or line 1); the far corner, the snapshot's own
+    // extent and the sheet's last line all bound the write. Headers go back to the headers.
+    const int t1 = col == kAll ? 1 : std::max(col, 1), u1 = row == kAll ? 1 : std::max(row, 1);
+    const int tc2 = std::min({t1 + b.ncols - 1, col == kAll ? maxCols_ : col2, maxCols_});
+    const int ur2 = std::min({u1 + b.nrows - 1, row == kAll ? maxRows_ : row2, maxRows_});
+    auto tc = [&](int c) { return c == 0 ? 0 : t1 + c - 1; };
+    auto tr = [&](int r) { return isHeaderRow(r) ? r : u1 + r - 1; };
+    auto inside = [&](int c, int r) {
+        return (c == 0 ? b.headerCol : tc(c) <= tc2) && (isHeaderRow(r) ? b.headerRows : tr(r) <= ur2);
+    };
     const bool whole = b.wholeRows && b.wholeCols;
     if (whole) defaultFormat_ = b.defaultFormat;
-    if (b.wholeRows) {
-        std::erase_if(rowFormats_, [&](const auto &kv) { return kv.first >= r1 && kv.first <= r2; });
-        for (auto &[dr, id] : b.rowFormats)
-            if (r1 + dr <= r2) rowFormats_[r1 + dr] = id;
+
+    // Line formats and sizes: what the snapshot carries replaces what the lines have.
+    restoreLines(rowFormats_, b.rowFormats, b.wholeRows && ur2 >= u1, u1, ur2, tr);
+    restoreLines(colFormats_, b.colFormats, b.wholeCols && tc2 >= t1, t1, tc2, tc);
+    restoreLines(rowHeights_, b.rowHeights, b.wholeRows && ur2 >= u1, u1, ur2, tr, &defaultRowHeight_);
+    restoreLines(colWidths_, b.colWidths, b.wholeCols && tc2 >= t1, t1, tc2, tc, &defaultColWidth_);
+    if (b.wholeRows && ur2 >= u1) {
+        std::erase_if(rowPageBreaks, [&](int r) { return r >= u1 && r <= ur2; });
+        for (int r : b.pageBreaks)
+            if (tr(r) <= ur2) rowPageBreaks.insert(tr(r));
     }
-    if (b.wholeCols) {
-        std::erase_if(colFormats_, [&](const auto &kv) { return kv.first >= c1 && kv.first <= c2; });
-        for (auto &[dc, id] : b.colFormats)
-            if (c1 + dc <= c2) colFormats_[c1 + dc] = id;
+
+    // Cells and spans: the written area is emptied first, headers included when carried.
+    if (tc2 >= t1 && ur2 >= u1) clearRange(t1, u1, tc2, ur2, false);
+    if (b.headerRows && tc2 >= t1) clearRange(t1, kHeader2, tc2, 0, false);
+    if (b.headerCol && ur2 >= u1) clearRange(0, u1, 0, ur2, false);
+    if (b.headerCol && b.headerRows) clearRange(0, kHeader2, 0, 0, false);
+    std::erase_if(spans_, [&](const Span &s) {
+        const bool colIn = s.col == 0 ? b.headerCol : (s.col >= t1 && s.col <= tc2);
+        const bool rowIn = isHeaderRow(s.row) ? b.headerRows : (s.row >= u1 && s.row <= ur2);
+        return colIn && rowIn;
+    });
+    for (int c = 0; c < int(b.cells.cols_.size()); ++c) {
+        if (c > 0 && tc(c) > tc2) break;
+        if (c == 0 && !b.headerCol) continue;
+        b.cells.copyColumn(*this, c, tc(c), b.headerRows, 1, ur2 - u1 + 1, tr);
     }
-    // Sizes: whole-row snapshots carry row heights, whole-column ones column widths.
-    auto restoreSizes = [](std::map<int, double> &sizes, double &def, const std::vector<std::pair<int, double>> &saved,
-                           int from, int to) {
-        bool hasDefault = !saved.empty() && saved.front().first < 0;
-        if (hasDefault) def = saved.front().second;
-        std::erase_if(sizes, [&](const auto &kv) { return kv.first >= from && kv.first <= to; });
-        for (auto &[d, v] : saved)
-            if (d >= 0 && from + d <= to) sizes[from + d] = v;
-    };
-    if (b.wholeRows) restoreSizes(rowHeights_, defaultRowHeight_, b.rowHeights, r1, r2);
-    if (b.wholeCols) restoreSizes(colWidths_, defaultColWidth_, b.colWidths, c1, c2);
-    clearRange(c1, r1, c2, r2, false);
-    std::erase_if(spans_, [&](const Span &s) { return s.col >= c1 && s.col <= c2 && s.row >= r1 && s.row <= r2; });
-    for (const auto &item : b.cells) {
-        const int c = c1 + item.dc, r = r1 + item.dr;
-        if (c <= c2 && r <= r2) setCell(c, r, item.data);
+    for (const Span &s : b.spans) {
+        if (!inside(s.col, s.row)) continue;
+        Span t{tc(s.col), tr(s.row), s.ncols, s.nrows};
+        // a span ends at the sheet's edge
+        if (t.col >= 1) t.ncols = std::min(t.ncols, maxCols_ - t.col + 1);
+        if (t.row >= 1) t.nrows = std::min(t.nrows, maxRows_ - t.row + 1);
+        addSpan(t);
     }
-    for (const Span &s : b.spans)
-        if (c1 + s.col <= c2 && r1 + s.row <= r2) addSpan({c1 + s.col, r1 + s.row, s.ncols, s.nrows});
 }
 
 bool Sheet::operator==(const Sheet &o) const {

@@ -63,15 +63,20 @@ struct TextTipLook {
     bool operator==(const TextTipLook &) const = default;
 };
 
+// Where cell back colours lie against the grid lines.
+enum class BackColorStyle : std::uint8_t { OverGrid = 0, UnderGrid = 1, OverHorizontal = 2, OverVertical = 3 };
+enum class AppearanceStyle : std::uint8_t { Classic = 0, Custom = 1, Colored = 2 };
+enum class Appearance : std::uint8_t { Flat = 0, ThreeD = 1, ThreeDWithBorder = 2 };
+
 // Sheet-wide look and behaviour.
 struct SheetLook {
     bool gridShowVert = true, gridShowHoriz = true, gridSolid = true;
     Color gridColor = 0x00C0C0C0;
     Color oddBack = kColorDefault, oddFore = kColorDefault, evenBack = kColorDefault, evenFore = kColorDefault;
     Color lockBackColor = kColorDefault, lockForeColor = kColorDefault;
-    int backColorStyle = 0;  // 0 over grid lines, 1 behind, 2 over horizontal only, 3 over vertical only
-    int appearanceStyle = 0; // 0 classic, 1 custom, 2 coloured
-    int appearance = 1;      // 0 flat, 1 3D, 2 3D with border
+    BackColorStyle backColorStyle = BackColorStyle::OverGrid;
+    AppearanceStyle appearanceStyle = AppearanceStyle::Classic;
+    Appearance appearance = Appearance::ThreeD;
     int scrollBars = 3;      // 0 none, 1 horizontal, 2 vertical, 3 both
     bool scrollBarsOnlyWhenNeeded = false;
     int rowsFrozen = 0, colsFrozen = 0;
@@ -106,26 +111,7 @@ struct PrintSettings {
     bool operator==(const PrintSettings &) const = default;
 };
 
-// A rectangle's whole state, to be put back later (undo, the mark buffer). Cells are relative
-// to the block's first cell. Whole-line blocks also carry line formats and sizes.
-struct BlockSnapshot {
-    bool valid = false;
-    int ncols = 0, nrows = 0;
-    bool wholeRows = false, wholeCols = false; // the block covered every column / every row
-    struct Item {
-        int dc, dr;
-        CellData data;
-        bool operator==(const Item &) const = default;
-    };
-    std::vector<Item> cells;
-    std::vector<Span> spans;                       // relative anchors
-    std::vector<std::pair<int, double>> colWidths; // relative column, width
-    std::vector<std::pair<int, double>> rowHeights;
-    std::vector<std::pair<int, styles::Id>> colFormats, rowFormats;
-    styles::Id defaultFormat = 0;
-    bool isEmpty() const { return !valid; }
-    bool operator==(const BlockSnapshot &) const = default;
-};
+struct BlockSnapshot;
 
 using ValueArray = std::vector<std::vector<QVariant>>; // [row][col]: QString, double or null
 
@@ -175,6 +161,9 @@ public:
     double rowHeight(int row) const;
     void setColWidth(int col, double width);
     void setRowHeight(int row, double height);
+    // A row of the default height grows to show a font of this size whole, as in a
+    // spreadsheet (kAll: every such row); a height set on the row stays. True when one grew.
+    bool fitRowsToFont(int row, double fontSize);
     double defaultColWidth() const { return defaultColWidth_; }
     double defaultRowHeight() const { return defaultRowHeight_; }
     const std::map<int, double> &colWidths() const { return colWidths_; }
@@ -200,7 +189,9 @@ public:
     void sort(int col, int row, int col2, int row2, int by, const std::vector<std::pair<int, int>> &keys);
     ValueArray readValues(int col, int row, int col2, int row2) const;
     void writeValues(int col, int row, const ValueArray &values);
-    BlockSnapshot readBlock(int col, int row, int col2, int row2) const;
+    // withHeaders false leaves the headers out even of a whole-sheet block (the clipboard's
+    // copy, which pastes elsewhere).
+    BlockSnapshot readBlock(int col, int row, int col2, int row2, bool withHeaders = true) const;
     void writeBlock(int col, int row, int col2, int row2, const BlockSnapshot &block);
 
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).
@@ -266,6 +257,9 @@ private:
     static int keyRow(std::uint64_t k) { return int(std::int32_t(k & 0xFFFFFFFFu)); }
     void rekeyExtras(bool rows, int from, int count); // count < 0 deletes
     void dropCellsBeyond();
+    // Copies the cells of column col with rows in [rowFrom, rowTo] (and the header rows when
+    // headers is set) into dst, at column toCol and row toRow(row).
+    template <class R> void copyColumn(Sheet &dst, int col, int toCol, bool headers, int rowFrom, int rowTo, R &&toRow) const;
 
     int maxCols_ = 1, maxRows_ = 1;
     std::vector<Column> cols_; // index = column (0 the header column)
@@ -289,6 +283,29 @@ public:
         for (int c = colFrom; c < int(cols_.size()); ++c)
             if (Entry *e = find(c, row)) e->setStyle(f(e->style()));
     }
+};
+
+// A rectangle's whole state, to be put back later (undo, the mark buffer, the grid's own
+// clipboard form). Its cells are kept in a sheet of their own, in block coordinates: the
+// block's data lines from 1, the headers at 0 (and kHeader2, the second column-header row),
+// so a cell costs what it costs in a sheet and formats are shared by id. Whole-line blocks
+// also carry line formats and sizes, whole rows their page breaks; a block over the whole
+// sheet, or one whose bounds name a header (0), carries the header's cells, spans, format and
+// size as well, so emptying a sheet and writing its snapshot back loses nothing.
+struct BlockSnapshot {
+    bool valid = false;
+    int ncols = 0, nrows = 0;                  // data lines
+    bool wholeRows = false, wholeCols = false; // the block covered every column / every row
+    bool headerCol = false, headerRows = false; // it carries the row-header column / the column-header rows
+    Sheet cells;
+    std::vector<Span> spans;                       // anchors in block coordinates
+    std::vector<std::pair<int, double>> colWidths; // block line, size; -1 the sheet's default
+    std::vector<std::pair<int, double>> rowHeights;
+    std::vector<std::pair<int, styles::Id>> colFormats, rowFormats;
+    std::vector<int> pageBreaks; // block rows
+    styles::Id defaultFormat = 0;
+    bool isEmpty() const { return !valid; }
+    bool operator==(const BlockSnapshot &) const = default;
 };
 
 template <class F> void Sheet::forEachCell(F &&f) const {

@@ -237,21 +237,27 @@ GRID_EXTRA_PROP(Picture, const Picture &, TypePictPicture, picture)
         check;                                                                                             \
         setFormat([&](Format &f) { f.field = v; });                                                        \
     }
+// A code set kept as an enum inside the grid, numbered 0..last at the facade.
+#define GRID_FORMAT_ENUM_PROP(Name, field, Enum, last)                                                     \
+    int Spread::Name() const { return int(cur().format(c(), r()).field); }                                 \
+    void Spread::Set##Name(int v) {                                                                        \
+        checkRange(v, 0, last, #Name);                                                                     \
+        setFormat([&](Format &f) { f.field = Enum(v); });                                                  \
+    }
 #define GRID_NO_CHECK (void)v
 
 GRID_FORMAT_PROP(int, int, CellType, cellType, checkRange(v, 0, 13, "CellType"))
 GRID_FORMAT_PROP(bool, bool, Lock, lock, GRID_NO_CHECK)
 GRID_FORMAT_PROP(QString, const QString &, FontName, fontName, checkLen(v, 255, "FontName"))
-GRID_FORMAT_PROP(double, double, FontSize, fontSize, checkRange(v, 1, 409, "FontSize"))
 GRID_FORMAT_PROP(bool, bool, FontBold, fontBold, GRID_NO_CHECK)
 GRID_FORMAT_PROP(bool, bool, FontItalic, fontItalic, GRID_NO_CHECK)
 GRID_FORMAT_PROP(bool, bool, FontUnderline, fontUnderline, GRID_NO_CHECK)
 GRID_FORMAT_PROP(bool, bool, FontStrikethru, fontStrikethru, GRID_NO_CHECK)
 GRID_FORMAT_PROP(Color, Color, ForeColor, foreColor, GRID_NO_CHECK)
 GRID_FORMAT_PROP(Color, Color, BackColor, backColor, GRID_NO_CHECK)
-GRID_FORMAT_PROP(int, int, TypeHAlign, hAlign, checkRange(v, 0, 2, "TypeHAlign"))
-GRID_FORMAT_PROP(int, int, TypeVAlign, vAlign, checkRange(v, 0, 2, "TypeVAlign"))
-GRID_FORMAT_PROP(int, int, TypeTextOrient, textOrient, checkRange(v, 0, 5, "TypeTextOrient"))
+GRID_FORMAT_ENUM_PROP(TypeHAlign, hAlign, HAlign, 2)
+GRID_FORMAT_ENUM_PROP(TypeVAlign, vAlign, VAlign, 2)
+GRID_FORMAT_ENUM_PROP(TypeTextOrient, textOrient, TextOrient, 5)
 GRID_FORMAT_PROP(bool, bool, TypeTextWordWrap, wordWrap, GRID_NO_CHECK)
 GRID_FORMAT_PROP(bool, bool, TypeEllipses, ellipses, GRID_NO_CHECK)
 GRID_FORMAT_PROP(bool, bool, TypeSpin, spin, GRID_NO_CHECK)
@@ -302,7 +308,15 @@ GRID_FORMAT_PROP(bool, bool, TypeCheckCenter, checkCenter, GRID_NO_CHECK)
 GRID_FORMAT_PROP(QString, const QString &, TypeCheckText, checkText, checkLen(v, 255, "TypeCheckText"))
 GRID_FORMAT_PROP(int, int, TypeCheckTextAlign, checkTextAlign, checkRange(v, 0, 1, "TypeCheckTextAlign"))
 #undef GRID_FORMAT_PROP
+#undef GRID_FORMAT_ENUM_PROP
 #undef GRID_NO_CHECK
+
+double Spread::FontSize() const { return cur().format(c(), r()).fontSize; }
+void Spread::SetFontSize(double v) {
+    checkRange(v, 1, 409, "FontSize");
+    setFormat([&](Format &f) { f.fontSize = v; });
+    if (cur().fitRowsToFont(r(), v)) changedLayout();
+}
 
 // ---- combo box ----
 
@@ -362,10 +376,10 @@ bool Spread::GetBorder(int col, int row, int type, Color &color, int &style) con
     const Format &f = cur().format(normCol(col), normRow(row));
     static constexpr int bits[4] = {BorderLeft, BorderRight, BorderTop, BorderBottom};
     for (int i = 0; i < 4; ++i) {
-        const bool wanted = type == 0 ? f.borders[i].style != 0 : (type & bits[i]) || type == BorderAll;
+        const bool wanted = type == 0 ? f.borders[i].style != LineStyle::None : (type & bits[i]) || type == BorderAll;
         if (wanted) {
             color = f.borders[i].color;
-            style = f.borders[i].style;
+            style = int(f.borders[i].style);
             return true;
         }
     }
@@ -375,7 +389,7 @@ bool Spread::GetBorder(int col, int row, int type, Color &color, int &style) con
 }
 
 void Spread::SetBorder(int col, int row, int col2, int row2, int type, Color color, int style) {
-    checkRange(style, 0, 15, "border style");
+    checkRange(style, 0, kLastLineStyle, "border style");
     checkRange(type, 1, 31, "border type");
     col = normCol(col);
     row = normRow(row);
@@ -385,7 +399,7 @@ void Spread::SetBorder(int col, int row, int col2, int row2, int type, Color col
     auto apply = [&](Format &f) {
         static constexpr int bits[4] = {BorderLeft, BorderRight, BorderTop, BorderBottom};
         for (int i = 0; i < 4; ++i)
-            if ((type & bits[i]) || (type & BorderAll)) f.borders[i] = {color, style};
+            if ((type & bits[i]) || (type & BorderAll)) f.borders[i] = {color, LineStyle(style)};
     };
     if (col == kAll || row == kAll) {
         cur().modifyFormat(col, row, apply);
@@ -428,18 +442,23 @@ bool Spread::GetCellSpan(int col, int row, int &anchorCol, int &anchorRow, int &
 // ---- sizes ----
 
 double Spread::ColWidth(int col) const { return cur().colWidth(normCol(col)); }
-void Spread::SetColWidth(int col, double width) {
+void Spread::SetColWidth(int col, double width) { setColWidth(sheet_, col, width); }
+double Spread::RowHeight(int row) const { return cur().rowHeight(normRow(row)); }
+void Spread::SetRowHeight(int row, double height) { setRowHeight(sheet_, row, height); }
+
+void Spread::setColWidth(int sheet, int col, double width) {
+    grid::Sheet &s = sheetForEdit(sheet);
     if (!validCol(col)) throw Error(ErrInvalidIndex, QStringLiteral("Coluna inválida"));
     checkRange(width, 0, 10000, "ColWidth");
-    cur().setColWidth(normCol(col), width);
-    changedLayout();
+    s.setColWidth(normCol(col), width);
+    emit sheetLayoutChanged(sheet);
 }
-double Spread::RowHeight(int row) const { return cur().rowHeight(normRow(row)); }
-void Spread::SetRowHeight(int row, double height) {
+void Spread::setRowHeight(int sheet, int row, double height) {
+    grid::Sheet &s = sheetForEdit(sheet);
     if (!validRow(row)) throw Error(ErrInvalidIndex, QStringLiteral("Linha inválida"));
     checkRange(height, 0, 10000, "RowHeight");
-    cur().setRowHeight(normRow(row), height);
-    changedLayout();
+    s.setRowHeight(normRow(row), height);
+    emit sheetLayoutChanged(sheet);
 }
 
 // ---- sheet-wide settings ----
@@ -449,6 +468,13 @@ void Spread::SetRowHeight(int row, double height) {
     void Spread::Set##Name(SetT v) {                                                                       \
         check;                                                                                             \
         cur().look.field = v;                                                                              \
+        changedLayout();                                                                                   \
+    }
+#define GRID_LOOK_ENUM_PROP(Name, field, last)                                                             \
+    int Spread::Name() const { return int(cur().look.field); }                                             \
+    void Spread::Set##Name(int v) {                                                                        \
+        checkRange(v, 0, last, #Name);                                                                     \
+        cur().look.field = grid::Name(v);                                                                  \
         changedLayout();                                                                                   \
     }
 #define GRID_NO_CHECK (void)v
@@ -464,9 +490,9 @@ GRID_LOOK_PROP(bool, bool, GridSolid, gridSolid, GRID_NO_CHECK)
 GRID_LOOK_PROP(Color, Color, GridColor, gridColor, GRID_NO_CHECK)
 GRID_LOOK_PROP(Color, Color, LockBackColor, lockBackColor, GRID_NO_CHECK)
 GRID_LOOK_PROP(Color, Color, LockForeColor, lockForeColor, GRID_NO_CHECK)
-GRID_LOOK_PROP(int, int, BackColorStyle, backColorStyle, checkRange(v, 0, 3, "BackColorStyle"))
-GRID_LOOK_PROP(int, int, AppearanceStyle, appearanceStyle, checkRange(v, 0, 2, "AppearanceStyle"))
-GRID_LOOK_PROP(int, int, Appearance, appearance, checkRange(v, 0, 2, "Appearance"))
+GRID_LOOK_ENUM_PROP(BackColorStyle, backColorStyle, 3)
+GRID_LOOK_ENUM_PROP(AppearanceStyle, appearanceStyle, 2)
+GRID_LOOK_ENUM_PROP(Appearance, appearance, 2)
 GRID_LOOK_PROP(int, int, ScrollBars, scrollBars, checkRange(v, 0, 3, "ScrollBars"))
 GRID_LOOK_PROP(bool, bool, ScrollBarsOnlyWhenNeeded, scrollBarsOnlyWhenNeeded, GRID_NO_CHECK)
 GRID_LOOK_PROP(int, int, RowsFrozen, rowsFrozen, checkRange(v, 0, kMaxRowsLimit, "RowsFrozen"))
@@ -478,6 +504,7 @@ GRID_LOOK_PROP(int, int, TextTip, textTip, checkRange(v, 0, 4, "TextTip"))
 GRID_LOOK_PROP(int, int, SelectionPolicy, selectionPolicy, checkRange(v, 0, 2, "SelectionPolicy"))
 GRID_LOOK_PROP(int, int, SelectBlockOptions, selectBlockOptions, checkRange(v, 0, 15, "SelectBlockOptions"))
 #undef GRID_LOOK_PROP
+#undef GRID_LOOK_ENUM_PROP
 
 void Spread::GetOddEvenRowColor(Color &oddBack, Color &oddFore, Color &evenBack, Color &evenFore) const {
     const SheetLook &l = cur().look;
@@ -657,7 +684,7 @@ void Spread::ClipboardCopy() {
     if (col < 0 || row == kAll) return;
     auto *mime = new QMimeData;
     mime->setText(blockToText(src, col, row, col2, row2));
-    mime->setData(QString::fromLatin1(kBlockMimeType), encodeBlock(src.readBlock(col, row, col2, row2)));
+    mime->setData(QString::fromLatin1(kBlockMimeType), encodeBlock(src.readBlock(col, row, col2, row2, false)));
     QApplication::clipboard()->setMimeData(mime);
 }
 
@@ -676,12 +703,11 @@ void Spread::ClipboardPaste() {
             return;
         }
     }
-    const QStringList lines = mime->text().remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    int last = int(lines.size());
-    if (last > 0 && lines.back().isEmpty()) --last; // the final line break ends the last row
+    const std::vector<QStringList> rows = textToRows(mime->text());
+    const int last = int(rows.size());
     int maxCol = col;
     for (int i = 0; i < last && row + i <= s.maxRows(); ++i) {
-        const QStringList fields = lines[i].split(QLatin1Char('\t'));
+        const QStringList &fields = rows[std::size_t(i)];
         for (int j = 0; j < fields.size() && col + j <= s.maxCols(); ++j) {
             s.setText(col + j, row + i, fields[j]);
             maxCol = std::max(maxCol, col + j);

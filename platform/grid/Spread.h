@@ -409,7 +409,10 @@ public:
     QStringList LastFileNotes() const { return lastFileNotes_; }
 
     // ---- for the view: cursor-free access to any sheet ----
+    // The same refusals as the properties; the program's cursor (Sheet, Col, Row) stays put.
     void setCellText(int sheet, int col, int row, const QString &text); // emits cellsChanged
+    void setColWidth(int sheet, int col, double width);                 // emits sheetLayoutChanged
+    void setRowHeight(int sheet, int row, double height);
     void noteEditing(bool on) { editing_ = on; }
     // Direct access for what the user does in the view (resizing, moving lines). It bypasses
     // the cursor and the refusals; the caller announces what it changed.

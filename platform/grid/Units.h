@@ -19,5 +19,8 @@ inline double pixelsToColWidth(double pixels) {
     return pixels <= kCellMarginPixels ? 0 : (pixels - kCellMarginPixels) / kPixelsPerChar;
 }
 inline double pixelsToRowHeight(double pixels) { return pixels <= 0 ? 0 : pixels * 72.0 / 96.0; }
+// The row height that shows a font of this size whole: Arial's (and its metric twins') ascent
+// and descent, 1.117 em, with the grid line and a hair around it, to the next quarter point.
+inline double rowHeightForFont(double fontSize) { return std::ceil((fontSize * 1.117 + 1.5) * 4) / 4; }
 
 } // namespace grid

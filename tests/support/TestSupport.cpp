@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPixmap>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -20,6 +22,20 @@ QString saveScreenshot(QWidget &widget, const QString &name)
     QApplication::processEvents();
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget.grab().save(path, "PNG") ? path : QString();
+}
+
+QString savePdfPageImage(const QString &pdf, int page, const QString &name)
+{
+    const QString dir = QStringLiteral(QORH_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    const QString prefix = dir + QLatin1Char('/') + name;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    const QString path = prefix + QStringLiteral(".png");
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 TempDir::TempDir()

@@ -15,6 +15,9 @@ QString fixturesDir();
 // Saves an offscreen grab of the widget as NAME.png under the build folder's screenshots/,
 // and returns the file's path (empty when the grab could not be written).
 QString saveScreenshot(QWidget &widget, const QString &name);
+// Saves page `page` of a PDF as NAME.png beside the screenshots (poppler's pdftoppm), for
+// looking at what was printed; returns the file's path, empty when it could not be made.
+QString savePdfPageImage(const QString &pdf, int page, const QString &name);
 
 // A temporary folder removed when the object goes; fails the test when it cannot be made.
 class TempDir {

@@ -3,7 +3,10 @@
 // parameters as they were.
 #include "Bancada.h"
 
+#include "base/TextFiles.h"
 #include "converter/Demonstracao.h"
+
+#include <QFile>
 
 namespace {
 
@@ -90,6 +93,64 @@ TEST_F(Demonstracao, TwoSourcesConvertedOneAfterTheOther)
     EXPECT_EQ(chaves(leLinhas(emp(2), "Processos"), "Código"), QStringList{"201"});
     EXPECT_EQ(chaves(leLinhas(emp(2), "Lotações"), "Código"), (QStringList{"00.002", "050101"}));
     EXPECT_EQ(chaves(leLinhas(emp(1), "Processos"), "Código"), (QStringList{"101", "102"})) << "source 1's folder stays";
+}
+
+TEST_F(Demonstracao, SideFilesOfBothSourcesConverted)
+{
+    converte(1);
+    converte(2);
+    const std::vector<Linha> planos = leLinhas(dbe(), "PlanoSaúde");
+    ASSERT_EQ(planos.size(), 2u);
+    confere(planos[0], {{"Código", 1}, {"Nome", "Saúde Integral"}, {"CNPJ", "12.345.678/0001-95"}, {"ANS", "312345"}});
+
+    const std::vector<Linha> datas = leLinhas(dbe(), "DatasPaga");
+    EXPECT_EQ(datas.size(), 36u) << "9 dates a year, two years, two sources";
+    std::map<QString, QString> porChave;
+    for (const Linha &l : datas)
+        porChave[txt(l.at("FteAnoMês")) + '/' + txt(l.at("Tipo"))] = Publicas::DataParaTexto(qint32(l.at("DataPaga").toDouble()));
+    EXPECT_EQ(porChave["001201801/1"], "05/02/2018");
+    EXPECT_EQ(porChave["002201902/3"], "06/03/2019");
+    EXPECT_EQ(porChave["001201801/12"], "20/01/2018");
+    EXPECT_EQ(porChave["002201801/4"], "15/02/2018");
+
+    for (int fonte : {1, 2}) {
+        const std::vector<Linha> medias = leLinhas(emp(fonte), "Médias");
+        ASSERT_EQ(medias.size(), 4u) << fonte;
+        confere(medias[0], {{"AnoMês", "195002"}, {"Item", 0}, {"SimNão", "000000"}, {"HorVal", "HHHHHH"}});
+        confere(medias[1], {{"Item", 2}, {"SimNão", "111111"}, {"HorVal", "VHVVHH"}});
+        confere(medias[2], {{"Item", 6}, {"SimNão", "111111"}, {"HorVal", "HVVVHH"}});
+        confere(medias[3], {{"Item", 7}, {"SimNão", "111111"}, {"HorVal", "VVHVHH"}});
+    }
+
+    const base::TextFile biro = base::readTextFile(dir.file("RH/Qo-RH/Basico/Birô.Txt"));
+    EXPECT_EQ(biro.encoding, base::TextEncoding::Windows1252);
+    const QStringList linhas = biro.text.split("\r\n");
+    ASSERT_EQ(linhas.size(), 27) << "26 lines";
+    EXPECT_EQ(linhas[0], "\"Escritório Contábil Demo\"");
+    EXPECT_EQ(linhas[1], "\"Mantido pelo RH\"") << "the HR system's own item";
+    EXPECT_EQ(linhas[9], "\"SP\"");
+    EXPECT_EQ(linhas[10], "\"1 = CNPJ\"");
+    EXPECT_EQ(linhas[25], "\"Responsável Demo\"");
+}
+
+TEST_F(Demonstracao, ASideFileThatCannotBeReadIsNamedInTheRunsFailureList)
+{
+    QFile plano(dir.file("Folha/Lirvo/Basico/Tbl_PSAU.Vts"));
+    ASSERT_TRUE(plano.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plano.write("not a workbook");
+    plano.close();
+    workflow::Etapas e{};
+    ASSERT_TRUE(workflow::SelecionaFonte(e, instalacao.etapa1));
+    ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
+    e[3] = true;
+    workflow::Processa(e);
+    ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
+    EXPECT_EQ(mensagens.value(1), "6 1 linha(s) não gravada(s): veja Dadiduvuz-Falhas.Txt na pasta Qo-RH/Fonte001");
+    EXPECT_TRUE(leLinhas(dbe(), "PlanoSaúde").empty());
+    EXPECT_EQ(leLinhas(dbe(), "DatasPaga").size(), 18u) << "the other side files still convert";
+    const QString lista = base::readTextFile(dir.file("RH/Qo-RH/Fonte001/Dadiduvuz-Falhas.Txt")).text;
+    EXPECT_TRUE(lista.contains("\nConvertePlanosSaude\n  Tabela Tbl_PSAU.Vts; chave -; Ler: erro 0 - planilha não reconhecida"))
+        << lista.toStdString();
 }
 
 } // namespace

@@ -309,7 +309,7 @@ TEST(PlanilhaLayout, WorksheetShapeHeadersAndPrint) {
         EXPECT_EQ(nc, gr.ncols);
         EXPECT_EQ(nr, 1);
     }
-    const double widths[20] = {5, 36, 5, 36, 6.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 5, 3, 3.5, 5, 3.5, 3.5, 5, 3.5};
+    const double widths[20] = {5, 36, 5, 36, 6.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 4, 6, 3, 3.5, 5, 3.5, 3.5, 5, 3.5};
     EXPECT_EQ(g.ColWidth(grid::kHeader), widths[0]);
     for (int col = 1; col <= 19; ++col) EXPECT_EQ(g.ColWidth(col), widths[col]) << col;
     EXPECT_EQ(g.RowHeight(500), workflow::AlturaLinhaVisivel);
@@ -342,8 +342,8 @@ TEST(PlanilhaLayout, TitleRowsStandOut) {
     const grid::Spread &g = inicial().grade1;
     EXPECT_TRUE(g.sheetAt(1).format(1, 470).fontBold);
     EXPECT_FALSE(g.sheetAt(1).format(1, 471).fontBold);
-    EXPECT_EQ(g.sheetAt(1).format(2, 2).hAlign, 2) << "codes sit centred";
-    EXPECT_EQ(g.sheetAt(1).format(1, 2).hAlign, 0) << "descriptions read from the left";
+    EXPECT_EQ(g.sheetAt(1).format(2, 2).hAlign, grid::HAlign::Center) << "codes sit centred";
+    EXPECT_EQ(g.sheetAt(1).format(1, 2).hAlign, grid::HAlign::Left) << "descriptions read from the left";
     const grid::Spread &r = inicial().grade2;
     EXPECT_TRUE(r.sheetAt(1).format(1, 1001).fontBold) << "section row";
     EXPECT_FALSE(r.sheetAt(1).format(1, 1002).fontBold) << "token row";
@@ -388,7 +388,7 @@ TEST(RestauraPlanilha, CopiesValuesOnlyAndRewritesTheEventTokens) {
     EXPECT_EQ(g1.GetText(2, 78), QStringLiteral("045"));
     EXPECT_EQ(g1.GetText(2, 471), QString());
     EXPECT_EQ(g1.GetText(2, 225), QString());
-    EXPECT_EQ(g1.sheetAt(1).format(2, 225).hAlign, 1) << "formats stay the worksheet's";
+    EXPECT_EQ(g1.sheetAt(1).format(2, 225).hAlign, grid::HAlign::Right) << "formats stay the worksheet's";
     EXPECT_EQ(g1.ColWidth(3), 20) << "widths stay the worksheet's";
     EXPECT_TRUE(g1.sheetAt(1).format(1, 820).fontBold);
     EXPECT_EQ(g1.GetText(1, grid::kHeader2), QStringLiteral("Descrição Qo-RH"));

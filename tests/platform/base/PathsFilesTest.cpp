@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 void makeFile(const QString &path, const QByteArray &bytes)
@@ -114,6 +117,36 @@ TEST(FileServices, FailedCopyLeavesTheTargetIntact)
     makeFile(tmp.file("template.Mdb"), "t");
     EXPECT_EQ(errorNumberOf([&] { base::copyFile(tmp.file("template.Mdb"), tmp.file("nowhere/x.Mdb")); }),
               base::PathNotFound);
+}
+
+// No file may grow past a few bytes while f runs, as on a disk that fills up.
+void withFullDisk(const std::function<void()> &f)
+{
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    f();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signal);
+}
+
+TEST(FileServices, AWriteCutShortByAFullDiskLeavesTheTargetIntact)
+{
+    testsupport::TempDir tmp;
+    makeFile(tmp.file("Basico/Birô.Txt"), "previous");
+    makeFile(tmp.file("template.Mdb"), QByteArray(4096, 'x'));
+    int write = 0, copy = 0;
+    withFullDisk([&] {
+        write = errorNumberOf([&] { base::writeFile(tmp.file("Basico/Birô.Txt"), QByteArray(4096, 'n')); });
+        copy = errorNumberOf([&] { base::copyFile(tmp.file("template.Mdb"), tmp.file("Basico/Birô.Txt")); });
+    });
+    EXPECT_NE(write, 0);
+    EXPECT_NE(copy, 0);
+    EXPECT_EQ(contents(tmp.file("Basico/Birô.Txt")), QByteArray("previous"));
+    EXPECT_EQ(QDir(tmp.file("Basico")).entryList(QDir::Files | QDir::Hidden), QStringList{"Birô.Txt"});
 }
 
 TEST(FileServices, FolderDeleteRenameAndReplace)

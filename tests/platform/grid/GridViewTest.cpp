@@ -4,6 +4,8 @@
 // panes while scrolling; and the line layout the painting relies on.
 #include "grid/GridView.h"
 #include "grid/GridViewLayout.h"
+#include "grid/DisplayText.h"
+#include "support/TestSupport.h"
 
 #include <QHelpEvent>
 #include <QLabel>
@@ -492,6 +494,33 @@ TEST_F(View, UserResizeFollowsTheModelsFlags) {
     }
 }
 
+// The user resizes lines of the shown sheet while the program's cursor addresses another
+// sheet and cell: the cursor never moves, not even inside the handlers the change notifies.
+TEST_F(View, ResizingLeavesTheProgramsCursorAlone) {
+    s.InsertSheets(2, 1);
+    s.SetActiveSheet(2);
+    s.SetSheet(2);
+    s.SetMaxCols(5);
+    s.SetMaxRows(5);
+    s.SetSheet(1);
+    s.SetCol(4);
+    s.SetRow(7);
+    QApplication::processEvents();
+    std::vector<int> seen;
+    auto link = QObject::connect(&s, &Spread::sheetLayoutChanged, [&](int) { seen.push_back(s.Sheet()); });
+    const QRect colHdr = view.cellRect(2, 0);
+    const QPoint edge(colHdr.right() - 1, colHdr.center().y());
+    QTest::mousePress(&view, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&view, edge + QPoint(30, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, edge + QPoint(30, 0));
+    QObject::disconnect(link);
+    EXPECT_GT(s.sheetAt(2).colWidth(2), 8);
+    EXPECT_EQ(s.sheetAt(1).colWidth(2), 8);
+    ASSERT_FALSE(seen.empty());
+    for (int sheet : seen) EXPECT_EQ(sheet, 1);
+    EXPECT_EQ(std::make_tuple(s.Sheet(), s.Col(), s.Row()), std::make_tuple(1, 4, 7));
+}
+
 TEST_F(View, FrozenPanesStayPutWhileScrolling) {
     s.SetMaxRows(2000);
     s.SetMaxCols(50);
@@ -585,6 +614,73 @@ TEST_F(View, LongTextsFlowOverTheirEmptyNeighbours) {
     img = view.grab().toImage();
     EXPECT_EQ(ink(2, 2), 0) << "a frozen column's text stays in the frozen part";
     EXPECT_GT(ink(1, 2), 0);
+}
+
+// The pixels of a cell, without its right and bottom grid lines.
+QImage cellImage(const QImage &img, const QRect &cell) { return img.copy(cell.adjusted(0, 0, -1, -1)); }
+
+// A number too wide for its cell shows the "#" fill a text cell holding that fill shows, never
+// a cut number; a wrapped text taller than its cell starts at the top whatever its alignment.
+TEST_F(View, NarrowNumbersShowHashesAndTallTextsStartAtTheTop) {
+    s.SetColWidth(1, 4);
+    s.SetColWidth(3, 5);
+    s.SetRowHeight(-1, 20);
+    s.SetCol(1);
+    s.SetRow(1);
+    s.SetCellType(CellTypeNumber);
+    s.SetValue(-98765.25);
+    put(2, 1, QStringLiteral("x"));
+    const QRect cell = view.cellRect(1, 1);
+    const QFontMetrics fm(QFont(QStringLiteral("Arial"), 9), &view);
+    const QString fill = numberFill(cell.width() - 1 - 4, fm.horizontalAdvance(QLatin1Char('#')));
+    put(1, 2, fill); // the same look as a text
+    put(2, 2, QStringLiteral("x"));
+    const QString words = QStringLiteral("um dois três quatro cinco seis sete oito");
+    for (int row : {1, 2}) {
+        put(3, row, words);
+        s.SetTypeTextWordWrap(true);
+        s.SetTypeVAlign(row == 1 ? 2 : 0); // centred, top
+    }
+    s.SetActiveCell(9, 9);
+    QApplication::processEvents();
+    const QImage img = view.grab().toImage();
+    testsupport::saveScreenshot(view, QStringLiteral("grid_narrow_number_and_tall_text"));
+    EXPECT_GT(inkIn(img, cell), 0);
+    EXPECT_EQ(cellImage(img, cell), cellImage(img, view.cellRect(1, 2))) << "shown: " << fill.toStdString();
+    EXPECT_EQ(cellImage(img, view.cellRect(3, 1)), cellImage(img, view.cellRect(3, 2)));
+}
+
+// The frozen-pane line runs as far as the sheet's lines go and leaves a header span crossing
+// it whole; row labels of seven digits fit their header.
+TEST_F(View, FrozenLineEndsWithTheSheetAndRowLabelsFit) {
+    s.SetMaxCols(3);
+    s.SetMaxRows(4);
+    s.SetColsFrozen(1);
+    s.SetRowsFrozen(1);
+    s.AddCellSpan(1, kHeader, 2, 1);
+    s.SetActiveCell(3, 4);
+    QApplication::processEvents();
+    const QImage img = view.grab().toImage();
+    testsupport::saveScreenshot(view, QStringLiteral("grid_frozen_line"));
+    const QRgb edge = view.palette().color(QPalette::Dark).rgb();
+    auto edgeAt = [&](int px, int py) { return img.pixel(px, py) == edge; };
+    const int x = view.cellRect(1, 2).right(), y = view.cellRect(2, 1).bottom();
+    EXPECT_TRUE(edgeAt(x, view.cellRect(1, 3).center().y())) << "the line between the panes";
+    EXPECT_TRUE(edgeAt(view.cellRect(2, 1).center().x(), y));
+    EXPECT_FALSE(edgeAt(x, view.cellRect(1, 4).bottom() + 10)) << "no line below the last row";
+    EXPECT_FALSE(edgeAt(view.cellRect(3, 1).right() + 10, y)) << "no line past the last column";
+    EXPECT_FALSE(edgeAt(x, view.cellRect(1, 0).center().y())) << "none through the header span";
+
+    s.SetColsFrozen(0);
+    s.SetRowsFrozen(0);
+    s.SetMaxRows(1234567);
+    view.scrollTo(1, 1234560);
+    QApplication::processEvents();
+    QFont headerFont(QStringLiteral("Arial"), 9);
+    headerFont.setBold(true);
+    const QRect label = view.cellRect(0, 1234567);
+    ASSERT_FALSE(label.isEmpty());
+    EXPECT_GE(label.width(), QFontMetrics(headerFont, &view).horizontalAdvance(QStringLiteral("1234567")) + 6);
 }
 
 TEST_F(View, ClicksFindTheirCellsAtRowOneMillion) {

@@ -1,10 +1,14 @@
 // Operations over a sheet: search, sort, insertion and deletion (spans follow), selection
 // markers, clipboard, and the block snapshots undo keeps.
 #include "grid/BlockCodec.h"
+#include "grid/DisplayText.h"
+#include "grid/Units.h"
+#include "support/TestSupport.h"
 #include "grid/Spread.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace grid;
@@ -294,6 +298,300 @@ TEST_F(Ops, LastDataCellIgnoresFormatOnlyCells) {
     s.SetRow(3);
     s.SetFormula(QStringLiteral("1"));
     EXPECT_EQ(s.sheetAt(1).lastDataCell(), std::make_pair(3, 7));
+}
+
+} // namespace
+
+namespace {
+
+// Undo of a sort, a text import or a line insertion records the whole sheet, empties the sheet
+// (MaxCols = MaxRows = 0) and writes the snapshot back: the headers must come back with it.
+TEST_F(Ops, WholeSheetSnapshotBringsBackHeadersSpansAndPageBreaks) {
+    struct Case {
+        const char *what;
+        std::function<void(Spread &)> change;
+    } cases[] = {
+        {"sort", [](Spread &g) {
+             g.SetSortKey(1, 1);
+             g.SetSortKeyOrder(1, 2);
+             g.Sort(1, 1, g.MaxCols(), g.MaxRows(), 0);
+         }},
+        {"text import", [](Spread &g) {
+             g.SetMaxCols(6);
+             g.SetMaxRows(14);
+             g.SetCol(6);
+             g.SetRow(14);
+             g.SetText(QStringLiteral("imported"));
+         }},
+        {"line insertion", [](Spread &g) {
+             g.SetMaxRows(g.MaxRows() + 2);
+             g.InsertRows(1, 2);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Spread g;
+        g.SetMaxCols(4);
+        g.SetMaxRows(10);
+        g.SetColHeaderRows(2);
+        auto at = [&](int col, int row, const char *text) {
+            g.SetCol(col);
+            g.SetRow(row);
+            g.SetText(QString::fromUtf8(text));
+        };
+        for (int r = 1; r <= 10; ++r) at(1, r, QByteArray::number(r).constData());
+        at(kHeader, kHeader, "ITEM");
+        at(1, kHeader, "GROUP");
+        at(2, kHeader2, "Title");
+        at(kHeader, 3, "row three");
+        g.SetCol(3);
+        g.SetRow(kHeader2);
+        g.SetFontBold(true); // a header cell's own format
+        g.SetCol(kAll);
+        g.SetRow(kHeader);
+        g.SetFontSize(11); // the header row's format
+        g.AddCellSpan(1, kHeader, 3, 1);
+        g.SetRowPageBreak(5, true);
+        g.SetRowHeight(kHeader2, 30);
+        const Workbook before = g.workbook();
+        const int maxCols = g.MaxCols(), maxRows = g.MaxRows();
+        const BlockSnapshot snap = g.ReadBlock(1, 1, maxCols, maxRows);
+        c.change(g);
+        g.SetMaxCols(0);
+        g.SetMaxRows(0);
+        g.SetMaxCols(maxCols);
+        g.SetMaxRows(maxRows);
+        g.WriteBlock(1, 1, maxCols, maxRows, snap);
+        EXPECT_EQ(g.GetText(kHeader, kHeader), QStringLiteral("ITEM"));
+        EXPECT_EQ(g.GetText(2, kHeader2), QStringLiteral("Title"));
+        EXPECT_TRUE(g.RowPageBreak(5));
+        EXPECT_TRUE(g.workbook() == before);
+    }
+}
+
+// A block whose bounds name the header (0) carries it; one of data cells leaves it alone.
+TEST_F(Ops, HeaderBoundsCarryTheHeaderAndDataBoundsDoNot) {
+    put(kHeader, 2, QStringLiteral("row head"));
+    put(2, kHeader, QStringLiteral("col head"));
+    put(2, 2, QStringLiteral("cell"));
+    const BlockSnapshot withHeaders = s.ReadBlock(0, 0, 3, 3), cellsOnly = s.ReadBlock(1, 1, 3, 3);
+    put(kHeader, 2, QStringLiteral("x"));
+    put(2, kHeader, QStringLiteral("y"));
+    put(2, 2, QStringLiteral("z"));
+    s.WriteBlock(1, 1, 3, 3, cellsOnly);
+    EXPECT_EQ(get(2, 2), QStringLiteral("cell"));
+    EXPECT_EQ(get(kHeader, 2), QStringLiteral("x")) << "a block of cells does not touch the headers";
+    s.WriteBlock(0, 0, 3, 3, withHeaders);
+    EXPECT_EQ(get(kHeader, 2), QStringLiteral("row head"));
+    EXPECT_EQ(get(2, kHeader), QStringLiteral("col head"));
+}
+
+// The grid's own clipboard form names each format once: a block of many cells sharing a few
+// formats costs about what the sheet spends on those cells.
+TEST_F(Ops, BlockBytesShareFormats) {
+    Spread g;
+    g.SetMaxCols(10);
+    g.SetMaxRows(1000);
+    g.SetCol(kAll);
+    g.SetRow(kAll);
+    g.SetCellType(CellTypeCurrency);
+    g.SetTypeCurrencyDecPlaces(3);
+    ValueArray values(1000, std::vector<QVariant>(10));
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 10; ++c) values[r][c] = r * 10.0 + c;
+    g.WriteValues(1, 1, values);
+    const BlockSnapshot block = g.ReadBlock(1, 1, 10, 1000);
+    const QByteArray bytes = encodeBlock(block);
+    EXPECT_LT(bytes.size(), 10000 * 24) << "bytes per cell: " << bytes.size() / 10000.0;
+    auto back = decodeBlock(bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(*back == block);
+}
+
+// Cells holding tabs, line breaks or a leading quote travel quoted, and paste back as they were.
+TEST_F(Ops, ClipboardTextQuotesCellsOtherProgramsWouldSplit) {
+    put(1, 1, QStringLiteral("two\twords"));
+    put(2, 1, QStringLiteral("line 1\nline 2"));
+    put(3, 1, QStringLiteral("\"quoted\" start"));
+    put(4, 1, QStringLiteral("say \"hi\""));
+    s.SetSelection(1, 1, 4, 1);
+    s.ClipboardCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("\"two\twords\"\t\"line 1\nline 2\"\t\"\"\"quoted\"\" start\"\tsay \"hi\"\n"));
+    // another program's copy carries only the text form
+    QApplication::clipboard()->setText(QApplication::clipboard()->text());
+    s.SetActiveCell(1, 5);
+    s.ClipboardPaste();
+    EXPECT_EQ(get(1, 5), QStringLiteral("two\twords"));
+    EXPECT_EQ(get(2, 5), QStringLiteral("line 1\nline 2"));
+    EXPECT_EQ(get(3, 5), QStringLiteral("\"quoted\" start"));
+    EXPECT_EQ(get(4, 5), QStringLiteral("say \"hi\""));
+    EXPECT_EQ(get(1, 6), QString()) << "the line break inside the cell starts no row";
+}
+
+TEST(ClipboardText, RowsAndQuotedFields) {
+    struct Case {
+        const char *what, *text;
+        std::vector<QStringList> rows;
+    } cases[] = {
+        {"tabs and LF", "a\tb\nc\n", {{"a", "b"}, {"c"}}},
+        {"CR LF and a last row without its break", "a\r\nb", {{"a"}, {"b"}}},
+        {"quoted tab and doubled quote", "\"x\ty\"\t\"say \"\"hi\"\"\"\n", {{"x\ty", "say \"hi\""}}},
+        {"quoted CR LF stays in the cell", "\"1\r\n2\"\tz\n", {{"1\r\n2", "z"}}},
+        {"a quote inside a field is text", "ab\"c\td\n", {{"ab\"c", "d"}}},
+        {"a quote left open is taken as it stands", "\"open\tnext\n", {{"\"open", "next"}}},
+        {"empty fields", "\t\n", {{"", ""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textToRows(QString::fromUtf8(c.text)), c.rows);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Ops, SortMovesSpansWithTheirRows) {
+    const QStringList keys{"c", "a", "b"};
+    for (int r = 0; r < keys.size(); ++r) put(1, r + 1, keys[r]);
+    s.AddCellSpan(2, 1, 2, 1); // row "c", columns 2..3
+    s.AddCellSpan(4, 2, 1, 2); // rows 2..3: crosses two sorted rows, stays
+    s.SetSortKey(1, 1);
+    s.SetSortKeyOrder(1, 1);
+    s.Sort(1, 1, 4, 3, 0);
+    EXPECT_EQ(get(1, 3), QStringLiteral("c"));
+    int c, r, w, h;
+    ASSERT_TRUE(s.GetCellSpan(2, 3, c, r, w, h)) << "the span went with row \"c\"";
+    EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(2, 3, 2, 1));
+    EXPECT_FALSE(s.GetCellSpan(2, 1, c, r, w, h));
+    ASSERT_TRUE(s.GetCellSpan(4, 2, c, r, w, h));
+    EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(4, 2, 1, 2));
+}
+
+TEST_F(Ops, WriteBlockEndsSpansAtTheSheetsEdge) {
+    s.AddCellSpan(1, 1, 3, 4); // 3 x 4 at the block's first cell
+    const BlockSnapshot block = s.ReadBlock(1, 1, 3, 4);
+    s.WriteBlock(3, 8, 4, 10, block); // columns 3..4 and rows 8..10 are what is left
+    int c, r, w, h;
+    ASSERT_TRUE(s.GetCellSpan(3, 8, c, r, w, h));
+    EXPECT_EQ(std::tie(c, r, w, h), std::make_tuple(3, 8, 2, 3));
+    testsupport::TempDir dir;
+    ASSERT_TRUE(s.SaveToFile(dir.file(QStringLiteral("b.QS8")), false));
+    Spread back;
+    EXPECT_TRUE(back.LoadFromFile(dir.file(QStringLiteral("b.QS8")))) << back.LastFileError().toStdString();
+}
+
+// A date cell reads a text under its own format; its value is the day number.
+TEST_F(Ops, DateCellsReadTheirTextUnderTheirFormat) {
+    struct Case {
+        const char *what;
+        int format, separator;
+        const char *text;
+        double value;
+    } cases[] = {
+        {"day first", 1, 47, "25/12/2020", 44190},
+        {"month first", 2, 47, "12/25/2020", 44190},
+        {"year first with the cell's separator", 3, 45, "2020-12-25", 44190},
+        {"a slash is always taken", 3, 45, "2020/12/25", 44190},
+        {"two-digit year", 1, 47, "25/12/20", 44190},
+        {"two-digit year of the last century", 1, 47, "01/01/99", 36161},
+        {"no such day", 1, 47, "31/02/2020", 0},
+        {"not a date", 1, 47, "Natal", 0},
+        {"a day number as text stays a number", 1, 47, "44190", 44190},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        s.SetCol(2);
+        s.SetRow(2);
+        s.SetCellType(CellTypeDate);
+        s.SetTypeDateFormat(c.format);
+        s.SetTypeDateSeparator(c.separator);
+        s.SetText(QString::fromUtf8(c.text));
+        EXPECT_EQ(s.Value(), c.value);
+        EXPECT_EQ(s.Text(), QString::fromUtf8(c.text)) << "the text stays as written";
+    }
+    s.SetTypeDateFormat(1);
+    s.SetTypeDateSeparator(45);
+    s.SetText(QStringLiteral("25/12/2020"));
+    EXPECT_EQ(displayText(s.sheetAt(1), 2, 2), QStringLiteral("25-12-2020")) << "shown in the cell's format";
+}
+
+TEST_F(Ops, LargerFontsGrowRowsOfTheDefaultHeight) {
+    const double def = s.RowHeight(1);
+    s.SetRowHeight(3, 11.875); // the default, so still following it
+    s.SetRowHeight(4, 12);     // a height of its own
+    for (int row : {2, 3, 4}) {
+        s.SetCol(1);
+        s.SetRow(row);
+        s.SetFontSize(16);
+    }
+    EXPECT_GE(s.RowHeight(2), 16 * 1.117 + 1.5) << "16-point text shows whole";
+    EXPECT_EQ(s.RowHeight(3), s.RowHeight(2));
+    EXPECT_EQ(s.RowHeight(4), 12) << "a height set on the row stays";
+    EXPECT_EQ(s.RowHeight(1), def);
+    s.SetCol(1);
+    s.SetRow(1);
+    s.SetFontSize(9);
+    EXPECT_EQ(s.RowHeight(1), def) << "the default font fits the default row";
+    s.SetCol(2);
+    s.SetRow(kAll);
+    s.SetFontSize(12);
+    EXPECT_GT(s.RowHeight(1), def) << "a whole column grows every row of the default height";
+    EXPECT_EQ(s.RowHeight(4), 12);
+}
+
+TEST_F(Ops, TheRowHeaderFitsItsLabels) {
+    const grid::Sheet &sheet = s.sheetAt(1);
+    EXPECT_EQ(rowHeaderWidth(sheet), 6) << "ten rows fit the default width";
+    s.SetMaxRows(1234567);
+    const double wide = rowHeaderWidth(sheet);
+    EXPECT_GT(wide, 6);
+    EXPECT_GE(colWidthToPixels(wide), 7 * 0.556 * 12 + 8) << "seven digits of the 9-point header font";
+    s.SetRowHeaderDisplay(0);
+    EXPECT_EQ(rowHeaderWidth(sheet), 6) << "no labels, nothing to fit";
+    s.SetRowHeaderDisplay(1);
+    s.SetColWidth(kHeader, 0);
+    EXPECT_EQ(rowHeaderWidth(sheet), 0) << "a hidden header column stays hidden";
+}
+
+} // namespace
+
+namespace {
+
+// The clipboard's copy of the whole sheet is of its cells: pasted elsewhere it leaves that
+// place's headers alone.
+TEST_F(Ops, AWholeSheetCopyPastesNoHeaders) {
+    put(1, 1, QStringLiteral("cell"));
+    put(1, kHeader, QStringLiteral("title"));
+    s.SetSelection(-1, -1, -1, -1);
+    s.ClipboardCopy();
+    put(1, kHeader, QStringLiteral("kept"));
+    s.ClearSelection();
+    s.SetActiveCell(2, 3);
+    s.ClipboardPaste();
+    EXPECT_EQ(get(2, 3), QStringLiteral("cell"));
+    EXPECT_EQ(get(1, kHeader), QStringLiteral("kept"));
+    EXPECT_EQ(get(2, kHeader), QString());
+}
+
+} // namespace
+
+namespace {
+
+// A block written back in the middle of filled columns lands between the cells around it.
+TEST_F(Ops, ABlockWrittenAmongFilledRowsKeepsTheirOrder) {
+    for (int r = 1; r <= 10; ++r) {
+        put(1, r, QStringLiteral("a%1").arg(r));
+        put(2, r, QStringLiteral("b%1").arg(r));
+    }
+    const Workbook before = s.workbook();
+    const BlockSnapshot block = s.ReadBlock(1, 4, 2, 6);
+    s.ClearRange(1, 4, 2, 6, false);
+    put(2, 5, QStringLiteral("changed"));
+    s.WriteBlock(1, 4, 2, 6, block);
+    EXPECT_TRUE(s.workbook() == before);
+    EXPECT_EQ(s.SearchCol(1, 0, -1, QStringLiteral("a7"), 0), 7) << "the column is still in row order";
 }
 
 } // namespace

@@ -48,6 +48,23 @@ TEST_F(Pages, ColumnsAndRowsCutIntoBandsInPageOrder) {
     EXPECT_EQ(L.pages[1].rowBand, 0);
 }
 
+// A column-header span keeps its columns on one page, so its title prints whole; one wider
+// than a page is cut as any other columns; without printed column headers nothing is kept.
+TEST_F(Pages, HeaderSpansKeepTheirColumnsTogether) {
+    auto lastOfFirstBand = [&] {
+        const Layout L = layout();
+        return L.cols.index[L.colBands[0].last - 1];
+    };
+    s.AddCellSpan(6, kHeader, 3, 1);
+    EXPECT_EQ(lastOfFirstBand(), 5) << "columns 6 to 8 go to the next page together";
+    s.SetPrintColHeaders(false);
+    EXPECT_EQ(lastOfFirstBand(), 7);
+    s.SetPrintColHeaders(true);
+    s.RemoveCellSpan(6, kHeader);
+    s.AddCellSpan(1, kHeader, 9, 1);
+    EXPECT_EQ(lastOfFirstBand(), 7) << "a span wider than a page";
+}
+
 TEST_F(Pages, HiddenLinesTakeNoRoomAndArePassedOver) {
     for (int r = 1; r <= 34; ++r) s.SetRowHeight(r, 0);
     s.SetColWidth(3, 0);

@@ -71,6 +71,40 @@ TEST_F(Pdf, PagesCarryTheirRowsAndExpandedHeaderAndFooter) {
     }
 }
 
+// On paper as on the screen: a number too wide for its cell prints as "#", never as another
+// number; seven-digit row labels print whole.
+TEST_F(Pdf, NarrowNumbersPrintHashesAndLabelsPrintWhole) {
+    s.SetMaxRows(1234567);
+    s.SetPrintType(3);
+    s.SetPrintPageStart(1);
+    s.SetPrintPageEnd(1);
+    s.SetColWidth(2, 4);
+    s.SetCol(2);
+    s.SetRow(2);
+    s.SetCellType(CellTypeNumber);
+    s.SetValue(-98765.25);
+    ASSERT_TRUE(print().ok);
+    const QString text = pdfPageText(path, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("###"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("5,25")) || text.contains(QStringLiteral("98765")));
+    // the last page of a sheet of 1,234,567 rows carries the widest label
+    Spread tall;
+    tall.SetMaxCols(1);
+    tall.SetMaxRows(1234567);
+    tall.SetRowHeight(-1, 300);
+    tall.SetCol(1);
+    tall.SetRow(1234567);
+    tall.SetText(QStringLiteral("fim"));
+    const int last = paginate(tall.sheetAt(1)).pageCount();
+    tall.SetPrintType(3);
+    tall.SetPrintPageStart(last);
+    tall.SetPrintPageEnd(last);
+    PrintTarget t;
+    t.pdfPath = dir.file(QStringLiteral("tall.pdf"));
+    ASSERT_TRUE(printSheet(tall.sheetAt(1), t).ok);
+    EXPECT_TRUE(pdfPageWords(t.pdfPath, 1).contains(QStringLiteral("1234567"))) << pdfPageText(t.pdfPath, 1).toStdString();
+}
+
 TEST_F(Pdf, HiddenRowsAreAbsentAndPageBreaksHonoured) {
     for (int r = 5; r <= 9; ++r) s.SetRowHeight(r, 0);
     s.SetRowPageBreak(20, true);
@@ -292,6 +326,37 @@ TEST(PaintedPage, LongTextsFlowOverTheirEmptyNeighbours) {
 
 // A text in the last column of a page flows on into the next page's first column, as it would
 // into the next column on the screen.
+// A wrapped text taller than its cell prints from the top whatever its alignment: centred, its
+// first and last lines would be cut away.
+TEST(PaintedPage, ATallWrappedTextStartsAtTheTop) {
+    Spread s;
+    s.SetMaxCols(1);
+    s.SetMaxRows(2);
+    s.SetPrintColHeaders(false);
+    s.SetPrintRowHeaders(false);
+    s.SetPrintBorder(false);
+    s.SetPrintGrid(false);
+    for (int row : {1, 2}) {
+        s.SetCol(1);
+        s.SetRow(row);
+        s.SetText(QStringLiteral("primeira segunda terceira quarta quinta sexta"));
+        s.SetTypeTextWordWrap(true);
+        s.SetTypeVAlign(row == 1 ? 2 : 0);
+    }
+    const Layout L = paginate(s.sheetAt(1));
+    const QImage img = paintedPage(s, L, 0);
+    const PageGeometry g = L.geometry(0);
+    auto cell = [&](int row) {
+        return QRectF(g.body.x() * kPx, (g.body.y() + L.rows.start[std::size_t(row - 1)] * L.scale) * kPx,
+                      L.cols.size(0) * L.scale * kPx, L.rows.size(std::size_t(row - 1)) * L.scale * kPx)
+            .toAlignedRect();
+    };
+    const QRect a = cell(1), b = cell(2);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_GT(inkIn(img, a), 0);
+    EXPECT_EQ(img.copy(a.adjusted(2, 2, -2, -2)), img.copy(b.adjusted(2, 2, -2, -2)));
+}
+
 TEST(PaintedPage, ALongTextFlowsOnIntoTheNextBandOfColumns) {
     Spread s;
     printtest::fill(s, 30, 2);
