@@ -351,18 +351,22 @@ private:
             f.foreColor = color(fo.color, f.foreColor);
         }
         switch (x.hAlign) {
-        case 1: f.hAlign = 0; break;
-        case 2: case 6: f.hAlign = 2; break;
-        case 3: f.hAlign = 1; break;
-        default: f.hAlign = number ? 1 : 0; break; // "general": numbers to the right, as Excel shows them
+        case 1: f.hAlign = HAlign::Left; break;
+        case 2: case 6: f.hAlign = HAlign::Center; break;
+        case 3: f.hAlign = HAlign::Right; break;
+        default: f.hAlign = number ? HAlign::Right : HAlign::Left; break; // "general": numbers to the right, as Excel shows them
         }
-        f.vAlign = x.vAlign == 0 ? 0 : x.vAlign == 1 ? 2 : 1;
+        f.vAlign = x.vAlign == 0 ? VAlign::Top : x.vAlign == 1 ? VAlign::Center : VAlign::Bottom;
         f.wordWrap = x.wrap;
-        f.textOrient = x.rotation == 90 ? 3 : x.rotation == 180 ? 2 : x.rotation == 255 ? 1 : 0;
+        f.textOrient = x.rotation == 90    ? TextOrient::Up
+                       : x.rotation == 180 ? TextOrient::Down
+                       : x.rotation == 255 ? TextOrient::VerticalLeftToRight
+                                           : TextOrient::Horizontal;
         f.lock = x.locked && protected_;
         if (x.pattern != 0) f.backColor = color(x.patternColor, f.backColor);
         for (int i = 0; i < 4; ++i)
-            if (x.borderStyle[i]) f.borders[std::size_t(i)] = {color(x.borderColor[i], 0), borderStyleFromExcel(x.borderStyle[i])};
+            if (x.borderStyle[i])
+                f.borders[std::size_t(i)] = {color(x.borderColor[i], 0), LineStyle(borderStyleFromExcel(x.borderStyle[i]))};
         const auto fmt = formats_.find(x.format);
         applyNumberFormat(fmt != formats_.end() ? fmt->second : builtinNumberFormat(x.format), f);
         const styles::Id id = styles::intern(f);

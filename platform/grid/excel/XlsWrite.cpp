@@ -185,16 +185,20 @@ private:
         w.u16(unsigned(fit->second));
         w.u16(unsigned(fmt));
         w.u16(f.lock ? 1 : 0); // a cell format whose parent is the Normal style
-        const int h = f.hAlign == 1 ? 3 : f.hAlign == 2 ? 2 : 1;
-        const int v = f.vAlign == 0 ? 0 : f.vAlign == 2 ? 1 : 2;
+        const int h = f.hAlign == HAlign::Right ? 3 : f.hAlign == HAlign::Center ? 2 : 1;
+        const int v = f.vAlign == VAlign::Top ? 0 : f.vAlign == VAlign::Center ? 1 : 2;
         w.u8(unsigned(h | (f.wordWrap ? 8 : 0) | (v << 4)));
-        w.u8(f.textOrient == 3 ? 90 : f.textOrient == 2 ? 180 : (f.textOrient == 1 || f.textOrient == 5) ? 255 : 0);
+        const TextOrient o = f.textOrient;
+        w.u8(o == TextOrient::Up     ? 90
+             : o == TextOrient::Down ? 180
+             : (o == TextOrient::VerticalLeftToRight || o == TextOrient::VerticalRightToLeft) ? 255
+                                     : 0);
         w.u8(0);
         w.u8(0xFC); // number, font, alignment, border, fill and protection all its own
         int style[4], color[4];
         for (int i = 0; i < 4; ++i) {
             const BorderLine &b = f.borders[std::size_t(i)];
-            style[i] = b.style ? borderStyleToExcel(b.style) : 0;
+            style[i] = b.style != LineStyle::None ? borderStyleToExcel(int(b.style)) : 0;
             color[i] = style[i] ? colorIndex(b.color) : 0;
         }
         w.u32(quint32(style[0]) | quint32(style[1]) << 4 | quint32(style[2]) << 8 | quint32(style[3]) << 12 |

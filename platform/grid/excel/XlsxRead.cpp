@@ -149,7 +149,7 @@ public:
     void set_border_count(size_t) override {}
     void set_border_style(ss::border_direction_t dir, ss::border_style_t style) override {
         const int i = sideIndex(dir);
-        if (i >= 0) border_.sides[std::size_t(i)].style = borderStyleFromExcel(excelLine(style));
+        if (i >= 0) border_.sides[std::size_t(i)].style = LineStyle(borderStyleFromExcel(excelLine(style)));
     }
     void set_border_color(ss::border_direction_t dir, ss::color_elem_t a, ss::color_elem_t r, ss::color_elem_t g,
                           ss::color_elem_t b) override {
@@ -968,17 +968,17 @@ public:
             applyNumberFormat(s_.numFmtCode(x.numFmt), f);
             using H = ss::hor_alignment_t;
             using V = ss::ver_alignment_t;
-            f.hAlign = x.hor == H::right ? 1 : (x.hor == H::center || x.hor == H::distributed) ? 2
-                       : x.hor == H::unknown && number                                       ? 1
-                                                                                             : 0;
-            f.vAlign = x.ver == V::top ? 0 : (x.ver == V::middle || x.ver == V::distributed || x.ver == V::justified) ? 2 : 1;
+            f.hAlign = HAlign(x.hor == H::right ? 1 : (x.hor == H::center || x.hor == H::distributed) ? 2
+                              : x.hor == H::unknown && number                                       ? 1
+                                                                                                    : 0);
+            f.vAlign = VAlign(x.ver == V::top ? 0 : (x.ver == V::middle || x.ver == V::distributed || x.ver == V::justified) ? 2 : 1);
             if (xf < x_.size()) {
                 f.wordWrap = x_[xf].wrap;
                 const int rot = x_[xf].rotation;
-                f.textOrient = rot == 255 ? 1 : (rot > 0 && rot <= 90) ? 3 : (rot > 90 && rot <= 180) ? 2 : 0;
+                f.textOrient = TextOrient(rot == 255 ? 1 : (rot > 0 && rot <= 90) ? 3 : (rot > 90 && rot <= 180) ? 2 : 0);
             }
         } else if (number) {
-            f.hAlign = 1;
+            f.hAlign = HAlign::Right;
         }
         const styles::Id id = styles::intern(f);
         cache_[slot] = id;

@@ -59,12 +59,12 @@ private:
             format_set_pattern(x, LXW_PATTERN_SOLID);
             format_set_bg_color(x, lxw_color_t(rgbFromColor(f.backColor)));
         }
-        format_set_align(x, f.hAlign == 1 ? LXW_ALIGN_RIGHT : f.hAlign == 2 ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT);
-        format_set_align(x, f.vAlign == 0 ? LXW_ALIGN_VERTICAL_TOP
-                            : f.vAlign == 1 ? LXW_ALIGN_VERTICAL_BOTTOM
+        format_set_align(x, f.hAlign == HAlign::Right ? LXW_ALIGN_RIGHT : f.hAlign == HAlign::Center ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT);
+        format_set_align(x, f.vAlign == VAlign::Top ? LXW_ALIGN_VERTICAL_TOP
+                            : f.vAlign == VAlign::Bottom ? LXW_ALIGN_VERTICAL_BOTTOM
                                             : LXW_ALIGN_VERTICAL_CENTER);
         if (f.wordWrap || f.editMultiLine) format_set_text_wrap(x);
-        switch (f.textOrient) {
+        switch (int(f.textOrient)) {
         case 1:
         case 5: format_set_rotation(x, 270); break; // stacked
         case 2: format_set_rotation(x, -90); break;
@@ -78,7 +78,7 @@ private:
                                          format_set_bottom_color};
         for (int i = 0; i < 4; ++i) {
             const BorderLine &b = f.borders[std::size_t(i)];
-            const int line = borderStyleToExcel(b.style);
+            const int line = borderStyleToExcel(int(b.style));
             if (line == 0) continue;
             sides[i](x, uint8_t(line));
             if (hasOwnColor(b.color)) colors[i](x, lxw_color_t(rgbFromColor(b.color)));

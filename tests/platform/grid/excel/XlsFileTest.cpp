@@ -297,8 +297,8 @@ TEST(XlsRead, SharedAndPlainFormulasNotesAndLookOfAnOutsideFile) {
     EXPECT_TRUE(e1.fontBold);
     EXPECT_EQ(e1.foreColor, Color(0x0000FF));
     EXPECT_EQ(e1.backColor, Color(0x00FFFF));
-    EXPECT_EQ(e1.hAlign, 2);
-    EXPECT_EQ(e1.vAlign, 2);
+    EXPECT_EQ(e1.hAlign, HAlign::Center);
+    EXPECT_EQ(e1.vAlign, VAlign::Center);
     const CellExtra *note = s.extra(1, 1);
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->note, QStringLiteral("Nota da célula A1\nsegunda linha"));

@@ -260,8 +260,8 @@ TEST(XlsxRead, BooksWrittenByOpenpyxl) {
         EXPECT_EQ(displayText(s, 2, c.row), QString::fromUtf8(c.shown));
     }
     EXPECT_TRUE(s.format(2, 5).negRed);
-    EXPECT_EQ(s.format(2, 2).hAlign, 1); // a number of general alignment stands right, as in Excel
-    EXPECT_EQ(s.format(1, 2).hAlign, 0);
+    EXPECT_EQ(s.format(2, 2).hAlign, HAlign::Right); // a number of general alignment stands right, as in Excel
+    EXPECT_EQ(s.format(1, 2).hAlign, HAlign::Left);
     // formulas in the grid's syntax
     const std::pair<int, const char *> formulas[] = {
         {1, "B2*2"}, {2, "CONCATENATE(A1,\" \",A2)"}, {3, "IF(B2>40,TRUE(),FALSE())"}, {4, "SUM(B2:B3)"}};
@@ -277,16 +277,16 @@ TEST(XlsxRead, BooksWrittenByOpenpyxl) {
     EXPECT_EQ(d1.foreColor, Color(0x0000FF));
     EXPECT_EQ(s.format(4, 2).backColor, Color(0x00FFFF));
     const Format &d3 = s.format(4, 3);
-    EXPECT_EQ(d3.hAlign, 2);
-    EXPECT_EQ(d3.vAlign, 0);
+    EXPECT_EQ(d3.hAlign, HAlign::Center);
+    EXPECT_EQ(d3.vAlign, VAlign::Top);
     EXPECT_TRUE(d3.wordWrap);
     const Format &d4 = s.format(4, 4);
-    EXPECT_EQ(d4.borders[0].style, 11); // thin
+    EXPECT_EQ(d4.borders[0].style, LineStyle::FineSolid); // thin
     EXPECT_EQ(d4.borders[0].color, Color(0xFF0000));
-    EXPECT_EQ(d4.borders[1].style, 8);  // thick
-    EXPECT_EQ(d4.borders[2].style, 12); // dashed
-    EXPECT_EQ(d4.borders[3].style, 13); // dotted
-    EXPECT_EQ(s.format(4, 5).textOrient, 3);
+    EXPECT_EQ(d4.borders[1].style, LineStyle::Thick);  // thick
+    EXPECT_EQ(d4.borders[2].style, LineStyle::FineDash); // dashed
+    EXPECT_EQ(d4.borders[3].style, LineStyle::FineDot); // dotted
+    EXPECT_EQ(s.format(4, 5).textOrient, TextOrient::Up);
 }
 
 TEST(XlsxRead, LayoutWrittenByOpenpyxl) {
