@@ -19,7 +19,9 @@ function(qorh_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QORH_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    # one value each: a list here would be split into separate properties on the way to CTest
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "QORH_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}"
                TIMEOUT 600)
 endfunction()
 

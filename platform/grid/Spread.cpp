@@ -4,6 +4,8 @@
 #include "grid/BlockCodec.h"
 #include "grid/WorkbookFile.h"
 #include "grid/formula/Engine.h"
+#include "grid/excel/XlsFile.h"
+#include "grid/excel/Xlsx.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -915,6 +917,47 @@ void Spread::SetPrintType(int v) {
 bool Spread::SaveToFile(const QString &path, bool dataOnly) {
     const FileResult r = saveWorkbook(book_, path, dataOnly);
     lastFileError_ = r.error;
+    lastFileNotes_.clear();
+    return r.ok;
+}
+
+int Spread::Excel2007FileTest(const QString &path) const { return excel::excel2007FileTest(path); }
+
+bool Spread::Excel2007Open(const QString &path, const QString &password, int, int, const QString &) {
+    Workbook loaded;
+    const excel::ExcelResult r = excel::readXlsx(path, password, loaded);
+    lastFileError_ = r.error;
+    lastFileNotes_ = r.notes;
+    if (!r.ok) return false;
+    setWorkbook(std::move(loaded));
+    return true;
+}
+
+bool Spread::Excel2007Export(const QString &path, const QString &, int, const QString &) {
+    const excel::ExcelResult r = excel::writeXlsx(book_, path);
+    lastFileError_ = r.error;
+    lastFileNotes_ = r.notes;
+    return r.ok;
+}
+
+int Spread::ExcelSheetList(const QString &path, QStringList *names) const { return excel::xlsSheetList(path, names); }
+
+bool Spread::ExcelNeedsPassword(const QString &path) const { return excel::xlsNeedsPassword(path); }
+
+bool Spread::ExcelImport(const QString &path, const QString &, const QString &password) {
+    Workbook loaded;
+    const excel::ExcelResult r = excel::readXls(path, password, loaded);
+    lastFileError_ = r.error;
+    lastFileNotes_ = r.notes;
+    if (!r.ok) return false;
+    setWorkbook(std::move(loaded));
+    return true;
+}
+
+bool Spread::ExcelExport(const QString &path, const QString &) {
+    const excel::ExcelResult r = excel::writeXls(book_, path);
+    lastFileError_ = r.error;
+    lastFileNotes_ = r.notes;
     return r.ok;
 }
 
@@ -922,6 +965,7 @@ bool Spread::LoadFromFile(const QString &path) {
     Workbook loaded;
     const FileResult r = loadWorkbook(path, loaded);
     lastFileError_ = r.error;
+    lastFileNotes_.clear();
     if (!r.ok) return false;
     setWorkbook(std::move(loaded));
     return true;

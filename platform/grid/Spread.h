@@ -401,6 +401,31 @@ public:
 
     // The formula engine over this workbook (results, errors, what the last recalculation did).
     const formula::Engine &formulas() const { return *engine_; }
+    // ---- Excel 2007 workbooks (XLSX) ----
+    // 1 a plain XLSX workbook, 2 a password-protected one, anything else 0.
+    int Excel2007FileTest(const QString &path) const;
+    // Replaces the book with the file's sheets (the password opens a protected one). The two
+    // numbers and the last text are the original control's sheet and handle arguments, unused
+    // here. False leaves the book as it was, LastFileError() saying why.
+    bool Excel2007Open(const QString &path, const QString &password, int = -1, int = -1, const QString & = {});
+    // Writes the book; sheet names Excel refuses are changed in the file, LastFileNotes() says how.
+    bool Excel2007Export(const QString &path, const QString & = {}, int = 0, const QString & = {});
+
+    // ---- Excel 97-2003 workbooks (XLS) ----
+    // "Excel sheet list": the number of worksheets of an XLS workbook, 0 for any other file (an
+    // XLSX among them, which then goes through the Excel 2007 path). names, when given, receives
+    // the sheet names that can be read without the password.
+    int ExcelSheetList(const QString &path, QStringList *names = nullptr) const;
+    // Whether the XLS workbook is encrypted with a password of its own (to be asked for).
+    bool ExcelNeedsPassword(const QString &path) const;
+    // Replaces the book with the workbook's sheets; the password opens an encrypted one. The
+    // text argument is the original control's log file, unused here. False leaves the book as it
+    // was, LastFileError() saying why (a wrong password among the reasons).
+    bool ExcelImport(const QString &path, const QString & = {}, const QString &password = {});
+    // Writes the book as XLS; what the format could not take is said in LastFileNotes().
+    bool ExcelExport(const QString &path, const QString & = {});
+    // What the last file operation had to change (one line each); empty when nothing.
+    QStringList LastFileNotes() const { return lastFileNotes_; }
 
     // ---- for the view: cursor-free access to any sheet ----
     // The same refusals as the properties; the program's cursor (Sheet, Col, Row) stays put.
@@ -469,6 +494,7 @@ private:
     bool redraw_ = true, editing_ = false;
     QString lastFileError_;
     std::unique_ptr<formula::Engine> engine_;
+    QStringList lastFileNotes_;
 };
 
 } // namespace grid

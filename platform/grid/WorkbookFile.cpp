@@ -359,6 +359,15 @@ bool syncFile(const QString &path) {
 
 } // namespace
 
+bool placeFile(const QString &temp, const QString &path) {
+    // The new file takes the old one's permissions (a fresh temporary file is private).
+    const QFile::Permissions perms = QFileInfo::exists(path)
+                                         ? QFile(path).permissions()
+                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    return syncFile(temp) && QFile::setPermissions(temp, perms) &&
+           std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
 FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly) {
     const QFileInfo target(path);
     if (target.isDir()) return {false, QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path)};
@@ -380,12 +389,7 @@ FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly
     } catch (const sqlite::Error &e) {
         return {false, QStringLiteral("Falha ao gravar %1: %2").arg(path, why(e))};
     }
-    // The new file takes the old one's permissions (a fresh temporary file is private).
-    const QFile::Permissions perms = target.exists() ? QFile(path).permissions()
-                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    if (!syncFile(temp.fileName()) || !QFile::setPermissions(temp.fileName(), perms) || std::rename(QFile::encodeName(temp.fileName()).constData(),
-                                                  QFile::encodeName(path).constData()) != 0)
-        return {false, QStringLiteral("Falha ao gravar %1").arg(path)};
+    if (!placeFile(temp.fileName(), path)) return {false, QStringLiteral("Falha ao gravar %1").arg(path)};
     temp.setAutoRemove(false); // renamed away
     return {true, {}};
 }

@@ -18,6 +18,10 @@ struct FileResult {
     QString error; // why it failed, for the caller to report
 };
 
+// Puts a finished temporary file in the place of path in one step: flushed to disk, given the
+// old file's permissions (or the usual ones for a new file), renamed. False leaves the old file.
+bool placeFile(const QString &temp, const QString &path);
+
 // dataOnly keeps contents (texts, numbers, formulas) and sheet dimensions, with default formats.
 FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly = false);
 // Fills out only when the whole file was read; out is untouched otherwise.

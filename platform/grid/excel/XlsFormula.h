@@ -1,0 +1,20 @@
+// BIFF8 formulas: the parsed-expression tokens (RPN) a FORMULA record stores, to and from
+// Excel's formula text. Only what the grid's formulas can be is handled: cell references and
+// ranges of the same sheet, numbers, texts, booleans, errors, the operators and the functions
+// of the grid's catalogue that Excel also has. Anything else is refused, and the caller keeps
+// the cell's value without its formula.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace grid::excel {
+
+// Excel formula text (no "=") of the tokens; false when a token or function is not handled.
+// A shared formula's tokens are relative to the cell they are read for (baseRow, baseCol,
+// counted from 0); plain formulas need no base.
+bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow = -1, int baseCol = -1);
+// The tokens of an Excel formula text (no "="); false when it is not of the handled kinds.
+bool xlsFormulaTokens(const QString &text, QByteArray &rgce);
+
+} // namespace grid::excel

@@ -1,0 +1,277 @@
+// XLSX writing through libxlsxwriter. Each distinct grid style becomes one Excel format, made
+// once; cells go out with their type's number format, spans as merged ranges (written before
+// the cells, so the anchor keeps its content), notes as comments, and the page setup where
+// Excel has the same setting. libxlsxwriter writes to a temporary file beside the target,
+// which takes the target's place only when the whole book was written.
+#include "grid/excel/Xlsx.h"
+
+#include "grid/DisplayText.h"
+#include "grid/WorkbookFile.h"
+#include "grid/excel/ExcelStyles.h"
+#include "grid/excel/FormulaText.h"
+#include "grid/excel/NumberFormats.h"
+#include "ui/Colors.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace grid::excel {
+
+namespace {
+
+constexpr int kExcelMaxRows = 1048576, kExcelMaxCols = 16384;
+constexpr int kMaxTextLength = 32767;
+constexpr double kExcelDefaultColWidth = 8.43, kExcelDefaultRowHeight = 15;
+
+struct WriteError {
+    QString why;
+};
+
+bool hasOwnColor(Color c) { return !ui::isSystemColor(long(c)); }
+
+class FormatCache {
+public:
+    explicit FormatCache(lxw_workbook *wb) : wb_(wb) {}
+
+    lxw_format *get(styles::Id id) {
+        auto it = cache_.find(id);
+        if (it != cache_.end()) return it->second;
+        return cache_[id] = make(styles::get(id));
+    }
+
+private:
+    lxw_format *make(const Format &f) {
+        lxw_format *x = workbook_add_format(wb_);
+        if (!x) throw WriteError{QStringLiteral("Sem memória para os formatos")};
+        const QByteArray font = f.fontName.toUtf8();
+        format_set_font_name(x, font.constData());
+        format_set_font_size(x, f.fontSize > 0 ? f.fontSize : 9);
+        if (f.fontBold) format_set_bold(x);
+        if (f.fontItalic) format_set_italic(x);
+        if (f.fontUnderline) format_set_underline(x, LXW_UNDERLINE_SINGLE);
+        if (f.fontStrikethru) format_set_font_strikeout(x);
+        if (hasOwnColor(f.foreColor)) format_set_font_color(x, lxw_color_t(rgbFromColor(f.foreColor)));
+        if (hasOwnColor(f.backColor)) {
+            format_set_pattern(x, LXW_PATTERN_SOLID);
+            format_set_bg_color(x, lxw_color_t(rgbFromColor(f.backColor)));
+        }
+        format_set_align(x, f.hAlign == HAlign::Right ? LXW_ALIGN_RIGHT : f.hAlign == HAlign::Center ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT);
+        format_set_align(x, f.vAlign == VAlign::Top ? LXW_ALIGN_VERTICAL_TOP
+                            : f.vAlign == VAlign::Bottom ? LXW_ALIGN_VERTICAL_BOTTOM
+                                            : LXW_ALIGN_VERTICAL_CENTER);
+        if (f.wordWrap || f.editMultiLine) format_set_text_wrap(x);
+        switch (int(f.textOrient)) {
+        case 1:
+        case 5: format_set_rotation(x, 270); break; // stacked
+        case 2: format_set_rotation(x, -90); break;
+        case 3: format_set_rotation(x, 90); break;
+        default: break;
+        }
+        using SideFn = void (*)(lxw_format *, uint8_t);
+        using ColorFn = void (*)(lxw_format *, lxw_color_t);
+        static const SideFn sides[] = {format_set_left, format_set_right, format_set_top, format_set_bottom};
+        static const ColorFn colors[] = {format_set_left_color, format_set_right_color, format_set_top_color,
+                                         format_set_bottom_color};
+        for (int i = 0; i < 4; ++i) {
+            const BorderLine &b = f.borders[std::size_t(i)];
+            const int line = borderStyleToExcel(int(b.style));
+            if (line == 0) continue;
+            sides[i](x, uint8_t(line));
+            if (hasOwnColor(b.color)) colors[i](x, lxw_color_t(rgbFromColor(b.color)));
+        }
+        const QString code = numberFormatCode(f);
+        if (code != QLatin1String("General")) {
+            const QByteArray c = code.toUtf8();
+            format_set_num_format(x, c.constData());
+        }
+        return x;
+    }
+
+    lxw_workbook *wb_;
+    std::unordered_map<styles::Id, lxw_format *> cache_;
+};
+
+void check(lxw_error e, const char *what) {
+    if (e != LXW_NO_ERROR)
+        throw WriteError{QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(lxw_strerror(e)))};
+}
+
+QByteArray utf8Text(QString t, int col, int row, const QString &sheet, QStringList &notes) {
+    if (t.size() > kMaxTextLength) {
+        t.truncate(kMaxTextLength);
+        notes << QStringLiteral("O texto da célula %1%2 de \"%3\" foi cortado em %4 caracteres")
+                     .arg(columnLetters(col))
+                     .arg(row)
+                     .arg(sheet)
+                     .arg(kMaxTextLength);
+    }
+    return t.toUtf8();
+}
+
+void writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QString &name, QStringList &notes) {
+    const QByteArray n = name.toUtf8();
+    lxw_worksheet *ws = workbook_add_worksheet(wb, n.constData());
+    if (!ws) throw WriteError{QStringLiteral("A planilha \"%1\" não pôde ser criada").arg(name)};
+    const int maxCols = s.maxCols(), maxRows = s.maxRows();
+
+    // column widths, grouped into runs of equal width; rows of their own height
+    const double defCol = s.defaultColWidth();
+    if (!s.colWidths().empty() || std::fabs(defCol - kExcelDefaultColWidth) > 0.01) {
+        int start = 1;
+        for (int c = 1; c <= maxCols + 1; ++c) {
+            if (c <= maxCols && s.colWidth(c) == s.colWidth(start)) continue;
+            const double w = s.colWidth(start);
+            lxw_row_col_options hidden{};
+            hidden.hidden = w <= 0 ? 1 : 0;
+            check(worksheet_set_column_opt(ws, lxw_col_t(start - 1), lxw_col_t(c - 2), w <= 0 ? defCol : w, nullptr,
+                                           hidden.hidden ? &hidden : nullptr),
+                  "largura de coluna");
+            start = c;
+        }
+    }
+    const double defRow = s.defaultRowHeight();
+    if (std::fabs(defRow - kExcelDefaultRowHeight) > 0.01) worksheet_set_default_row(ws, defRow, LXW_FALSE);
+    for (const auto &[r, h] : s.rowHeights()) {
+        if (r < 1 || r > maxRows) continue;
+        lxw_row_col_options hidden{};
+        hidden.hidden = 1;
+        check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), h <= 0 ? defRow : h, nullptr, h <= 0 ? &hidden : nullptr),
+              "altura de linha");
+    }
+
+    for (const Span &sp : s.spans()) {
+        if (sp.col < 1 || sp.row < 1 || sp.ncols * sp.nrows < 2) continue;
+        check(worksheet_merge_range(ws, lxw_row_t(sp.row - 1), lxw_col_t(sp.col - 1), lxw_row_t(sp.row + sp.nrows - 2),
+                                    lxw_col_t(sp.col + sp.ncols - 2), "", formats.get(s.styleId(sp.col, sp.row))),
+              "células mescladas");
+    }
+
+    const styles::Id plain = styles::defaultCell();
+    s.forEachCell([&](int col, int row) {
+        if (col < 1 || row < 1) return; // headers are the grid's own
+        const styles::Id sid = s.styleId(col, row);
+        lxw_format *fmt = formats.get(sid);
+        const lxw_row_t r = lxw_row_t(row - 1);
+        const lxw_col_t c = lxw_col_t(col - 1);
+        const CellExtra *x = s.extra(col, row);
+        const ContentKind kind = s.kind(col, row);
+        if (x && !x->formula.isEmpty()) {
+            bool ok = false;
+            const QString excel = formulaToExcel(x->formula, &ok);
+            if (ok) {
+                const QByteArray f = excel.toUtf8();
+                if (kind == ContentKind::Text) {
+                    const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
+                    check(worksheet_write_formula_str(ws, r, c, f.constData(), fmt, v.constData()), "fórmula");
+                } else {
+                    const double v = s.number(col, row);
+                    check(worksheet_write_formula_num(ws, r, c, f.constData(), fmt, std::isfinite(v) ? v : 0), "fórmula");
+                }
+                return;
+            }
+            notes << QStringLiteral("A fórmula da célula %1%2 de \"%3\" não foi entendida; gravado só o valor")
+                         .arg(columnLetters(col))
+                         .arg(row)
+                         .arg(s.name);
+        }
+        if (kind == ContentKind::Number) {
+            const double v = s.number(col, row);
+            if (std::isfinite(v)) check(worksheet_write_number(ws, r, c, v, fmt), "número");
+            else check(worksheet_write_blank(ws, r, c, fmt), "célula");
+        } else if (kind == ContentKind::Text) {
+            const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
+            if (v.isEmpty()) worksheet_write_blank(ws, r, c, fmt);
+            else check(worksheet_write_string(ws, r, c, v.constData(), fmt), "texto");
+        } else if (sid != plain) {
+            worksheet_write_blank(ws, r, c, fmt);
+        }
+    });
+    s.forEachExtra([&](int col, int row, const CellExtra &x) {
+        if (col < 1 || row < 1 || x.note.isEmpty()) return;
+        QString t = x.note;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QByteArray v = utf8Text(t, col, row, s.name, notes);
+        check(worksheet_write_comment(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), v.constData()), "nota");
+    });
+
+    const SheetLook &look = s.look;
+    if (look.rowsFrozen > 0 || look.colsFrozen > 0)
+        worksheet_freeze_panes(ws, lxw_row_t(std::min(look.rowsFrozen, kExcelMaxRows - 1)),
+                               lxw_col_t(std::min(look.colsFrozen, kExcelMaxCols - 1)));
+
+    // page setup: the grid prints frozen lines on every page, as Excel's print titles do
+    const PrintSettings &p = s.print;
+    if (p.orientation == 2) worksheet_set_landscape(ws);
+    else if (p.orientation == 1) worksheet_set_portrait(ws);
+    constexpr double kTwipsPerInch = 1440;
+    worksheet_set_margins(ws, p.marginLeft / kTwipsPerInch, p.marginRight / kTwipsPerInch, p.marginTop / kTwipsPerInch,
+                          p.marginBottom / kTwipsPerInch);
+    auto headerFooter = [&](const QString &codes, bool header) {
+        if (codes.isEmpty()) return;
+        const QByteArray h = headerFooterToExcel(codes).toUtf8();
+        if (h.isEmpty()) return;
+        const lxw_error e = header ? worksheet_set_header(ws, h.constData()) : worksheet_set_footer(ws, h.constData());
+        if (e != LXW_NO_ERROR)
+            notes << QStringLiteral("O %1 de \"%2\" não cabe numa pasta Excel e não foi gravado")
+                         .arg(header ? QStringLiteral("cabeçalho") : QStringLiteral("rodapé"), s.name);
+    };
+    headerFooter(p.header, true);
+    headerFooter(p.footer, false);
+    if (look.rowsFrozen > 0) worksheet_repeat_rows(ws, 0, lxw_row_t(std::min(look.rowsFrozen, kExcelMaxRows) - 1));
+    if (look.colsFrozen > 0) worksheet_repeat_columns(ws, 0, lxw_col_t(std::min(look.colsFrozen, kExcelMaxCols) - 1));
+    if (p.scalingMethod == 2) worksheet_set_print_scale(ws, uint16_t(std::clamp(qRound(p.zoomFactor * 100), 10, 400)));
+    else if (p.scalingMethod == 3)
+        worksheet_fit_to_pages(ws, uint16_t(std::clamp(qRound(p.bestFitPagesWide), 1, 100)),
+                               uint16_t(std::clamp(qRound(p.bestFitPagesTall), 1, 100)));
+}
+
+} // namespace
+
+ExcelResult writeXlsx(const Workbook &book, const QString &path) {
+    for (const Sheet &s : book.sheets)
+        if (s.maxRows() > kExcelMaxRows || s.maxCols() > kExcelMaxCols)
+            return ExcelResult::failure(
+                QStringLiteral("A planilha \"%1\" tem mais linhas ou colunas do que uma pasta Excel comporta (%2 × %3)")
+                    .arg(s.name)
+                    .arg(kExcelMaxCols)
+                    .arg(kExcelMaxRows));
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open()) return ExcelResult::failure(QStringLiteral("Não foi possível gravar em %1").arg(target.absolutePath()));
+    temp.close();
+    ExcelResult result{true, {}, false, {}};
+    QStringList names;
+    for (const Sheet &s : book.sheets) names << s.name;
+    const QStringList valid = validSheetNames(names, &result.notes);
+
+    const QByteArray tempName = QFile::encodeName(temp.fileName());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE; // spans and notes need rows written out of order
+    lxw_workbook *wb = workbook_new_opt(tempName.constData(), &options);
+    if (!wb) return ExcelResult::failure(QStringLiteral("Não foi possível gravar em %1").arg(target.absolutePath()));
+    try {
+        FormatCache formats(wb);
+        for (std::size_t i = 0; i < book.sheets.size(); ++i)
+            writeSheet(wb, formats, book.sheets[i], valid[qsizetype(i)], result.notes);
+        if (book.activeSheet >= 1 && book.activeSheet <= int(book.sheets.size())) {
+            lxw_worksheet *ws = workbook_get_worksheet_by_name(wb, valid[book.activeSheet - 1].toUtf8().constData());
+            if (ws) worksheet_activate(ws);
+        }
+    } catch (const WriteError &e) {
+        workbook_close(wb); // frees it; the temporary file goes with `temp`
+        return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, e.why));
+    }
+    const lxw_error e = workbook_close(wb);
+    if (e != LXW_NO_ERROR)
+        return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(e))));
+    if (!placeFile(temp.fileName(), path)) return ExcelResult::failure(QStringLiteral("Falha ao gravar %1").arg(path));
+    temp.setAutoRemove(false); // renamed away
+    return result;
+}
+
+} // namespace grid::excel

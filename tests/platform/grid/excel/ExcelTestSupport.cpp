@@ -1,0 +1,42 @@
+#include "ExcelTestSupport.h"
+
+#include "grid/DisplayText.h"
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+
+namespace exceltest {
+
+namespace {
+
+QString script() {
+    return qEnvironmentVariable("QORH_SOURCE_DIR") + QStringLiteral("/tests/platform/grid/excel/xlsx_books.py");
+}
+
+// Debian's interpreter, which has python3-openpyxl, whatever python3 comes first on the path.
+QString python() { return QStringLiteral("/usr/bin/python3"); }
+
+} // namespace
+
+QString fixture(const QString &name) { return testsupport::fixturesDir() + QStringLiteral("/excel/") + name; }
+
+bool makeOpenpyxlBooks(const QString &folder) {
+    QProcess p;
+    p.start(python(), {script(), QStringLiteral("make"), folder});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QJsonObject openpyxlDump(const QString &path) {
+    QProcess p;
+    p.start(python(), {script(), QStringLiteral("dump"), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning("openpyxl: %s", p.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QString a1(int col, int row) { return grid::columnLetters(col) + QString::number(row); }
+
+} // namespace exceltest

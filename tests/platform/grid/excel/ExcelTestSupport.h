@@ -1,0 +1,21 @@
+// What the XLSX tests share: the checked-in Excel fixtures, the openpyxl books and dump of
+// tests/platform/grid/excel/xlsx_books.py, and small helpers over the grid's sheets.
+#pragma once
+
+#include "grid/Workbook.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace exceltest {
+
+// A file of tests/fixtures/excel (hostile/ files as "hostile/NAME").
+QString fixture(const QString &name);
+// Writes formats.xlsx, layout.xlsx and shared.xlsx into folder with openpyxl; false on failure.
+bool makeOpenpyxlBooks(const QString &folder);
+// The book at path as openpyxl reads it ({"sheets": [...], "active": n}); empty on failure.
+QJsonObject openpyxlDump(const QString &path);
+// A cell's address as Excel writes it ("B2").
+QString a1(int col, int row);
+
+} // namespace exceltest

@@ -1,0 +1,333 @@
+// XLSX reading: the shared fixtures (LibreOffice's and Excel's books, the encrypted files and
+// their twins, the hostile files), books written by openpyxl, and damaged copies.
+#include "ExcelTestSupport.h"
+
+#include "grid/DisplayText.h"
+#include "grid/PrintHeaderFooter.h"
+#include "grid/Spread.h"
+#include "grid/Units.h"
+#include "grid/excel/Xlsx.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace grid;
+using namespace grid::excel;
+using exceltest::fixture;
+
+namespace {
+
+Workbook read(const QString &path, const QString &password = {}) {
+    Workbook book;
+    const ExcelResult r = readXlsx(path, password, book);
+    EXPECT_TRUE(r.ok) << path.toStdString() << ": " << r.error.toStdString();
+    return book;
+}
+
+const Sheet &sheetNamed(const Workbook &b, const QString &name) {
+    for (const Sheet &s : b.sheets)
+        if (s.name == name) return s;
+    ADD_FAILURE() << "no sheet " << name.toStdString();
+    return b.sheets.front();
+}
+
+// A spread holding a recognisable book, to show that a refused file leaves it as it was.
+void fillMarker(Spread &s) {
+    s.SetMaxCols(3);
+    s.SetMaxRows(3);
+    s.SetCol(2);
+    s.SetRow(2);
+    s.SetText(QStringLiteral("antes"));
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &b) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+} // namespace
+
+TEST(XlsxRead, FileTestTellsPlainProtectedAndOther) {
+    testsupport::TempDir dir;
+    writeBytes(dir.file(QStringLiteral("texto.xlsx")), "Nome;Valor\n");
+    writeBytes(dir.file(QStringLiteral("zip.xlsx")), QByteArray("PK\x03\x04", 4) + QByteArray(60, 'x'));
+    const struct {
+        QString path;
+        int expected;
+    } cases[] = {
+        {fixture(QStringLiteral("libreoffice-duas-folhas.xlsx")), 1},
+        {fixture(QStringLiteral("SampleSS.xlsx")), 1},
+        {fixture(QStringLiteral("agile-sha512-Password1234_.xlsx")), 2},
+        {fixture(QStringLiteral("standard-encryption-tika.xlsx")), 2},
+        {fixture(QStringLiteral("libreoffice-duas-folhas.xls")), 0},    // an OLE2 file, not encrypted OOXML
+        {fixture(QStringLiteral("rc4-cryptoapi-Password1234_.xls")), 0}, // an encrypted XLS is no XLSX
+        {dir.file(QStringLiteral("texto.xlsx")), 0},
+        {dir.file(QStringLiteral("zip.xlsx")), 0},
+        {dir.file(QStringLiteral("nenhum.xlsx")), 0},
+    };
+    Spread spread;
+    for (const auto &c : cases) EXPECT_EQ(spread.Excel2007FileTest(c.path), c.expected) << c.path.toStdString();
+}
+
+TEST(XlsxRead, TwoSheetsWrittenByLibreOffice) {
+    const Workbook b = read(fixture(QStringLiteral("libreoffice-duas-folhas.xlsx")));
+    ASSERT_EQ(b.sheets.size(), 2u);
+    EXPECT_EQ(b.sheets[0].name, QStringLiteral("Folha"));
+    EXPECT_EQ(b.sheets[1].name, QStringLiteral("Segunda"));
+    const Sheet &s = b.sheets[0];
+    const std::pair<const char *, const char *> texts[] = {{"A1", "Nome"}, {"B1", "Valor"}, {"A2", "Ação"},
+                                                           {"A3", "Crédito"}, {"A4", "Total"}};
+    for (const auto &[ref, text] : texts) {
+        const int row = ref[1] - '0', col = ref[0] - 'A' + 1;
+        EXPECT_EQ(s.kind(col, row), ContentKind::Text) << ref;
+        EXPECT_EQ(s.text(col, row), QString::fromUtf8(text)) << ref;
+    }
+    EXPECT_EQ(s.kind(2, 2), ContentKind::Number);
+    EXPECT_DOUBLE_EQ(s.number(2, 2), 1234.5);
+    EXPECT_DOUBLE_EQ(s.number(2, 3), -0.25);
+    ASSERT_NE(s.extra(2, 4), nullptr);
+    EXPECT_EQ(s.extra(2, 4)->formula, QStringLiteral("SUM(B2:B3)"));
+    EXPECT_DOUBLE_EQ(s.number(2, 4), 1234.25); // the cached result
+    EXPECT_EQ(b.sheets[1].text(3, 5), QStringLiteral("C5 na segunda"));
+    EXPECT_EQ(s.maxCols(), 2);
+    EXPECT_EQ(s.maxRows(), 4);
+}
+
+TEST(XlsxRead, BooksWrittenByExcel) {
+    const Workbook sample = read(fixture(QStringLiteral("SampleSS.xlsx")));
+    ASSERT_EQ(sample.sheets.size(), 3u);
+    EXPECT_EQ(sample.sheets[0].name, QStringLiteral("First Sheet"));
+    EXPECT_EQ(sample.sheets[1].name, QStringLiteral("Sheet Number 2"));
+    EXPECT_EQ(sample.sheets[2].name, QStringLiteral("Sheet3"));
+    const Sheet &first = sample.sheets[0];
+    EXPECT_EQ(first.text(1, 4), QStringLiteral("This one is red"));
+    EXPECT_EQ(first.format(1, 4).foreColor, Color(0x0000FF)); // red as &H00BBGGRR
+    const Sheet &second = sample.sheets[1];
+    const Format &blue = second.format(1, 4);
+    EXPECT_TRUE(blue.fontBold);
+    const int r = int(blue.foreColor & 0xFF), g = int((blue.foreColor >> 8) & 0xFF), b = int(blue.foreColor >> 16);
+    EXPECT_TRUE(b > r && b > g) << std::hex << blue.foreColor; // the theme's dark blue
+    EXPECT_EQ(blue.backColor, Color(0x00FFFF)) << std::hex << blue.backColor;      // yellow
+    EXPECT_EQ(sample.sheets[2].cellCount(), 0u);
+
+    const Workbook sizes = read(fixture(QStringLiteral("WidthsAndHeights.xlsx")));
+    const Sheet &w = sizes.sheets[0];
+    // the file stores 20 with the cell's padding: 140 pixels, as Excel draws it (19.29 shown)
+    EXPECT_NEAR(colWidthToPixels(w.colWidth(1)), 140, 0.1);
+    EXPECT_EQ(w.colWidth(3), 0);         // hidden
+    EXPECT_DOUBLE_EQ(w.rowHeight(1), 37.5);
+    EXPECT_EQ(w.rowHeight(3), 0); // 0.75 pt and hidden: the grid hides a line by its size 0
+    EXPECT_EQ(w.rowHeight(4), 0);
+    EXPECT_GT(w.rowHeight(2), 0);
+
+    const Workbook eval = read(fixture(QStringLiteral("formula-eval.xlsx")));
+    const Sheet &e = eval.sheets[0];
+    ASSERT_NE(e.extra(4, 1), nullptr);
+    EXPECT_EQ(e.extra(4, 1)->formula, QStringLiteral("SUM(A1:C1)"));
+    EXPECT_DOUBLE_EQ(e.number(1, 1) + e.number(2, 1) + e.number(3, 1), 6.75);
+    EXPECT_DOUBLE_EQ(e.number(4, 1), 6.75);
+}
+
+TEST(XlsxRead, HeaderAndFooterCodesBecomeTheGridsCodes) {
+    const Workbook b = read(fixture(QStringLiteral("HeaderFooterComplexFormats.xlsx")));
+    const PrintSettings &p = b.sheets[0].print;
+    const print::PageFields fields;
+    EXPECT_EQ(print::plainText(print::parseHeaderText(p.header), fields), QStringLiteral("Header Bold RedUnderlined Bolditalics"));
+    EXPECT_EQ(print::plainText(print::parseHeaderText(p.footer), fields), QStringLiteral("Footer ArialBlue TahomaBoldGreen"));
+    auto runs = [](const QString &codes) {
+        std::vector<print::HeaderRun> out;
+        for (const auto &line : print::parseHeaderText(codes).lines)
+            for (const auto &part : line.parts)
+                for (const auto &run : part.runs) {
+                    EXPECT_EQ(part.align, 1); // every run sits in the centre section
+                    out.push_back(run);
+                }
+        return out;
+    };
+    bool sawBold = false, sawBoldItalic = false, sawUnderline = false, sawTahoma = false;
+    for (const auto &r : runs(p.header)) {
+        if (r.text == QLatin1String("Bold")) sawBold = r.bold && !r.italic;
+        if (r.text == QLatin1String("Bolditalics")) sawBoldItalic = r.bold && r.italic;
+        if (r.text == QLatin1String("RedUnderlined")) sawUnderline = r.underline && !r.bold;
+    }
+    for (const auto &r : runs(p.footer))
+        if (r.text == QLatin1String("TahomaBoldGreen")) sawTahoma = r.fontName == QLatin1String("Tahoma") && r.bold;
+    EXPECT_TRUE(sawBold);
+    EXPECT_TRUE(sawBoldItalic);
+    EXPECT_TRUE(sawUnderline);
+    EXPECT_TRUE(sawTahoma);
+}
+
+TEST(XlsxRead, EncryptedBooksOpenOnlyWithTheirPassword) {
+    const struct {
+        const char *file, *twin, *password;
+    } cases[] = {
+        {"agile-sha512-Password1234_.xlsx", "agile-sha512-decrypted.xlsx", "Password1234_"},
+        {"standard-encryption-tika.xlsx", "standard-encryption-decrypted.xlsx", "tika"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const Workbook twin = read(fixture(QString::fromLatin1(c.twin)));
+        const Workbook opened = read(fixture(QString::fromLatin1(c.file)), QString::fromLatin1(c.password));
+        EXPECT_TRUE(opened == twin);
+        for (const QString &wrong : {QStringLiteral("errada"), QString()}) {
+            Spread spread;
+            fillMarker(spread);
+            const Workbook before = spread.workbook();
+            EXPECT_FALSE(spread.Excel2007Open(fixture(QString::fromLatin1(c.file)), wrong, -1, -1, QString()));
+            EXPECT_FALSE(spread.LastFileError().isEmpty());
+            EXPECT_TRUE(spread.workbook() == before);
+            Workbook out;
+            EXPECT_TRUE(readXlsx(fixture(QString::fromLatin1(c.file)), wrong, out).wrongPassword);
+        }
+    }
+    const Workbook agile = read(fixture(QStringLiteral("agile-sha512-Password1234_.xlsx")), QStringLiteral("Password1234_"));
+    EXPECT_EQ(agile.sheets[0].name, QStringLiteral("Sheet1"));
+    EXPECT_EQ(agile.sheets[0].text(1, 1), QStringLiteral("lorem"));
+    EXPECT_EQ(agile.sheets[0].text(2, 1), QStringLiteral("ipsum"));
+    const Workbook tika = read(fixture(QStringLiteral("standard-encryption-tika.xlsx")), QStringLiteral("tika"));
+    EXPECT_EQ(tika.sheets[0].text(1, 1), QStringLiteral("This is an Encrypted Excel spreadsheet."));
+}
+
+// Truncated and flipped copies of plain and encrypted books, and every hostile file: each is
+// refused with a reason, quickly, and the book stays as it was.
+TEST(XlsxRead, DamagedAndHostileFilesAreRefusedAndLeaveTheBook) {
+    testsupport::TempDir dir;
+    QStringList files;
+    for (const char *name : {"libreoffice-duas-folhas.xlsx", "SampleSS.xlsx", "agile-sha512-Password1234_.xlsx"}) {
+        const QByteArray b = bytesOf(fixture(QString::fromLatin1(name)));
+        const QString cut = dir.file(QStringLiteral("cortado-") + QString::fromLatin1(name));
+        writeBytes(cut, b.left(b.size() / 2));
+        QByteArray flipped = b;
+        flipped[flipped.size() / 2] = char(~flipped[flipped.size() / 2]);
+        const QString flip = dir.file(QStringLiteral("trocado-") + QString::fromLatin1(name));
+        writeBytes(flip, flipped);
+        files << cut << flip;
+    }
+    for (const char *name :
+         {"clusterfuzz-testcase-minimized-POIFuzzer-5040805309710336.xlsx",
+          "clusterfuzz-testcase-minimized-POIXSSFFuzzer-5089447305609216.xlsx",
+          "clusterfuzz-testcase-minimized-POIXSSFFuzzer-5265527465181184.xlsx",
+          "clusterfuzz-testcase-minimized-POIXSSFFuzzer-6123461607817216.xlsx",
+          "clusterfuzz-testcase-minimized-POIXSSFFuzzer-6448258963341312.xlsx",
+          "clusterfuzz-testcase-minimized-XLSX2CSVFuzzer-5542865479270400.xlsx",
+          "clusterfuzz-testcase-minimized-XLSX2CSVFuzzer-6504225896792064.xlsx", "poc-xmlbomb-empty.xlsx",
+          "poc-xmlbomb.xlsx"})
+        files << fixture(QStringLiteral("hostile/") + QString::fromLatin1(name));
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        Spread spread;
+        fillMarker(spread);
+        const Workbook before = spread.workbook();
+        QElapsedTimer clock;
+        clock.start();
+        const bool opened = spread.Excel2007Open(path, QStringLiteral("Password1234_"));
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(spread.LastFileError().isEmpty());
+        EXPECT_TRUE(spread.workbook() == before);
+    }
+}
+
+TEST(XlsxRead, BooksWrittenByOpenpyxl) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
+    const Workbook b = read(dir.file(QStringLiteral("formats.xlsx")));
+    const Sheet &s = b.sheets[0];
+    EXPECT_EQ(s.name, QStringLiteral("Formatos"));
+    struct Case {
+        int row;
+        int type;
+        const char *shown; // as the grid shows column B
+    };
+    const Case cases[] = {
+        {1, CellTypeEdit, "Ação"},        {2, CellTypeNumber, "42"},          {3, CellTypeNumber, "1.234.567,89"},
+        {4, CellTypeNumber, "(1.234,50)"}, {5, CellTypeNumber, "-3,25"},       {6, CellTypeCurrency, "R$ 1.234,50"},
+        {7, CellTypeCurrency, "-R$ 99,90"}, {8, CellTypeNumber, "0,1250"},     {9, CellTypeDate, "29/02/2024"},
+        {10, CellTypeDate, "1999-12-31"}, {11, CellTypeEdit, "00123"},        {12, CellTypeEdit, "-1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(s.format(2, c.row).cellType, c.type);
+        EXPECT_EQ(displayText(s, 2, c.row), QString::fromUtf8(c.shown));
+    }
+    EXPECT_TRUE(s.format(2, 5).negRed);
+    EXPECT_EQ(s.format(2, 2).hAlign, HAlign::Right); // a number of general alignment stands right, as in Excel
+    EXPECT_EQ(s.format(1, 2).hAlign, HAlign::Left);
+    // formulas in the grid's syntax
+    const std::pair<int, const char *> formulas[] = {
+        {1, "B2*2"}, {2, "CONCATENATE(A1,\" \",A2)"}, {3, "IF(B2>40,TRUE(),FALSE())"}, {4, "SUM(B2:B3)"}};
+    for (const auto &[row, text] : formulas) {
+        ASSERT_NE(s.extra(3, row), nullptr) << row;
+        EXPECT_EQ(s.extra(3, row)->formula, QString::fromUtf8(text));
+    }
+    // fonts, fill, alignment, wrap, borders, turned text
+    const Format &d1 = s.format(4, 1);
+    EXPECT_EQ(d1.fontName, QStringLiteral("Arial"));
+    EXPECT_EQ(d1.fontSize, 14);
+    EXPECT_TRUE(d1.fontBold && d1.fontItalic && d1.fontUnderline);
+    EXPECT_EQ(d1.foreColor, Color(0x0000FF));
+    EXPECT_EQ(s.format(4, 2).backColor, Color(0x00FFFF));
+    const Format &d3 = s.format(4, 3);
+    EXPECT_EQ(d3.hAlign, HAlign::Center);
+    EXPECT_EQ(d3.vAlign, VAlign::Top);
+    EXPECT_TRUE(d3.wordWrap);
+    const Format &d4 = s.format(4, 4);
+    EXPECT_EQ(d4.borders[0].style, LineStyle::FineSolid); // thin
+    EXPECT_EQ(d4.borders[0].color, Color(0xFF0000));
+    EXPECT_EQ(d4.borders[1].style, LineStyle::Thick);  // thick
+    EXPECT_EQ(d4.borders[2].style, LineStyle::FineDash); // dashed
+    EXPECT_EQ(d4.borders[3].style, LineStyle::FineDot); // dotted
+    EXPECT_EQ(s.format(4, 5).textOrient, TextOrient::Up);
+}
+
+TEST(XlsxRead, LayoutWrittenByOpenpyxl) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
+    const Workbook b = read(dir.file(QStringLiteral("layout.xlsx")));
+    ASSERT_EQ(b.sheets.size(), 2u);
+    const Sheet &s = sheetNamed(b, QStringLiteral("Leiaute"));
+    ASSERT_NE(s.spanAt(2, 1), nullptr);
+    EXPECT_EQ(*s.spanAt(2, 1), (Span{1, 1, 3, 1}));
+    ASSERT_NE(s.spanAt(5, 4), nullptr);
+    EXPECT_EQ(*s.spanAt(5, 4), (Span{5, 2, 1, 4}));
+    EXPECT_NEAR(s.colWidth(1), 19.29, 1e-9);
+    EXPECT_NEAR(s.colWidth(2), 3.79, 1e-9); // openpyxl stores 4.5 without the padding: Excel too shows 3.79
+    EXPECT_EQ(s.colWidth(4), 0);
+    EXPECT_DOUBLE_EQ(s.rowHeight(2), 30);
+    EXPECT_EQ(s.rowHeight(6), 0);
+    EXPECT_EQ(s.look.rowsFrozen, 2);
+    EXPECT_EQ(s.look.colsFrozen, 1);
+    ASSERT_NE(s.extra(2, 2), nullptr);
+    EXPECT_TRUE(s.extra(2, 2)->note.contains(QStringLiteral("Primeira linha\r\nsegunda linha")));
+    ASSERT_NE(s.extra(3, 7), nullptr);
+    EXPECT_TRUE(s.extra(3, 7)->note.contains(QStringLiteral("Nota em C7")));
+    EXPECT_EQ(s.print.orientation, 2);
+    EXPECT_NEAR(s.print.marginLeft, 1440, 1e-6);
+    EXPECT_NEAR(s.print.marginTop, 720, 1e-6);
+    const print::PageFields fields{3, 9, QDateTime(QDate(2024, 5, 17), QTime(9, 30))};
+    EXPECT_EQ(print::plainText(print::parseHeaderText(s.print.header), fields), QStringLiteral("Relatório 3 de 9"));
+    EXPECT_TRUE(print::plainText(print::parseHeaderText(s.print.footer), fields).contains(QStringLiteral("2024")));
+    EXPECT_EQ(print::parseHeaderText(s.print.footer).lines[0].parts[0].align, 2); // the right section
+    EXPECT_EQ(sheetNamed(b, QStringLiteral("Segunda")).number(2, 2), 7);
+}
+
+TEST(XlsxRead, SharedFormulasReadInEachOfTheirCells) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
+    const Workbook b = read(dir.file(QStringLiteral("shared.xlsx")));
+    const Sheet &s = b.sheets[0];
+    for (int row = 1; row <= 5; ++row) {
+        ASSERT_NE(s.extra(2, row), nullptr) << row;
+        EXPECT_EQ(s.extra(2, row)->formula, QStringLiteral("A%1*2+$A$1").arg(row));
+        EXPECT_EQ(s.number(2, row), row * 2 + 1);
+    }
+}

@@ -1,0 +1,277 @@
+// XLSX writing: ours -> XLSX -> ours keeps what the format carries; openpyxl reads the same
+// values, formats, merges, notes and layout; sheet names are made valid and said; a failed
+// write leaves the old file.
+#include "ExcelTestSupport.h"
+
+#include "grid/DisplayText.h"
+#include "grid/PrintHeaderFooter.h"
+#include "grid/Spread.h"
+#include "grid/excel/Xlsx.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+using namespace grid;
+using namespace grid::excel;
+
+namespace {
+
+void at(Spread &s, int col, int row) {
+    s.SetCol(col);
+    s.SetRow(row);
+}
+
+// A two-sheet book with every kind of content and setting the format can carry.
+void makeBook(Spread &s) {
+    s.SetSheetName(QStringLiteral("Dados"));
+    s.SetMaxCols(6);
+    s.SetMaxRows(8);
+    at(s, 1, 1);
+    s.SetText(QStringLiteral("Ação"));
+    at(s, 1, 2);
+    s.SetText(QStringLiteral("Crédito"));
+    at(s, 2, 1);
+    s.SetValue(1234.5);
+    at(s, 2, 2);
+    s.SetValue(-0.25);
+    at(s, 2, 3); // number: 3 decimals, separator, parentheses, red
+    s.SetCellType(CellTypeNumber);
+    s.SetTypeNumberDecPlaces(3);
+    s.SetTypeNumberShowSep(true);
+    s.SetTypeNumberNegStyle(1);
+    s.SetTypeNegRed(true);
+    s.SetValue(-98765.4321);
+    at(s, 3, 1); // currency
+    s.SetCellType(CellTypeCurrency);
+    s.SetTypeCurrencySymbol(QStringLiteral("R$"));
+    s.SetTypeCurrencyPosStyle(3);
+    s.SetTypeCurrencyNegStyle(10);
+    s.SetTypeCurrencyShowSep(true);
+    s.SetValue(-1500.75);
+    at(s, 3, 2); // date
+    s.SetCellType(CellTypeDate);
+    s.SetTypeDateFormat(3);
+    s.SetTypeDateSeparator(45);
+    s.SetValue(45351); // 29 Feb 2024
+    at(s, 2, 4);
+    s.SetCellType(CellTypeNumber);
+    s.SetFormula(QStringLiteral("SUM(B1:B2)"));
+    s.SetValue(1234.25);
+    at(s, 1, 4);
+    s.SetFormula(QStringLiteral("CONCATENATE(A1,\" \",A2)"));
+    s.SetText(QStringLiteral("Ação Crédito"));
+    at(s, 4, 1); // look
+    s.SetText(QStringLiteral("título"));
+    s.SetFontName(QStringLiteral("Liberation Serif"));
+    s.SetFontSize(14);
+    s.SetFontBold(true);
+    s.SetFontItalic(true);
+    s.SetFontUnderline(true);
+    s.SetForeColor(0x0000FF);
+    s.SetBackColor(0x00FFFF);
+    s.SetTypeHAlign(2);
+    s.SetTypeVAlign(0);
+    s.SetTypeTextWordWrap(true);
+    s.SetBorder(4, 1, 4, 1, BorderLeft, 0xFF0000, 11);
+    s.SetBorder(4, 1, 4, 1, BorderBottom, 0, 8);
+    at(s, 5, 2);
+    s.SetText(QStringLiteral("virado"));
+    s.SetTypeTextOrient(3);
+    s.AddCellSpan(4, 5, 2, 3);
+    at(s, 4, 5);
+    s.SetText(QStringLiteral("mesclado"));
+    at(s, 6, 8);
+    s.SetCellNote(QStringLiteral("Primeira linha\r\nsegunda linha"));
+    s.SetColWidth(1, 20);
+    s.SetColWidth(3, 0);
+    s.SetRowHeight(2, 30);
+    s.SetRowHeight(6, 0);
+    s.SetRowsFrozen(1);
+    s.SetColsFrozen(1);
+    s.SetPrintOrientation(2);
+    s.SetPrintMarginLeft(1440);
+    s.SetPrintMarginTop(720);
+    s.SetPrintHeader(QStringLiteral("/c/fb1/fz\"12\"Planilha 1 QS8/n"));
+    s.SetPrintFooter(QStringLiteral("/n/c/fb1/fz\"12\"Página Número: /p"));
+    s.InsertSheets(2, 1);
+    s.SetSheet(2);
+    s.SetSheetName(QStringLiteral("Segunda"));
+    s.SetMaxCols(3);
+    s.SetMaxRows(5);
+    at(s, 3, 5);
+    s.SetText(QStringLiteral("C5 na segunda"));
+    s.SetSheet(1);
+}
+
+Workbook readBack(const QString &path) {
+    Workbook book;
+    const ExcelResult r = readXlsx(path, {}, book);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    return book;
+}
+
+QString headerPlain(const QString &codes) { return print::plainText(print::parseHeaderText(codes), {7, 9, {}}); }
+
+} // namespace
+
+TEST(XlsxWrite, OursToXlsxToOursKeepsWhatTheFormatCarries) {
+    testsupport::TempDir dir;
+    Spread spread;
+    makeBook(spread);
+    const QString path = dir.file(QStringLiteral("livro.xlsx"));
+    ASSERT_TRUE(spread.Excel2007Export(path, QString(), 0, QString())) << spread.LastFileError().toStdString();
+    EXPECT_TRUE(spread.LastFileNotes().isEmpty());
+    const Workbook back = readBack(path);
+    const Workbook &orig = spread.workbook();
+    ASSERT_EQ(back.sheets.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Sheet &a = orig.sheets[i], &b = back.sheets[i];
+        SCOPED_TRACE(a.name.toStdString());
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.maxCols(), a.maxCols());
+        EXPECT_EQ(b.maxRows(), a.maxRows());
+        a.forEachCell([&](int col, int row) {
+            if (col < 1 || row < 1) return;
+            SCOPED_TRACE(exceltest::a1(col, row).toStdString());
+            EXPECT_EQ(b.kind(col, row), a.kind(col, row));
+            EXPECT_EQ(b.text(col, row), a.text(col, row));
+            EXPECT_EQ(displayText(b, col, row), displayText(a, col, row));
+            const Format &fa = a.format(col, row), &fb = b.format(col, row);
+            EXPECT_EQ(fb.cellType, fa.cellType);
+            EXPECT_EQ(fb.negRed, fa.negRed);
+            EXPECT_EQ(fb.fontName, fa.fontName);
+            EXPECT_EQ(fb.fontSize, fa.fontSize);
+            EXPECT_EQ(fb.fontBold, fa.fontBold);
+            EXPECT_EQ(fb.fontItalic, fa.fontItalic);
+            EXPECT_EQ(fb.fontUnderline, fa.fontUnderline);
+            if (!(fa.foreColor & 0x80000000u)) {
+                EXPECT_EQ(fb.foreColor, fa.foreColor);
+            }
+            if (!(fa.backColor & 0x80000000u)) {
+                EXPECT_EQ(fb.backColor, fa.backColor);
+            }
+            EXPECT_EQ(fb.hAlign, fa.hAlign);
+            EXPECT_EQ(fb.vAlign, fa.vAlign);
+            EXPECT_EQ(fb.wordWrap, fa.wordWrap);
+            EXPECT_EQ(fb.textOrient, fa.textOrient);
+            for (int side = 0; side < 4; ++side) {
+                EXPECT_EQ(fb.borders[std::size_t(side)].style, fa.borders[std::size_t(side)].style) << side;
+                EXPECT_EQ(fb.borders[std::size_t(side)].color, fa.borders[std::size_t(side)].color) << side;
+            }
+            const CellExtra *xa = a.extra(col, row), *xb = b.extra(col, row);
+            EXPECT_EQ(xb ? xb->formula : QString(), xa ? xa->formula : QString());
+            EXPECT_EQ(xb ? xb->note : QString(), xa ? xa->note : QString());
+        });
+        EXPECT_EQ(b.spans(), a.spans());
+        for (int c = 1; c <= a.maxCols(); ++c) EXPECT_NEAR(b.colWidth(c), a.colWidth(c), 1e-9) << c;
+        for (int r = 1; r <= a.maxRows(); ++r) EXPECT_NEAR(b.rowHeight(r), a.rowHeight(r), 1e-9) << r;
+        EXPECT_EQ(b.look.rowsFrozen, a.look.rowsFrozen);
+        EXPECT_EQ(b.look.colsFrozen, a.look.colsFrozen);
+        EXPECT_EQ(b.print.orientation, a.print.orientation);
+        EXPECT_NEAR(b.print.marginLeft, a.print.marginLeft, 1e-6);
+        EXPECT_NEAR(b.print.marginTop, a.print.marginTop, 1e-6);
+        EXPECT_EQ(headerPlain(b.print.header), headerPlain(a.print.header));
+        EXPECT_EQ(headerPlain(b.print.footer), headerPlain(a.print.footer));
+    }
+    // the note written on an empty cell comes back on that cell
+    ASSERT_NE(back.sheets[0].extra(6, 8), nullptr);
+    EXPECT_EQ(back.sheets[0].extra(6, 8)->note, QStringLiteral("Primeira linha\r\nsegunda linha"));
+}
+
+TEST(XlsxWrite, OpenpyxlReadsTheSameValuesAndLayout) {
+    testsupport::TempDir dir;
+    Spread spread;
+    makeBook(spread);
+    const QString path = dir.file(QStringLiteral("livro.xlsx"));
+    ASSERT_TRUE(spread.Excel2007Export(path));
+    const QJsonObject dump = exceltest::openpyxlDump(path);
+    const QJsonArray sheets = dump.value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    const QJsonObject s = sheets[0].toObject();
+    EXPECT_EQ(s.value(QStringLiteral("name")).toString(), QStringLiteral("Dados"));
+    const QJsonObject cells = s.value(QStringLiteral("cells")).toObject();
+    auto cell = [&](const char *ref) { return cells.value(QLatin1String(ref)).toObject(); };
+    EXPECT_EQ(cell("A1").value(QStringLiteral("value")).toString(), QStringLiteral("Ação"));
+    EXPECT_EQ(cell("B1").value(QStringLiteral("value")).toDouble(), 1234.5);
+    EXPECT_EQ(cell("B3").value(QStringLiteral("value")).toDouble(), -98765.4321);
+    EXPECT_EQ(cell("B3").value(QStringLiteral("format")).toString(), QStringLiteral("#,##0.000;[Red](#,##0.000)"));
+    EXPECT_EQ(cell("C1").value(QStringLiteral("format")).toString(), QStringLiteral("\"R$\" #,##0.00;-\"R$\" #,##0.00"));
+    EXPECT_EQ(cell("C2").value(QStringLiteral("value")).toString(), QStringLiteral("2024-02-29T00:00:00"));
+    EXPECT_EQ(cell("B4").value(QStringLiteral("value")).toString(), QStringLiteral("=SUM(B1:B2)"));
+    EXPECT_EQ(cell("A4").value(QStringLiteral("value")).toString(), QStringLiteral("=CONCATENATE(A1,\" \",A2)"));
+    EXPECT_TRUE(cell("D1").value(QStringLiteral("bold")).toBool());
+    EXPECT_TRUE(cell("D1").value(QStringLiteral("wrap")).toBool());
+    EXPECT_EQ(cell("D1").value(QStringLiteral("halign")).toString(), QStringLiteral("center"));
+    EXPECT_EQ(cell("D1").value(QStringLiteral("fill")).toString(), QStringLiteral("FFFFFF00"));
+    EXPECT_EQ(cell("F8").value(QStringLiteral("comment")).toString(), QStringLiteral("Primeira linha\nsegunda linha"));
+    EXPECT_EQ(s.value(QStringLiteral("merges")).toArray(), QJsonArray{QStringLiteral("D5:E7")});
+    // openpyxl gives the stored width, which holds the cell's padding: 20 characters shown
+    EXPECT_NEAR(s.value(QStringLiteral("widths")).toObject().value(QStringLiteral("A")).toDouble(), 20.7109375, 1e-9);
+    EXPECT_EQ(s.value(QStringLiteral("hiddenCols")).toArray(), QJsonArray{QStringLiteral("C")});
+    EXPECT_EQ(s.value(QStringLiteral("heights")).toObject().value(QStringLiteral("2")).toDouble(), 30);
+    EXPECT_EQ(s.value(QStringLiteral("hiddenRows")).toArray(), QJsonArray{6});
+    EXPECT_EQ(s.value(QStringLiteral("freeze")).toString(), QStringLiteral("B2"));
+    EXPECT_EQ(s.value(QStringLiteral("orientation")).toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(s.value(QStringLiteral("margins")).toArray()[0].toDouble(), 1.0);
+    EXPECT_EQ(s.value(QStringLiteral("printTitleRows")).toString(), QStringLiteral("$1:$1"));
+    const QJsonObject second = sheets[1].toObject();
+    EXPECT_EQ(second.value(QStringLiteral("name")).toString(), QStringLiteral("Segunda"));
+    EXPECT_EQ(second.value(QStringLiteral("cells")).toObject().value(QStringLiteral("C5")).toObject().value(QStringLiteral("value")).toString(),
+              QStringLiteral("C5 na segunda"));
+}
+
+TEST(XlsxWrite, SheetNamesAreMadeValidAndTheChangesSaid) {
+    testsupport::TempDir dir;
+    Spread spread;
+    const QStringList names = {QStringLiteral("Plan[1]"), QString(), QString(40, QLatin1Char('x')),
+                               QStringLiteral("Dados"), QStringLiteral("dados"), QStringLiteral("a/b:c*d?e\\f")};
+    spread.InsertSheets(2, int(names.size()) - 1);
+    for (int i = 0; i < names.size(); ++i) {
+        spread.SetSheet(i + 1);
+        spread.SetSheetName(names[i]);
+        spread.SetCol(1);
+        spread.SetRow(1);
+        spread.SetValue(i + 1);
+    }
+    const QString path = dir.file(QStringLiteral("nomes.xlsx"));
+    ASSERT_TRUE(spread.Excel2007Export(path)) << spread.LastFileError().toStdString();
+    EXPECT_EQ(spread.LastFileNotes().size(), 5); // all but "Dados"
+    const QJsonArray sheets = exceltest::openpyxlDump(path).value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), names.size());
+    QStringList written;
+    for (const auto &s : sheets) written << s.toObject().value(QStringLiteral("name")).toString();
+    EXPECT_EQ(written, (QStringList{QStringLiteral("Plan_1_"), QStringLiteral("Plan2"), QString(31, QLatin1Char('x')),
+                                    QStringLiteral("Dados"), QStringLiteral("dados (2)"), QStringLiteral("a_b_c_d_e_f")}));
+    for (int i = 0; i < sheets.size(); ++i)
+        EXPECT_EQ(sheets[i].toObject().value(QStringLiteral("cells")).toObject().value(QStringLiteral("A1")).toObject().value(QStringLiteral("value")).toInt(),
+                  i + 1);
+    // the book itself keeps its names
+    EXPECT_EQ(spread.sheetAt(1).name, QStringLiteral("Plan[1]"));
+}
+
+TEST(XlsxWrite, AFailedWriteLeavesTheOldFile) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("velho.xlsx"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("o arquivo de antes");
+    }
+    Spread spread;
+    spread.SetMaxRows(1048577); // one row more than Excel holds
+    spread.SetCol(1);
+    spread.SetRow(1048577);
+    spread.SetText(QStringLiteral("fundo"));
+    EXPECT_FALSE(spread.Excel2007Export(path));
+    EXPECT_FALSE(spread.LastFileError().isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("o arquivo de antes"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary file left
+    Spread small;
+    EXPECT_FALSE(small.Excel2007Export(dir.file(QStringLiteral("não existe/livro.xlsx"))));
+    EXPECT_FALSE(small.LastFileError().isEmpty());
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Small XLSX books written by openpyxl (not by our writer) for the grid's XLSX tests, and a dump of
+any XLSX book as JSON, so the tests compare what we read and write with an outside reader.
+
+    xlsx_books.py make FOLDER     writes formats.xlsx, layout.xlsx, shared.xlsx into FOLDER
+    xlsx_books.py dump FILE       prints the book as JSON on standard output
+"""
+import datetime
+import json
+import sys
+
+import openpyxl
+from openpyxl.comments import Comment
+from openpyxl.styles import Alignment, Border, Font, PatternFill, Side
+from openpyxl.utils import get_column_letter
+
+
+def make_formats(path):
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Formatos"
+    rows = [
+        ("texto", "Ação", "General"),
+        ("inteiro", 42, "0"),
+        ("milhar", 1234567.891, "#,##0.00"),
+        ("negativo", -1234.5, "#,##0.00;(#,##0.00)"),
+        ("vermelho", -3.25, "0.00;[Red]-0.00"),
+        ("moeda", 1234.5, '"R$" #,##0.00'),
+        ("moeda neg", -99.9, '[$R$-416] #,##0.00;-[$R$-416] #,##0.00'),
+        ("percentual", 0.125, "0.00%"),
+        ("data", datetime.date(2024, 2, 29), "dd/mm/yyyy"),
+        ("data iso", datetime.date(1999, 12, 31), "yyyy-mm-dd"),
+        ("arroba", "00123", "@"),
+        ("verdade", True, "General"),
+    ]
+    for i, (label, value, fmt) in enumerate(rows, start=1):
+        ws.cell(row=i, column=1, value=label)
+        c = ws.cell(row=i, column=2, value=value)
+        c.number_format = fmt
+    ws["C1"] = "=B2*2"
+    ws["C2"] = '=A1&" "&A2'
+    ws["C3"] = "=IF(B2>40,TRUE,FALSE)"
+    ws["C4"] = "=SUM(B2:B3)"
+    ws["D1"] = "negrito"
+    ws["D1"].font = Font(name="Arial", size=14, bold=True, italic=True, underline="single", color="FF0000")
+    ws["D2"] = "fundo"
+    ws["D2"].fill = PatternFill("solid", fgColor="FFFF00")
+    ws["D3"] = "centro"
+    ws["D3"].alignment = Alignment(horizontal="center", vertical="top", wrap_text=True)
+    ws["D4"] = "bordas"
+    thin, thick = Side(style="thin", color="0000FF"), Side(style="thick")
+    ws["D4"].border = Border(left=thin, right=thick, top=Side(style="dashed"), bottom=Side(style="dotted"))
+    ws["D5"] = "virado"
+    ws["D5"].alignment = Alignment(text_rotation=90)
+    wb.save(path)
+
+
+def make_layout(path):
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Leiaute"
+    for r in range(1, 8):
+        for c in range(1, 6):
+            ws.cell(row=r, column=c, value=f"{get_column_letter(c)}{r}")
+    ws.merge_cells("A1:C1")
+    ws.merge_cells("E2:E5")
+    ws.column_dimensions["A"].width = 20
+    ws.column_dimensions["B"].width = 4.5
+    ws.column_dimensions["D"].hidden = True
+    ws.row_dimensions[2].height = 30
+    ws.row_dimensions[6].hidden = True
+    ws.freeze_panes = "B3"
+    ws["B2"].comment = Comment("Primeira linha\nsegunda linha", "autor")
+    ws["C7"].comment = Comment("Nota em C7", "autor")
+    ws.page_setup.orientation = "landscape"
+    ws.page_margins.left = 1.0
+    ws.page_margins.top = 0.5
+    ws.oddHeader.center.text = "Relatório &P de &N"
+    ws.oddHeader.center.font = "Arial,Bold"
+    ws.oddFooter.right.text = "&D"
+    second = wb.create_sheet("Segunda")
+    second["A1"] = "outra"
+    second["B2"] = 7
+    wb.save(path)
+
+
+def make_shared(path):
+    """A column filled down with one shared formula, as spreadsheets store a fill."""
+    import zipfile
+
+    rows = "".join(
+        f'<row r="{r}"><c r="A{r}"><v>{r}</v></c>'
+        + (f'<c r="B{r}"><f t="shared" ref="B1:B5" si="0">A1*2+$A$1</f><v>{r * 2 + 1}</v></c>' if r == 1
+           else f'<c r="B{r}"><f t="shared" si="0"/><v>{r * 2 + 1}</v></c>')
+        + "</row>"
+        for r in range(1, 6))
+    files = {
+        "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
+        "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+        "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Soma" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
+        "xl/worksheets/sheet1.xml": '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>' + rows + "</sheetData></worksheet>",
+    }
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in files.items():
+            z.writestr(name, text)
+
+
+def cell_json(c):
+    v = c.value
+    if isinstance(v, (datetime.datetime, datetime.date)):
+        v = v.isoformat()
+    return {"type": c.data_type, "value": v, "format": c.number_format,
+            "bold": bool(c.font and c.font.b), "wrap": bool(c.alignment and c.alignment.wrap_text),
+            "halign": c.alignment.horizontal if c.alignment else None,
+            "fill": (c.fill.fgColor.rgb if c.fill and c.fill.fill_type == "solid" else None),
+            "comment": c.comment.text if c.comment else None}
+
+
+def dump(path):
+    wb = openpyxl.load_workbook(path)
+    out = []
+    for ws in wb.worksheets:
+        cells = {}
+        for row in ws.iter_rows():
+            for c in row:
+                if c.value is not None or c.comment is not None:
+                    cells[c.coordinate] = cell_json(c)
+        out.append({
+            "name": ws.title,
+            "cells": cells,
+            "merges": sorted(str(r) for r in ws.merged_cells.ranges),
+            "widths": {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth},
+            "hiddenCols": sorted(k for k, v in ws.column_dimensions.items() if v.hidden),
+            "heights": {str(k): v.height for k, v in ws.row_dimensions.items() if v.height is not None},
+            "hiddenRows": sorted(k for k, v in ws.row_dimensions.items() if v.hidden),
+            "freeze": ws.freeze_panes,
+            "orientation": ws.page_setup.orientation,
+            "margins": [ws.page_margins.left, ws.page_margins.right, ws.page_margins.top, ws.page_margins.bottom],
+            "header": str(ws.oddHeader.center.text or ""),
+            "footer": str(ws.oddFooter.center.text or ""),
+            "printTitleRows": ws.print_title_rows,
+        })
+    json.dump({"sheets": out, "active": wb.index(wb.active)}, sys.stdout, ensure_ascii=False, default=str)
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "make":
+        folder = sys.argv[2]
+        make_formats(folder + "/formats.xlsx")
+        make_layout(folder + "/layout.xlsx")
+        make_shared(folder + "/shared.xlsx")
+    else:
+        dump(sys.argv[2])
