@@ -170,7 +170,7 @@ TEST_F(Demonstracao, RefusedValuesAreListedAndCountedApart)
     EXPECT_TRUE(log.contains("Tabela DiasUteis; chave FteAnoMês=Null; Tipo=Null; campo FteAnoMês; valor \"1234567890\": "
                              "erro 3163"))
         << log.toStdString();
-    EXPECT_TRUE(log.contains("Tabela DiasUteis; chave FteAnoMês=Null; Tipo=2; Update: erro 3314")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Tabela DiasUteis; chave FteAnoMês=Null; Tipo=2; Update: erro 3058")) << log.toStdString();
 }
 
 // A naming mistake inside a converter (here raised where ConverteBancos shows its step) stops

@@ -58,11 +58,9 @@ void makeBook(Spread &s) {
     s.SetValue(45351); // 29 Feb 2024
     at(s, 2, 4);
     s.SetCellType(CellTypeNumber);
-    s.SetFormula(QStringLiteral("SUM(B1:B2)"));
-    s.SetValue(1234.25);
+    s.SetFormula(QStringLiteral("SUM(B1:B2)")); // the engine gives 1234.25
     at(s, 1, 4);
     s.SetFormula(QStringLiteral("CONCATENATE(A1,\" \",A2)"));
-    s.SetText(QStringLiteral("Ação Crédito"));
     at(s, 4, 1); // look
     s.SetText(QStringLiteral("título"));
     s.SetFontName(QStringLiteral("Liberation Serif"));
@@ -201,6 +199,8 @@ TEST(XlsxWrite, OpenpyxlReadsTheSameValuesAndLayout) {
     EXPECT_EQ(cell("C1").value(QStringLiteral("format")).toString(), QStringLiteral("\"R$\" #,##0.00;-\"R$\" #,##0.00"));
     EXPECT_EQ(cell("C2").value(QStringLiteral("value")).toString(), QStringLiteral("2024-02-29T00:00:00"));
     EXPECT_EQ(cell("B4").value(QStringLiteral("value")).toString(), QStringLiteral("=SUM(B1:B2)"));
+    EXPECT_EQ(spread.sheetAt(1).number(2, 4), 1234.25);
+    EXPECT_EQ(spread.sheetAt(1).text(1, 4), QStringLiteral("Ação Crédito"));
     EXPECT_EQ(cell("A4").value(QStringLiteral("value")).toString(), QStringLiteral("=CONCATENATE(A1,\" \",A2)"));
     EXPECT_TRUE(cell("D1").value(QStringLiteral("bold")).toBool());
     EXPECT_TRUE(cell("D1").value(QStringLiteral("wrap")).toBool());
