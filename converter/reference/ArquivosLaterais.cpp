@@ -8,6 +8,8 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "grid/WorkbookFile.h"
+#include "grid/excel/XlsFile.h"
+#include "grid/excel/Xlsx.h"
 #include "workflow/Conversao.h"
 
 #include <QStringList>
@@ -15,6 +17,8 @@
 namespace workflow::laterais {
 
 namespace {
+
+grid::FileResult paraResultado(const grid::excel::ExcelResult &r) { return {r.ok, r.error}; }
 
 struct Leitor {
     const char *nome;
@@ -25,6 +29,8 @@ struct Leitor {
 // place to add a reader.
 const Leitor leitores[] = {
     {"QS8", [](const QString &c, grid::Workbook &l) { return grid::loadWorkbook(c, l); }},
+    {"XLSX", [](const QString &c, grid::Workbook &l) { return paraResultado(grid::excel::readXlsx(c, {}, l)); }},
+    {"XLS", [](const QString &c, grid::Workbook &l) { return paraResultado(grid::excel::readXls(c, {}, l)); }},
 };
 
 const char *const extensoes[] = {".xlsx", ".xls", ".QS8"};
