@@ -923,13 +923,37 @@ bool Spread::SaveToFile(const QString &path, bool dataOnly) {
 
 int Spread::Excel2007FileTest(const QString &path) const { return excel::excel2007FileTest(path); }
 
+// An Excel book takes the place of this one. Its formulas come with the results the file
+// stored: the engine computes those it can and keeps the stored result of the others.
+void Spread::adoptExcelBook(Workbook &&loaded) {
+    struct Imported {
+        int sheet, col, row;
+        QString text;
+        QVariant cached;
+    };
+    std::vector<Imported> imported;
+    for (std::size_t i = 0; i < loaded.sheets.size(); ++i) {
+        const grid::Sheet &s = loaded.sheets[i];
+        s.forEachExtra([&](int col, int row, const CellExtra &x) {
+            if (x.formula.isEmpty() || col < 1 || row < 1) return;
+            const ContentKind k = s.kind(col, row);
+            imported.push_back({int(i) + 1, col, row, x.formula,
+                                k == ContentKind::Number ? QVariant(s.number(col, row))
+                                : k == ContentKind::Text ? QVariant(s.text(col, row))
+                                                         : QVariant()});
+        });
+    }
+    setWorkbook(std::move(loaded));
+    for (const Imported &f : imported) setImportedFormula(f.sheet, f.col, f.row, f.text, f.cached);
+}
+
 bool Spread::Excel2007Open(const QString &path, const QString &password, int, int, const QString &) {
     Workbook loaded;
     const excel::ExcelResult r = excel::readXlsx(path, password, loaded);
     lastFileError_ = r.error;
     lastFileNotes_ = r.notes;
     if (!r.ok) return false;
-    setWorkbook(std::move(loaded));
+    adoptExcelBook(std::move(loaded));
     return true;
 }
 
@@ -950,7 +974,7 @@ bool Spread::ExcelImport(const QString &path, const QString &, const QString &pa
     lastFileError_ = r.error;
     lastFileNotes_ = r.notes;
     if (!r.ok) return false;
-    setWorkbook(std::move(loaded));
+    adoptExcelBook(std::move(loaded));
     return true;
 }
 

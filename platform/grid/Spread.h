@@ -493,6 +493,7 @@ private:
     std::map<int, std::pair<int, int>> sortKeys_; // key n: column, order
     bool redraw_ = true, editing_ = false;
     QString lastFileError_;
+    void adoptExcelBook(Workbook &&loaded);
     std::unique_ptr<formula::Engine> engine_;
     QStringList lastFileNotes_;
 };
