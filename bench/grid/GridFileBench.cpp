@@ -115,8 +115,6 @@ int measureMemory(const char *path) {
     const double cells = double(book.sheets.front().cellCount());
     std::printf("memory: resident %.1f bytes/cell, peak %.1f bytes/cell over %.0f cells\n",
                 (after - before) * 1024.0 / cells, (peak - before) * 1024.0 / cells, cells);
-    std::printf("ratio: bytes_per_cell_resident %.1f\n", (after - before) * 1024.0 / cells);
-    std::printf("ratio: bytes_per_cell_peak %.1f\n", (peak - before) * 1024.0 / cells);
     return 0;
 }
 
