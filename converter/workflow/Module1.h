@@ -2,8 +2,7 @@
 // their fixed order. Each takes no arguments and returns nothing, works only on the open slots
 // and the shared state (Publicas.h), never opens or closes a table, writes its step text through
 // InformaEtapa, and runs every statement through the helpers of Conversao.h. A converter lives
-// in the folder of its subsystem; the ones not written yet only show their step text (the
-// Module1Pendentes*.cpp files of this folder, one per subsystem, which shrink as they land).
+// in the folder of its subsystem; the ones not written yet only show their step text.
 #pragma once
 
 namespace Module1 {
