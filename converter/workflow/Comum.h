@@ -32,6 +32,17 @@ bool LeVerdadeiro(const dao::Recordset &rs, const QString &campo);
 // when the field holds no value or cannot be read, and the statement is then passed over.
 std::optional<QString> TextoDoCampo(const dao::Recordset &rs, const QString &campo);
 
+// A field of the table looked up once, for a walk that reads or writes it on every row; a name
+// the table does not have is a naming mistake (ErroProgramacao).
+dao::Field Campo(const dao::Recordset &rs, const QString &campo);
+// The readers above on a field looked up once.
+QString LeTexto(const dao::Field &campo);
+double LeNumero(const dao::Field &campo);
+qint32 LeLong(const dao::Field &campo);
+bool LeVerdadeiro(const dao::Field &campo);
+// The field's value as stored (no value included); nothing when it cannot be read.
+std::optional<dao::Variant> LeValor(const dao::Field &campo);
+
 // The source field's value, as stored (no value included), assigned to the destination field;
 // a missing field on either side or a value the destination refuses passes over this one
 // statement.
@@ -70,7 +81,8 @@ void OrdenaPeriodos(QStringList &lista);
 
 // Seeks `comparacao` `chave` and deletes the row found, again and again, until the seek finds
 // none. A Delete that fails (logged) ends the emptying: the same row would be found for ever.
-void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave);
+// True when the last seek found nothing, so no row of the key is left.
+bool EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave);
 
 // ---- Memos ----
 

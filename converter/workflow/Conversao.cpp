@@ -39,6 +39,12 @@ std::vector<AtribuicaoRecusada> &recusas()
     return r;
 }
 
+std::vector<Aviso> &avisos()
+{
+    static std::vector<Aviso> a;
+    return a;
+}
+
 QString &conversorAtual()
 {
     static QString nome;
@@ -176,12 +182,12 @@ bool colocaDestino()
     return true;
 }
 
-// The list of rows that could not be written and of values the tables refused; an earlier list
-// goes when this run had neither.
+// The list of rows that could not be written, of values the tables refused and of what the
+// converters left undone; an earlier list goes when this run had none of them.
 void escreveFalhas()
 {
     const QString arquivo = ArquivoFalhas();
-    if (falhas().empty() && recusas().empty()) {
+    if (falhas().empty() && recusas().empty() && avisos().empty()) {
         Passa([&] {
             if (base::fileExists(arquivo)) base::deleteFile(arquivo);
         });
@@ -201,11 +207,12 @@ void escreveFalhas()
             grupo = f.conversor;
             primeiro = false;
         }
-        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6\n")
+        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6%7\n")
                      .arg(f.tabela, f.chave.isEmpty() ? QStringLiteral("-") : f.chave, f.operacao)
                      .arg(f.numero)
                      .arg(f.descricao,
-                          f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString());
+                          f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString(),
+                          f.detalhe.isEmpty() ? QString() : QStringLiteral("; ") + f.detalhe);
     }
     if (!recusas().empty()) {
         texto += QStringLiteral("\nValores recusados (o campo ficou como estava): %1\n").arg(recusas().size());
@@ -219,6 +226,19 @@ void escreveFalhas()
             texto += QStringLiteral("  Tabela %1; chave %2; campo %3; valor \"%4\": %5\n")
                          .arg(r.tabela, r.chave.isEmpty() ? QStringLiteral("-") : r.chave, r.campo, r.valor,
                               r.numero ? QStringLiteral("erro %1 - %2").arg(r.numero).arg(r.descricao) : r.descricao);
+        }
+    }
+    if (!avisos().empty()) {
+        texto += QStringLiteral("\nDeixado de fora pelos conversores: %1 aviso(s)\n").arg(avisos().size());
+        primeiro = true;
+        for (const Aviso &a : avisos()) {
+            if (primeiro || a.conversor != grupo) {
+                texto += QLatin1Char('\n') + nomeConversor(a.conversor) + QLatin1Char('\n');
+                grupo = a.conversor;
+                primeiro = false;
+            }
+            texto += QStringLiteral("  Tabela %1; chave %2: %3\n")
+                         .arg(a.tabela, a.chave.isEmpty() ? QStringLiteral("-") : a.chave, a.texto);
         }
     }
     Passa([&] { base::writeFile(arquivo, texto.toUtf8()); });
@@ -272,12 +292,17 @@ void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QStrin
     recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo, valor, 0, motivo});
 }
 
-bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor)
+namespace {
+
+// The assignment op of the field named by nome(), which is asked only when op fails.
+template <class Nome, class Op> bool atribui(dao::Recordset &rs, Nome nome, const dao::Variant &valor, Op op)
 {
     try {
-        rs.SetValue(campo, valor);
+        op();
         return true;
     } catch (const dao::Error &e) {
+        QString campo;
+        Passa([&] { campo = nome(); });
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         if (e.Number() == dao::ErrItemNotFound)
@@ -291,12 +316,26 @@ bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor
                              valor.isNull() ? QStringLiteral("Null") : valor.toString(), e.Number(), e.Description()});
         return false;
     } catch (const std::exception &e) {
+        QString campo;
+        Passa([&] { campo = nome(); });
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo,
                              valor.isNull() ? QStringLiteral("Null") : valor.toString(), 0, QString::fromUtf8(e.what())});
         return false;
     }
+}
+
+} // namespace
+
+bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor)
+{
+    return atribui(rs, [&] { return campo; }, valor, [&] { rs.SetValue(campo, valor); });
+}
+
+bool Atribui(dao::Recordset &rs, dao::Field &campo, const dao::Variant &valor)
+{
+    return atribui(rs, [&] { return campo.Name(); }, valor, [&] { campo.SetValue(valor); });
 }
 
 bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }); }
@@ -306,10 +345,40 @@ bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); 
 const std::vector<FalhaGravacao> &FalhasGravacao() { return falhas(); }
 const std::vector<AtribuicaoRecusada> &AtribuicoesRecusadas() { return recusas(); }
 
+void DetalhaUltimaFalha(const QString &detalhe)
+{
+    if (falhas().empty()) return;
+    QString &d = falhas().back().detalhe;
+    d = d.isEmpty() ? detalhe : d + QStringLiteral("; ") + detalhe;
+}
+
+void RegistraAviso(Aviso aviso)
+{
+    aviso.conversor = conversorAtual();
+    avisos().push_back(std::move(aviso));
+}
+
+const std::vector<Aviso> &Avisos() { return avisos(); }
+
+QStringList ResumoAvisos()
+{
+    std::vector<std::pair<QString, qint64>> tipos;
+    for (const Aviso &a : avisos()) {
+        auto it = std::find_if(tipos.begin(), tipos.end(), [&](const auto &t) { return t.first == a.resumo; });
+        if (it == tipos.end()) tipos.emplace_back(a.resumo, a.quantidade);
+        else it->second += a.quantidade;
+    }
+    QStringList out;
+    for (const auto &[resumo, quantidade] : tipos)
+        out << (quantidade > 0 ? QStringLiteral("%1 %2").arg(quantidade).arg(resumo) : resumo);
+    return out;
+}
+
 void LimpaFalhas()
 {
     falhas().clear();
     recusas().clear();
+    avisos().clear();
 }
 
 void RegistraFalha(const QString &tabela, const QString &chave, const QString &operacao, int numero,
@@ -555,10 +624,11 @@ void Processa(Etapas &EtapaFeita)
     DoEvents();
     mostraPainel(FasePainel::Concluido);
     QString extra;
-    if (!falhas().empty() || !recusas().empty()) {
+    if (!falhas().empty() || !recusas().empty() || !avisos().empty()) {
         QStringList partes;
         if (!falhas().empty()) partes << QStringLiteral("%1 linha(s) não gravada(s)").arg(falhas().size());
         if (!recusas().empty()) partes << QStringLiteral("%1 valor(es) recusado(s)").arg(recusas().size());
+        partes << ResumoAvisos();
         extra = partes.join(QStringLiteral(", ")) +
                 QStringLiteral(": veja %1 na pasta Qo-RH/%2").arg(base::fileName(ArquivoFalhas()), PastaFonte());
     }
