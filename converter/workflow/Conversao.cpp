@@ -14,8 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QStringList>
+#include <array>
 #include <map>
+#include <optional>
 
 namespace workflow {
 
@@ -58,52 +61,79 @@ std::map<Banco, dao::Database> &bloqueios()
     return b;
 }
 
-// The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
-QString chaveDaLinha(const dao::Recordset &rs)
+// The PrimaryKey fields of a table by the catalogue, found once per table name (a write that
+// fails names its row by them).
+const QStringList &camposChave(const QString &tabela)
 {
-    QString nome;
-    Passa([&] { nome = rs.Name(); });
+    static QHash<QString, QStringList> porTabela;
+    const auto it = porTabela.constFind(tabela);
+    if (it != porTabela.cend()) return *it;
+    QStringList campos;
     const catalogo::Tabela *def = nullptr;
     for (Lado lado : {Lado::Destino, Lado::Origem}) {
         for (const catalogo::Tabela &t : catalogo::tabelas())
-            if (t.lado == lado && base::sameName(t.definicao.name, nome)) {
+            if (t.lado == lado && base::sameName(t.definicao.name, tabela)) {
                 def = &t;
                 break;
             }
         if (def) break;
     }
-    if (!def) return QString();
-    const dao::IndexDef *pk = def->definicao.index(QStringLiteral("PrimaryKey"));
-    if (!pk) return QString();
-    QStringList partes;
-    for (int pos : pk->fields) {
-        const QString campo = def->definicao.fields[size_t(pos)].name;
-        QString valor;
-        Passa([&] {
-            const dao::Variant v = rs.Value(campo);
-            valor = v.isNull() ? QStringLiteral("Null") : v.toString();
-        });
-        partes << campo + QLatin1Char('=') + valor;
-    }
-    return partes.join(QStringLiteral("; "));
+    if (const dao::IndexDef *pk = def ? def->definicao.index(QStringLiteral("PrimaryKey")) : nullptr)
+        for (int pos : pk->fields) campos << def->definicao.fields[size_t(pos)].name;
+    return *porTabela.insert(tabela, campos);
 }
 
+// The key values of the row in hand (the pending row while one is), read before a write that
+// may use the pending row up, and made into text only when the write failed.
+class ChaveDaLinha {
+public:
+    explicit ChaveDaLinha(const dao::Recordset &rs)
+    {
+        Passa([&] { campos_ = &camposChave(rs.Name()); });
+        if (!campos_) return;
+        for (qsizetype i = 0; i < campos_->size() && i < qsizetype(valores_.size()); ++i)
+            Passa([&] { valores_[size_t(i)] = rs.Value(campos_->at(i)); });
+    }
+    QString texto() const
+    {
+        if (!campos_ || campos_->isEmpty()) return QString();
+        QStringList partes;
+        for (qsizetype i = 0; i < campos_->size() && i < qsizetype(valores_.size()); ++i) {
+            const dao::Variant &v = valores_[size_t(i)];
+            partes << campos_->at(i) + QLatin1Char('=') + (v.isNull() ? QStringLiteral("Null") : v.toString());
+        }
+        return partes.join(QStringLiteral("; "));
+    }
+
+private:
+    const QStringList *campos_ = nullptr;
+    std::array<dao::Variant, 8> valores_;
+};
+
+// The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
+QString chaveDaLinha(const dao::Recordset &rs) { return ChaveDaLinha(rs).texto(); }
+
+// A write statement, logged when it fails. Only Update uses its pending row up: its key is read
+// before; the others' row is still there to be named after the failure.
 template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op)
 {
-    const QString chave = chaveDaLinha(rs);
+    std::optional<ChaveDaLinha> antes;
+    bool pendente = false;
+    if (qstrcmp(operacao, "Update") == 0 && Passa([&] { pendente = rs.EditMode() != 0; }) && pendente) antes.emplace(rs);
+    auto falha = [&](int numero, const QString &descricao, int codigoSqlite) {
+        const QString chave = antes ? antes->texto() : chaveDaLinha(rs);
+        QString tabela;
+        Passa([&] { tabela = rs.Name(); });
+        falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), numero, descricao, codigoSqlite});
+    };
     try {
         op();
         return true;
     } catch (const dao::Error &e) {
-        QString tabela;
-        Passa([&] { tabela = rs.Name(); });
-        falhas().push_back(
-            {conversorAtual(), tabela, chave, QString::fromLatin1(operacao), e.Number(), e.Description(), e.SqliteCode()});
+        falha(e.Number(), e.Description(), e.SqliteCode());
         return false;
     } catch (const std::exception &e) {
-        QString tabela;
-        Passa([&] { tabela = rs.Name(); });
-        falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), 0, QString::fromUtf8(e.what())});
+        falha(0, QString::fromUtf8(e.what()), 0);
         return false;
     }
 }
