@@ -6,6 +6,8 @@
 #include "workflow/Module1.h"
 #include "workflow/Publicas.h"
 
+#include <array>
+
 namespace Module1 {
 
 using namespace Publicas;
@@ -13,9 +15,21 @@ using namespace workflow;
 
 namespace {
 
-QString campoPeriodo(int periodo, const char *nome)
+// The seven fields of each enjoyment period, 1 to 3 (element 0 unused), named once for every row.
+struct CamposGozo {
+    QString tipo, ddGz, ddAb, dtPg, dtGi, dtGf, dtRt;
+};
+const std::array<CamposGozo, 4> &camposGozo()
 {
-    return QLatin1Char('P') + QString::number(periodo) + QLatin1String(nome);
+    static const std::array<CamposGozo, 4> c = [] {
+        std::array<CamposGozo, 4> out;
+        for (int p = 1; p <= 3; ++p) {
+            const auto nome = [p](const char *n) { return QLatin1Char('P') + QString::number(p) + QLatin1String(n); };
+            out[size_t(p)] = {nome("Tipo"), nome("DdGz"), nome("DdAb"), nome("DtPg"), nome("DtGi"), nome("DtGf"), nome("DtRt")};
+        }
+        return out;
+    }();
+    return c;
 }
 
 // A date field that holds a date: a field with no value counts as no date, as DataVazia does.
@@ -34,10 +48,11 @@ void numero(dao::Recordset &dst, const dao::Recordset &org, const QString &campo
 
 void novoPeriodo(dao::Recordset &dst)
 {
-    Atribui(dst, QStringLiteral("P3Tipo"), 0);
-    Atribui(dst, QStringLiteral("P3DdGz"), 0);
-    Atribui(dst, QStringLiteral("P3DdAb"), 0);
-    for (const char *data : {"DtPg", "DtGi", "DtGf", "DtRt"}) Atribui(dst, campoPeriodo(3, data), DataVazia);
+    const CamposGozo &p3 = camposGozo()[3];
+    Atribui(dst, p3.tipo, 0);
+    Atribui(dst, p3.ddGz, 0);
+    Atribui(dst, p3.ddAb, 0);
+    for (const QString *data : {&p3.dtPg, &p3.dtGi, &p3.dtGf, &p3.dtRt}) Atribui(dst, *data, DataVazia);
     Atribui(dst, QStringLiteral("Reservado"), QString());
 }
 
@@ -52,29 +67,24 @@ void gravaPeriodo(dao::Recordset &dst, const dao::Recordset &org, qint32 codigo,
     }
     Atribui(dst, QStringLiteral("Código"), codigo);
     Atribui(dst, QStringLiteral("PaqIni"), paqIni);
-    for (const char *data : {"PaqFim", "DtPrev", "DtVenc", "DtLmte", "MedIni", "MedFim"}) {
-        const QString campo = QString::fromLatin1(data);
-        CopiaSeHouver(dst, campo, org, campo);
-    }
+    static const QString datas[] = {QStringLiteral("PaqFim"), QStringLiteral("DtPrev"), QStringLiteral("DtVenc"),
+                                    QStringLiteral("DtLmte"), QStringLiteral("MedIni"), QStringLiteral("MedFim")};
+    for (const QString &campo : datas) CopiaSeHouver(dst, campo, org, campo);
     numero(dst, org, QStringLiteral("DiaAfa"));
     numero(dst, org, QStringLiteral("DiaFal"));
     Atribui(dst, QStringLiteral("MesPro"), 0);
     numero(dst, org, QStringLiteral("DiaPro"));
     for (int p = 1; p <= 3; ++p) {
-        const QString tipo = campoPeriodo(p, "Tipo");
-        const double t = NumeroDoCampo(org, tipo).value_or(0);
-        Atribui(dst, tipo, t == 6 ? 8.0 : t);
+        const CamposGozo &g = camposGozo()[size_t(p)];
+        const double t = NumeroDoCampo(org, g.tipo).value_or(0);
+        Atribui(dst, g.tipo, t == 6 ? 8.0 : t);
         // Days are enjoyed only in a period that was paid and has begun.
-        const QString gozo = campoPeriodo(p, "DdGz");
-        if (!temData(org, campoPeriodo(p, "DtPg")) || !temData(org, campoPeriodo(p, "DtGi")))
-            Atribui(dst, gozo, 0);
+        if (!temData(org, g.dtPg) || !temData(org, g.dtGi))
+            Atribui(dst, g.ddGz, 0);
         else
-            numero(dst, org, gozo);
-        numero(dst, org, campoPeriodo(p, "DdAb"));
-        for (const char *data : {"DtPg", "DtGi", "DtGf", "DtRt"}) {
-            const QString campo = campoPeriodo(p, data);
-            CopiaSeHouver(dst, campo, org, campo);
-        }
+            numero(dst, org, g.ddGz);
+        numero(dst, org, g.ddAb);
+        for (const QString *data : {&g.dtPg, &g.dtGi, &g.dtGf, &g.dtRt}) CopiaSeHouver(dst, *data, org, *data);
     }
     Atualiza(dst);
 }
@@ -93,14 +103,13 @@ void gravaMarcadores(dao::Recordset &dst, dao::Recordset &lf, qint32 codigo, qin
     Passa([&] { dst.Seek(QStringLiteral("="), codigo, paqIni); });
     if (!Achou(dst)) return;
     for (int p = 1; p <= 3; ++p) {
-        const QString pagamento = campoPeriodo(p, "DtPg");
-        if (!temData(dst, pagamento) || !temData(dst, campoPeriodo(p, "DtGi")) || !temData(dst, campoPeriodo(p, "DtGf")))
-            continue;
-        const qint32 dia = LeLong(dst, pagamento);
+        const CamposGozo &g = camposGozo()[size_t(p)];
+        if (!temData(dst, g.dtPg) || !temData(dst, g.dtGi) || !temData(dst, g.dtGf)) continue;
+        const qint32 dia = LeLong(dst, g.dtPg);
         const QString data = DataParaTexto(dia);
         if (data.size() != 10) {
             // No month can be told; a marker under any other month would be wrong.
-            RegistraRecusa(dst, pagamento, QString::number(dia),
+            RegistraRecusa(dst, g.dtPg, QString::number(dia),
                            QStringLiteral("data de pagamento fora do calendário: o período não recebe marcador"));
             continue;
         }
