@@ -5,6 +5,9 @@
 #include "../companies/Bancada.h"
 
 #include "fixtures/InstalacaoFeriasCustos.h"
+#include "sqlite/Sqlite.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -114,6 +117,27 @@ TEST_F(Ferias, PeriodsAndTheirMarkers)
     converte(Module1::ConverteFerias);
     EXPECT_EQ(linhas(Destino), periodos);
     EXPECT_EQ(marcadores(), esperados);
+}
+
+TEST_F(Ferias, AMarkerThatCannotBeDeletedEndsItsPeriodsClearing)
+{
+    const QDate p(2023, 1, 1);
+    folha->adiciona(Origem, comGozo(feriasFolha(1, p), 2, "1", QDate(2024, 6, 14), QDate(2024, 7, 1), 10));
+    rh->adicionaModelo(Marcadores, Campos{{"Código", 1}, {"PaqIni", diaDe(p)}, {"Flag", short(19)}, {"AnoMês", "190001"}});
+    {
+        // A table that refuses every Delete: the same marker would be found again and again.
+        sqlite::Connection c(rh->modelo(Banco::DestLAN), SQLITE_OPEN_READWRITE);
+        c.exec("CREATE TRIGGER recusa BEFORE DELETE ON \"LançaFérias\" BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    }
+    converte(Module1::ConverteFerias);
+    const QString k = QString::number(diaDe(p));
+    EXPECT_EQ(marcadores(), (QStringList{"1/" + k + "/19 190001", "1/" + k + "/29 202406"}));
+    QStringList falhas;
+    for (const workflow::FalhaGravacao &f : workflow::FalhasGravacao()) falhas << f.tabela + ' ' + f.operacao + ' ' + f.chave;
+    EXPECT_EQ(falhas, (QStringList{"LançaFérias Delete Código=1; PaqIni=" + k + "; Flag=19",
+                                   "LançaFérias Update Código=1; PaqIni=" + k + "; Flag=19"}))
+        << "one failed Delete, then the new marker of period 1 meets the old one";
+    EXPECT_EQ(chaves(Destino), QStringList{"1/" + k});
 }
 
 TEST_F(Ferias, AnEmptySourceShowsTheStepTextAndWritesNothing)
