@@ -21,8 +21,8 @@ void ConverteCustos()
     InformaEtapa(QStringLiteral("Cadastro: DccRs"));
     if (!Achou(org)) return;
     for (bool anda = true; anda && !Terminou(org); anda = Avanca(org)) {
-        // The key as stored: a field with no value (only a foreign file could hold one) seeks
-        // nothing, and the new row it would make is refused at its Update and logged.
+        // The key as stored: a key field with no value finds no row, and the new row it would
+        // make is refused at its Update and logged.
         dao::Variant c, a, ce;
         PassaCampo(org, codigo, [&] { c = org.Value(codigo); });
         PassaCampo(org, anoMes, [&] { a = org.Value(anoMes); });
