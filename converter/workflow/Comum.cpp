@@ -50,6 +50,13 @@ double LeNumero(const dao::Recordset &rs, const QString &campo) { return comoNum
 qint32 LeLong(const dao::Recordset &rs, const QString &campo) { return comoLong(LeNumero(rs, campo)); }
 bool LeVerdadeiro(const dao::Recordset &rs, const QString &campo) { return comoVerdadeiro(valor(rs, campo)); }
 
+std::optional<double> NumeroDoCampo(const dao::Recordset &rs, const QString &campo)
+{
+    const std::optional<dao::Variant> v = valor(rs, campo);
+    if (!v || v->isNull()) return std::nullopt;
+    return comoNumero(v);
+}
+
 dao::Field Campo(const dao::Recordset &rs, const QString &campo)
 {
     std::optional<dao::Field> f;
@@ -82,6 +89,13 @@ bool Copia(dao::Recordset &destino, const QString &campoDestino, const dao::Reco
 {
     const std::optional<dao::Variant> v = valor(origem, campoOrigem);
     return v && Atribui(destino, campoDestino, *v);
+}
+
+bool CopiaSeHouver(dao::Recordset &destino, const QString &campoDestino, const dao::Recordset &origem,
+                   const QString &campoOrigem)
+{
+    const std::optional<dao::Variant> v = valor(origem, campoOrigem);
+    return v && !v->isNull() && Atribui(destino, campoDestino, *v);
 }
 
 bool Achou(const dao::Recordset &rs)
@@ -130,11 +144,12 @@ QString ComSeparadorLinha(QString memo)
     return memo;
 }
 
-bool EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave)
+bool EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence)
 {
     for (;;) {
         if (!Passa([&] { rs.Seek(comparacao, chave); })) return false;
-        if (!Achou(rs)) return true;
+        if (!Achou(rs) || (pertence && !pertence(rs))) return true;
         if (!Exclui(rs)) return false;
     }
 }

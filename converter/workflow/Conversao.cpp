@@ -113,13 +113,14 @@ private:
 // The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
 QString chaveDaLinha(const dao::Recordset &rs) { return ChaveDaLinha(rs).texto(); }
 
-// A write statement, logged when it fails. Only Update uses its pending row up: its key is read
-// before; the others' row is still there to be named after the failure.
-template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op)
+// A write statement, logged when it fails. Update uses up the pending row and Delete the current
+// one, so their key values are read before they run (the text is made only for a failure); a
+// failed AddNew changes neither, and before it there is often no row to read (reading one would
+// raise at every new row), so its key is read only when it fails.
+template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op, bool chaveAntes = true)
 {
     std::optional<ChaveDaLinha> antes;
-    bool pendente = false;
-    if (qstrcmp(operacao, "Update") == 0 && Passa([&] { pendente = rs.EditMode() != 0; }) && pendente) antes.emplace(rs);
+    if (chaveAntes) antes.emplace(rs);
     auto falha = [&](int numero, const QString &descricao, int codigoSqlite) {
         const QString chave = antes ? antes->texto() : chaveDaLinha(rs);
         QString tabela;
@@ -368,7 +369,7 @@ bool Atribui(dao::Recordset &rs, dao::Field &campo, const dao::Variant &valor)
     return atribui(rs, [&] { return campo.Name(); }, valor, [&] { campo.SetValue(valor); });
 }
 
-bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }); }
+bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }, false); }
 bool Atualiza(dao::Recordset &rs) { return grava(rs, "Update", [&] { rs.Update(); }); }
 bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); }); }
 

@@ -1,7 +1,6 @@
 // The demonstration installation through the whole run: the closed and open months of its
-// employees arrive in FechaMensal and LançaMensal with no row left out, a second run of the same
-// source gives the same rows, and a payroll without closings whose entries the user declines is
-// named in the end report.
+// employees arrive in FechaMensal and LançaMensal with no row left out, and a payroll without
+// closings whose entries the user declines is named in the end report.
 #include "../companies/Bancada.h"
 
 #include "base/Files.h"
@@ -68,7 +67,7 @@ protected:
     QStringList mensagens, erros;
 };
 
-TEST_F(LancamentosDemonstracao, ClosedAndOpenMonthsArriveAndASecondRunGivesTheSameRows)
+TEST_F(LancamentosDemonstracao, ClosedAndOpenMonthsArriveWithEveryRowWritten)
 {
     converte();
     const QStringList fechaMensal = despejo(banco("Qo-RH-FCH.Mdb"), "FechaMensal");
@@ -99,9 +98,7 @@ TEST_F(LancamentosDemonstracao, ClosedAndOpenMonthsArriveAndASecondRunGivesTheSa
     EXPECT_EQ(itensJaneiro, (QStringList{"2", "43", "913"})) << "employee 1's January is closed: pass 2's entries only";
     EXPECT_EQ(comTexto(lancaMensal, {"Código=2 ", "AnoMês=202401 "}).size(), 8) << "employee 2's January is open";
 
-    converte();
-    EXPECT_EQ(despejo(banco("Qo-RH-FCH.Mdb"), "FechaMensal"), fechaMensal);
-    EXPECT_EQ(despejo(banco("Qo-RH-LAN.Mdb"), "LançaMensal"), lancaMensal);
+    // A second run giving the same rows is checked for every destination table in PontaAPontaTest.
 }
 
 class SemFechamentos : public Bancada {};
