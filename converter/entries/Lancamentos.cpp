@@ -101,14 +101,22 @@ MarcasPlanilha LeMarcas(const grid::Spread &planilha)
 
 QString ConverteUnidade(const QString &unidade, int item, const MapaEventos &mapa)
 {
-    for (const RegraUnidade &regra : RegrasUnidade) {
+    // The fixed units as texts made once: most entries take one of them.
+    static const auto fixas = [] {
+        std::array<QString, std::size(RegrasUnidade)> t;
+        for (size_t i = 0; i < t.size(); ++i) t[i] = RegrasUnidade[i].unidade.toString();
+        return t;
+    }();
+    static const QString outras = UnidadeOutras.toString();
+    for (size_t i = 0; i < std::size(RegrasUnidade); ++i) {
+        const RegraUnidade &regra = RegrasUnidade[i];
         if (regra.inteira ? unidade != regra.padrao : !unidade.startsWith(regra.padrao)) continue;
         switch (regra.conversao) {
-        case Conversao::Fixa: return regra.unidade.toString();
+        case Conversao::Fixa: return fixas[i];
         case Conversao::HoraExtra:
             if (item >= PrimeiraHoraExtra && item <= UltimaHoraExtra)
                 return QStringLiteral("EA") + digitos(item - PrimeiraHoraExtra + 1, 2);
-            return regra.unidade.toString();
+            return fixas[i];
         case Conversao::DeOutroEvento: {
             // A number beyond the map names no event: a percentage of nothing mapped.
             const double n = inteiroDoTexto(QStringView(unidade).mid(1));
@@ -119,7 +127,7 @@ QString ConverteUnidade(const QString &unidade, int item, const MapaEventos &map
         case Conversao::Mesma: return unidade;
         }
     }
-    return UnidadeOutras.toString();
+    return outras;
 }
 
 void Progresso::Mostra(qint32 codigo)
