@@ -110,11 +110,21 @@ QString ComSeparadorLinha(QString memo)
     return memo;
 }
 
-void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave)
+void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool()> &daChave)
 {
     for (;;) {
         Passa([&] { rs.Seek(comparacao, chave); });
-        if (!Achou(rs) || !Exclui(rs)) return;
+        if (!Achou(rs) || (daChave && !daChave()) || !Exclui(rs)) return;
+    }
+}
+
+void ExcluiAvancando(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool()> &daChave)
+{
+    Passa([&] { rs.Seek(comparacao, chave); });
+    if (!Achou(rs)) return;
+    while (!Terminou(rs) && daChave() && Exclui(rs) && Avanca(rs)) {
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -69,8 +70,15 @@ void OrdenaPeriodos(QStringList &lista);
 // ---- Emptying a table ----
 
 // Seeks `comparacao` `chave` and deletes the row found, again and again, until the seek finds
-// none. A Delete that fails (logged) ends the emptying: the same row would be found for ever.
-void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave);
+// none, or finds a row that `daChave` (when given) says is not one of the rows to delete. A
+// Delete that fails (logged) ends the emptying: the same row would be found for ever.
+void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool()> &daChave = {});
+// Seeks `comparacao` `chave`, then deletes the current row and moves to the next while
+// `daChave` says the row is one of the rows to delete; ends at the end of the table, at the
+// first other row, or at a Delete that fails (logged).
+void ExcluiAvancando(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool()> &daChave);
 
 // ---- Memos ----
 
