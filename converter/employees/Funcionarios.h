@@ -1,7 +1,8 @@
 // The employee converter's pieces: the line slots of the employee's three payroll memos, the
 // packed flag and code fields of the human-resources employee row and the two procedures that
-// place one value in them, the new-employee skeleton, the four position lookups, and the field
-// maps (data read by one mapper, each conversion kind written once).
+// place one value in them, the new-employee skeleton, the four position lookups, the field maps
+// (data read by one mapper, each conversion kind written once), and what the per-employee
+// converters share (base rows, typed initialisations, the profession index of the walk).
 #pragma once
 
 #include "db/Database.h"

@@ -470,6 +470,21 @@ TEST_F(DadosFuncionario, AFailedDeleteEndsTheLeaveEmptying)
     EXPECT_TRUE(r[0].startsWith("Afastamentos Código=30; AnoMês=201001; Controle=1 Delete:")) << r[0].toStdString();
 }
 
+// The base row is written once and kept: a new employee without periods has only the skeleton's,
+// and only a payroll period of the base period itself changes it.
+TEST_F(DadosFuncionario, ThePeriodicBaseRow)
+{
+    mapeia({{6, "001"}});
+    folha->adiciona(41, std::vector<Campos>{{{"Código", 50}, {"Sexo", "F"}}, {{"Código", 51}, {"Sexo", "F"}}});
+    folha->adiciona(45, com(fixtures::periodoFolha(51, "195001"), {{"Departamento", Null}, {"TipoSal", "4"}}));
+    converte();
+    EXPECT_EQ(chaves(40), (QStringList{"50/195001", "51/195001"}));
+    confereTudo(linha(40, "50", "195001"), basePeriodos(50, "5"));
+    confere(linha(40, "51", "195001"), {{"TipoSal", "2"}, {"AdmTipo", "1"}, {"Departamento", ""}, {"CodCargo", 0},
+                                        {"VADinheiro", false}, {"HorasSemana", 40.0}});
+    EXPECT_TRUE(registro().isEmpty()) << registro().join('\n').toStdString();
+}
+
 TEST_F(DadosFuncionario, FreeFieldRules)
 {
     // 40: no periodic row; 41: a period 999999 beside an earlier one; 42: a later Livres row
