@@ -8,6 +8,7 @@
 #include "workflow/Comum.h"
 #include "workflow/Conversao.h"
 #include "workflow/Module1.h"
+#include "workflow/Planilhas.h"
 #include "workflow/Publicas.h"
 
 #include <QSet>
@@ -54,7 +55,7 @@ EventosSalario eventosSalario()
     EventosSalario eventos{};
     const grid::Spread &planilha = GradesDaJanela().Grade1;
     for (int r = PrimeiraLinhaSalario; r <= UltimaLinhaSalario; ++r)
-        Passa([&] { eventos[size_t(r)] = base::leadingNumber(planilha.GetText(2, r)); });
+        Passa([&] { eventos[size_t(r)] = base::leadingNumber(planilha.GetText(ColLirvo, r)); });
     return eventos;
 }
 
