@@ -84,8 +84,13 @@ def make_layout(path):
     wb.save(path)
 
 
+OUTSIDE = ('<c r="C1"><f>_xlfn.XLOOKUP(3,A1:A5,B1:B5)</f><v>42</v></c>'
+           '<c r="D1" t="str"><f>_xlfn.TEXTJOIN("-",TRUE,A1:A2)</f><v>1-2</v></c></row>')
+
+
 def make_shared(path):
-    """A column filled down with one shared formula, as spreadsheets store a fill."""
+    """A column filled down with one shared formula, as spreadsheets store a fill, and formulas of
+    functions outside the grid's catalogue with the results the file stored (a number, a text)."""
     import zipfile
 
     rows = "".join(
@@ -99,7 +104,7 @@ def make_shared(path):
         "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
         "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Soma" sheetId="1" r:id="rId1"/></sheets></workbook>',
         "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
-        "xl/worksheets/sheet1.xml": '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>' + rows + "</sheetData></worksheet>",
+        "xl/worksheets/sheet1.xml": '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>' + rows.replace("</row>", OUTSIDE, 1) + "</sheetData></worksheet>",
     }
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in files.items():
