@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QStringList>
 #include <map>
 
@@ -57,14 +58,20 @@ QString chaveDaLinha(const dao::Recordset &rs)
 {
     QString nome;
     Passa([&] { nome = rs.Name(); });
-    const catalogo::Tabela *def = nullptr;
-    for (Lado lado : {Lado::Destino, Lado::Origem}) {
-        for (const catalogo::Tabela &t : catalogo::tabelas())
-            if (t.lado == lado && base::sameName(t.definicao.name, nome)) {
-                def = &t;
-                break;
-            }
-        if (def) break;
+    // Every write asks, so the table found for a name is remembered.
+    static QHash<QString, const catalogo::Tabela *> porNome;
+    const auto achado = porNome.constFind(nome);
+    const catalogo::Tabela *def = achado != porNome.cend() ? *achado : nullptr;
+    if (achado == porNome.cend()) {
+        for (Lado lado : {Lado::Destino, Lado::Origem}) {
+            for (const catalogo::Tabela &t : catalogo::tabelas())
+                if (t.lado == lado && base::sameName(t.definicao.name, nome)) {
+                    def = &t;
+                    break;
+                }
+            if (def) break;
+        }
+        porNome.insert(nome, def);
     }
     if (!def) return QString();
     const dao::IndexDef *pk = def->definicao.index(QStringLiteral("PrimaryKey"));
@@ -82,19 +89,25 @@ QString chaveDaLinha(const dao::Recordset &rs)
     return partes.join(QStringLiteral("; "));
 }
 
-template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op)
+// Update uses up the pending row and Delete the current one, so their key is read before they
+// run; a failed AddNew changes neither, and before it there is often no row to read (reading
+// one would raise at every new row), so its key is read only when it fails.
+template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op, bool chaveAntes = true)
 {
-    const QString chave = chaveDaLinha(rs);
+    QString chave;
+    if (chaveAntes) chave = chaveDaLinha(rs);
     try {
         op();
         return true;
     } catch (const dao::Error &e) {
+        if (!chaveAntes) chave = chaveDaLinha(rs);
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         falhas().push_back(
             {conversorAtual(), tabela, chave, QString::fromLatin1(operacao), e.Number(), e.Description(), e.SqliteCode()});
         return false;
     } catch (const std::exception &e) {
+        if (!chaveAntes) chave = chaveDaLinha(rs);
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), 0, QString::fromUtf8(e.what())});
@@ -299,7 +312,7 @@ bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor
     }
 }
 
-bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }); }
+bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }, false); }
 bool Atualiza(dao::Recordset &rs) { return grava(rs, "Update", [&] { rs.Update(); }); }
 bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); }); }
 
