@@ -764,7 +764,7 @@ public:
         }
     }
     std::size_t find(char c, std::size_t from) { return find(std::string_view(&c, 1), from); }
-    // Drops what stands before at; returns at's new index.
+    // Drops what stands before at once that is a megabyte or more; returns at's new index.
     std::size_t drop(std::size_t at) {
         if (at < kKeep) return at;
         buf_.erase(0, at);
