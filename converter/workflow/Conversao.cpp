@@ -53,26 +53,32 @@ std::map<Banco, dao::Database> &bloqueios()
     return b;
 }
 
+// The catalogue's table of a recordset's name (a destination before a source of the same name).
+// Every write names its row's key, so the answer is kept per name rather than sought again.
+const catalogo::Tabela *tabelaDoNome(const QString &nome)
+{
+    static std::map<QString, const catalogo::Tabela *> porNome;
+    const auto it = porNome.find(nome);
+    if (it != porNome.end()) return it->second;
+    const catalogo::Tabela *def = nullptr;
+    for (Lado lado : {Lado::Destino, Lado::Origem}) {
+        for (const catalogo::Tabela &t : catalogo::tabelas())
+            if (t.lado == lado && base::sameName(t.definicao.name, nome)) {
+                def = &t;
+                break;
+            }
+        if (def) break;
+    }
+    porNome.emplace(nome, def);
+    return def;
+}
+
 // The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
 QString chaveDaLinha(const dao::Recordset &rs)
 {
     QString nome;
     Passa([&] { nome = rs.Name(); });
-    // Every write asks, so the table found for a name is remembered.
-    static QHash<QString, const catalogo::Tabela *> porNome;
-    const auto achado = porNome.constFind(nome);
-    const catalogo::Tabela *def = achado != porNome.cend() ? *achado : nullptr;
-    if (achado == porNome.cend()) {
-        for (Lado lado : {Lado::Destino, Lado::Origem}) {
-            for (const catalogo::Tabela &t : catalogo::tabelas())
-                if (t.lado == lado && base::sameName(t.definicao.name, nome)) {
-                    def = &t;
-                    break;
-                }
-            if (def) break;
-        }
-        porNome.insert(nome, def);
-    }
+    const catalogo::Tabela *def = tabelaDoNome(nome);
     if (!def) return QString();
     const dao::IndexDef *pk = def->definicao.index(QStringLiteral("PrimaryKey"));
     if (!pk) return QString();
