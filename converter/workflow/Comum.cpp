@@ -154,6 +154,15 @@ bool EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::v
     }
 }
 
+void ExcluiAvancando(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence)
+{
+    Passa([&] { rs.Seek(comparacao, chave); });
+    if (!Achou(rs)) return;
+    while (!Terminou(rs) && pertence(rs) && Exclui(rs) && Avanca(rs)) {
+    }
+}
+
 void OrdenaPeriodos(QStringList &lista)
 {
     const int n = int(lista.size()) - 1;
