@@ -294,16 +294,13 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte, int quantas)
     case 41: return funcionarios(fonte, quantas);
     case 43: return ferias(quantas);
     case 46: return custos(fonte, quantas);
-<<<<<<< HEAD
-    case 51:
-    case 52: return lancamentosFolha(slot, fonte, quantas);
-=======
     case 27:
     case 42:
     case 45:
     case 47:
     case 48: return historico(slot, fonte, quantas);
->>>>>>> main
+    case 51:
+    case 52: return lancamentosFolha(slot, fonte, quantas);
     default: return {};
     }
 }
