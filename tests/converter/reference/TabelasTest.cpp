@@ -11,10 +11,12 @@ using fixtures::com;
 
 class Tabelas : public Bancada {
 protected:
-    // Worksheet cells (row, column) = text on the worksheet of 19 x 999 (empty in a test of its own).
+    // Worksheet cells (row, column) = text on an otherwise empty worksheet of 19 x 999 (other
+    // tests of this program leave it full).
     static void planilha(const std::vector<std::tuple<int, int, QString>> &celulas)
     {
         grid::Spread &g = Publicas::GradesDaJanela().Grade1;
+        g.SetMaxRows(0);
         g.SetMaxCols(19);
         g.SetMaxRows(999);
         for (const auto &[r, c, t] : celulas) g.setCellText(1, c, r, t);
