@@ -66,6 +66,7 @@ bool Copia(dao::Recordset &destino, const QString &campoDestino, const dao::Reco
 
 bool Achou(const dao::Recordset &rs)
 {
+    Pulsa();
     bool achou = false;
     Passa([&] { achou = !rs.NoMatch(); });
     return achou;
@@ -90,7 +91,11 @@ bool EditaOuAdiciona(dao::Recordset &rs, const QString &campoChave, const dao::V
     return true;
 }
 
-bool Avanca(dao::Recordset &rs) { return Passa([&] { rs.MoveNext(); }); }
+bool Avanca(dao::Recordset &rs)
+{
+    Pulsa();
+    return Passa([&] { rs.MoveNext(); });
+}
 
 QString CodigoDeArea(const QString &ddd)
 {

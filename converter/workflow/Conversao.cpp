@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QStringList>
 #include <map>
 
@@ -52,11 +54,12 @@ std::map<Banco, dao::Database> &bloqueios()
     return b;
 }
 
-// The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
-QString chaveDaLinha(const dao::Recordset &rs)
+// The catalogue's table of a recordset's table name (destinations first), found once per name.
+const catalogo::Tabela *tabelaDoCatalogo(const QString &nome)
 {
-    QString nome;
-    Passa([&] { nome = rs.Name(); });
+    static QHash<QString, const catalogo::Tabela *> porNome;
+    const auto it = porNome.constFind(nome);
+    if (it != porNome.constEnd()) return *it;
     const catalogo::Tabela *def = nullptr;
     for (Lado lado : {Lado::Destino, Lado::Origem}) {
         for (const catalogo::Tabela &t : catalogo::tabelas())
@@ -66,38 +69,67 @@ QString chaveDaLinha(const dao::Recordset &rs)
             }
         if (def) break;
     }
-    if (!def) return QString();
-    const dao::IndexDef *pk = def->definicao.index(QStringLiteral("PrimaryKey"));
-    if (!pk) return QString();
-    QStringList partes;
-    for (int pos : pk->fields) {
-        const QString campo = def->definicao.fields[size_t(pos)].name;
-        QString valor;
-        Passa([&] {
-            const dao::Variant v = rs.Value(campo);
-            valor = v.isNull() ? QStringLiteral("Null") : v.toString();
-        });
-        partes << campo + QLatin1Char('=') + valor;
-    }
-    return partes.join(QStringLiteral("; "));
+    porNome.insert(nome, def);
+    return def;
 }
+
+// The row's PrimaryKey values as they stand before a write (a failed Update uses the pending
+// row up), kept as values: the text is made only for a write that failed.
+struct ChaveDaLinha {
+    const catalogo::Tabela *def = nullptr;
+    std::vector<std::optional<dao::Variant>> valores;
+
+    explicit ChaveDaLinha(const dao::Recordset &rs)
+    {
+        QString nome;
+        Passa([&] { nome = rs.Name(); });
+        def = tabelaDoCatalogo(nome);
+        const dao::IndexDef *pk = def ? def->definicao.index(QStringLiteral("PrimaryKey")) : nullptr;
+        if (!pk) {
+            def = nullptr;
+            return;
+        }
+        for (int pos : pk->fields) {
+            std::optional<dao::Variant> v;
+            Passa([&] { v = rs.Value(def->definicao.fields[size_t(pos)].name); });
+            valores.push_back(std::move(v));
+        }
+    }
+    // "field=value; ...".
+    QString texto() const
+    {
+        if (!def) return QString();
+        const dao::IndexDef *pk = def->definicao.index(QStringLiteral("PrimaryKey"));
+        QStringList partes;
+        for (size_t i = 0; i < pk->fields.size(); ++i) {
+            const std::optional<dao::Variant> &v = valores[i];
+            partes << def->definicao.fields[size_t(pk->fields[i])].name + QLatin1Char('=') +
+                          (!v ? QString() : v->isNull() ? QStringLiteral("Null") : v->toString());
+        }
+        return partes.join(QStringLiteral("; "));
+    }
+};
+
+QString chaveDaLinha(const dao::Recordset &rs) { return ChaveDaLinha(rs).texto(); }
 
 template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op)
 {
-    const QString chave = chaveDaLinha(rs);
+    Pulsa();
+    const ChaveDaLinha chave(rs);
     try {
         op();
         return true;
     } catch (const dao::Error &e) {
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
-        falhas().push_back(
-            {conversorAtual(), tabela, chave, QString::fromLatin1(operacao), e.Number(), e.Description(), e.SqliteCode()});
+        falhas().push_back({conversorAtual(), tabela, chave.texto(), QString::fromLatin1(operacao), e.Number(),
+                            e.Description(), e.SqliteCode()});
         return false;
     } catch (const std::exception &e) {
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
-        falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), 0, QString::fromUtf8(e.what())});
+        falhas().push_back(
+            {conversorAtual(), tabela, chave.texto(), QString::fromLatin1(operacao), 0, QString::fromUtf8(e.what())});
         return false;
     }
 }
@@ -252,12 +284,29 @@ void InformaEtapa(const QString &texto)
     if (ligacoes().etapa) Passa([&] { ligacoes().etapa(texto); });
 }
 
+namespace {
+
+QElapsedTimer &desdeOsEventos()
+{
+    static QElapsedTimer t;
+    return t;
+}
+
+} // namespace
+
 void DoEvents()
 {
+    desdeOsEventos().start();
     if (ligacoes().processaEventos)
         Passa([] { ligacoes().processaEventos(); });
     else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+void Pulsa()
+{
+    QElapsedTimer &t = desdeOsEventos();
+    if (!t.isValid() || t.elapsed() >= IntervaloEventos) DoEvents();
 }
 
 void FalhaProgramacao(const QString &texto)
@@ -476,7 +525,7 @@ void CompactaDestino()
         });
         InformaEtapa(QStringLiteral("Compactando ") + nome);
         try {
-            dao::CompactDatabase(d, r);
+            dao::CompactDatabase(d, r, [] { Pulsa(); });
             DoEvents();
             // The complete copy replaces the database in one rename: never a moment without it.
             base::replaceFile(r, d);

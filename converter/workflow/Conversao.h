@@ -46,6 +46,12 @@ void ExibeErro(const QString &tabela, const QString &textoCaminho, qint32 numero
 // A converter's or stage's step text.
 void InformaEtapa(const QString &texto);
 void DoEvents();
+// Lets the message loop run when it has not run for IntervaloEventos milliseconds. Every write
+// statement, every seek test and every move of the converters' helpers and the compaction call
+// it, so that the window repaints and answers (a close attempt beeps and is refused) through
+// every long loop, also in converters that never call DoEvents themselves.
+inline constexpr qint64 IntervaloEventos = 40;
+void Pulsa();
 
 // ---- Statements a converter runs ----
 
