@@ -191,21 +191,43 @@ int numeroDe(const std::exception &e)
 
 const Banco destinosPorFonte[] = {Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH};
 
-// The completed run's databases take the place of the earlier ones, each by one rename.
-bool colocaDestino()
+// The mark of a preparation folder whose run completed: from the moment it exists, the folder's
+// databases are the results, and a placing that was cut off (the program killed between two
+// renames) is finished by the next run instead of being thrown away.
+QString marcaCompleta() { return base::joinPath(PastaPreparo(), u".completa"); }
+
+const Banco todosDestinos[] = {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH};
+
+// Renames every prepared database still in the folder over its place.
+bool renomeiaPreparados(bool mostraFalha)
 {
-    for (Banco b : {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH}) {
+    for (Banco b : todosDestinos) {
         const QString destino = CaminhoBanco(b);
+        const QString pronto = preparado(destino);
         try {
-            base::replaceFile(preparado(destino), destino);
+            if (base::fileExists(pronto)) base::replaceFile(pronto, destino);
         } catch (const std::exception &e) {
-            ExibeErro(QStringLiteral("0"), destino, numeroDe(e), descricaoDe(e));
-            descartaPreparo();
+            if (mostraFalha) ExibeErro(QStringLiteral("0"), destino, numeroDe(e), descricaoDe(e));
             return false;
         }
     }
-    descartaPreparo();
     return true;
+}
+
+// The completed run's databases take the place of the earlier ones, each by one rename, after
+// the folder has been marked complete.
+bool colocaDestino()
+{
+    try {
+        base::writeFile(marcaCompleta(), QByteArray());
+    } catch (const std::exception &e) {
+        ExibeErro(QStringLiteral("0"), marcaCompleta(), numeroDe(e), descricaoDe(e));
+        descartaPreparo();
+        return false;
+    }
+    const bool colocou = renomeiaPreparados(true);
+    descartaPreparo();
+    return colocou;
 }
 
 // The list of rows that could not be written and of values the tables refused; an earlier list
@@ -500,6 +522,18 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
     }
 }
 
+void RetomaColocacao()
+{
+    if (DirQoRH.isEmpty() || !base::fileExists(marcaCompleta())) return;
+    for (auto &[banco, db] : bloqueios())
+        Passa([&db] {
+            if (db.IsOpen()) db.Close();
+        });
+    bloqueios().clear();
+    // A folder whose renames cannot all be made now stays, with its mark, for a later run.
+    if (renomeiaPreparados(false)) descartaPreparo();
+}
+
 qint16 PreparaDestino()
 {
     // DirQoRH itself is never created: a missing one fails the copies with their error boxes.
@@ -550,6 +584,7 @@ void Processa(Etapas &EtapaFeita)
     }
     if (ExibeMensagem(12) != RespostaSim) return;
 
+    RetomaColocacao();
     if (AbreBancosOrigem() < 5) {
         encerraSemConcluir();
         return;

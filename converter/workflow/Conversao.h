@@ -168,6 +168,10 @@ qint16 AbreBancosOrigem();
 qint16 CopiaAbreDestino(catalogo::Banco banco, const QString &arquivoModelo, const QString &arquivoDestino,
                         bool exclusivo);
 qint16 PreparaDestino();
+// Finishes the placing of a completed run that was cut off between its renames (the program
+// killed): the databases still in its marked preparation folder take their places, and the
+// folder goes. An unmarked folder is no result and is left for PreparaDestino to discard.
+void RetomaColocacao();
 // Compacts the four per-source databases of the run (where they are being built).
 void CompactaDestino();
 
