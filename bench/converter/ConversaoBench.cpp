@@ -100,6 +100,7 @@ struct Medida {
     double parede = 0, cpu = 0, maiorPausa = 0;
     long pico = 0;
     qint64 linhas = 0;
+    std::string etapaDaMaiorPausa;  // the step text shown when the longest gap ended
 };
 std::map<std::string, Medida> &medidas()
 {
@@ -122,11 +123,20 @@ void BM_Conversao(benchmark::State &state)
         // Every turn the run gives the event loop, as the main window would take it.
         QElapsedTimer pausa;
         double maior = 0;
+        QString etapa, etapaDaMaior;
+        const auto mede = [&] {
+            const double ms = pausa.nsecsElapsed() / 1e6;
+            if (ms > maior) {
+                maior = ms;
+                etapaDaMaior = etapa;
+            }
+        };
         workflow::ligacoes().processaEventos = [&] {
-            maior = std::max(maior, pausa.nsecsElapsed() / 1e6);
+            mede();
             QCoreApplication::processEvents();
             pausa.restart();
         };
+        workflow::ligacoes().etapa = [&](const QString &t) { etapa = t; };
         etapas[4] = false;
         zeraPico();
         const double c0 = cpu();
@@ -134,12 +144,15 @@ void BM_Conversao(benchmark::State &state)
         t.start();
         pausa.start();
         workflow::Processa(etapas);
-        maior = std::max(maior, pausa.nsecsElapsed() / 1e6);
+        etapa = QStringLiteral("(end of the run)");
+        mede();
         m.parede = t.nsecsElapsed() / 1e9;
         m.cpu = cpu() - c0;
         m.pico = picoKb();
         m.maiorPausa = maior;
+        m.etapaDaMaiorPausa = etapaDaMaior.toStdString();
         workflow::ligacoes().processaEventos = nullptr;
+        workflow::ligacoes().etapa = nullptr;
         if (!etapas[4]) state.SkipWithError("the run did not complete");
     }
     medidas()["conversion_" + std::to_string(fator) + "x"] = m;
@@ -233,7 +246,13 @@ int main(int argc, char **argv)
     for (const auto &[nome, m] : medidas())
         std::printf("%s: wall %.3f s, cpu %.3f s, %.0f rows/s, VmHWM %ld kB%s\n", nome.c_str(), m.parede, m.cpu,
                     m.linhas / std::max(m.parede, 1e-9), m.pico,
-                    nome.rfind("conversion", 0) == 0 ? QString(", longest event-loop gap %1 ms").arg(m.maiorPausa, 0, 'f', 1).toUtf8().constData() : "");
+                    nome.rfind("conversion", 0) == 0
+                        ? QString(", longest event-loop gap %1 ms (during \"%2\")")
+                              .arg(m.maiorPausa, 0, 'f', 1)
+                              .arg(QString::fromStdString(m.etapaDaMaiorPausa))
+                              .toUtf8()
+                              .constData()
+                        : "");
     const auto &ms = medidas();
     const auto tempo = [&](const char *n) { const auto it = ms.find(n); return it == ms.end() ? 0.0 : it->second.parede; };
     const double um = tempo("conversion_1x"), zero = tempo("conversion_0x"), chao = tempo("plain_copy_1x");

@@ -304,6 +304,7 @@ void ExibeErro(const QString &tabela, const QString &textoCaminho, qint32 numero
 void InformaEtapa(const QString &texto)
 {
     if (ligacoes().etapa) Passa([&] { ligacoes().etapa(texto); });
+    Pulsa();
 }
 
 namespace {
@@ -559,6 +560,7 @@ void CompactaDestino()
         });
         InformaEtapa(QStringLiteral("Compactando ") + nome);
         try {
+            Pulsa();
             dao::CompactDatabase(d, r, [] { Pulsa(); });
             DoEvents();
             // The complete copy replaces the database in one rename: never a moment without it.
