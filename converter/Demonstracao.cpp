@@ -2,11 +2,14 @@
 #include "converter/Demonstracao.h"
 
 #include "base/Files.h"
+#include "fixtures/InstalacaoFeriasCustos.h"
 #include "fixtures/InstalacaoLinhas.h"
 #include "grid/Spread.h"
 #include "grid/WorkbookFile.h"
 #include "workflow/Planilhas.h"
+#include "workflow/Publicas.h"
 
+#include <QDate>
 #include <QDir>
 #include <stdexcept>
 #include <algorithm>
@@ -150,6 +153,40 @@ std::vector<fixtures::Campos> funcionarios(int fonte, int quantas)
 
 namespace {
 
+// Each employee's vesting period of 2023, its vacation taken at once; the first employee also
+// has the period of 2024, its vacation split in two halves, the second one paid and begun but
+// with no last day yet (it gets no entry marker).
+std::vector<fixtures::Campos> ferias(int quantas)
+{
+    using fixtures::comGozo;
+    std::vector<fixtures::Campos> out;
+    for (int codigo = 1; codigo <= quantas; ++codigo) {
+        out.push_back(fixtures::feriasFolha(codigo, QDate(2023, 1, 1)));
+        if (codigo != 1) continue;
+        fixtures::Campos dividido = comGozo(fixtures::feriasFolha(codigo, QDate(2024, 1, 1)), 1, QStringLiteral("6"),
+                                            QDate(2025, 1, 15), QDate(2025, 2, 1), 15);
+        dividido = comGozo(dividido, 2, QStringLiteral("6"), QDate(2025, 6, 15), QDate(2025, 7, 1), 15);
+        out.push_back(fixtures::com(dividido, {{"P2DtGf", Publicas::DataVazia}}));
+    }
+    return out;
+}
+
+// Each employee's cost charged to the source's first centre; the first employee's split between
+// two centres from February on.
+std::vector<fixtures::Campos> custos(int fonte, int quantas)
+{
+    const QString centro = fonte == 1 ? QStringLiteral("010101") : QStringLiteral("050101");
+    const QString outro = fonte == 1 ? QStringLiteral("010102") : QStringLiteral("050102");
+    std::vector<fixtures::Campos> out;
+    for (int codigo = 1; codigo <= quantas; ++codigo) {
+        out.push_back(fixtures::custoFolha(codigo, QStringLiteral("202401"), centro, 100));
+        if (codigo != 1) continue;
+        out.push_back(fixtures::custoFolha(codigo, QStringLiteral("202402"), centro, 60));
+        out.push_back(fixtures::custoFolha(codigo, QStringLiteral("202402"), outro, 40));
+    }
+    return out;
+}
+
 // The tables the company and establishment converters read, for the two sources. Company 1 is
 // source 1, company 2 source 2; each source has its own processes and service takers; company
 // 1's memo names source 1's first process.
@@ -185,6 +222,8 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte, int quantas)
                         {{"CGC", ""}, {"Nome", "Manutenção"}, {"CCLivre", "MAN"}})};
         return {fixtures::centroFolha(QStringLiteral("050101"))};
     case 41: return funcionarios(fonte, quantas);
+    case 43: return ferias(quantas);
+    case 46: return custos(fonte, quantas);
     default: return {};
     }
 }

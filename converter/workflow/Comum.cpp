@@ -25,10 +25,13 @@ QString LeTexto(const dao::Recordset &rs, const QString &campo)
     return v ? v->toString() : QString();
 }
 
-double LeNumero(const dao::Recordset &rs, const QString &campo)
+double LeNumero(const dao::Recordset &rs, const QString &campo) { return NumeroDoCampo(rs, campo).value_or(0); }
+
+std::optional<double> NumeroDoCampo(const dao::Recordset &rs, const QString &campo)
 {
     const std::optional<dao::Variant> v = valor(rs, campo);
-    if (!v || v->isNull() || v->kind() == dao::Variant::Kind::Binary) return 0;
+    if (!v || v->isNull()) return std::nullopt;
+    if (v->kind() == dao::Variant::Kind::Binary) return 0.0;
     if (!v->isText()) return v->toDouble();
     double n = 0;
     Passa([&] { n = base::leadingNumber(v->toString()); });
@@ -62,6 +65,13 @@ bool Copia(dao::Recordset &destino, const QString &campoDestino, const dao::Reco
 {
     const std::optional<dao::Variant> v = valor(origem, campoOrigem);
     return v && Atribui(destino, campoDestino, *v);
+}
+
+bool CopiaSeHouver(dao::Recordset &destino, const QString &campoDestino, const dao::Recordset &origem,
+                   const QString &campoOrigem)
+{
+    const std::optional<dao::Variant> v = valor(origem, campoOrigem);
+    return v && !v->isNull() && Atribui(destino, campoDestino, *v);
 }
 
 bool Achou(const dao::Recordset &rs)
@@ -115,11 +125,12 @@ QString ComSeparadorLinha(QString memo)
     return memo;
 }
 
-void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave)
+void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence)
 {
     for (;;) {
         Passa([&] { rs.Seek(comparacao, chave); });
-        if (!Achou(rs) || !Exclui(rs)) return;
+        if (!Achou(rs) || (pertence && !pertence(rs)) || !Exclui(rs)) return;
     }
 }
 

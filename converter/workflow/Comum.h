@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -31,12 +32,20 @@ bool LeVerdadeiro(const dao::Recordset &rs, const QString &campo);
 // The field's text for a statement that converts it straight into a destination field: nothing
 // when the field holds no value or cannot be read, and the statement is then passed over.
 std::optional<QString> TextoDoCampo(const dao::Recordset &rs, const QString &campo);
+// The field's number for such a statement, read as LeNumero reads it (a text gives the number it
+// begins with, 0 when it begins with none): nothing when the field holds no value or cannot be
+// read.
+std::optional<double> NumeroDoCampo(const dao::Recordset &rs, const QString &campo);
 
 // The source field's value, as stored (no value included), assigned to the destination field;
 // a missing field on either side or a value the destination refuses passes over this one
 // statement.
 bool Copia(dao::Recordset &destino, const QString &campoDestino, const dao::Recordset &origem,
            const QString &campoOrigem);
+// The same for a source field that holds a value; one that holds none leaves the destination
+// field as it was.
+bool CopiaSeHouver(dao::Recordset &destino, const QString &campoDestino, const dao::Recordset &origem,
+                   const QString &campoOrigem);
 
 // ---- Seeking and walking ----
 
@@ -69,8 +78,10 @@ void OrdenaPeriodos(QStringList &lista);
 // ---- Emptying a table ----
 
 // Seeks `comparacao` `chave` and deletes the row found, again and again, until the seek finds
-// none. A Delete that fails (logged) ends the emptying: the same row would be found for ever.
-void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave);
+// none, or finds a row that `pertence` (when given) says is not to be deleted. A Delete that
+// fails (logged) ends the emptying: the same row would be found for ever.
+void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence = {});
 
 // ---- Memos ----
 

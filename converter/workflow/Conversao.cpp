@@ -54,7 +54,8 @@ std::map<Banco, dao::Database> &bloqueios()
     return b;
 }
 
-// The catalogue's table of a recordset's table name (destinations first), found once per name.
+// The catalogue's table of a recordset's table name (destinations first). Every write asks, so
+// the table found for a name is remembered.
 const catalogo::Tabela *tabelaDoCatalogo(const QString &nome)
 {
     static QHash<QString, const catalogo::Tabela *> porNome;
@@ -73,12 +74,12 @@ const catalogo::Tabela *tabelaDoCatalogo(const QString &nome)
     return def;
 }
 
-// The row's PrimaryKey values as they stand before a write (a failed Update uses the pending
-// row up), kept as values: the text is made only for a write that failed.
+// A row's PrimaryKey values, kept as values: the text is made only for a write that failed.
 struct ChaveDaLinha {
     const catalogo::Tabela *def = nullptr;
     std::vector<std::optional<dao::Variant>> valores;
 
+    ChaveDaLinha() = default;
     explicit ChaveDaLinha(const dao::Recordset &rs)
     {
         QString nome;
@@ -110,22 +111,29 @@ struct ChaveDaLinha {
     }
 };
 
+// The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
 QString chaveDaLinha(const dao::Recordset &rs) { return ChaveDaLinha(rs).texto(); }
 
-template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op)
+// Update uses up the pending row and Delete the current one, so their key is read before they
+// run; a failed AddNew changes neither, and before it there is often no row to read (reading
+// one would raise at every new row), so its key is read only when it fails.
+template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op, bool chaveAntes = true)
 {
     Pulsa();
-    const ChaveDaLinha chave(rs);
+    ChaveDaLinha chave;
+    if (chaveAntes) chave = ChaveDaLinha(rs);
     try {
         op();
         return true;
     } catch (const dao::Error &e) {
+        if (!chaveAntes) chave = ChaveDaLinha(rs);
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         falhas().push_back({conversorAtual(), tabela, chave.texto(), QString::fromLatin1(operacao), e.Number(),
                             e.Description(), e.SqliteCode()});
         return false;
     } catch (const std::exception &e) {
+        if (!chaveAntes) chave = ChaveDaLinha(rs);
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         falhas().push_back(
@@ -371,7 +379,7 @@ bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor
     }
 }
 
-bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }); }
+bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }, false); }
 bool Atualiza(dao::Recordset &rs) { return grava(rs, "Update", [&] { rs.Update(); }); }
 bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); }); }
 
