@@ -43,8 +43,16 @@ grande::Tamanhos tamanhos(int fator)
         t.funcionarios = 40;
         t.anos = 3;
     }
+    if (fator < 0) {  // many source periods and nothing else: the period converter's growth
+        t.funcionarios = 0;
+        t.anos = -fator / 12;
+        return t;
+    }
     t.lancamentosPorMes *= fator;
-    if (fator == 0) t.funcionarios = 0;  // the fixed cost: tables without rows
+    if (fator == 0) {  // the fixed cost: tables without rows (but a year of parameters)
+        t.funcionarios = 0;
+        t.anos = 1;
+    }
     return t;
 }
 
@@ -155,7 +163,7 @@ void BM_Conversao(benchmark::State &state)
         workflow::ligacoes().etapa = nullptr;
         if (!etapas[4]) state.SkipWithError("the run did not complete");
     }
-    medidas()["conversion_" + std::to_string(fator) + "x"] = m;
+    medidas()[fator < 0 ? "conversion_" + std::to_string(-fator) + "_periods" : "conversion_" + std::to_string(fator) + "x"] = m;
 }
 
 // The floor: every row of the payroll databases the run opens, read and written once into a
@@ -228,6 +236,9 @@ void BM_CopiaSimples(benchmark::State &state)
 
 BENCHMARK(BM_CopiaSimples)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Conversao)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 2,004 periods of Configuração (and 167 of Fontes): a whole run whose converters have little
+// else to do, against the fixed cost.
+BENCHMARK(BM_Conversao)->Arg(-2004)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -240,7 +251,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     std::printf("size: %s\n", tamanhoCompleto() ? "full (QORH_BENCH_GRANDE=1)" : "quick (QORH_BENCH_GRANDE=1 for the full size)");
     for (const auto &[fator, inst] : instalacoes())
-        std::printf("installation %dx: %lld rows (%lld entries, %lld closings) written in %.2f s (%.0f rows/s)\n", fator,
+        std::printf(fator < 0 ? "installation of %d periods: %lld rows (%lld entries, %lld closings) written in %.2f s (%.0f rows/s)\n"
+                              : "installation %dx: %lld rows (%lld entries, %lld closings) written in %.2f s (%.0f rows/s)\n", std::abs(fator),
                     inst->inst.linhas.total(), inst->inst.linhas.lancamentos, inst->inst.linhas.fechamentos,
                     inst->segundosEscrita, inst->inst.linhas.total() / std::max(inst->segundosEscrita, 1e-9));
     for (const auto &[nome, m] : medidas())
