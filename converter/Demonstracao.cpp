@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "fixtures/InstalacaoFeriasCustos.h"
 #include "fixtures/InstalacaoLinhas.h"
+#include "fixtures/InstalacaoLinhasFuncionario.h"
 #include "grid/Spread.h"
 #include "grid/WorkbookFile.h"
 #include "workflow/Planilhas.h"
@@ -187,6 +188,38 @@ std::vector<fixtures::Campos> custos(int fonte, int quantas)
     return out;
 }
 
+// The employees' history: three months of contract for each (the salary paid through the event
+// of worksheet row 6; source 2 keeps no departments), two dependants of employee 1 with their
+// shares, a leave of employee 2, and the professions the periods name.
+std::vector<fixtures::Campos> historico(int slot, int fonte, int quantas)
+{
+    using fixtures::com;
+    std::vector<fixtures::Campos> out;
+    switch (slot) {
+    case 27:
+        return {fixtures::profissaoFolha(1, QStringLiteral("252105"), QStringLiteral("Analista de Pessoal")),
+                fixtures::profissaoFolha(2, QStringLiteral("252105"), QStringLiteral("Assistente de Pessoal")),
+                fixtures::profissaoFolha(3, QStringLiteral("411010"), QStringLiteral("Auxiliar de Escritório"))};
+    case 45: {
+        grid::Spread modelo;
+        workflow::CarregaModelo(modelo);
+        const qint32 salario = modelo.GetText(workflow::ColLirvo, 6).toInt();
+        for (int codigo = 1; codigo <= quantas; ++codigo)
+            for (const char *mes : {"202401", "202402", "202403"}) {
+                fixtures::Campos p = fixtures::periodoFolha(codigo, QString::fromLatin1(mes), salario);
+                out.push_back(fonte == 1 ? p : com(p, {{"Departamento", dao::Variant()}}));
+            }
+        return out;
+    }
+    case 42: return {fixtures::dependenteFolha(1, 1), fixtures::dependenteFolha(1, 2)};
+    case 48:
+        return {fixtures::cotaFolha(1, 1, QStringLiteral("202401")), fixtures::cotaFolha(1, 1, QStringLiteral("202402")),
+                fixtures::cotaFolha(1, 2, QStringLiteral("202401"))};
+    case 47: return {fixtures::afastamentoFolha(2, QStringLiteral("202403"), QStringLiteral("1"))};
+    default: return out;
+    }
+}
+
 // The tables the company and establishment converters read, for the two sources. Company 1 is
 // source 1, company 2 source 2; each source has its own processes and service takers; company
 // 1's memo names source 1's first process.
@@ -224,6 +257,11 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte, int quantas)
     case 41: return funcionarios(fonte, quantas);
     case 43: return ferias(quantas);
     case 46: return custos(fonte, quantas);
+    case 27:
+    case 42:
+    case 45:
+    case 47:
+    case 48: return historico(slot, fonte, quantas);
     default: return {};
     }
 }

@@ -134,6 +134,15 @@ void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::v
     }
 }
 
+void ExcluiAvancando(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence)
+{
+    Passa([&] { rs.Seek(comparacao, chave); });
+    if (!Achou(rs)) return;
+    while (!Terminou(rs) && pertence(rs) && Exclui(rs) && Avanca(rs)) {
+    }
+}
+
 void OrdenaPeriodos(QStringList &lista)
 {
     const int n = int(lista.size()) - 1;

@@ -82,6 +82,11 @@ void OrdenaPeriodos(QStringList &lista);
 // fails (logged) ends the emptying: the same row would be found for ever.
 void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
                      const std::function<bool(const dao::Recordset &)> &pertence = {});
+// Seeks `comparacao` `chave`, then deletes the current row and moves to the next while
+// `pertence` says the row is one of the rows to delete; ends at the end of the table, at the
+// first other row, or at a Delete that fails (logged).
+void ExcluiAvancando(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence);
 
 // ---- Memos ----
 

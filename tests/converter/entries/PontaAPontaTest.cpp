@@ -18,7 +18,6 @@ const std::set<int> SoAbertos{3, 8, 11, 43};
 // Destination slots whose converters are still to come in this tree; each leaves the list when
 // its converter arrives.
 const std::set<int> Pendentes{
-    37, 38, // the employees' dependants and their shares
     45, 48, // the closed and open months' entries and closings
 };
 
