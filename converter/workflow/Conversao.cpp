@@ -212,6 +212,7 @@ bool renomeiaPreparados(bool mostraFalha)
     for (Banco b : todosDestinos) {
         const QString destino = CaminhoBanco(b);
         const QString pronto = preparado(destino);
+        Pulsa();
         try {
             if (base::fileExists(pronto)) base::replaceFile(pronto, destino);
         } catch (const std::exception &e) {
