@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "fixtures/InstalacaoFeriasCustos.h"
+#include "fixtures/InstalacaoLancamentos.h"
 #include "fixtures/InstalacaoLinhas.h"
 #include "fixtures/InstalacaoLinhasFuncionario.h"
 #include "grid/Spread.h"
@@ -154,6 +155,49 @@ std::vector<fixtures::Campos> funcionarios(int fonte, int quantas)
 
 namespace {
 
+// The closings and entries of a source's employees 1 to quantas, with events the worksheet
+// template maps and one it does not (109): months 2023-11 and 2023-12 closed for everyone (the
+// 13th-salary advance and profit sharing in December), 2024-01 closed for employee 1 only and
+// 2024-02 open, with the standing entries and units of every kind the conversion knows.
+std::vector<fixtures::Campos> lancamentosFolha(int slot, int fonte, int quantas)
+{
+    using fixtures::Incidencias;
+    const Incidencias todas{true, true, true, true, true};
+    std::vector<fixtures::Campos> out;
+    for (qint32 c = 1; c <= quantas; ++c) {
+        const double salario = 3000 + 100 * c + 10 * fonte;
+        QStringList fechados{QStringLiteral("202311"), QStringLiteral("202312")};
+        if (c == 1) fechados << QStringLiteral("202401");
+        if (slot == 52) {
+            for (const QString &mes : fechados) {
+                const bool dezembro = mes == QLatin1String("202312");
+                const std::pair<int, double> eventos[] = {
+                    {2, salario}, {24, 150}, {109, 80}, {451, salario}, {487, 240}, {50, dezembro ? 500 : 0},
+                    {276, dezembro ? 50 : 0}, {88, dezembro ? 100 : 0}, {329, dezembro ? 50 : 0},
+                    {330, dezembro ? 20 : 0}, {502, dezembro ? salario / 2 : 0}};
+                for (auto [evento, valor] : eventos)
+                    if (valor != 0) out.push_back(fixtures::fechamentoFolha(c, mes, evento, valor, evento == 451 ? 220 : 0));
+            }
+            continue;
+        }
+        out.push_back(fixtures::lancamentoFolha(c, QStringLiteral("000000"), 2, 1, salario, QStringLiteral("Und$"), todas));
+        out.push_back(fixtures::lancamentoFolha(c, QStringLiteral("000000"), 42, 2, 5, QStringLiteral("%Min")));
+        for (const QString &mes : fechados)
+            out.push_back(fixtures::lancamentoFolha(c, mes, 2, 1, salario, QStringLiteral("Und$"), {true, true, true, false, true}));
+        QStringList abertos{QStringLiteral("202402")};
+        if (c != 1) abertos.prepend(QStringLiteral("202401"));
+        for (const QString &mes : abertos) {
+            const struct { int evento; double valor; const char *unidade; } entradas[] = {
+                {2, salario, "Und$"}, {24, 10, "Hora"}, {10, 2, "Dias"}, {43, 30, "%Sal"}, {41, 15, "%24"},
+                {5, 40, "P01"},       {18, 4, "HF01"},  {15, 1, "D"},    {109, 80, "Und$"}};
+            int linha = 0;
+            for (const auto &e : entradas)
+                out.push_back(fixtures::lancamentoFolha(c, mes, e.evento, ++linha, e.valor, QString::fromLatin1(e.unidade)));
+        }
+    }
+    return out;
+}
+
 // Each employee's vesting period of 2023, its vacation taken at once; the first employee also
 // has the period of 2024, its vacation split in two halves, the second one paid and begun but
 // with no last day yet (it gets no entry marker).
@@ -262,6 +306,8 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte, int quantas)
     case 45:
     case 47:
     case 48: return historico(slot, fonte, quantas);
+    case 51:
+    case 52: return lancamentosFolha(slot, fonte, quantas);
     default: return {};
     }
 }

@@ -37,6 +37,17 @@ std::optional<QString> TextoDoCampo(const dao::Recordset &rs, const QString &cam
 // read.
 std::optional<double> NumeroDoCampo(const dao::Recordset &rs, const QString &campo);
 
+// A field of the table looked up once, for a walk that reads or writes it on every row; a name
+// the table does not have is a naming mistake (ErroProgramacao).
+dao::Field Campo(const dao::Recordset &rs, const QString &campo);
+// The readers above on a field looked up once.
+QString LeTexto(const dao::Field &campo);
+double LeNumero(const dao::Field &campo);
+qint32 LeLong(const dao::Field &campo);
+bool LeVerdadeiro(const dao::Field &campo);
+// The field's value as stored (no value included); nothing when it cannot be read.
+std::optional<dao::Variant> LeValor(const dao::Field &campo);
+
 // The source field's value, as stored (no value included), assigned to the destination field;
 // a missing field on either side or a value the destination refuses passes over this one
 // statement.
@@ -79,8 +90,9 @@ void OrdenaPeriodos(QStringList &lista);
 
 // Seeks `comparacao` `chave` and deletes the row found, again and again, until the seek finds
 // none, or finds a row that `pertence` (when given) says is not to be deleted. A Delete that
-// fails (logged) ends the emptying: the same row would be found for ever.
-void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+// fails (logged) ends the emptying: the same row would be found for ever. True when it ended
+// without a failure, so no row of the key that is to be deleted is left.
+bool EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
                      const std::function<bool(const dao::Recordset &)> &pertence = {});
 // Seeks `comparacao` `chave`, then deletes the current row and moves to the next while
 // `pertence` says the row is one of the rows to delete; ends at the end of the table, at the

@@ -17,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
+#include <array>
 #include <map>
+#include <optional>
 
 namespace workflow {
 
@@ -41,6 +43,12 @@ std::vector<AtribuicaoRecusada> &recusas()
     return r;
 }
 
+std::vector<Aviso> &avisos()
+{
+    static std::vector<Aviso> a;
+    return a;
+}
+
 QString &conversorAtual()
 {
     static QString nome;
@@ -54,90 +62,81 @@ std::map<Banco, dao::Database> &bloqueios()
     return b;
 }
 
-// The catalogue's table of a recordset's table name (destinations first). Every write asks, so
-// the table found for a name is remembered.
-const catalogo::Tabela *tabelaDoCatalogo(const QString &nome)
+// The PrimaryKey fields of a table by the catalogue, found once per table name (a write that
+// fails names its row by them).
+const QStringList &camposChave(const QString &tabela)
 {
-    static QHash<QString, const catalogo::Tabela *> porNome;
-    const auto it = porNome.constFind(nome);
-    if (it != porNome.constEnd()) return *it;
+    static QHash<QString, QStringList> porTabela;
+    const auto it = porTabela.constFind(tabela);
+    if (it != porTabela.cend()) return *it;
+    QStringList campos;
     const catalogo::Tabela *def = nullptr;
     for (Lado lado : {Lado::Destino, Lado::Origem}) {
         for (const catalogo::Tabela &t : catalogo::tabelas())
-            if (t.lado == lado && base::sameName(t.definicao.name, nome)) {
+            if (t.lado == lado && base::sameName(t.definicao.name, tabela)) {
                 def = &t;
                 break;
             }
         if (def) break;
     }
-    porNome.insert(nome, def);
-    return def;
+    if (const dao::IndexDef *pk = def ? def->definicao.index(QStringLiteral("PrimaryKey")) : nullptr)
+        for (int pos : pk->fields) campos << def->definicao.fields[size_t(pos)].name;
+    return *porTabela.insert(tabela, campos);
 }
 
-// A row's PrimaryKey values, kept as values: the text is made only for a write that failed.
-struct ChaveDaLinha {
-    const catalogo::Tabela *def = nullptr;
-    std::vector<std::optional<dao::Variant>> valores;
-
-    ChaveDaLinha() = default;
+// The key values of the row in hand (the pending row while one is), read before a write that
+// may use the pending row up, and made into text only when the write failed.
+class ChaveDaLinha {
+public:
     explicit ChaveDaLinha(const dao::Recordset &rs)
     {
-        QString nome;
-        Passa([&] { nome = rs.Name(); });
-        def = tabelaDoCatalogo(nome);
-        const dao::IndexDef *pk = def ? def->definicao.index(QStringLiteral("PrimaryKey")) : nullptr;
-        if (!pk) {
-            def = nullptr;
-            return;
-        }
-        for (int pos : pk->fields) {
-            std::optional<dao::Variant> v;
-            Passa([&] { v = rs.Value(def->definicao.fields[size_t(pos)].name); });
-            valores.push_back(std::move(v));
-        }
+        Passa([&] { campos_ = &camposChave(rs.Name()); });
+        if (!campos_) return;
+        for (qsizetype i = 0; i < campos_->size() && i < qsizetype(valores_.size()); ++i)
+            Passa([&] { valores_[size_t(i)] = rs.Value(campos_->at(i)); });
     }
-    // "field=value; ...".
     QString texto() const
     {
-        if (!def) return QString();
-        const dao::IndexDef *pk = def->definicao.index(QStringLiteral("PrimaryKey"));
+        if (!campos_ || campos_->isEmpty()) return QString();
         QStringList partes;
-        for (size_t i = 0; i < pk->fields.size(); ++i) {
-            const std::optional<dao::Variant> &v = valores[i];
-            partes << def->definicao.fields[size_t(pk->fields[i])].name + QLatin1Char('=') +
-                          (!v ? QString() : v->isNull() ? QStringLiteral("Null") : v->toString());
+        for (qsizetype i = 0; i < campos_->size() && i < qsizetype(valores_.size()); ++i) {
+            const dao::Variant &v = valores_[size_t(i)];
+            partes << campos_->at(i) + QLatin1Char('=') + (v.isNull() ? QStringLiteral("Null") : v.toString());
         }
         return partes.join(QStringLiteral("; "));
     }
+
+private:
+    const QStringList *campos_ = nullptr;
+    std::array<dao::Variant, 8> valores_;
 };
 
 // The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
 QString chaveDaLinha(const dao::Recordset &rs) { return ChaveDaLinha(rs).texto(); }
 
-// Update uses up the pending row and Delete the current one, so their key is read before they
-// run; a failed AddNew changes neither, and before it there is often no row to read (reading
-// one would raise at every new row), so its key is read only when it fails.
+// A write statement, logged when it fails. Update uses up the pending row and Delete the current
+// one, so their key values are read before they run (the text is made only for a failure); a
+// failed AddNew changes neither, and before it there is often no row to read (reading one would
+// raise at every new row), so its key is read only when it fails.
 template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op, bool chaveAntes = true)
 {
     Pulsa();
-    ChaveDaLinha chave;
-    if (chaveAntes) chave = ChaveDaLinha(rs);
+    std::optional<ChaveDaLinha> antes;
+    if (chaveAntes) antes.emplace(rs);
+    auto falha = [&](int numero, const QString &descricao, int codigoSqlite) {
+        const QString chave = antes ? antes->texto() : chaveDaLinha(rs);
+        QString tabela;
+        Passa([&] { tabela = rs.Name(); });
+        falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), numero, descricao, codigoSqlite});
+    };
     try {
         op();
         return true;
     } catch (const dao::Error &e) {
-        if (!chaveAntes) chave = ChaveDaLinha(rs);
-        QString tabela;
-        Passa([&] { tabela = rs.Name(); });
-        falhas().push_back({conversorAtual(), tabela, chave.texto(), QString::fromLatin1(operacao), e.Number(),
-                            e.Description(), e.SqliteCode()});
+        falha(e.Number(), e.Description(), e.SqliteCode());
         return false;
     } catch (const std::exception &e) {
-        if (!chaveAntes) chave = ChaveDaLinha(rs);
-        QString tabela;
-        Passa([&] { tabela = rs.Name(); });
-        falhas().push_back(
-            {conversorAtual(), tabela, chave.texto(), QString::fromLatin1(operacao), 0, QString::fromUtf8(e.what())});
+        falha(0, QString::fromUtf8(e.what()), 0);
         return false;
     }
 }
@@ -223,28 +222,12 @@ bool renomeiaPreparados(bool mostraFalha)
     return true;
 }
 
-// The completed run's databases take the place of the earlier ones, each by one rename, after
-// the folder has been marked complete.
-bool colocaDestino()
-{
-    try {
-        base::writeFile(marcaCompleta(), QByteArray());
-    } catch (const std::exception &e) {
-        ExibeErro(QStringLiteral("0"), marcaCompleta(), numeroDe(e), descricaoDe(e));
-        descartaPreparo();
-        return false;
-    }
-    const bool colocou = renomeiaPreparados(true);
-    descartaPreparo();
-    return colocou;
-}
-
-// The list of rows that could not be written and of values the tables refused; an earlier list
-// goes when this run had neither.
+// The list of rows that could not be written, of values the tables refused and of what the
+// converters left undone; an earlier list goes when this run had none of them.
 void escreveFalhas()
 {
     const QString arquivo = ArquivoFalhas();
-    if (falhas().empty() && recusas().empty()) {
+    if (falhas().empty() && recusas().empty() && avisos().empty()) {
         Passa([&] {
             if (base::fileExists(arquivo)) base::deleteFile(arquivo);
         });
@@ -264,11 +247,12 @@ void escreveFalhas()
             grupo = f.conversor;
             primeiro = false;
         }
-        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6\n")
+        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6%7\n")
                      .arg(f.tabela, f.chave.isEmpty() ? QStringLiteral("-") : f.chave, f.operacao)
                      .arg(f.numero)
                      .arg(f.descricao,
-                          f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString());
+                          f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString(),
+                          f.detalhe.isEmpty() ? QString() : QStringLiteral("; ") + f.detalhe);
     }
     if (!recusas().empty()) {
         texto += QStringLiteral("\nValores recusados (o campo ficou como estava): %1\n").arg(recusas().size());
@@ -282,6 +266,19 @@ void escreveFalhas()
             texto += QStringLiteral("  Tabela %1; chave %2; campo %3; valor \"%4\": %5\n")
                          .arg(r.tabela, r.chave.isEmpty() ? QStringLiteral("-") : r.chave, r.campo, r.valor,
                               r.numero ? QStringLiteral("erro %1 - %2").arg(r.numero).arg(r.descricao) : r.descricao);
+        }
+    }
+    if (!avisos().empty()) {
+        texto += QStringLiteral("\nDeixado de fora pelos conversores: %1 aviso(s)\n").arg(avisos().size());
+        primeiro = true;
+        for (const Aviso &a : avisos()) {
+            if (primeiro || a.conversor != grupo) {
+                texto += QLatin1Char('\n') + nomeConversor(a.conversor) + QLatin1Char('\n');
+                grupo = a.conversor;
+                primeiro = false;
+            }
+            texto += QStringLiteral("  Tabela %1; chave %2: %3\n")
+                         .arg(a.tabela, a.chave.isEmpty() ? QStringLiteral("-") : a.chave, a.texto);
         }
     }
     Passa([&] { base::writeFile(arquivo, texto.toUtf8()); });
@@ -353,12 +350,17 @@ void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QStrin
     recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo, valor, 0, motivo});
 }
 
-bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor)
+namespace {
+
+// The assignment op of the field named by nome(), which is asked only when op fails.
+template <class Nome, class Op> bool atribui(dao::Recordset &rs, Nome nome, const dao::Variant &valor, Op op)
 {
     try {
-        rs.SetValue(campo, valor);
+        op();
         return true;
     } catch (const dao::Error &e) {
+        QString campo;
+        Passa([&] { campo = nome(); });
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         if (e.Number() == dao::ErrItemNotFound)
@@ -372,12 +374,26 @@ bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor
                              valor.isNull() ? QStringLiteral("Null") : valor.toString(), e.Number(), e.Description()});
         return false;
     } catch (const std::exception &e) {
+        QString campo;
+        Passa([&] { campo = nome(); });
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo,
                              valor.isNull() ? QStringLiteral("Null") : valor.toString(), 0, QString::fromUtf8(e.what())});
         return false;
     }
+}
+
+} // namespace
+
+bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor)
+{
+    return atribui(rs, [&] { return campo; }, valor, [&] { rs.SetValue(campo, valor); });
+}
+
+bool Atribui(dao::Recordset &rs, dao::Field &campo, const dao::Variant &valor)
+{
+    return atribui(rs, [&] { return campo.Name(); }, valor, [&] { campo.SetValue(valor); });
 }
 
 bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }, false); }
@@ -387,10 +403,40 @@ bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); 
 const std::vector<FalhaGravacao> &FalhasGravacao() { return falhas(); }
 const std::vector<AtribuicaoRecusada> &AtribuicoesRecusadas() { return recusas(); }
 
+void DetalhaUltimaFalha(const QString &detalhe)
+{
+    if (falhas().empty()) return;
+    QString &d = falhas().back().detalhe;
+    d = d.isEmpty() ? detalhe : d + QStringLiteral("; ") + detalhe;
+}
+
+void RegistraAviso(Aviso aviso)
+{
+    aviso.conversor = conversorAtual();
+    avisos().push_back(std::move(aviso));
+}
+
+const std::vector<Aviso> &Avisos() { return avisos(); }
+
+QStringList ResumoAvisos()
+{
+    std::vector<std::pair<QString, qint64>> tipos;
+    for (const Aviso &a : avisos()) {
+        auto it = std::find_if(tipos.begin(), tipos.end(), [&](const auto &t) { return t.first == a.resumo; });
+        if (it == tipos.end()) tipos.emplace_back(a.resumo, a.quantidade);
+        else it->second += a.quantidade;
+    }
+    QStringList out;
+    for (const auto &[resumo, quantidade] : tipos)
+        out << (quantidade > 0 ? QStringLiteral("%1 %2").arg(quantidade).arg(resumo) : resumo);
+    return out;
+}
+
 void LimpaFalhas()
 {
     falhas().clear();
     recusas().clear();
+    avisos().clear();
 }
 
 void RegistraFalha(const QString &tabela, const QString &chave, const QString &operacao, int numero,
@@ -650,10 +696,11 @@ void Processa(Etapas &EtapaFeita)
     DoEvents();
     mostraPainel(FasePainel::Concluido);
     QString extra;
-    if (!falhas().empty() || !recusas().empty()) {
+    if (!falhas().empty() || !recusas().empty() || !avisos().empty()) {
         QStringList partes;
         if (!falhas().empty()) partes << QStringLiteral("%1 linha(s) não gravada(s)").arg(falhas().size());
         if (!recusas().empty()) partes << QStringLiteral("%1 valor(es) recusado(s)").arg(recusas().size());
+        partes << ResumoAvisos();
         extra = partes.join(QStringLiteral(", ")) +
                 QStringLiteral(": veja %1 na pasta Qo-RH/%2").arg(base::fileName(ArquivoFalhas()), PastaFonte());
     }

@@ -79,6 +79,7 @@ void CompactDatabase(const QString &source, const QString &destination, const st
 
 class Field {
 public:
+    Field() = default;              // Nothing: every use raises 91
     QString Name() const;
     DataType Type() const;
     int Size() const;
@@ -102,7 +103,7 @@ private:
     friend class Recordset;
     Field(std::shared_ptr<RecordsetImpl> rs, int index) : rs_(std::move(rs)), index_(index) {}
     std::shared_ptr<RecordsetImpl> rs_;
-    int index_;
+    int index_ = -1;
 };
 
 class Recordset {

@@ -17,9 +17,7 @@ using catalogo::Lado;
 const std::set<int> SoAbertos{3, 8, 11, 43};
 // Destination slots whose converters are still to come in this tree; each leaves the list when
 // its converter arrives.
-const std::set<int> Pendentes{
-    45, 48, // the closed and open months' entries and closings
-};
+const std::set<int> Pendentes{};
 
 class PontaAPonta : public ::testing::Test {
 protected:
