@@ -222,6 +222,22 @@ bool renomeiaPreparados(bool mostraFalha)
     return true;
 }
 
+// The completed run's databases take the place of the earlier ones, each by one rename, after
+// the folder has been marked complete.
+bool colocaDestino()
+{
+    try {
+        base::writeFile(marcaCompleta(), QByteArray());
+    } catch (const std::exception &e) {
+        ExibeErro(QStringLiteral("0"), marcaCompleta(), numeroDe(e), descricaoDe(e));
+        descartaPreparo();
+        return false;
+    }
+    const bool colocou = renomeiaPreparados(true);
+    descartaPreparo();
+    return colocou;
+}
+
 // The list of rows that could not be written, of values the tables refused and of what the
 // converters left undone; an earlier list goes when this run had none of them.
 void escreveFalhas()
