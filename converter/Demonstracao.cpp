@@ -72,9 +72,11 @@ QString unidadeFolha(const QString &unidade, const grid::Spread &modelo)
     return QStringLiteral("U");
 }
 
-// The payroll events as a payroll source keeps them: every event the worksheet template maps in
-// its column 2, with the description, unit, incidence marks and eSocial codes of the row that
-// maps it, and a few events no row maps (step 3 appends them to the rows users fill).
+} // namespace
+
+// Every event the worksheet template maps in its column 2, with the description, unit, incidence
+// marks and eSocial codes of the row that maps it, and a few events no row maps (step 3 appends
+// them to the rows users fill).
 std::vector<fixtures::Campos> eventosFolha()
 {
     grid::Spread modelo;
@@ -119,13 +121,16 @@ std::vector<fixtures::Campos> eventosFolha()
     return out;
 }
 
+namespace {
+
 std::vector<fixtures::Campos> linhasDe(int slotOrigem, int quantas)
 {
     return linhas(catalogo::tabela(catalogo::Lado::Origem, slotOrigem)->definicao, quantas);
 }
 
-// The employees of a source, as a payroll keeps them: names, codes the recodings know, weekday
-// schedules and a few eSocial lines.
+} // namespace
+
+// Names, codes the recodings know, weekday schedules and a few eSocial lines.
 std::vector<fixtures::Campos> funcionarios(int fonte, int quantas)
 {
     static const char *const nomes[][3] = {{"Ana Maria Souza", "F", "CA"}, {"Bruno Lima", "M", "SO"}, {"Carla Dias", "F", "DI"}};
@@ -147,6 +152,8 @@ std::vector<fixtures::Campos> funcionarios(int fonte, int quantas)
     }
     return out;
 }
+
+namespace {
 
 // The closings and entries of a source's employees 1 to quantas, with events the worksheet
 // template maps and one it does not (109): months 2023-11 and 2023-12 closed for everyone (the
@@ -377,7 +384,7 @@ std::vector<fixtures::Campos> linhas(const dao::TableDef &t, int quantas)
     return out;
 }
 
-Instalacao escreve(const QString &raiz, int n)
+Instalacao escreve(const QString &raiz, int n, const std::set<int> &proprias)
 {
     const QDir pasta(raiz);
     const fixtures::InstalacaoFolha folha(pasta.filePath(QStringLiteral("Folha")), 1);
@@ -389,6 +396,7 @@ Instalacao escreve(const QString &raiz, int n)
         const bool daPastaFonte = catalogo::banco(t.banco).pasta == catalogo::Pasta::FonteFolha;
         for (const fixtures::InstalacaoFolha *f : {&folha, &outra}) {
             if (f == &outra && !daPastaFonte) break;
+            if (f == &folha && proprias.count(t.slot)) continue;
             const std::vector<fixtures::Campos> proprias = cadastros(t.slot, f->numeroFonte(), n);
             f->adiciona(t.slot, proprias.empty() ? linhas(t.definicao, n) : proprias);
         }

@@ -7,6 +7,7 @@
 #include "fixtures/Instalacao.h"
 
 #include <QString>
+#include <set>
 
 namespace demonstracao {
 
@@ -24,6 +25,13 @@ struct Instalacao {
     QString etapa2;
     QString outraFonte;  // step 1's file of source 2
 };
-Instalacao escreve(const QString &raiz, int n);
+// Source 1's tables of the slots in `proprias` are left empty for the caller to fill.
+Instalacao escreve(const QString &raiz, int n, const std::set<int> &proprias = {});
+
+// The payroll events as a payroll source keeps them: every event the worksheet template maps,
+// with that row's description, unit, marks and eSocial codes, and four events no row maps.
+std::vector<fixtures::Campos> eventosFolha();
+// The employees of a source (codes 1 to quantas) as a payroll keeps them.
+std::vector<fixtures::Campos> funcionarios(int fonte, int quantas);
 
 } // namespace demonstracao

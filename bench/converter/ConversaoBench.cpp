@@ -1,85 +1,244 @@
-// A whole conversion of one source (step 4 headless: the payroll databases and every slot
-// opened, the templates copied and opened, the converters, the closing, the compaction and the
-// placing of the results) against the floor of that work: plain SQLite copying the same payroll
-// rows into new files. Prints "ratio: conversao VALUE" (ours over plain SQLite).
-#include "converter/Demonstracao.h"
+// A whole conversion of one source of the large synthetic installation (step 4 headless: the
+// payroll databases and every slot opened, the templates copied and opened, the converters, the
+// closing, the compaction and the placing of the results) against its floor measured in the same
+// run: a plain SQLite program that reads every row of the payroll tables the conversion opens
+// and writes one destination row for each, in one transaction per database, with prepared
+// statements.
+//
+// Quick size by default; QORH_BENCH_GRANDE=1 gives the full size (500 employees over 10 years,
+// 40 entries and 30 closings a month). Prints, besides Google Benchmark's table:
+//   ratio: conversion_vs_plain_copy   ours over the floor, at 1x
+//   ratio: growth_2x / growth_4x      time at 2x (4x) the entry rows over the 1x time, divided by 2 (4)
+// and on lines of their own the absolute figures: wall and CPU time of every run, rows per
+// second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
+// empty tables, and the longest gap between two turns of the event loop during each run.
+#include "converter/Grande.h"
 #include "support/Collect.h"
 #include "workflow/Conversao.h"
 #include "workflow/Publicas.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
-constexpr int LinhasPorTabela = 200;
+bool tamanhoCompleto() { return qEnvironmentVariableIntValue("QORH_BENCH_GRANDE") == 1; }
+
+grande::Tamanhos tamanhos(int fator)
+{
+    grande::Tamanhos t;
+    if (!tamanhoCompleto()) {
+        t.funcionarios = 40;
+        t.anos = 3;
+    }
+    if (fator < 0) {  // many source periods and nothing else: the period converter's growth
+        t.funcionarios = 0;
+        t.anos = -fator / 12;
+        return t;
+    }
+    t.lancamentosPorMes *= fator;
+    if (fator == 0) {  // the fixed cost: tables without rows (but a year of parameters)
+        t.funcionarios = 0;
+        t.anos = 1;
+    }
+    return t;
+}
 
 struct Instalacao {
     QTemporaryDir dir;
-    demonstracao::Instalacao caminhos;
-    Instalacao() { caminhos = demonstracao::escreve(dir.path(), LinhasPorTabela); }
+    grande::Instalacao inst;
+    double segundosEscrita = 0;
 };
 
-Instalacao &instalacao()
+std::map<int, std::unique_ptr<Instalacao>> &instalacoes()
 {
-    static Instalacao i;
+    static std::map<int, std::unique_ptr<Instalacao>> i;
     return i;
 }
 
-void BM_Conversao_Ours(benchmark::State &state)
+Instalacao &instalacao(int fator)
 {
-    Instalacao &inst = instalacao();
-    Publicas::IniciaPublicas();
-    workflow::Etapas etapas{};
-    workflow::SelecionaFonte(etapas, inst.caminhos.etapa1);
-    workflow::SelecionaQoRH(etapas, inst.caminhos.etapa2);
-    etapas[3] = true; // the worksheet as its template left it
-    for (auto _ : state) {
-        etapas[4] = false;
-        workflow::Processa(etapas);
-        if (!etapas[4]) state.SkipWithError("the run did not complete");
+    auto &i = instalacoes()[fator];
+    if (!i) {
+        i = std::make_unique<Instalacao>();
+        QElapsedTimer t;
+        t.start();
+        i->inst = grande::escreve(i->dir.path(), tamanhos(fator));
+        i->segundosEscrita = t.elapsed() / 1000.0;
     }
+    return *i;
 }
 
-void BM_Conversao_Sqlite(benchmark::State &state)
+double cpu()
 {
-    Instalacao &inst = instalacao();
-    const QString folha = QDir(inst.dir.path()).filePath("Folha");
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Resets the peak resident size, so that VmHWM afterwards is this run's own.
+void zeraPico()
+{
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+
+long picoKb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string linha;
+    while (std::getline(f, linha))
+        if (linha.rfind("VmHWM:", 0) == 0) return std::stol(linha.substr(6));
+    return -1;
+}
+
+struct Medida {
+    double parede = 0, cpu = 0, maiorPausa = 0;
+    long pico = 0;
+    qint64 linhas = 0;
+    std::string etapaDaMaiorPausa;  // the step text shown when the longest gap ended
+};
+std::map<std::string, Medida> &medidas()
+{
+    static std::map<std::string, Medida> m;
+    return m;
+}
+
+void BM_Conversao(benchmark::State &state)
+{
+    const int fator = int(state.range(0));
+    Instalacao &inst = instalacao(fator);
+    Publicas::IniciaPublicas();
+    workflow::Etapas etapas{};
+    workflow::SelecionaFonte(etapas, inst.inst.caminhos.etapa1);
+    workflow::SelecionaQoRH(etapas, inst.inst.caminhos.etapa2);
+    etapas[3] = true; // the worksheet as its template left it
+    Medida m;
+    m.linhas = inst.inst.linhas.total();
+    for (auto _ : state) {
+        // Every turn the run gives the event loop, as the main window would take it.
+        QElapsedTimer pausa;
+        double maior = 0;
+        QString etapa, etapaDaMaior;
+        const auto mede = [&] {
+            const double ms = pausa.nsecsElapsed() / 1e6;
+            if (ms > maior) {
+                maior = ms;
+                etapaDaMaior = etapa;
+            }
+        };
+        workflow::ligacoes().processaEventos = [&] {
+            mede();
+            QCoreApplication::processEvents();
+            pausa.restart();
+        };
+        workflow::ligacoes().etapa = [&](const QString &t) { etapa = t; };
+        etapas[4] = false;
+        zeraPico();
+        const double c0 = cpu();
+        QElapsedTimer t;
+        t.start();
+        pausa.start();
+        workflow::Processa(etapas);
+        etapa = QStringLiteral("(end of the run)");
+        mede();
+        m.parede = t.nsecsElapsed() / 1e9;
+        m.cpu = cpu() - c0;
+        m.pico = picoKb();
+        m.maiorPausa = maior;
+        m.etapaDaMaiorPausa = etapaDaMaior.toStdString();
+        workflow::ligacoes().processaEventos = nullptr;
+        workflow::ligacoes().etapa = nullptr;
+        if (!etapas[4]) state.SkipWithError("the run did not complete");
+    }
+    medidas()[fator < 0 ? "conversion_" + std::to_string(-fator) + "_periods" : "conversion_" + std::to_string(fator) + "x"] = m;
+}
+
+// The floor: every row of the payroll databases the run opens, read and written once into a
+// fresh database laid out like its source, in one transaction per database.
+void copiaSimples(const QString &raiz, const QString &destinoPasta, qint64 &linhas)
+{
+    const QString folha = QDir(raiz).filePath("Folha");
     const QStringList fontes = {folha + "/Geral/GeralDBE.Mdb", folha + "/Lirvo/Basico/LirvoDBE.Mdb",
                                 folha + "/Lirvo/Fonte001/LirvoGER.Mdb", folha + "/Lirvo/Fonte001/LirvoFUN.Mdb",
                                 folha + "/Lirvo/Fonte001/LirvoLAN.Mdb"};
-    const QString destino = QDir(inst.dir.path()).filePath("copia.sqlite");
-    for (auto _ : state) {
-        for (const QString &fonte : fontes) {
-            QFile::remove(destino);
-            sqlite3 *db = nullptr;
-            sqlite3_open(destino.toUtf8().constData(), &db);
-            sqlite3_exec(db, ("ATTACH '" + fonte.toUtf8() + "' AS f").constData(), nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT name FROM f.sqlite_master WHERE type='table'", -1, &st, nullptr);
-            QStringList tabelas;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                tabelas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-            for (const QString &t : tabelas) {
-                const QByteArray q = ("\"" + QString(t).replace('"', "\"\"") + "\"").toUtf8();
-                sqlite3_exec(db, ("CREATE TABLE " + q + " AS SELECT * FROM f." + q).constData(), nullptr, nullptr, nullptr);
-            }
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
+    int n = 0;
+    for (const QString &fonte : fontes) {
+        const QString destino = QDir(destinoPasta).filePath(QString("copia%1.sqlite").arg(++n));
+        QFile::remove(destino);
+        sqlite3 *de = nullptr, *para = nullptr;
+        sqlite3_open_v2(fonte.toUtf8().constData(), &de, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open(destino.toUtf8().constData(), &para);
+        sqlite3_exec(para, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *esquema = nullptr;
+        sqlite3_prepare_v2(de, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type DESC", -1,
+                           &esquema, nullptr);
+        QStringList tabelas;
+        while (sqlite3_step(esquema) == SQLITE_ROW) {
+            sqlite3_exec(para, reinterpret_cast<const char *>(sqlite3_column_text(esquema, 2)), nullptr, nullptr, nullptr);
+            if (QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(esquema, 0))) == "table")
+                tabelas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(esquema, 1)));
         }
+        sqlite3_finalize(esquema);
+        for (const QString &t : tabelas) {
+            const QByteArray q = ("\"" + QString(t).replace('"', "\"\"") + "\"").toUtf8();
+            sqlite3_stmt *le = nullptr, *escreve = nullptr;
+            sqlite3_prepare_v2(de, ("SELECT * FROM " + q).constData(), -1, &le, nullptr);
+            const int colunas = sqlite3_column_count(le);
+            QByteArray marcas = "?";
+            for (int c = 1; c < colunas; ++c) marcas += ",?";
+            sqlite3_prepare_v2(para, ("INSERT INTO " + q + " VALUES(" + marcas + ")").constData(), -1, &escreve, nullptr);
+            while (sqlite3_step(le) == SQLITE_ROW) {
+                for (int c = 0; c < colunas; ++c) sqlite3_bind_value(escreve, c + 1, sqlite3_column_value(le, c));
+                sqlite3_step(escreve);
+                sqlite3_reset(escreve);
+                ++linhas;
+            }
+            sqlite3_finalize(le);
+            sqlite3_finalize(escreve);
+        }
+        sqlite3_exec(para, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(para);
+        sqlite3_close(de);
     }
 }
 
-BENCHMARK(BM_Conversao_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Conversao_Ours)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_CopiaSimples(benchmark::State &state)
+{
+    Instalacao &inst = instalacao(1);
+    QTemporaryDir destino;
+    Medida m;
+    for (auto _ : state) {
+        m.linhas = 0;
+        zeraPico();
+        const double c0 = cpu();
+        QElapsedTimer t;
+        t.start();
+        copiaSimples(inst.dir.path(), destino.path(), m.linhas);
+        m.parede = t.nsecsElapsed() / 1e9;
+        m.cpu = cpu() - c0;
+        m.pico = picoKb();
+    }
+    medidas()["plain_copy_1x"] = m;
+}
+
+BENCHMARK(BM_CopiaSimples)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Conversao)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 2,004 periods of Configuração (and 167 of Fontes): a whole run whose converters have little
+// else to do, against the fixed cost.
+BENCHMARK(BM_Conversao)->Arg(-2004)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -90,9 +249,28 @@ int main(int argc, char **argv)
     benchsupport::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ours = reporter.seconds.find("BM_Conversao_Ours/iterations:5");
-    const auto plain = reporter.seconds.find("BM_Conversao_Sqlite/iterations:5");
-    if (ours != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0)
-        std::printf("ratio: conversao %.3f\n", ours->second / plain->second);
+    std::printf("size: %s\n", tamanhoCompleto() ? "full (QORH_BENCH_GRANDE=1)" : "quick (QORH_BENCH_GRANDE=1 for the full size)");
+    for (const auto &[fator, inst] : instalacoes())
+        std::printf(fator < 0 ? "installation of %d periods: %lld rows (%lld entries, %lld closings) written in %.2f s (%.0f rows/s)\n"
+                              : "installation %dx: %lld rows (%lld entries, %lld closings) written in %.2f s (%.0f rows/s)\n", std::abs(fator),
+                    inst->inst.linhas.total(), inst->inst.linhas.lancamentos, inst->inst.linhas.fechamentos,
+                    inst->segundosEscrita, inst->inst.linhas.total() / std::max(inst->segundosEscrita, 1e-9));
+    for (const auto &[nome, m] : medidas())
+        std::printf("%s: wall %.3f s, cpu %.3f s, %.0f rows/s, VmHWM %ld kB%s\n", nome.c_str(), m.parede, m.cpu,
+                    m.linhas / std::max(m.parede, 1e-9), m.pico,
+                    nome.rfind("conversion", 0) == 0
+                        ? QString(", longest event-loop gap %1 ms (during \"%2\")")
+                              .arg(m.maiorPausa, 0, 'f', 1)
+                              .arg(QString::fromStdString(m.etapaDaMaiorPausa))
+                              .toUtf8()
+                              .constData()
+                        : "");
+    const auto &ms = medidas();
+    const auto tempo = [&](const char *n) { const auto it = ms.find(n); return it == ms.end() ? 0.0 : it->second.parede; };
+    const double um = tempo("conversion_1x"), zero = tempo("conversion_0x"), chao = tempo("plain_copy_1x");
+    if (zero > 0) std::printf("fixed cost (empty tables): wall %.3f s\n", zero);
+    if (um > 0 && chao > 0) std::printf("ratio: conversion_vs_plain_copy %.3f\n", um / chao);
+    if (um > 0 && tempo("conversion_2x") > 0) std::printf("ratio: growth_2x %.3f\n", tempo("conversion_2x") / um / 2);
+    if (um > 0 && tempo("conversion_4x") > 0) std::printf("ratio: growth_4x %.3f\n", tempo("conversion_4x") / um / 4);
     return 0;
 }

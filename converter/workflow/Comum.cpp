@@ -100,6 +100,7 @@ bool CopiaSeHouver(dao::Recordset &destino, const QString &campoDestino, const d
 
 bool Achou(const dao::Recordset &rs)
 {
+    Pulsa();
     bool achou = false;
     Passa([&] { achou = !rs.NoMatch(); });
     return achou;
@@ -124,7 +125,11 @@ bool EditaOuAdiciona(dao::Recordset &rs, const QString &campoChave, const dao::V
     return true;
 }
 
-bool Avanca(dao::Recordset &rs) { return Passa([&] { rs.MoveNext(); }); }
+bool Avanca(dao::Recordset &rs)
+{
+    Pulsa();
+    return Passa([&] { rs.MoveNext(); });
+}
 
 QString CodigoDeArea(const QString &ddd)
 {

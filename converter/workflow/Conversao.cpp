@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 #include <array>
@@ -119,6 +120,7 @@ QString chaveDaLinha(const dao::Recordset &rs) { return ChaveDaLinha(rs).texto()
 // raise at every new row), so its key is read only when it fails.
 template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op, bool chaveAntes = true)
 {
+    Pulsa();
     std::optional<ChaveDaLinha> antes;
     if (chaveAntes) antes.emplace(rs);
     auto falha = [&](int numero, const QString &descricao, int codigoSqlite) {
@@ -196,21 +198,44 @@ int numeroDe(const std::exception &e)
 
 const Banco destinosPorFonte[] = {Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH};
 
-// The completed run's databases take the place of the earlier ones, each by one rename.
-bool colocaDestino()
+// The mark of a preparation folder whose run completed: from the moment it exists, the folder's
+// databases are the results, and a placing that was cut off (the program killed between two
+// renames) is finished by the next run instead of being thrown away.
+QString marcaCompleta() { return base::joinPath(PastaPreparo(), u".completa"); }
+
+const Banco todosDestinos[] = {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH};
+
+// Renames every prepared database still in the folder over its place.
+bool renomeiaPreparados(bool mostraFalha)
 {
-    for (Banco b : {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH}) {
+    for (Banco b : todosDestinos) {
         const QString destino = CaminhoBanco(b);
+        const QString pronto = preparado(destino);
+        Pulsa();
         try {
-            base::replaceFile(preparado(destino), destino);
+            if (base::fileExists(pronto)) base::replaceFile(pronto, destino);
         } catch (const std::exception &e) {
-            ExibeErro(QStringLiteral("0"), destino, numeroDe(e), descricaoDe(e));
-            descartaPreparo();
+            if (mostraFalha) ExibeErro(QStringLiteral("0"), destino, numeroDe(e), descricaoDe(e));
             return false;
         }
     }
-    descartaPreparo();
     return true;
+}
+
+// The completed run's databases take the place of the earlier ones, each by one rename, after
+// the folder has been marked complete.
+bool colocaDestino()
+{
+    try {
+        base::writeFile(marcaCompleta(), QByteArray());
+    } catch (const std::exception &e) {
+        ExibeErro(QStringLiteral("0"), marcaCompleta(), numeroDe(e), descricaoDe(e));
+        descartaPreparo();
+        return false;
+    }
+    const bool colocou = renomeiaPreparados(true);
+    descartaPreparo();
+    return colocou;
 }
 
 // The list of rows that could not be written, of values the tables refused and of what the
@@ -301,14 +326,32 @@ void ExibeErro(const QString &tabela, const QString &textoCaminho, qint32 numero
 void InformaEtapa(const QString &texto)
 {
     if (ligacoes().etapa) Passa([&] { ligacoes().etapa(texto); });
+    Pulsa();
 }
+
+namespace {
+
+QElapsedTimer &desdeOsEventos()
+{
+    static QElapsedTimer t;
+    return t;
+}
+
+} // namespace
 
 void DoEvents()
 {
+    desdeOsEventos().start();
     if (ligacoes().processaEventos)
         Passa([] { ligacoes().processaEventos(); });
     else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+void Pulsa()
+{
+    QElapsedTimer &t = desdeOsEventos();
+    if (!t.isValid() || t.elapsed() >= IntervaloEventos) DoEvents();
 }
 
 void FalhaProgramacao(const QString &texto)
@@ -551,6 +594,18 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
     }
 }
 
+void RetomaColocacao()
+{
+    if (DirQoRH.isEmpty() || !base::fileExists(marcaCompleta())) return;
+    for (auto &[banco, db] : bloqueios())
+        Passa([&db] {
+            if (db.IsOpen()) db.Close();
+        });
+    bloqueios().clear();
+    // A folder whose renames cannot all be made now stays, with its mark, for a later run.
+    if (renomeiaPreparados(false)) descartaPreparo();
+}
+
 qint16 PreparaDestino()
 {
     // DirQoRH itself is never created: a missing one fails the copies with their error boxes.
@@ -576,7 +631,8 @@ void CompactaDestino()
         });
         InformaEtapa(QStringLiteral("Compactando ") + nome);
         try {
-            dao::CompactDatabase(d, r);
+            Pulsa();
+            dao::CompactDatabase(d, r, [] { Pulsa(); });
             DoEvents();
             // The complete copy replaces the database in one rename: never a moment without it.
             base::replaceFile(r, d);
@@ -601,6 +657,7 @@ void Processa(Etapas &EtapaFeita)
     }
     if (ExibeMensagem(12) != RespostaSim) return;
 
+    RetomaColocacao();
     if (AbreBancosOrigem() < 5) {
         encerraSemConcluir();
         return;

@@ -47,6 +47,12 @@ void ExibeErro(const QString &tabela, const QString &textoCaminho, qint32 numero
 // A converter's or stage's step text.
 void InformaEtapa(const QString &texto);
 void DoEvents();
+// Lets the message loop run when it has not run for IntervaloEventos milliseconds. Every write
+// statement, every seek test and every move of the converters' helpers and the compaction call
+// it, so that the window repaints and answers (a close attempt beeps and is refused) through
+// every long loop, also in converters that never call DoEvents themselves.
+inline constexpr qint64 IntervaloEventos = 40;
+void Pulsa();
 
 // ---- Statements a converter runs ----
 
@@ -186,6 +192,10 @@ qint16 AbreBancosOrigem();
 qint16 CopiaAbreDestino(catalogo::Banco banco, const QString &arquivoModelo, const QString &arquivoDestino,
                         bool exclusivo);
 qint16 PreparaDestino();
+// Finishes the placing of a completed run that was cut off between its renames (the program
+// killed): the databases still in its marked preparation folder take their places, and the
+// folder goes. An unmarked folder is no result and is left for PreparaDestino to discard.
+void RetomaColocacao();
 // Compacts the four per-source databases of the run (where they are being built).
 void CompactaDestino();
 

@@ -134,6 +134,8 @@ void FechaTudo()
         for (const catalogo::Tabela *t : catalogo::tabelasDoBanco(banco))
             if (dao::Recordset *h = handleSlot(t->lado, t->slot)) fecha(*h);
         fecha(HandleBanco(banco));
+        // Closing a destination commits its whole run to disk: the window gets a turn between two.
+        Pulsa();
     }
     // The converters read and write their side files whole (base::readFile, base::writeFile),
     // so no file stays open between statements and there is none left to close here.

@@ -196,7 +196,7 @@ Database CreateDatabase(const QString &path)
     return Database(openSqlite(path, OpenMode::Exclusive, true));
 }
 
-void CompactDatabase(const QString &source, const QString &destination)
+void CompactDatabase(const QString &source, const QString &destination, const std::function<void()> &progress)
 {
     checkExisting(source);
     checkNew(destination);
@@ -209,7 +209,7 @@ void CompactDatabase(const QString &source, const QString &destination)
     const QString temp = fi.absoluteDir().filePath(QStringLiteral(".%1.compacting").arg(fi.fileName()));
     QFile::remove(temp);
     try {
-        compactSqlite(source, temp);
+        compactSqlite(source, temp, progress);
     } catch (...) {
         QFile::remove(temp);
         throw;

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -71,8 +72,10 @@ Database OpenDatabase(const QString &path, OpenMode mode);
 Database CreateDatabase(const QString &path);
 // Writes a complete, compacted copy of the SQLite database at source into the new file
 // destination (3204 when it exists). The source is not changed; a failure leaves no
-// destination file behind (3026 when the disk fills up, naming the destination).
-void CompactDatabase(const QString &source, const QString &destination);
+// destination file behind (3026 when the disk fills up, naming the destination). While the
+// copy runs, `progress` (when given) is called again and again, so that a caller can keep its
+// window alive through a long copy; it must not touch the databases.
+void CompactDatabase(const QString &source, const QString &destination, const std::function<void()> &progress = {});
 
 class Field {
 public:

@@ -79,7 +79,7 @@ std::shared_ptr<FileHold> holdFile(const QString &path, OpenMode mode, bool crea
 std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create);
 std::shared_ptr<DatabaseImpl> openJet(const QString &path);
 bool isJetFile(const QString &path);
-void compactSqlite(const QString &source, const QString &destination);
+void compactSqlite(const QString &source, const QString &destination, const std::function<void()> &progress);
 
 // The value a field stores for an assigned value; raises when the field refuses it.
 Variant convertForField(const FieldDef &field, const Variant &value);

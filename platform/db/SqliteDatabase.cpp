@@ -780,17 +780,29 @@ std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, boo
     return db;
 }
 
-void compactSqlite(const QString &source, const QString &destination)
+void compactSqlite(const QString &source, const QString &destination, const std::function<void()> &progress)
 {
     auto db = std::make_shared<SqliteDatabase>();
     db->open(source, OpenMode::Shared, false);
+    sqlite3 *handle = db->connection().handle();
+    // Every few thousand virtual-machine steps: a few milliseconds of copying at most.
+    if (progress)
+        sqlite3_progress_handler(handle, 20000, [](void *p) {
+            try {
+                (*static_cast<const std::function<void()> *>(p))();
+            } catch (...) {
+            }
+            return 0;
+        }, const_cast<std::function<void()> *>(&progress));
     try {
         sqlite::Statement st = db->connection().prepare("VACUUM INTO ?1");
         st.bind(1, QDir::toNativeSeparators(destination));
         st.run();
     } catch (const sqlite::Error &e) {
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
         throw compactionError(e, source, destination);
     }
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     db->closeStorage();
 }
 

@@ -1,0 +1,31 @@
+// Step 4 headless on the installation of the two files given (steps 1 and 2), the worksheet as
+// its template left it. Each step text the run shows is printed on its own line as it comes.
+// With a third argument K the program kills itself (SIGKILL, nothing cleaned up) when the run
+// shows its K-th step text. Exits 0 when the run completed, 2 when it did not.
+#include "workflow/Conversao.h"
+#include "workflow/Publicas.h"
+
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3) return 1;
+    const int morreEm = argc > 3 ? std::atoi(argv[3]) : 0;
+    int etapas = 0;
+    Publicas::IniciaPublicas();
+    workflow::ligacoes().etapa = [&](const QString &texto) {
+        std::printf("%s\n", texto.toUtf8().constData());
+        std::fflush(stdout);
+        if (++etapas == morreEm) ::kill(::getpid(), SIGKILL);
+    };
+    workflow::Etapas e{};
+    if (!workflow::SelecionaFonte(e, QString::fromLocal8Bit(argv[1])) || !workflow::SelecionaQoRH(e, QString::fromLocal8Bit(argv[2])))
+        return 1;
+    e[3] = true;
+    workflow::Processa(e);
+    return e[4] ? 0 : 2;
+}

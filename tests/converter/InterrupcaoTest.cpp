@@ -1,0 +1,141 @@
+// A conversion run killed part-way (SIGKILL, at several of its steps, the compaction among
+// them) leaves the earlier results byte for byte as they were and its preparation folder unused;
+// the next run completes. A run killed between the renames of its completed results has them
+// put in place by the next run.
+#include "converter/Grande.h"
+#include "support/TestSupport.h"
+#include "workflow/Conversao.h"
+#include "workflow/Publicas.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+struct Execucao {
+    bool morta = false;   // killed by a signal
+    int codigo = -1;
+    QStringList etapas;
+};
+
+Execucao roda(const demonstracao::Instalacao &inst, int morreEm = 0)
+{
+    QProcess p;
+    QStringList args{inst.etapa1, inst.etapa2};
+    if (morreEm) args << QString::number(morreEm);
+    p.start(QStringLiteral(QORH_CONVERSAO_INTERROMPIDA), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    Execucao e;
+    e.morta = p.exitStatus() == QProcess::CrashExit;
+    e.codigo = p.exitCode();
+    e.etapas = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return e;
+}
+
+// Every file of the folders, by path, with the hash of its bytes.
+std::map<QString, QByteArray> conteudo(const QStringList &pastas)
+{
+    std::map<QString, QByteArray> out;
+    for (const QString &pasta : pastas)
+        for (const QFileInfo &fi : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile f(fi.filePath());
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            out[fi.filePath()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+    return out;
+}
+
+class Interrupcao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grande::Tamanhos t;
+        t.funcionarios = 12;
+        t.anos = 1;
+        t.lancamentosPorMes = 12;
+        t.fechamentosPorMes = 10;
+        inst = grande::escreve(dir.path(), t).caminhos;
+        const QString rh = QDir(dir.path()).filePath("RH");
+        resultados = {rh + "/Geral", rh + "/Qo-RH/Fonte001"};
+        preparo = rh + "/Qo-RH/.Fonte001.convertendo";
+    }
+
+    testsupport::TempDir dir;
+    demonstracao::Instalacao inst;
+    QStringList resultados;
+    QString preparo;
+};
+
+TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
+{
+    const Execucao primeira = roda(inst);
+    ASSERT_FALSE(primeira.morta);
+    ASSERT_EQ(primeira.codigo, 0) << primeira.etapas.join('\n').toStdString();
+    const auto antes = conteudo(resultados);
+    ASSERT_GE(antes.size(), 5u);
+    EXPECT_FALSE(QDir(preparo).exists());
+
+    // A few converters of the driver, then each compaction.
+    const int n = int(primeira.etapas.size());
+    std::vector<int> pontos{1, n / 4, n / 2, 3 * n / 4};
+    for (int k = 0; k < n; ++k)
+        if (primeira.etapas[k].startsWith("Compactando")) pontos.push_back(k + 1);
+    ASSERT_GE(pontos.size(), 8u) << primeira.etapas.join('\n').toStdString();
+    for (int k : pontos) {
+        SCOPED_TRACE(QString("killed at step %1 \"%2\"").arg(k).arg(primeira.etapas[k - 1]).toStdString());
+        const Execucao morta = roda(inst, k);
+        ASSERT_TRUE(morta.morta);
+        EXPECT_EQ(morta.etapas.size(), k);
+        EXPECT_EQ(conteudo(resultados), antes) << "the earlier results are as they were";
+        // What the killed run left is no result: unmarked, and the next run discards it.
+        EXPECT_FALSE(QFile::exists(preparo + "/.completa"));
+    }
+
+    const Execucao seguinte = roda(inst);
+    ASSERT_FALSE(seguinte.morta);
+    EXPECT_EQ(seguinte.codigo, 0);
+    EXPECT_EQ(seguinte.etapas, primeira.etapas);
+    EXPECT_FALSE(QDir(preparo).exists());
+    // The new results are whole databases of the run.
+    dao::Database fun = dao::OpenDatabase(resultados[1] + "/Qo-RH-FUN.Mdb", dao::OpenMode::Shared);
+    dao::Recordset rs = fun.OpenRecordset("Funcionários");
+    int funcionarios = 0;
+    for (rs.SetIndex("PrimaryKey"); !rs.Eof(); rs.MoveNext()) ++funcionarios;
+    fun.Close();
+    EXPECT_EQ(funcionarios, 12);
+}
+
+TEST_F(Interrupcao, APlacingCutOffBetweenItsRenamesIsFinishedByTheNextRun)
+{
+    ASSERT_EQ(roda(inst).codigo, 0);
+    const auto antes = conteudo(resultados);
+    Publicas::IniciaPublicas();
+    workflow::Etapas e{};
+    ASSERT_TRUE(workflow::SelecionaFonte(e, inst.etapa1));
+    ASSERT_TRUE(workflow::SelecionaQoRH(e, inst.etapa2));
+    const QString lan = resultados[1] + "/Qo-RH-LAN.Mdb", fch = resultados[1] + "/Qo-RH-FCH.Mdb";
+
+    // Unmarked: a run that did not complete, never taken for a result.
+    ASSERT_TRUE(QDir().mkpath(preparo));
+    ASSERT_TRUE(QFile::copy(resultados[1] + "/Qo-RH-EMP.Mdb", preparo + "/Qo-RH-LAN.Mdb"));
+    workflow::RetomaColocacao();
+    EXPECT_EQ(conteudo(resultados), antes);
+
+    // Marked complete, with the first renames already made: the rest take their places.
+    QFile marca(preparo + "/.completa");
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.close();
+    ASSERT_TRUE(QFile::copy(resultados[1] + "/Qo-RH-FUN.Mdb", preparo + "/Qo-RH-FCH.Mdb"));
+    auto esperado = antes;
+    esperado[lan] = antes.at(resultados[1] + "/Qo-RH-EMP.Mdb");
+    esperado[fch] = antes.at(resultados[1] + "/Qo-RH-FUN.Mdb");
+    workflow::RetomaColocacao();
+    EXPECT_EQ(conteudo(resultados), esperado);
+    EXPECT_FALSE(QDir(preparo).exists());
+}
+
+} // namespace
