@@ -12,6 +12,7 @@
 #include <openssl/hmac.h>
 #include <openssl/rc4.h>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 
 namespace grid::excel {
@@ -64,6 +65,29 @@ QByteArray digest(const EVP_MD *md, std::initializer_list<QByteArrayView> parts)
     EVP_DigestFinal_ex(ctx, out, &len);
     EVP_MD_CTX_free(ctx);
     return QByteArray(reinterpret_cast<const char *>(out), int(len));
+}
+
+// H(n) = hash(le32(n) + H(n-1)), count times: the password key's stretching. One context and
+// fixed buffers serve every round, since a file may ask for ten million of them; the digest is
+// fetched once (a built-in one would be looked up again by every initialisation).
+QByteArray stretch(const EVP_MD *builtin, QByteArray h, quint32 count) {
+    unsigned char buf[4 + EVP_MAX_MD_SIZE];
+    const int len = int(h.size());
+    if (len > EVP_MAX_MD_SIZE) return h;
+    std::memcpy(buf + 4, h.constData(), size_t(len));
+    EVP_MD *fetched = EVP_MD_fetch(nullptr, EVP_MD_get0_name(builtin), nullptr);
+    const EVP_MD *md = fetched ? fetched : builtin;
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    unsigned int got = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        for (int b = 0; b < 4; ++b) buf[b] = static_cast<unsigned char>(i >> (8 * b));
+        EVP_DigestInit_ex(ctx, md, nullptr);
+        EVP_DigestUpdate(ctx, buf, size_t(4 + len));
+        EVP_DigestFinal_ex(ctx, buf + 4, &got);
+    }
+    EVP_MD_CTX_free(ctx);
+    EVP_MD_free(fetched);
+    return QByteArray(reinterpret_cast<const char *>(buf + 4), len);
 }
 
 const EVP_CIPHER *aesCipher(int keyBytes, bool cbc) {
@@ -185,7 +209,7 @@ bool decryptAgile(const QByteArray &info, const QByteArray &package, const QStri
     if (!parseAgile(QByteArrayView(info).sliced(8), p, reason)) return false;
 
     QByteArray h = digest(p.hash, {p.salt, utf16le(password)});
-    for (quint32 i = 0; i < p.spinCount; ++i) h = digest(p.hash, {le32(i), h});
+    h = stretch(p.hash, h, p.spinCount);
     auto keyFor = [&](const char *block) {
         return fitTo(digest(p.hash, {h, QByteArrayView(block, 8)}), p.keyBits / 8, '\x36');
     };
@@ -296,7 +320,7 @@ bool decryptStandard(const QByteArray &info, const QByteArray &package, const QS
     }
     const EVP_MD *sha1 = EVP_sha1();
     QByteArray h = digest(sha1, {salt, utf16le(password)});
-    for (quint32 i = 0; i < 50000; ++i) h = digest(sha1, {le32(i), h});
+    h = stretch(sha1, h, 50000);
     h = digest(sha1, {h, le32(0)});
     QByteArray b1(64, '\x36'), b2(64, '\x5c');
     for (int i = 0; i < h.size(); ++i) {
