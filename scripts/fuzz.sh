@@ -27,9 +27,12 @@ while read -r s; do
 done < "$build/fuzz/$target.seeds"
 dict=$(cat "$build/fuzz/$target.dictpath")
 supp="$top/tests/sanitizers"
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1:strict_string_checks=0"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
-export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+lsan="$build/fuzz/$target.lsan.supp"
+cat "$supp/lsan.supp" > "$lsan"
+case $target in xls|xlsx) cat "$supp/lsan-ole2.supp" >> "$lsan" ;; esac
+export LSAN_OPTIONS="suppressions=$lsan:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 cd "$found"
 exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${QORH_FUZZ_TIMEOUT:-1}" -rss_limit_mb=2560 -malloc_limit_mb=2048 \

@@ -11,6 +11,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rc4.h>
+#include <openssl/sha.h>
 #include <array>
 #include <cstring>
 #include <initializer_list>
@@ -67,28 +68,39 @@ QByteArray digest(const EVP_MD *md, std::initializer_list<QByteArrayView> parts)
     return QByteArray(reinterpret_cast<const char *>(out), int(len));
 }
 
-// H(n) = hash(le32(n) + H(n-1)), count times: the password key's stretching. One context and
-// fixed buffers serve every round, since a file may ask for ten million of them; the digest is
-// fetched once (a built-in one would be looked up again by every initialisation).
-QByteArray stretch(const EVP_MD *builtin, QByteArray h, quint32 count) {
-    unsigned char buf[4 + EVP_MAX_MD_SIZE];
-    const int len = int(h.size());
-    if (len > EVP_MAX_MD_SIZE) return h;
-    std::memcpy(buf + 4, h.constData(), size_t(len));
-    EVP_MD *fetched = EVP_MD_fetch(nullptr, EVP_MD_get0_name(builtin), nullptr);
-    const EVP_MD *md = fetched ? fetched : builtin;
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    unsigned int got = 0;
+// H(n) = hash(le32(n) + H(n-1)), count times: the password key's stretching. A file may ask for
+// ten million rounds, so the common hashes run through OpenSSL's plain functions on buffers of
+// our own: the EVP interface allocates a context on every initialisation.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+template <class Ctx, int (*Init)(Ctx *), int (*Update)(Ctx *, const void *, size_t), int (*Final)(unsigned char *, Ctx *)>
+void stretchRounds(unsigned char *buf, int len, quint32 count) {
+    Ctx c;
     for (quint32 i = 0; i < count; ++i) {
         for (int b = 0; b < 4; ++b) buf[b] = static_cast<unsigned char>(i >> (8 * b));
-        EVP_DigestInit_ex(ctx, md, nullptr);
-        EVP_DigestUpdate(ctx, buf, size_t(4 + len));
-        EVP_DigestFinal_ex(ctx, buf + 4, &got);
+        Init(&c);
+        Update(&c, buf, size_t(4 + len));
+        Final(buf + 4, &c);
     }
-    EVP_MD_CTX_free(ctx);
-    EVP_MD_free(fetched);
+}
+
+QByteArray stretch(const EVP_MD *md, QByteArray h, quint32 count) {
+    unsigned char buf[4 + EVP_MAX_MD_SIZE];
+    const int len = int(h.size());
+    if (len != EVP_MD_get_size(md) || len > EVP_MAX_MD_SIZE) return h;
+    std::memcpy(buf + 4, h.constData(), size_t(len));
+    switch (EVP_MD_get_type(md)) {
+    case NID_sha1: stretchRounds<SHA_CTX, SHA1_Init, SHA1_Update, SHA1_Final>(buf, len, count); break;
+    case NID_sha256: stretchRounds<SHA256_CTX, SHA256_Init, SHA256_Update, SHA256_Final>(buf, len, count); break;
+    case NID_sha384: stretchRounds<SHA512_CTX, SHA384_Init, SHA384_Update, SHA384_Final>(buf, len, count); break;
+    case NID_sha512: stretchRounds<SHA512_CTX, SHA512_Init, SHA512_Update, SHA512_Final>(buf, len, count); break;
+    default:
+        for (quint32 i = 0; i < count; ++i) h = digest(md, {le32(i), h});
+        return h;
+    }
     return QByteArray(reinterpret_cast<const char *>(buf + 4), len);
 }
+#pragma GCC diagnostic pop
 
 const EVP_CIPHER *aesCipher(int keyBytes, bool cbc) {
     switch (keyBytes) {
