@@ -4,10 +4,14 @@
 
 #include "db/Database.h"
 #include "db/Error.h"
+#include "db/Internal.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::init();
+    // libmdb loops for ever on some damaged files; its child is stopped well within the
+    // fuzzer's time per input.
+    dao::detail::setJetCpuLimit(1);
     return 0;
 }
 

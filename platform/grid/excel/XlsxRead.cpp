@@ -1131,6 +1131,14 @@ void buildSheet(SheetImport &in, const SheetExtras *extra, Factory &f, StyleBuil
     p.footer = headerFooterFromExcel(extra->footer, out.name);
 }
 
+// Whether the bytes are one well-formed XML document (namespaces are orcus's business).
+bool wellFormed(const QByteArray &xml) {
+    QXmlStreamReader x(xml);
+    x.setNamespaceProcessing(false);
+    while (!x.atEnd()) x.readNext();
+    return !x.hasError();
+}
+
 // The package with every root-based relationship target written relative to its source part
 // (stored, without compression): orcus finds parts only through relative targets, and some
 // writers name them from the package's root.
@@ -1200,6 +1208,10 @@ ExcelResult readXlsxPackage(const QByteArray &bytes, Workbook &out) {
             const QByteArray prolog = part.left(64 * 1024);
             if (prolog.contains("<!DOCTYPE") || prolog.contains("<!ENTITY"))
                 return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote traz uma DTD").arg(name));
+            // orcus's parser reads past the end of an unterminated construct (its assertions
+            // stop the program), so it is handed well-formed XML only
+            if ((name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) && !wellFormed(part))
+                return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote não é XML bem formado").arg(name));
             if (name.endsWith(QLatin1String(".rels")) && part.contains("Target=\"/")) absoluteTargets = true;
             parts.add(name, std::move(part));
         }
