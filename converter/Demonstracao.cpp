@@ -2,11 +2,16 @@
 #include "converter/Demonstracao.h"
 
 #include "base/Files.h"
+#include "fixtures/InstalacaoFeriasCustos.h"
+#include "fixtures/InstalacaoLancamentos.h"
 #include "fixtures/InstalacaoLinhas.h"
+#include "fixtures/InstalacaoLinhasFuncionario.h"
 #include "grid/Spread.h"
 #include "grid/WorkbookFile.h"
 #include "workflow/Planilhas.h"
+#include "workflow/Publicas.h"
 
+#include <QDate>
 #include <QDir>
 #include <stdexcept>
 #include <algorithm>
@@ -143,6 +148,115 @@ std::vector<fixtures::Campos> funcionarios(int fonte, int quantas)
     return out;
 }
 
+// The closings and entries of a source's employees 1 to quantas, with events the worksheet
+// template maps and one it does not (109): months 2023-11 and 2023-12 closed for everyone (the
+// 13th-salary advance and profit sharing in December), 2024-01 closed for employee 1 only and
+// 2024-02 open, with the standing entries and units of every kind the conversion knows.
+std::vector<fixtures::Campos> lancamentosFolha(int slot, int fonte, int quantas)
+{
+    using fixtures::Incidencias;
+    const Incidencias todas{true, true, true, true, true};
+    std::vector<fixtures::Campos> out;
+    for (qint32 c = 1; c <= quantas; ++c) {
+        const double salario = 3000 + 100 * c + 10 * fonte;
+        QStringList fechados{QStringLiteral("202311"), QStringLiteral("202312")};
+        if (c == 1) fechados << QStringLiteral("202401");
+        if (slot == 52) {
+            for (const QString &mes : fechados) {
+                const bool dezembro = mes == QLatin1String("202312");
+                const std::pair<int, double> eventos[] = {
+                    {2, salario}, {24, 150}, {109, 80}, {451, salario}, {487, 240}, {50, dezembro ? 500 : 0},
+                    {276, dezembro ? 50 : 0}, {88, dezembro ? 100 : 0}, {329, dezembro ? 50 : 0},
+                    {330, dezembro ? 20 : 0}, {502, dezembro ? salario / 2 : 0}};
+                for (auto [evento, valor] : eventos)
+                    if (valor != 0) out.push_back(fixtures::fechamentoFolha(c, mes, evento, valor, evento == 451 ? 220 : 0));
+            }
+            continue;
+        }
+        out.push_back(fixtures::lancamentoFolha(c, QStringLiteral("000000"), 2, 1, salario, QStringLiteral("Und$"), todas));
+        out.push_back(fixtures::lancamentoFolha(c, QStringLiteral("000000"), 42, 2, 5, QStringLiteral("%Min")));
+        for (const QString &mes : fechados)
+            out.push_back(fixtures::lancamentoFolha(c, mes, 2, 1, salario, QStringLiteral("Und$"), {true, true, true, false, true}));
+        QStringList abertos{QStringLiteral("202402")};
+        if (c != 1) abertos.prepend(QStringLiteral("202401"));
+        for (const QString &mes : abertos) {
+            const struct { int evento; double valor; const char *unidade; } entradas[] = {
+                {2, salario, "Und$"}, {24, 10, "Hora"}, {10, 2, "Dias"}, {43, 30, "%Sal"}, {41, 15, "%24"},
+                {5, 40, "P01"},       {18, 4, "HF01"},  {15, 1, "D"},    {109, 80, "Und$"}};
+            int linha = 0;
+            for (const auto &e : entradas)
+                out.push_back(fixtures::lancamentoFolha(c, mes, e.evento, ++linha, e.valor, QString::fromLatin1(e.unidade)));
+        }
+    }
+    return out;
+}
+
+// Each employee's vesting period of 2023, its vacation taken at once; the first employee also
+// has the period of 2024, its vacation split in two halves, the second one paid and begun but
+// with no last day yet (it gets no entry marker).
+std::vector<fixtures::Campos> ferias(int quantas)
+{
+    using fixtures::comGozo;
+    std::vector<fixtures::Campos> out;
+    for (int codigo = 1; codigo <= quantas; ++codigo) {
+        out.push_back(fixtures::feriasFolha(codigo, QDate(2023, 1, 1)));
+        if (codigo != 1) continue;
+        fixtures::Campos dividido = comGozo(fixtures::feriasFolha(codigo, QDate(2024, 1, 1)), 1, QStringLiteral("6"),
+                                            QDate(2025, 1, 15), QDate(2025, 2, 1), 15);
+        dividido = comGozo(dividido, 2, QStringLiteral("6"), QDate(2025, 6, 15), QDate(2025, 7, 1), 15);
+        out.push_back(fixtures::com(dividido, {{"P2DtGf", Publicas::DataVazia}}));
+    }
+    return out;
+}
+
+// Each employee's cost charged to the source's first centre; the first employee's split between
+// two centres from February on.
+std::vector<fixtures::Campos> custos(int fonte, int quantas)
+{
+    const QString centro = fonte == 1 ? QStringLiteral("010101") : QStringLiteral("050101");
+    const QString outro = fonte == 1 ? QStringLiteral("010102") : QStringLiteral("050102");
+    std::vector<fixtures::Campos> out;
+    for (int codigo = 1; codigo <= quantas; ++codigo) {
+        out.push_back(fixtures::custoFolha(codigo, QStringLiteral("202401"), centro, 100));
+        if (codigo != 1) continue;
+        out.push_back(fixtures::custoFolha(codigo, QStringLiteral("202402"), centro, 60));
+        out.push_back(fixtures::custoFolha(codigo, QStringLiteral("202402"), outro, 40));
+    }
+    return out;
+}
+
+// The employees' history: three months of contract for each (the salary paid through the event
+// of worksheet row 6; source 2 keeps no departments), two dependants of employee 1 with their
+// shares, a leave of employee 2, and the professions the periods name.
+std::vector<fixtures::Campos> historico(int slot, int fonte, int quantas)
+{
+    using fixtures::com;
+    std::vector<fixtures::Campos> out;
+    switch (slot) {
+    case 27:
+        return {fixtures::profissaoFolha(1, QStringLiteral("252105"), QStringLiteral("Analista de Pessoal")),
+                fixtures::profissaoFolha(2, QStringLiteral("252105"), QStringLiteral("Assistente de Pessoal")),
+                fixtures::profissaoFolha(3, QStringLiteral("411010"), QStringLiteral("Auxiliar de Escritório"))};
+    case 45: {
+        grid::Spread modelo;
+        workflow::CarregaModelo(modelo);
+        const qint32 salario = modelo.GetText(workflow::ColLirvo, 6).toInt();
+        for (int codigo = 1; codigo <= quantas; ++codigo)
+            for (const char *mes : {"202401", "202402", "202403"}) {
+                fixtures::Campos p = fixtures::periodoFolha(codigo, QString::fromLatin1(mes), salario);
+                out.push_back(fonte == 1 ? p : com(p, {{"Departamento", dao::Variant()}}));
+            }
+        return out;
+    }
+    case 42: return {fixtures::dependenteFolha(1, 1), fixtures::dependenteFolha(1, 2)};
+    case 48:
+        return {fixtures::cotaFolha(1, 1, QStringLiteral("202401")), fixtures::cotaFolha(1, 1, QStringLiteral("202402")),
+                fixtures::cotaFolha(1, 2, QStringLiteral("202401"))};
+    case 47: return {fixtures::afastamentoFolha(2, QStringLiteral("202403"), QStringLiteral("1"))};
+    default: return out;
+    }
+}
+
 // The tables the company and establishment converters read, for the two sources. Company 1 is
 // source 1, company 2 source 2; each source has its own processes and service takers; company
 // 1's memo names source 1's first process.
@@ -178,6 +292,15 @@ std::vector<fixtures::Campos> cadastros(int slot, int fonte, int quantas)
                         {{"CGC", ""}, {"Nome", "Manutenção"}, {"CCLivre", "MAN"}})};
         return {fixtures::centroFolha(QStringLiteral("050101"))};
     case 41: return funcionarios(fonte, quantas);
+    case 43: return ferias(quantas);
+    case 46: return custos(fonte, quantas);
+    case 27:
+    case 42:
+    case 45:
+    case 47:
+    case 48: return historico(slot, fonte, quantas);
+    case 51:
+    case 52: return lancamentosFolha(slot, fonte, quantas);
     default: return {};
     }
 }

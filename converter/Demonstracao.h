@@ -15,7 +15,9 @@ std::vector<fixtures::Campos> linhas(const dao::TableDef &tabela, int n);
 
 // A payroll installation of sources 1 and 2 in raiz/Folha and a human-resources installation in
 // raiz/RH, with n rows in every payroll table but Empresas, eSocialP, Fontes, Centros and
-// Funcionários, which hold the two sources' own (n employees each). Gives the files to pick in
+// Funcionários, which hold the two sources' own (n employees each), Férias and Custos, which hold
+// those employees' vesting periods and cost shares, and Fechamentos and Lançamentos, which hold
+// their closed and open months. Gives the files to pick in
 // steps 1 (either source) and 2.
 struct Instalacao {
     QString etapa1;

@@ -8,7 +8,7 @@
 #include "workflow/Conversao.h"
 #include "workflow/Publicas.h"
 
-namespace Module1 {
+namespace employees {
 
 using namespace Publicas;
 using namespace workflow;
@@ -30,7 +30,9 @@ ValoresIniciais com(std::vector<std::pair<T, dao::Variant>> porTipo, std::option
     return {std::move(porTipo), std::move(outros)};
 }
 
-const ValoresIniciais &iniciaisFuncionario()
+} // namespace
+
+const ValoresIniciais &IniciaisFuncionario()
 {
     static const ValoresIniciais v = [] {
         auto t = numerosZero();
@@ -41,7 +43,7 @@ const ValoresIniciais &iniciaisFuncionario()
     return v;
 }
 
-const ValoresIniciais &iniciaisLivres()
+const ValoresIniciais &IniciaisLivres()
 {
     static const ValoresIniciais v = [] {
         auto t = numerosZero();
@@ -51,7 +53,7 @@ const ValoresIniciais &iniciaisLivres()
     return v;
 }
 
-const ValoresIniciais &iniciaisPeriodicos()
+const ValoresIniciais &IniciaisPeriodicos()
 {
     static const ValoresIniciais v = [] {
         auto t = numerosZero();
@@ -62,13 +64,15 @@ const ValoresIniciais &iniciaisPeriodicos()
     return v;
 }
 
-// Leaves keep their number and yes/no defaults: only texts and dates start empty.
-const ValoresIniciais &iniciaisAfastamentos()
-{
-    static const ValoresIniciais v =
-        com({{T::Text, QString()}, {T::Memo, QString()}, {T::Date, DataVazia}}, std::nullopt);
-    return v;
-}
+} // namespace employees
+
+namespace Module1 {
+
+using namespace Publicas;
+using namespace workflow;
+using namespace employees;
+
+namespace {
 
 QString sobre(qsizetype comprimento, std::initializer_list<std::pair<int, QString>> codigos)
 {
@@ -77,28 +81,13 @@ QString sobre(qsizetype comprimento, std::initializer_list<std::pair<int, QStrin
     return texto;
 }
 
-// A base row keyed (CodigoFuncionario, BasePeriodo and the further key values), added with its
-// typed initialisation and the values of `preenche`; a key the table already has keeps its row.
-template <class F>
-void linhaBase(dao::Recordset &rs, std::vector<dao::Variant> chave, const ValoresIniciais &iniciais, F &&preenche)
-{
-    chave.insert(chave.begin(), {CodigoFuncionario, BasePeriodo});
-    Passa([&] { rs.Seek(QStringLiteral("="), chave); });
-    if (Achou(rs) || !NovoRegistro(rs)) return;
-    Atribui(rs, QStringLiteral("Código"), CodigoFuncionario);
-    Atribui(rs, QStringLiteral("AnoMês"), BasePeriodo);
-    IniciaCampos(rs, 2, iniciais);
-    preenche();
-    Atualiza(rs);
-}
-
 } // namespace
 
 void IncluiFuncionario()
 {
     dao::Recordset &fun = DstFuncionarios;
     if (NovoRegistro(fun)) {
-        IniciaCampos(fun, 1, iniciaisFuncionario());
+        IniciaCampos(fun, 1, IniciaisFuncionario());
         const QString fonte = base::format(NumeroFonte, Zeros[3]);
         const QString codigos2 = sobre(40, {{1, "01"}, {5, "10"}, {13, "200110"}});
         QString codigos3 = sobre(69, {{1, "105"}, {4, "105"}, {7, "105"}, {43, fonte}, {49, fonte}});
@@ -117,8 +106,8 @@ void IncluiFuncionario()
         Atualiza(fun);
     }
 
-    linhaBase(DstLivres, {}, iniciaisLivres(), [] {});
-    linhaBase(DstPeriodicos, {}, iniciaisPeriodicos(), [] {
+    LinhaBase(DstLivres, {}, IniciaisLivres(), [] {});
+    LinhaBase(DstPeriodicos, {}, IniciaisPeriodicos(), [] {
         dao::Recordset &per = DstPeriodicos;
         const std::pair<const char *, dao::Variant> valores[] = {
             {"AdmTipo", "2"},      {"HorasDia", short(8)},   {"HorasSemana", short(40)}, {"HorasMês", short(220)},
@@ -127,10 +116,56 @@ void IncluiFuncionario()
         };
         for (const auto &[campo, valor] : valores) Atribui(per, QString::fromUtf8(campo), valor);
     });
-    linhaBase(DstAfastamentos, {QStringLiteral("1")}, iniciaisAfastamentos(), [] {
+    BaseAfastamentos();
+}
+
+} // namespace Module1
+
+namespace employees {
+
+using namespace Publicas;
+using namespace workflow;
+
+// Leaves keep their number and yes/no defaults: only texts and dates start empty (the
+// skeleton's base row and the leave converter's rows alike).
+const ValoresIniciais &IniciaisAfastamentos()
+{
+    static const ValoresIniciais v =
+        com({{T::Text, QString()}, {T::Memo, QString()}, {T::Date, DataVazia}}, std::nullopt);
+    return v;
+}
+
+bool LinhaBase(dao::Recordset &rs, const std::vector<dao::Variant> &chaveExtra, const ValoresIniciais &iniciais,
+               const std::function<void()> &preenche)
+{
+    std::vector<dao::Variant> chave{CodigoFuncionario, BasePeriodo};
+    chave.insert(chave.end(), chaveExtra.begin(), chaveExtra.end());
+    Passa([&] { rs.Seek(QStringLiteral("="), chave); });
+    if (Achou(rs) || !NovoRegistro(rs)) return false;
+    Atribui(rs, QStringLiteral("Código"), CodigoFuncionario);
+    Atribui(rs, QStringLiteral("AnoMês"), BasePeriodo);
+    IniciaCampos(rs, 2, iniciais);
+    preenche();
+    return Atualiza(rs);
+}
+
+void BaseAfastamentos()
+{
+    LinhaBase(DstAfastamentos, {QStringLiteral("1")}, IniciaisAfastamentos(), [] {
         Atribui(DstAfastamentos, QStringLiteral("Controle"), QStringLiteral("1"));
         Atribui(DstAfastamentos, QStringLiteral("RetornoData"), QStringLiteral("31/01/1950"));
     });
 }
 
-} // namespace Module1
+bool DoFuncionario(const dao::Recordset &rs)
+{
+    if (Terminou(rs)) return false;
+    bool nosso = false;
+    PassaCampo(rs, QStringLiteral("Código"), [&] {
+        const dao::Variant v = rs.Value(QStringLiteral("Código"));
+        nosso = !v.isNull() && v.toDouble() == CodigoFuncionario;
+    });
+    return nosso;
+}
+
+} // namespace employees

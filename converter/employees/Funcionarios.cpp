@@ -68,6 +68,13 @@ void ConverteFuncionarios()
     qint32 ultimoMostrado = 0;
     Passa([&] { org.Seek(QStringLiteral(">"), 0); });
     if (!Achou(org)) return;
+    // The professions are read once for every period of every employee.
+    employees::IndiceProfissoes profissoes;
+    profissoes.carrega(OrgProfissoes);
+    struct Indice {
+        explicit Indice(const employees::IndiceProfissoes &i) { employees::ProfissoesDaConversao = &i; }
+        ~Indice() { employees::ProfissoesDaConversao = nullptr; }
+    } indice(profissoes);
     for (bool anda = true; anda && !Terminou(org); anda = Avanca(org)) {
         CodigoFuncionario = LeLong(org, QStringLiteral("Código"));
         if (CodigoFuncionario != ultimoMostrado) {

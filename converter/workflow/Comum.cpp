@@ -17,17 +17,11 @@ std::optional<dao::Variant> valor(const dao::Recordset &rs, const QString &campo
     return v;
 }
 
-} // namespace
+// What a value read reads as in each kind of working value.
+QString comoTexto(const std::optional<dao::Variant> &v) { return v ? v->toString() : QString(); }
 
-QString LeTexto(const dao::Recordset &rs, const QString &campo)
+double comoNumero(const std::optional<dao::Variant> &v)
 {
-    const std::optional<dao::Variant> v = valor(rs, campo);
-    return v ? v->toString() : QString();
-}
-
-double LeNumero(const dao::Recordset &rs, const QString &campo)
-{
-    const std::optional<dao::Variant> v = valor(rs, campo);
     if (!v || v->isNull() || v->kind() == dao::Variant::Kind::Binary) return 0;
     if (!v->isText()) return v->toDouble();
     double n = 0;
@@ -35,20 +29,53 @@ double LeNumero(const dao::Recordset &rs, const QString &campo)
     return n;
 }
 
-qint32 LeLong(const dao::Recordset &rs, const QString &campo)
+qint32 comoLong(double numero)
 {
     qint32 n = 0;
-    Passa([&] { n = base::toLong(LeNumero(rs, campo)); });
+    Passa([&] { n = base::toLong(numero); });
     return n;
 }
 
-bool LeVerdadeiro(const dao::Recordset &rs, const QString &campo)
+bool comoVerdadeiro(const std::optional<dao::Variant> &v)
 {
-    const std::optional<dao::Variant> v = valor(rs, campo);
     if (!v || v->isNull()) return false;
     if (v->kind() == dao::Variant::Kind::Boolean) return v->toBool();
     return v->isNumeric() && v->toDouble() == -1;
 }
+
+} // namespace
+
+QString LeTexto(const dao::Recordset &rs, const QString &campo) { return comoTexto(valor(rs, campo)); }
+double LeNumero(const dao::Recordset &rs, const QString &campo) { return comoNumero(valor(rs, campo)); }
+qint32 LeLong(const dao::Recordset &rs, const QString &campo) { return comoLong(LeNumero(rs, campo)); }
+bool LeVerdadeiro(const dao::Recordset &rs, const QString &campo) { return comoVerdadeiro(valor(rs, campo)); }
+
+std::optional<double> NumeroDoCampo(const dao::Recordset &rs, const QString &campo)
+{
+    const std::optional<dao::Variant> v = valor(rs, campo);
+    if (!v || v->isNull()) return std::nullopt;
+    return comoNumero(v);
+}
+
+dao::Field Campo(const dao::Recordset &rs, const QString &campo)
+{
+    std::optional<dao::Field> f;
+    PassaCampo(rs, campo, [&] { f = rs.Fields(campo); });
+    if (!f) FalhaProgramacao(QStringLiteral("A tabela do campo \"%1\" não está aberta").arg(campo));
+    return *f;
+}
+
+std::optional<dao::Variant> LeValor(const dao::Field &campo)
+{
+    std::optional<dao::Variant> v;
+    Passa([&] { v = campo.Value(); });
+    return v;
+}
+
+QString LeTexto(const dao::Field &campo) { return comoTexto(LeValor(campo)); }
+double LeNumero(const dao::Field &campo) { return comoNumero(LeValor(campo)); }
+qint32 LeLong(const dao::Field &campo) { return comoLong(LeNumero(campo)); }
+bool LeVerdadeiro(const dao::Field &campo) { return comoVerdadeiro(LeValor(campo)); }
 
 std::optional<QString> TextoDoCampo(const dao::Recordset &rs, const QString &campo)
 {
@@ -62,6 +89,13 @@ bool Copia(dao::Recordset &destino, const QString &campoDestino, const dao::Reco
 {
     const std::optional<dao::Variant> v = valor(origem, campoOrigem);
     return v && Atribui(destino, campoDestino, *v);
+}
+
+bool CopiaSeHouver(dao::Recordset &destino, const QString &campoDestino, const dao::Recordset &origem,
+                   const QString &campoOrigem)
+{
+    const std::optional<dao::Variant> v = valor(origem, campoOrigem);
+    return v && !v->isNull() && Atribui(destino, campoDestino, *v);
 }
 
 bool Achou(const dao::Recordset &rs)
@@ -110,11 +144,22 @@ QString ComSeparadorLinha(QString memo)
     return memo;
 }
 
-void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave)
+bool EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence)
 {
     for (;;) {
-        Passa([&] { rs.Seek(comparacao, chave); });
-        if (!Achou(rs) || !Exclui(rs)) return;
+        if (!Passa([&] { rs.Seek(comparacao, chave); })) return false;
+        if (!Achou(rs) || (pertence && !pertence(rs))) return true;
+        if (!Exclui(rs)) return false;
+    }
+}
+
+void ExcluiAvancando(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence)
+{
+    Passa([&] { rs.Seek(comparacao, chave); });
+    if (!Achou(rs)) return;
+    while (!Terminou(rs) && pertence(rs) && Exclui(rs) && Avanca(rs)) {
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -31,12 +32,31 @@ bool LeVerdadeiro(const dao::Recordset &rs, const QString &campo);
 // The field's text for a statement that converts it straight into a destination field: nothing
 // when the field holds no value or cannot be read, and the statement is then passed over.
 std::optional<QString> TextoDoCampo(const dao::Recordset &rs, const QString &campo);
+// The field's number for such a statement, read as LeNumero reads it (a text gives the number it
+// begins with, 0 when it begins with none): nothing when the field holds no value or cannot be
+// read.
+std::optional<double> NumeroDoCampo(const dao::Recordset &rs, const QString &campo);
+
+// A field of the table looked up once, for a walk that reads or writes it on every row; a name
+// the table does not have is a naming mistake (ErroProgramacao).
+dao::Field Campo(const dao::Recordset &rs, const QString &campo);
+// The readers above on a field looked up once.
+QString LeTexto(const dao::Field &campo);
+double LeNumero(const dao::Field &campo);
+qint32 LeLong(const dao::Field &campo);
+bool LeVerdadeiro(const dao::Field &campo);
+// The field's value as stored (no value included); nothing when it cannot be read.
+std::optional<dao::Variant> LeValor(const dao::Field &campo);
 
 // The source field's value, as stored (no value included), assigned to the destination field;
 // a missing field on either side or a value the destination refuses passes over this one
 // statement.
 bool Copia(dao::Recordset &destino, const QString &campoDestino, const dao::Recordset &origem,
            const QString &campoOrigem);
+// The same for a source field that holds a value; one that holds none leaves the destination
+// field as it was.
+bool CopiaSeHouver(dao::Recordset &destino, const QString &campoDestino, const dao::Recordset &origem,
+                   const QString &campoOrigem);
 
 // ---- Seeking and walking ----
 
@@ -69,8 +89,16 @@ void OrdenaPeriodos(QStringList &lista);
 // ---- Emptying a table ----
 
 // Seeks `comparacao` `chave` and deletes the row found, again and again, until the seek finds
-// none. A Delete that fails (logged) ends the emptying: the same row would be found for ever.
-void EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave);
+// none, or finds a row that `pertence` (when given) says is not to be deleted. A Delete that
+// fails (logged) ends the emptying: the same row would be found for ever. True when it ended
+// without a failure, so no row of the key that is to be deleted is left.
+bool EsvaziaPorBusca(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence = {});
+// Seeks `comparacao` `chave`, then deletes the current row and moves to the next while
+// `pertence` says the row is one of the rows to delete; ends at the end of the table, at the
+// first other row, or at a Delete that fails (logged).
+void ExcluiAvancando(dao::Recordset &rs, const QString &comparacao, const std::vector<dao::Variant> &chave,
+                     const std::function<bool(const dao::Recordset &)> &pertence);
 
 // ---- Memos ----
 

@@ -14,8 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QStringList>
+#include <array>
 #include <map>
+#include <optional>
 
 namespace workflow {
 
@@ -39,6 +42,12 @@ std::vector<AtribuicaoRecusada> &recusas()
     return r;
 }
 
+std::vector<Aviso> &avisos()
+{
+    static std::vector<Aviso> a;
+    return a;
+}
+
 QString &conversorAtual()
 {
     static QString nome;
@@ -52,52 +61,80 @@ std::map<Banco, dao::Database> &bloqueios()
     return b;
 }
 
-// The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
-QString chaveDaLinha(const dao::Recordset &rs)
+// The PrimaryKey fields of a table by the catalogue, found once per table name (a write that
+// fails names its row by them).
+const QStringList &camposChave(const QString &tabela)
 {
-    QString nome;
-    Passa([&] { nome = rs.Name(); });
+    static QHash<QString, QStringList> porTabela;
+    const auto it = porTabela.constFind(tabela);
+    if (it != porTabela.cend()) return *it;
+    QStringList campos;
     const catalogo::Tabela *def = nullptr;
     for (Lado lado : {Lado::Destino, Lado::Origem}) {
         for (const catalogo::Tabela &t : catalogo::tabelas())
-            if (t.lado == lado && base::sameName(t.definicao.name, nome)) {
+            if (t.lado == lado && base::sameName(t.definicao.name, tabela)) {
                 def = &t;
                 break;
             }
         if (def) break;
     }
-    if (!def) return QString();
-    const dao::IndexDef *pk = def->definicao.index(QStringLiteral("PrimaryKey"));
-    if (!pk) return QString();
-    QStringList partes;
-    for (int pos : pk->fields) {
-        const QString campo = def->definicao.fields[size_t(pos)].name;
-        QString valor;
-        Passa([&] {
-            const dao::Variant v = rs.Value(campo);
-            valor = v.isNull() ? QStringLiteral("Null") : v.toString();
-        });
-        partes << campo + QLatin1Char('=') + valor;
-    }
-    return partes.join(QStringLiteral("; "));
+    if (const dao::IndexDef *pk = def ? def->definicao.index(QStringLiteral("PrimaryKey")) : nullptr)
+        for (int pos : pk->fields) campos << def->definicao.fields[size_t(pos)].name;
+    return *porTabela.insert(tabela, campos);
 }
 
-template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op)
+// The key values of the row in hand (the pending row while one is), read before a write that
+// may use the pending row up, and made into text only when the write failed.
+class ChaveDaLinha {
+public:
+    explicit ChaveDaLinha(const dao::Recordset &rs)
+    {
+        Passa([&] { campos_ = &camposChave(rs.Name()); });
+        if (!campos_) return;
+        for (qsizetype i = 0; i < campos_->size() && i < qsizetype(valores_.size()); ++i)
+            Passa([&] { valores_[size_t(i)] = rs.Value(campos_->at(i)); });
+    }
+    QString texto() const
+    {
+        if (!campos_ || campos_->isEmpty()) return QString();
+        QStringList partes;
+        for (qsizetype i = 0; i < campos_->size() && i < qsizetype(valores_.size()); ++i) {
+            const dao::Variant &v = valores_[size_t(i)];
+            partes << campos_->at(i) + QLatin1Char('=') + (v.isNull() ? QStringLiteral("Null") : v.toString());
+        }
+        return partes.join(QStringLiteral("; "));
+    }
+
+private:
+    const QStringList *campos_ = nullptr;
+    std::array<dao::Variant, 8> valores_;
+};
+
+// The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
+QString chaveDaLinha(const dao::Recordset &rs) { return ChaveDaLinha(rs).texto(); }
+
+// A write statement, logged when it fails. Update uses up the pending row and Delete the current
+// one, so their key values are read before they run (the text is made only for a failure); a
+// failed AddNew changes neither, and before it there is often no row to read (reading one would
+// raise at every new row), so its key is read only when it fails.
+template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op, bool chaveAntes = true)
 {
-    const QString chave = chaveDaLinha(rs);
+    std::optional<ChaveDaLinha> antes;
+    if (chaveAntes) antes.emplace(rs);
+    auto falha = [&](int numero, const QString &descricao, int codigoSqlite) {
+        const QString chave = antes ? antes->texto() : chaveDaLinha(rs);
+        QString tabela;
+        Passa([&] { tabela = rs.Name(); });
+        falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), numero, descricao, codigoSqlite});
+    };
     try {
         op();
         return true;
     } catch (const dao::Error &e) {
-        QString tabela;
-        Passa([&] { tabela = rs.Name(); });
-        falhas().push_back(
-            {conversorAtual(), tabela, chave, QString::fromLatin1(operacao), e.Number(), e.Description(), e.SqliteCode()});
+        falha(e.Number(), e.Description(), e.SqliteCode());
         return false;
     } catch (const std::exception &e) {
-        QString tabela;
-        Passa([&] { tabela = rs.Name(); });
-        falhas().push_back({conversorAtual(), tabela, chave, QString::fromLatin1(operacao), 0, QString::fromUtf8(e.what())});
+        falha(0, QString::fromUtf8(e.what()), 0);
         return false;
     }
 }
@@ -178,12 +215,12 @@ bool colocaDestino()
     return true;
 }
 
-// The list of rows that could not be written and of values the tables refused; an earlier list
-// goes when this run had neither.
+// The list of rows that could not be written, of values the tables refused and of what the
+// converters left undone; an earlier list goes when this run had none of them.
 void escreveFalhas()
 {
     const QString arquivo = ArquivoFalhas();
-    if (falhas().empty() && recusas().empty()) {
+    if (falhas().empty() && recusas().empty() && avisos().empty()) {
         Passa([&] {
             if (base::fileExists(arquivo)) base::deleteFile(arquivo);
         });
@@ -203,11 +240,12 @@ void escreveFalhas()
             grupo = f.conversor;
             primeiro = false;
         }
-        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6\n")
+        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6%7\n")
                      .arg(f.tabela, f.chave.isEmpty() ? QStringLiteral("-") : f.chave, f.operacao)
                      .arg(f.numero)
                      .arg(f.descricao,
-                          f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString());
+                          f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString(),
+                          f.detalhe.isEmpty() ? QString() : QStringLiteral("; ") + f.detalhe);
     }
     if (!recusas().empty()) {
         texto += QStringLiteral("\nValores recusados (o campo ficou como estava): %1\n").arg(recusas().size());
@@ -221,6 +259,19 @@ void escreveFalhas()
             texto += QStringLiteral("  Tabela %1; chave %2; campo %3; valor \"%4\": %5\n")
                          .arg(r.tabela, r.chave.isEmpty() ? QStringLiteral("-") : r.chave, r.campo, r.valor,
                               r.numero ? QStringLiteral("erro %1 - %2").arg(r.numero).arg(r.descricao) : r.descricao);
+        }
+    }
+    if (!avisos().empty()) {
+        texto += QStringLiteral("\nDeixado de fora pelos conversores: %1 aviso(s)\n").arg(avisos().size());
+        primeiro = true;
+        for (const Aviso &a : avisos()) {
+            if (primeiro || a.conversor != grupo) {
+                texto += QLatin1Char('\n') + nomeConversor(a.conversor) + QLatin1Char('\n');
+                grupo = a.conversor;
+                primeiro = false;
+            }
+            texto += QStringLiteral("  Tabela %1; chave %2: %3\n")
+                         .arg(a.tabela, a.chave.isEmpty() ? QStringLiteral("-") : a.chave, a.texto);
         }
     }
     Passa([&] { base::writeFile(arquivo, texto.toUtf8()); });
@@ -274,12 +325,17 @@ void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QStrin
     recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo, valor, 0, motivo});
 }
 
-bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor)
+namespace {
+
+// The assignment op of the field named by nome(), which is asked only when op fails.
+template <class Nome, class Op> bool atribui(dao::Recordset &rs, Nome nome, const dao::Variant &valor, Op op)
 {
     try {
-        rs.SetValue(campo, valor);
+        op();
         return true;
     } catch (const dao::Error &e) {
+        QString campo;
+        Passa([&] { campo = nome(); });
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         if (e.Number() == dao::ErrItemNotFound)
@@ -293,6 +349,8 @@ bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor
                              valor.isNull() ? QStringLiteral("Null") : valor.toString(), e.Number(), e.Description()});
         return false;
     } catch (const std::exception &e) {
+        QString campo;
+        Passa([&] { campo = nome(); });
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo,
@@ -301,17 +359,59 @@ bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor
     }
 }
 
-bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }); }
+} // namespace
+
+bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor)
+{
+    return atribui(rs, [&] { return campo; }, valor, [&] { rs.SetValue(campo, valor); });
+}
+
+bool Atribui(dao::Recordset &rs, dao::Field &campo, const dao::Variant &valor)
+{
+    return atribui(rs, [&] { return campo.Name(); }, valor, [&] { campo.SetValue(valor); });
+}
+
+bool NovoRegistro(dao::Recordset &rs) { return grava(rs, "AddNew", [&] { rs.AddNew(); }, false); }
 bool Atualiza(dao::Recordset &rs) { return grava(rs, "Update", [&] { rs.Update(); }); }
 bool Exclui(dao::Recordset &rs) { return grava(rs, "Delete", [&] { rs.Delete(); }); }
 
 const std::vector<FalhaGravacao> &FalhasGravacao() { return falhas(); }
 const std::vector<AtribuicaoRecusada> &AtribuicoesRecusadas() { return recusas(); }
 
+void DetalhaUltimaFalha(const QString &detalhe)
+{
+    if (falhas().empty()) return;
+    QString &d = falhas().back().detalhe;
+    d = d.isEmpty() ? detalhe : d + QStringLiteral("; ") + detalhe;
+}
+
+void RegistraAviso(Aviso aviso)
+{
+    aviso.conversor = conversorAtual();
+    avisos().push_back(std::move(aviso));
+}
+
+const std::vector<Aviso> &Avisos() { return avisos(); }
+
+QStringList ResumoAvisos()
+{
+    std::vector<std::pair<QString, qint64>> tipos;
+    for (const Aviso &a : avisos()) {
+        auto it = std::find_if(tipos.begin(), tipos.end(), [&](const auto &t) { return t.first == a.resumo; });
+        if (it == tipos.end()) tipos.emplace_back(a.resumo, a.quantidade);
+        else it->second += a.quantidade;
+    }
+    QStringList out;
+    for (const auto &[resumo, quantidade] : tipos)
+        out << (quantidade > 0 ? QStringLiteral("%1 %2").arg(quantidade).arg(resumo) : resumo);
+    return out;
+}
+
 void LimpaFalhas()
 {
     falhas().clear();
     recusas().clear();
+    avisos().clear();
 }
 
 void RegistraFalha(const QString &tabela, const QString &chave, const QString &operacao, int numero,
@@ -557,10 +657,11 @@ void Processa(Etapas &EtapaFeita)
     DoEvents();
     mostraPainel(FasePainel::Concluido);
     QString extra;
-    if (!falhas().empty() || !recusas().empty()) {
+    if (!falhas().empty() || !recusas().empty() || !avisos().empty()) {
         QStringList partes;
         if (!falhas().empty()) partes << QStringLiteral("%1 linha(s) não gravada(s)").arg(falhas().size());
         if (!recusas().empty()) partes << QStringLiteral("%1 valor(es) recusado(s)").arg(recusas().size());
+        partes << ResumoAvisos();
         extra = partes.join(QStringLiteral(", ")) +
                 QStringLiteral(": veja %1 na pasta Qo-RH/%2").arg(base::fileName(ArquivoFalhas()), PastaFonte());
     }

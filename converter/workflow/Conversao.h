@@ -10,6 +10,7 @@
 #include "db/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <exception>
 #include <functional>
@@ -83,6 +84,8 @@ template <class F> bool PassaCampo(const dao::Recordset &rs, const QString &camp
 // passed over, listed among the refused values of the run and counted apart; a field the table
 // does not have is a naming mistake.
 bool Atribui(dao::Recordset &rs, const QString &campo, const dao::Variant &valor);
+// The same on a field looked up once (Comum.h's Campo), for walks that write it on every row.
+bool Atribui(dao::Recordset &rs, dao::Field &campo, const dao::Variant &valor);
 
 struct AtribuicaoRecusada {
     QString conversor;
@@ -111,10 +114,31 @@ struct FalhaGravacao {
     int numero = 0;
     QString descricao;
     int codigoSqlite = 0; // SQLite's extended result code behind the error, 0 when none
+    QString detalhe;      // what the converter adds about the row (the source row it came from)
 };
 // The write failures of the current run (cleared when a run starts converting).
 const std::vector<FalhaGravacao> &FalhasGravacao();
-// Clears the write failures and refused values, as a run does when it starts converting.
+// Adds to the last write failure what the converter knows of the row beyond its key; called
+// right after the write statement that failed, so the text is made only for a failure.
+void DetalhaUltimaFalha(const QString &detalhe);
+
+// What a converter leaves undone by its own rules or by the user's answer, which is no failed
+// write: listed in the run's log and named in the end report, where the avisos of one kind (one
+// resumo) are added up.
+struct Aviso {
+    QString conversor;  // filled in by RegistraAviso
+    QString tabela;
+    QString chave;      // as in FalhaGravacao; "" when the aviso is about the whole table
+    QString texto;      // the log line
+    QString resumo;     // the end report's words for the kind, after the count
+    int quantidade = 0; // the rows the aviso stands for; 0 names the kind without a count
+};
+void RegistraAviso(Aviso aviso);
+const std::vector<Aviso> &Avisos();
+// The end report's words for the avisos: each kind once, in the order first met, with its count.
+QStringList ResumoAvisos();
+
+// Clears the write failures, refused values and avisos, as a run does when it starts converting.
 void LimpaFalhas();
 // Adds a failure that is no row write (a side file's cell or item passed over, a side file not
 // read or not rewritten) to the run's list, under the converter running now.

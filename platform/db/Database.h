@@ -76,6 +76,7 @@ void CompactDatabase(const QString &source, const QString &destination);
 
 class Field {
 public:
+    Field() = default;              // Nothing: every use raises 91
     QString Name() const;
     DataType Type() const;
     int Size() const;
@@ -99,7 +100,7 @@ private:
     friend class Recordset;
     Field(std::shared_ptr<RecordsetImpl> rs, int index) : rs_(std::move(rs)), index_(index) {}
     std::shared_ptr<RecordsetImpl> rs_;
-    int index_;
+    int index_ = -1;
 };
 
 class Recordset {

@@ -48,6 +48,8 @@ QString standardDescription(int number)
     case ErrRequiredField:
         return QStringLiteral("O campo '%1' não pode conter um valor Null porque a propriedade Required "
                               "deste campo está definida como True. Insira um valor neste campo.");
+    case ErrValidationRule:
+        return QStringLiteral("Um ou mais valores são proibidos pela regra de validação definida para a tabela.");
     case ErrUnrecognizedFormat: return QStringLiteral("Formato de banco de dados não reconhecido '%1'.");
     case ErrNumericOverflow: return QStringLiteral("Estouro de campo numérico.");
     case ErrObjectInvalid: return QStringLiteral("Objeto inválido ou não mais definido.");

@@ -33,6 +33,7 @@ enum ErrorNumber : int {
     ErrNotSupported = 3251,
     ErrItemNotFound = 3265,
     ErrRequiredField = 3314,
+    ErrValidationRule = 3317,      // a rule of the file (a trigger, a reference) refused the row
     ErrUnrecognizedFormat = 3343,
     ErrNumericOverflow = 3349,
     ErrObjectInvalid = 3420,       // a closed recordset or database

@@ -68,6 +68,8 @@ Error daoError(const sqlite::Error &e, const QString &path, When when = When::Wo
     case SQLITE_READONLY: return Error::make(ErrReadOnly, path, code);
     case SQLITE_NOTADB: return Error::make(ErrUnrecognizedFormat, path, code);
     case SQLITE_IOERR: return Error::make(ErrDiskIO, path, code);
+    // Any other refused row is the row's fault, not the file's.
+    case SQLITE_CONSTRAINT: return Error::make(ErrValidationRule, QString(), code);
     default: return Error::make(ErrDatabaseDamaged, path, code);
     }
 }

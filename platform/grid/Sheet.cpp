@@ -195,6 +195,12 @@ Sheet::Entry &Sheet::ensure(int col, int row, styles::Id style) {
     return *c.insert(it, std::move(e));
 }
 
+void Sheet::reserveCells(int cols, int rows) {
+    if (cols < 1 || rows < 1) return;
+    if (int(cols_.size()) < cols + 1) cols_.resize(std::size_t(cols) + 1);
+    for (int c = 1; c <= cols; ++c) cols_[std::size_t(c)].reserve(std::size_t(rows));
+}
+
 void Sheet::loadCell(int col, int row, styles::Id style, ContentKind kind, double number, const char *utf8, int len) {
     Entry &e = ensure(col, row, style);
     e.setStyle(style);

@@ -225,6 +225,9 @@ public:
     void setSizes(double defCol, double defRow, std::map<int, double> cols, std::map<int, double> rows);
     // For file readers: one cell with its style and content (UTF-8 text), fastest in column order.
     void loadCell(int col, int row, styles::Id style, ContentKind kind, double number, const char *utf8, int len);
+    // For file readers that know the extent beforehand: room for rows cells in each of the
+    // columns 1..cols, so filling them does not grow the columns step by step.
+    void reserveCells(int cols, int rows);
 
     bool operator==(const Sheet &other) const;
 

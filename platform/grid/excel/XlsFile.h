@@ -30,8 +30,8 @@ bool xlsNeedsPassword(const QString &path);
 int xlsSheetList(const QString &path, QStringList *names = nullptr);
 
 // Writes every sheet with its contents (numbers, texts, formulas with their last values),
-// formats, spans, widths, heights and frozen panes. Texts longer than Excel's cell limit and
-// formulas Excel cannot hold are kept as far as the format allows; notes are not written.
+// formats, spans, widths, heights, frozen panes and notes (as Excel's comments). Texts longer
+// than Excel's cell limit and formulas Excel cannot hold are kept as far as the format allows.
 ExcelResult writeXls(const Workbook &book, const QString &path);
 
 } // namespace grid::excel

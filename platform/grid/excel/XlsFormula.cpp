@@ -1,5 +1,6 @@
-// The function table carries Excel's built-in function numbers for the catalogue's functions;
-// a fixed argument count means Excel stores the call as ptgFunc, otherwise as ptgFuncVar.
+// The function table carries Excel's built-in function numbers for the catalogue's functions and
+// for Excel's other common ones; a fixed argument count means Excel stores the call as ptgFunc,
+// otherwise as ptgFuncVar.
 #include "grid/excel/XlsFormula.h"
 #include "grid/excel/ByteReader.h"
 
@@ -45,6 +46,28 @@ const Function kFunctions[] = {
     {323, "SKEW", -1}, {330, "MODE", -1}, {332, "TINV", 2}, {336, "CONCATENATE", -1}, {337, "POWER", 2},
     {342, "RADIANS", 1}, {343, "DEGREES", 1}, {344, "SUBTOTAL", -1}, {345, "SUMIF", -1}, {346, "COUNTIF", 2},
     {350, "ISPMT", 4},
+    // Excel's own functions outside the catalogue: named, so a formula calling them keeps its
+    // text while the cell keeps the result the file stored.
+    {2, "ISNA", 1}, {3, "ISERROR", 1}, {8, "ROW", -1}, {9, "COLUMN", -1}, {10, "NA", 0}, {13, "DOLLAR", -1},
+    {14, "FIXED", -1}, {28, "LOOKUP", -1}, {29, "INDEX", -1}, {33, "VALUE", 1}, {40, "DCOUNT", 3}, {41, "DSUM", 3},
+    {42, "DAVERAGE", 3}, {43, "DMIN", 3}, {44, "DMAX", 3}, {45, "DSTDEV", 3}, {47, "DVAR", 3}, {48, "TEXT", 2},
+    {49, "LINEST", -1}, {50, "TREND", -1}, {51, "LOGEST", -1}, {52, "GROWTH", -1}, {60, "RATE", -1},
+    {64, "MATCH", -1}, {75, "AREAS", 1}, {76, "ROWS", 1}, {77, "COLUMNS", 1}, {78, "OFFSET", -1},
+    {82, "SEARCH", -1}, {83, "TRANSPOSE", 1}, {86, "TYPE", 1}, {92, "SERIESSUM", 4}, {100, "CHOOSE", -1},
+    {101, "HLOOKUP", -1}, {102, "VLOOKUP", -1}, {125, "CELL", -1}, {126, "ISERR", 1}, {130, "T", 1}, {131, "N", 1},
+    {140, "DATEVALUE", 1}, {141, "TIMEVALUE", 1}, {148, "INDIRECT", -1}, {163, "MDETERM", 1}, {164, "MINVERSE", 1},
+    {165, "MMULT", 2}, {189, "DPRODUCT", 3}, {195, "DSTDEVP", 3}, {196, "DVARP", 3}, {198, "ISLOGICAL", 1},
+    {199, "DCOUNTA", 3}, {204, "USDOLLAR", -1}, {205, "FINDB", -1}, {206, "SEARCHB", -1}, {207, "REPLACEB", 4},
+    {208, "LEFTB", -1}, {209, "RIGHTB", -1}, {210, "MIDB", 3}, {211, "LENB", 1}, {214, "ASC", 1}, {215, "DBCS", 1},
+    {219, "ADDRESS", -1}, {235, "DGET", 3}, {244, "INFO", 1}, {252, "FREQUENCY", 2}, {261, "ERROR.TYPE", 1},
+    {303, "SUMXMY2", 2}, {304, "SUMX2MY2", 2}, {305, "SUMX2PY2", 2}, {306, "CHITEST", 2}, {307, "CORREL", 2},
+    {308, "COVAR", 2}, {309, "FORECAST", 3}, {310, "FTEST", 2}, {311, "INTERCEPT", 2}, {312, "PEARSON", 2},
+    {313, "RSQ", 2}, {314, "STEYX", 2}, {315, "SLOPE", 2}, {316, "TTEST", 4}, {317, "PROB", -1},
+    {319, "GEOMEAN", -1}, {320, "HARMEAN", -1}, {322, "KURT", -1}, {324, "ZTEST", -1}, {325, "LARGE", 2},
+    {326, "SMALL", 2}, {327, "QUARTILE", 2}, {328, "PERCENTILE", 2}, {329, "PERCENTRANK", -1},
+    {331, "TRIMMEAN", 2}, {347, "COUNTBLANK", 1}, {351, "DATEDIF", 3}, {354, "ROMAN", -1}, {359, "HYPERLINK", -1},
+    {361, "AVERAGEA", -1}, {362, "MAXA", -1}, {363, "MINA", -1}, {364, "STDEVPA", -1}, {365, "VARPA", -1},
+    {366, "STDEVA", -1}, {367, "VARA", -1},
 };
 
 const Function *byIndex(int index) {

@@ -1,8 +1,9 @@
 // BIFF8 formulas: the parsed-expression tokens (RPN) a FORMULA record stores, to and from
 // Excel's formula text. Only what the grid's formulas can be is handled: cell references and
-// ranges of the same sheet, numbers, texts, booleans, errors, the operators and the functions
-// of the grid's catalogue that Excel also has. Anything else is refused, and the caller keeps
-// the cell's value without its formula.
+// ranges of the same sheet, numbers, texts, booleans, errors, the operators, the functions of
+// the grid's catalogue that Excel also has and Excel's other common built-in ones (whose cells
+// keep their stored result in the grid). Anything else is refused, and the caller keeps the
+// cell's value without its formula.
 #pragma once
 
 #include <QByteArray>

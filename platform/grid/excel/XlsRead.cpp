@@ -636,7 +636,11 @@ private:
                     cch -= n;
                     if (n == 0) break;
                 }
-                if (noteObject >= 0) noteTexts[noteObject] = t;
+                if (noteObject >= 0) { // Excel ends a note's lines with LF, the grid with CR LF
+                    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                    noteTexts[noteObject] = t;
+                }
                 noteObject = -1;
                 break;
             }

@@ -2,7 +2,10 @@
 // strings) and one substream per sheet, in one memory buffer; the OLE2 container then goes to a
 // temporary file renamed into place. What BIFF8 cannot hold (cells past column IV or row 65536,
 // texts past 32767 characters, formulas it has no tokens for) is left out or kept as the value,
-// and said in the result's notes.
+// and said in the result's notes. Cell notes are Excel's comments: a drawing of one text-box
+// shape per note (the OfficeArt records of MSODRAWING, with the workbook's drawing group in the
+// globals), each shape's OBJ and TXO records with the text, and the NOTE records tying a cell to
+// its object.
 #include "grid/excel/ByteReader.h"
 #include "grid/excel/ExcelLook.h"
 #include "grid/excel/ExcelStyles.h"
@@ -28,6 +31,8 @@ constexpr int kMaxCellText = 32767;
 constexpr int kFirstCellXf = 16;   // 0..14 style formats, 15 the default cell format
 constexpr int kFirstCustomFormat = 164;
 constexpr int kAutoColor = 0x7FFF;
+constexpr int kMaxNotesPerSheet = 65534; // object ids are 16-bit, 0 and 0xFFFF unused
+constexpr int kShapesPerCluster = 1024;  // OfficeArt shape ids come in clusters of this many
 
 class Records {
 public:
@@ -37,8 +42,24 @@ public:
         out.u16(unsigned(data.size()));
         out.raw(data);
     }
+    // A record whose data may pass the record size: the rest follows in CONTINUE records.
+    void addLong(quint16 type, const QByteArray &data) {
+        qsizetype at = 0;
+        do {
+            const qsizetype n = std::min<qsizetype>(kMaxRecord, data.size() - at);
+            add(at == 0 ? type : quint16(0x003C), data.mid(at, n));
+            at += n;
+        } while (at < data.size());
+    }
     qsizetype size() const { return out.data.size(); }
 };
+
+// An OfficeArt record header: version and instance, type, length of what follows.
+void artHeader(ByteWriter &w, unsigned version, unsigned instance, unsigned type, std::uint32_t length) {
+    w.u16((version & 0xF) | (instance << 4));
+    w.u16(type);
+    w.u32(length);
+}
 
 void unicodeString(ByteWriter &w, const QString &s, bool longCount) {
     bool wide = false;
@@ -109,6 +130,7 @@ public:
         // The sheets' records first: their texts fill the shared-string table.
         std::vector<QByteArray> sheets;
         for (std::size_t i = 0; i < book.sheets.size(); ++i) sheets.push_back(sheetStream(book.sheets[i], names_[qsizetype(i)]));
+        writeDrawingGroup(g);
         writeSst(g);
         g.add(0x000A, {});
 
@@ -321,9 +343,13 @@ private:
             anyLocked = anyLocked || styles::get(s.styleId(col, row)).lock;
         });
         std::sort(cells.begin(), cells.end());
+        std::vector<std::tuple<int, int, QString>> notes; // (row, col, text), in cell order
         s.forEachExtra([&](int col, int row, const CellExtra &x) {
-            if (!x.note.isEmpty() && col >= 1 && row >= 1) notesDropped_ = true;
+            if (x.note.isEmpty() || col < 1 || row < 1) return;
+            if (col > kXlsCols || row > kXlsRows) dropped = true;
+            else notes.emplace_back(row, col, x.note);
         });
+        std::sort(notes.begin(), notes.end());
         if (dropped) notes_ << QStringLiteral("Planilha \"%1\": células além da coluna IV ou da linha 65536 não foram gravadas").arg(name);
         writePageSetup(r, s.print);
         if (anyLocked) { ByteWriter w; w.u16(1); r.add(0x0012, w.data); } // PROTECT: the grid's locks hold
@@ -383,6 +409,7 @@ private:
             r.add(0x0208, w.data);
         }
         for (const auto &[row, col] : cells) r.out.raw(cellRecord(s, col, row, name));
+        writeNotes(r, notes, name);
 
         std::vector<Span> spans;
         for (const Span &sp : s.spans())
@@ -523,6 +550,171 @@ private:
         return r.out.data;
     }
 
+    // The sheet's notes: its drawing (a patriarch group shape and one text box per note, hidden
+    // until the cell is pointed at, as Excel shows comments), each box's OBJ and TXO with the
+    // text, then the NOTE records.
+    void writeNotes(Records &r, std::vector<std::tuple<int, int, QString>> &notes, const QString &sheetName) {
+        if (notes.empty()) return;
+        if (int(notes.size()) > kMaxNotesPerSheet) {
+            notes.resize(kMaxNotesPerSheet);
+            notes_ << QStringLiteral("Planilha \"%1\": só as primeiras %2 notas foram gravadas").arg(sheetName).arg(kMaxNotesPerSheet);
+        }
+        const std::uint32_t n = std::uint32_t(notes.size());
+        const int dgid = int(drawings_.size()) + 1;
+        const std::uint32_t base = nextSpid_;
+        const std::uint32_t clusters = (n + 1 + kShapesPerCluster - 1) / kShapesPerCluster;
+        nextSpid_ = base + clusters * kShapesPerCluster;
+        drawings_.push_back({dgid, base, n + 1, clusters});
+
+        constexpr std::uint32_t kNoteShape = 16 + 62 + 26 + 8 + 8; // FSP, FOPT, anchor, client data, text box
+        constexpr std::uint32_t kGroupShape = 8 + 24 + 16;
+        const std::uint32_t groupLength = kGroupShape + (8 + kNoteShape) * n;
+        ByteWriter head;
+        artHeader(head, 0xF, 0, 0xF002, 16 + 8 + groupLength); // the drawing
+        artHeader(head, 0, unsigned(dgid), 0xF008, 8);
+        head.u32(n + 1);      // shapes, the group's among them
+        head.u32(base + n);   // the last shape id
+        artHeader(head, 0xF, 0, 0xF003, groupLength);
+        artHeader(head, 0xF, 0, 0xF004, kGroupShape - 8);
+        artHeader(head, 1, 0, 0xF009, 16);
+        head.zeros(16);
+        artHeader(head, 2, 0, 0xF00A, 8);
+        head.u32(base);
+        head.u32(0x0005); // the group that is the patriarch of the drawing
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const auto &[row, col, note] = notes[i];
+            ByteWriter art = i == 0 ? head : ByteWriter{};
+            artHeader(art, 0xF, 0, 0xF004, kNoteShape);
+            artHeader(art, 2, 202, 0xF00A, 8); // a text box
+            art.u32(base + 1 + i);
+            art.u32(0x0A00); // it has an anchor and a shape type
+            artHeader(art, 3, 9, 0xF00B, 54);
+            const std::pair<unsigned, std::uint32_t> props[] = {
+                {0x0080, 0},          // the text id: the text comes in the TXO record
+                {0x00BF, 0x00080008}, // the box fits its text
+                {0x0158, 0},
+                {0x0181, 0x08000050}, // filled with the tooltip colour of the palette
+                {0x0183, 0x08000050},
+                {0x01BF, 0x00110010},
+                {0x0201, 0},          // a black shadow
+                {0x023F, 0x00030003},
+                {0x03BF, 0x000A0002}, // hidden until the cell is pointed at
+            };
+            for (const auto &[id, value] : props) {
+                art.u16(id);
+                art.u32(value);
+            }
+            // to the right of the cell, two columns wide and four rows tall
+            const unsigned c1 = unsigned(std::min(col, kXlsCols - 3)), r1 = unsigned(std::clamp(row - 2, 0, kXlsRows - 5));
+            artHeader(art, 0, 0, 0xF010, 18);
+            art.u16(0x0003);
+            for (unsigned v : {c1, 192u, r1, 30u, c1 + 2, 544u, r1 + 4, 54u}) art.u16(v);
+            artHeader(art, 0, 0, 0xF011, 0);
+            r.add(0x00EC, art.data);
+
+            ByteWriter obj;
+            obj.u16(0x0015); // common object data: a note, its id, locked and printed
+            obj.u16(18);
+            obj.u16(0x0019);
+            obj.u16(i + 1);
+            obj.u16(0x4011);
+            obj.zeros(12);
+            obj.u16(0x000D); // the note's own part
+            obj.u16(22);
+            obj.zeros(22);
+            obj.u32(0); // end
+            r.add(0x005D, obj.data);
+
+            ByteWriter box;
+            artHeader(box, 0, 0, 0xF00D, 0);
+            r.add(0x00EC, box.data);
+
+            QString text = note;
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            if (text.size() > kMaxCellText) {
+                text.truncate(kMaxCellText);
+                notes_ << QStringLiteral("Planilha \"%1\", %2%3: nota cortada em 32767 caracteres")
+                              .arg(sheetName, columnName(col)).arg(row);
+            }
+            bool wide = false;
+            for (QChar ch : text) wide = wide || ch.unicode() > 0xFF;
+            ByteWriter txo;
+            txo.u16(0x0212); // left, top, text locked
+            txo.u16(0);
+            txo.zeros(6);
+            txo.u16(unsigned(text.size()));
+            txo.u16(16); // two formatting runs
+            txo.u16(0);
+            txo.u16(0);
+            r.add(0x01B6, txo.data);
+            // the characters, each CONTINUE starting with its own option byte
+            const qsizetype perRecord = wide ? (kMaxRecord - 1) / 2 : kMaxRecord - 1;
+            for (qsizetype at = 0; at < text.size(); at += perRecord) {
+                ByteWriter c;
+                c.u8(wide ? 1 : 0);
+                for (QChar ch : QStringView(text).mid(at, perRecord)) {
+                    if (wide) c.u16(ch.unicode());
+                    else c.u8(ch.unicode());
+                }
+                r.add(0x003C, c.data);
+            }
+            ByteWriter runs; // the whole text in the first font, the second run closing it
+            runs.u16(0);
+            runs.u16(0);
+            runs.u32(0);
+            runs.u16(unsigned(text.size()));
+            runs.u16(0);
+            runs.u32(0);
+            r.add(0x003C, runs.data);
+        }
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const auto &[row, col, note] = notes[i];
+            ByteWriter w;
+            w.u16(unsigned(row - 1));
+            w.u16(unsigned(col - 1));
+            w.u16(0); // hidden until pointed at
+            w.u16(i + 1);
+            w.u16(0); // no author: the grid keeps none
+            w.u8(0);
+            w.u8(0);
+            r.add(0x001C, w.data);
+        }
+    }
+
+    // The workbook's drawing group: the shape-id clusters of every sheet's drawing, with the
+    // default look of shapes Excel writes.
+    void writeDrawingGroup(Records &g) const {
+        if (drawings_.empty()) return;
+        std::uint32_t clusters = 0, shapes = 0;
+        for (const Drawing &d : drawings_) {
+            clusters += d.clusters;
+            shapes += d.shapes;
+        }
+        const std::uint32_t dggLength = 16 + 8 * clusters;
+        ByteWriter w;
+        artHeader(w, 0xF, 0, 0xF000, 8 + dggLength + 8 + 18 + 8 + 16);
+        artHeader(w, 0, 0, 0xF006, dggLength);
+        const Drawing &last = drawings_.back();
+        w.u32(last.firstSpid + last.shapes); // one past the largest shape id in use
+        w.u32(clusters + 1);
+        w.u32(shapes);
+        w.u32(std::uint32_t(drawings_.size()));
+        for (const Drawing &d : drawings_)
+            for (std::uint32_t c = 0; c < d.clusters; ++c) {
+                w.u32(std::uint32_t(d.id));
+                w.u32(std::min<std::uint32_t>(kShapesPerCluster, d.shapes - c * kShapesPerCluster));
+            }
+        artHeader(w, 3, 3, 0xF00B, 18);
+        for (const auto &[id, value] : {std::pair{0x00BFu, 0x00080008u}, {0x0181u, 0x08000041u}, {0x01C0u, 0x08000040u}}) {
+            w.u16(id);
+            w.u32(value);
+        }
+        artHeader(w, 0, 4, 0xF11E, 16);
+        for (std::uint32_t c : {0x0800000Du, 0x0800000Cu, 0x08000017u, 0x100000F7u}) w.u32(c);
+        g.addLong(0x00EB, w.data);
+    }
+
     static QString columnName(int col) {
         QString n;
         for (int c = col; c > 0; c = (c - 1) / 26) n.prepend(QChar(u'A' + (c - 1) % 26));
@@ -531,9 +723,14 @@ private:
 
 public:
     const Sheet *activeSheet_ = nullptr;
-    bool notesDropped_ = false;
 
 private:
+    struct Drawing {
+        int id;
+        std::uint32_t firstSpid, shapes, clusters;
+    };
+    std::vector<Drawing> drawings_;
+    std::uint32_t nextSpid_ = kShapesPerCluster;
     QStringList names_, notes_;
     std::array<Color, 56> palette_ = defaultPalette();
     int nextFree_ = 55;
@@ -554,7 +751,6 @@ ExcelResult writeXls(const Workbook &book, const QString &path) {
     w.activeSheet_ = &book.sheets[std::size_t(std::clamp(book.activeSheet, 1, int(book.sheets.size())) - 1)];
     QByteArray stream;
     ExcelResult r = w.write(book, stream);
-    if (w.notesDropped_) r.notes << QStringLiteral("As notas das células não foram gravadas (o formato XLS não as leva aqui)");
     QString reason;
     if (!writeOle2(path, {{QStringLiteral("Workbook"), stream}}, reason)) return ExcelResult::failure(reason);
     return r;

@@ -1,6 +1,7 @@
 // XLSX workbooks in and out of the grid's model. Reading goes through liborcus into an import
-// factory of ours, with the parts orcus leaves out (notes, page setup, wrap and turned texts)
-// read from the package directly; writing goes through libxlsxwriter. Reads are all-or-nothing
+// factory of ours for the workbook, its strings and styles, while the worksheets (their cells,
+// sizes, panes and page setup), notes, wrap and turned texts are read from the package directly,
+// a sheet's cells as its part inflates; writing goes through libxlsxwriter. Reads are all-or-nothing
 // (the workbook is filled only when the whole file was read), writes go to a temporary file in
 // the target's folder that is renamed into place.
 #pragma once

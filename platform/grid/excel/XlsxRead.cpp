@@ -1,9 +1,9 @@
-// XLSX reading. orcus parses the package and calls our factory, which only collects: cells as
-// compact records, shared strings, styles, sizes, merges and panes. The grid's sheets are built
-// at the end, cells in column order (the order the sheet stores them), each distinct style
-// interned once. Notes, page setup, wrap and text orientation come from the package's parts
-// that orcus does not hand on, read with QXmlStreamReader; a part with a DTD is refused, as no
-// OOXML part has one and it is how entity bombs arrive.
+// XLSX reading. orcus parses the workbook, its shared strings and styles into our factory; the
+// worksheets' cells are read here as their parts inflate, piece by piece, straight into the
+// grid's sheets (each distinct style interned once), so neither a sheet's whole XML nor a copy
+// of its cells is ever held beside the grid's own. Sizes, panes, merges, notes, page setup,
+// wrap and text orientation come from the parts around the cells, read with QXmlStreamReader;
+// a part with a DTD is refused, as no OOXML part has one and it is how entity bombs arrive.
 #include "grid/excel/Xlsx.h"
 
 #include "grid/Units.h"
@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -270,82 +272,9 @@ private:
 
 // ---------------------------------------------------------------- sheets
 
-enum class Kind : std::uint8_t { FormatOnly, Number, Shared, Local, Bool };
-
-struct CellRec {
-    std::int32_t col, row; // 0-based, as orcus gives them
-    std::uint32_t xf;
-    Kind kind;
-    union {
-        std::uint32_t str; // string index (shared or sheet-local)
-        double num;
-    };
-    CellRec(std::int32_t c, std::int32_t r, std::uint32_t x, Kind k, std::uint32_t s, double n)
-        : col(c), row(r), xf(x), kind(k), num(n) {
-        if (k != Kind::Number) str = s;
-    }
-};
-static_assert(sizeof(CellRec) == 24);
-
-struct FormulaRec {
-    std::int32_t col, row;
-    std::string text;
-    long sharedIndex = -1;
-    Kind kind = Kind::FormatOnly;
-    double num = 0;
-    std::string str;
-};
-
-class SheetImport;
-
-class Formula : public iface::import_formula {
-public:
-    explicit Formula(SheetImport &s) : sheet_(s) {}
-    void set_position(ss::row_t row, ss::col_t col) override {
-        cur_ = FormulaRec{};
-        cur_.row = row;
-        cur_.col = col;
-    }
-    void set_formula(ss::formula_grammar_t, std::string_view f) override { cur_.text.assign(f); }
-    void set_shared_formula_index(size_t index) override { cur_.sharedIndex = long(index); }
-    void set_result_string(std::string_view v) override {
-        cur_.kind = Kind::Local;
-        cur_.str.assign(v);
-    }
-    void set_result_value(double v) override {
-        cur_.kind = std::isfinite(v) ? Kind::Number : Kind::FormatOnly; // an empty <v> reads as NaN
-        cur_.num = v;
-    }
-    void set_result_bool(bool v) override {
-        cur_.kind = Kind::Number;
-        cur_.num = v ? -1 : 0;
-    }
-    void set_result_empty() override { cur_.kind = Kind::FormatOnly; }
-    void commit() override;
-
-private:
-    SheetImport &sheet_;
-    FormulaRec cur_;
-};
-
 struct PaneState {
     int rowsFrozen = 0, colsFrozen = 0;
     bool active = false;
-};
-
-class View : public iface::import_sheet_view {
-public:
-    explicit View(PaneState &p) : p_(p) {}
-    void set_sheet_active() override { p_.active = true; }
-    void set_split_pane(double, double, const ss::address_t &, ss::sheet_pane_t) override {}
-    void set_frozen_pane(ss::col_t cols, ss::row_t rows, const ss::address_t &, ss::sheet_pane_t) override {
-        p_.colsFrozen = std::clamp(int(cols), 0, kExcelMaxCols);
-        p_.rowsFrozen = std::clamp(int(rows), 0, kExcelMaxRows);
-    }
-    void set_selected_range(ss::sheet_pane_t, ss::range_t) override {}
-
-private:
-    PaneState &p_;
 };
 
 struct LineSizes {
@@ -354,119 +283,24 @@ struct LineSizes {
     std::vector<ss::range_t> merges;
 };
 
-class Properties : public iface::import_sheet_properties {
-public:
-    explicit Properties(LineSizes &s) : s_(s) {}
-    void set_column_width(ss::col_t col, double width, orcus::length_unit_t) override {
-        if (col >= 0 && col < kExcelMaxCols) s_.colWidths[col] = width;
-    }
-    void set_column_hidden(ss::col_t col, bool hidden) override {
-        if (hidden && col >= 0 && col < kExcelMaxCols) s_.hiddenCols.push_back({col, col});
-    }
-    void set_row_height(ss::row_t row, double height, orcus::length_unit_t) override {
-        if (row >= 0 && row < kExcelMaxRows) s_.rowHeights[row] = height;
-    }
-    void set_row_hidden(ss::row_t row, bool hidden) override {
-        if (hidden && row >= 0 && row < kExcelMaxRows) s_.hiddenRows.push_back({row, row});
-    }
-    void set_merge_cell_range(const ss::range_t &r) override {
-        if (r.first.row < 0 || r.first.column < 0 || r.last.row >= kExcelMaxRows || r.last.column >= kExcelMaxCols ||
-            r.last.row < r.first.row || r.last.column < r.first.column)
-            return;
-        if (s_.merges.size() >= 1'000'000) throw Refusal{QStringLiteral("Células mescladas demais")};
-        s_.merges.push_back(r);
-    }
-
-private:
-    LineSizes &s_;
-};
-
+// orcus is handed the worksheets without their cells (those are read here as the part
+// inflates, straight into the grid's sheet): it names the sheets and gives their order.
 class SheetImport : public iface::import_sheet {
 public:
-    SheetImport(QString name, std::size_t &cellBudget) : name(std::move(name)), budget_(cellBudget) {}
-
+    explicit SheetImport(QString name) : name(std::move(name)) {}
     QString name;
-    std::vector<CellRec> cells;
-    std::vector<FormulaRec> formulas;
-    std::vector<std::string> local; // cached formula texts and other sheet-local strings
-    LineSizes sizes;
-    PaneState panes;
 
-    iface::import_sheet_view *get_sheet_view() override { return &view_; }
-    iface::import_sheet_properties *get_sheet_properties() override { return &props_; }
-    iface::import_formula *get_formula() override { return &formula_; }
-
-    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
-        bool ok = false;
-        const double v = QString::fromUtf8(s.data(), qsizetype(s.size())).toDouble(&ok);
-        if (ok) {
-            set_value(row, col, v);
-            return;
-        }
-        local.emplace_back(s);
-        add(row, col, Kind::Local, std::uint32_t(local.size() - 1), 0);
-    }
-    void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override { add(row, col, Kind::Shared, id, 0); }
-    void set_value(ss::row_t row, ss::col_t col, double v) override { add(row, col, Kind::Number, 0, v); }
-    void set_bool(ss::row_t row, ss::col_t col, bool v) override { add(row, col, Kind::Number, 0, v ? -1 : 0); }
-    void set_date_time(ss::row_t row, ss::col_t col, int y, int m, int d, int hh, int mm, double sec) override {
-        const QDate date(y, m, d);
-        const double day = date.isValid() ? double(QDate(1899, 12, 30).daysTo(date)) : 0;
-        add(row, col, Kind::Number, 0, day + (hh * 3600 + mm * 60 + sec) / 86400.0);
-    }
-    void set_format(ss::row_t row, ss::col_t col, size_t xf) override {
-        check(row, col);
-        if (!cells.empty() && cells.back().row == row && cells.back().col == col) {
-            cells.back().xf = std::uint32_t(xf);
-            return;
-        }
-        pendingXf_[key(row, col)] = std::uint32_t(xf);
-    }
-    void set_format(ss::row_t r1, ss::col_t c1, ss::row_t r2, ss::col_t c2, size_t xf) override {
-        if (std::int64_t(r2 - r1 + 1) * (c2 - c1 + 1) > 100000) return; // whole-line formats are not kept
-        for (ss::row_t r = r1; r <= r2; ++r)
-            for (ss::col_t c = c1; c <= c2; ++c) set_format(r, c, xf);
-    }
+    void set_auto(ss::row_t, ss::col_t, std::string_view) override {}
+    void set_string(ss::row_t, ss::col_t, ss::string_id_t) override {}
+    void set_value(ss::row_t, ss::col_t, double) override {}
+    void set_bool(ss::row_t, ss::col_t, bool) override {}
+    void set_date_time(ss::row_t, ss::col_t, int, int, int, int, int, double) override {}
+    void set_format(ss::row_t, ss::col_t, size_t) override {}
+    void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
     void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
     ss::range_size_t get_sheet_size() const override { return {kExcelMaxRows, kExcelMaxCols}; }
-
-    void addFormula(FormulaRec &&f) {
-        check(f.row, f.col);
-        if (formulas.size() >= kMaxCells) throw Refusal{QStringLiteral("Fórmulas demais")};
-        formulas.push_back(std::move(f));
-    }
-
-    // The xf of a cell whose format came before or apart from its value.
-    std::uint32_t takePendingXf(std::int32_t row, std::int32_t col) {
-        if (pendingXf_.empty()) return 0;
-        auto it = pendingXf_.find(key(row, col));
-        if (it == pendingXf_.end()) return 0;
-        const std::uint32_t xf = it->second;
-        pendingXf_.erase(it);
-        return xf;
-    }
-    const std::unordered_map<std::uint64_t, std::uint32_t> &pendingXf() const { return pendingXf_; }
-    static std::uint64_t key(std::int32_t row, std::int32_t col) { return (std::uint64_t(std::uint32_t(row)) << 16) | std::uint32_t(col); }
-
-private:
-    void check(ss::row_t row, ss::col_t col) const {
-        if (row < 0 || col < 0 || row >= kExcelMaxRows || col >= kExcelMaxCols)
-            throw Refusal{QStringLiteral("Uma célula fora dos limites de uma planilha")};
-    }
-    void add(ss::row_t row, ss::col_t col, Kind kind, std::uint32_t str, double num) {
-        check(row, col);
-        if (++budget_ > kMaxCells) throw Refusal{QStringLiteral("Células demais")};
-        cells.push_back({col, row, takePendingXf(row, col), kind, str, num});
-    }
-
-    std::size_t &budget_;
-    View view_{panes};
-    Properties props_{sizes};
-    Formula formula_{*this};
-    std::unordered_map<std::uint64_t, std::uint32_t> pendingXf_;
 };
 
-void Formula::commit() { sheet_.addFormula(std::move(cur_)); }
 
 class GlobalSettings : public iface::import_global_settings {
 public:
@@ -528,7 +362,7 @@ public:
     iface::import_reference_resolver *get_reference_resolver(ss::formula_ref_context_t) override { return &resolver_; }
     iface::import_sheet *append_sheet(ss::sheet_t, std::string_view name) override {
         if (sheets.size() >= 10000) throw Refusal{QStringLiteral("Planilhas demais")};
-        sheets.push_back(std::make_unique<SheetImport>(QString::fromUtf8(name.data(), qsizetype(name.size())), budget_));
+        sheets.push_back(std::make_unique<SheetImport>(QString::fromUtf8(name.data(), qsizetype(name.size()))));
         return sheets.back().get();
     }
     iface::import_sheet *get_sheet(std::string_view name) override {
@@ -543,7 +377,6 @@ public:
     void finalize() override {}
 
 private:
-    std::size_t budget_ = 0;
     Resolver resolver_;
 };
 
@@ -554,15 +387,9 @@ struct XfExtra {
     int rotation = 0;
 };
 
-struct InlineCell {
-    std::int32_t col, row; // 0-based
-    std::uint32_t xf;
-    std::string text;
-};
-
 struct SheetExtras {
+    QString part; // the worksheet's part in the package
     std::vector<std::tuple<int, int, QString>> notes; // col, row (1-based), text
-    std::vector<InlineCell> inlineCells; // strings written in the cell, which orcus leaves out
     std::optional<double> marginLeft, marginRight, marginTop, marginBottom; // inches
     int orientation = 0;
     std::optional<int> scale, fitWidth, fitHeight;
@@ -612,16 +439,16 @@ private:
     QXmlStreamReader r_;
 };
 
-// The package's parts, checked once; small ones are kept inflated, large ones (the cell data of
-// big sheets) are inflated again when asked for, so they are not held twice beside orcus's own.
+// The package's parts, checked once; small ones are kept inflated, large ones (big sheets, a
+// large string table) are inflated again when asked for, so they are never held for nothing.
 // Names are looked up case-insensitively, as OOXML part names are.
 class Parts {
 public:
     static constexpr qsizetype kKeep = 4 << 20;
     explicit Parts(ZipPackage &zip) : zip_(zip) {}
-    void add(const QString &name, QByteArray data) {
+    void add(const QString &name, QByteArray data, bool whole) {
         order_.push_back(name);
-        if (data.size() <= kKeep) data_.emplace(name.toLower(), std::move(data));
+        if (whole) data_.emplace(name.toLower(), std::move(data));
     }
     bool read(const QString &name, QByteArray &out) const {
         auto it = data_.find(name.toLower());
@@ -706,90 +533,6 @@ std::string unescapeXml(std::string_view in) {
         i = semi;
     }
     return out;
-}
-
-// The value of attribute name inside one start tag.
-std::string_view tagAttr(std::string_view tag, std::string_view name) {
-    for (std::size_t p = tag.find(name); p != std::string_view::npos; p = tag.find(name, p + 1)) {
-        if (p == 0 || tag[p - 1] != ' ') continue;
-        std::size_t q = p + name.size();
-        if (q + 1 >= tag.size() || tag[q] != '=' || (tag[q + 1] != '"' && tag[q + 1] != '\'')) continue;
-        const char quote = tag[q + 1];
-        const std::size_t end = tag.find(quote, q + 2);
-        if (end == std::string_view::npos) return {};
-        return tag.substr(q + 2, end - q - 2);
-    }
-    return {};
-}
-
-// Cells with t="inlineStr": their address, style and the text of every <t> of their <is>.
-void readInlineStrings(const QByteArray &xml, std::vector<InlineCell> &out) {
-    const std::string_view x(xml.constData(), std::size_t(xml.size()));
-    for (std::size_t p = x.find("t=\"inlineStr\""); p != std::string_view::npos; p = x.find("t=\"inlineStr\"", p + 1)) {
-        const std::size_t start = x.rfind("<c ", p);
-        const std::size_t tagEnd = x.find('>', p);
-        if (start == std::string_view::npos || tagEnd == std::string_view::npos) break;
-        const std::string_view tag = x.substr(start, tagEnd - start);
-        const std::size_t close = x.find("</c>", tagEnd);
-        if (close == std::string_view::npos || x[tagEnd - 1] == '/') continue;
-        const std::string_view body = x.substr(tagEnd + 1, close - tagEnd - 1);
-        std::string text;
-        for (std::size_t t = body.find("<t"); t != std::string_view::npos; t = body.find("<t", t + 1)) {
-            if (t + 2 >= body.size() || (body[t + 2] != '>' && body[t + 2] != ' ')) continue;
-            const std::size_t open = body.find('>', t);
-            const std::size_t end = body.find("</t>", open);
-            if (open == std::string_view::npos || end == std::string_view::npos) break;
-            if (body[open - 1] != '/') text += unescapeXml(body.substr(open + 1, end - open - 1));
-        }
-        const QString ref = QString::fromLatin1(tagAttr(tag, "r").data(), qsizetype(tagAttr(tag, "r").size()));
-        int col = 0, i = 0;
-        while (i < ref.size() && ref[i].isLetter()) col = col * 26 + (ref[i++].toUpper().unicode() - 'A' + 1);
-        const int row = ref.mid(i).toInt();
-        if (col < 1 || row < 1 || col > kExcelMaxCols || row > kExcelMaxRows) continue;
-        if (out.size() >= kMaxCells) throw Refusal{QStringLiteral("Células demais")};
-        const std::string_view xf = tagAttr(tag, "s");
-        out.push_back({col - 1, row - 1, std::uint32_t(std::strtoul(std::string(xf).c_str(), nullptr, 10)), std::move(text)});
-    }
-}
-
-void readSheetPart(const Parts &zip, const QString &part, SheetExtras &x) {
-    QByteArray xml;
-    if (!zip.read(part, xml)) return;
-    if (xml.contains("t=\"inlineStr\"")) readInlineStrings(xml, x.inlineCells);
-    // sheetFormatPr stands before the cells, page setup after them: only those ends are read
-    const qsizetype dataStart = xml.indexOf("<sheetData");
-    const qsizetype dataEnd = xml.lastIndexOf("</sheetData>");
-    auto scan = [&](const QByteArray &piece) {
-        PartReader r(piece);
-        while (r.next()) {
-                const QStringView n = r.name();
-                if (n == QLatin1String("sheetFormatPr")) {
-                    x.defaultRowHeight = number(r.attr("defaultRowHeight"));
-                    x.defaultColWidth = number(r.attr("defaultColWidth"));
-                } else if (n == QLatin1String("pageSetUpPr")) {
-                    x.fitToPage = r.attr("fitToPage") == QLatin1String("1") || r.attr("fitToPage") == QLatin1String("true");
-                } else if (n == QLatin1String("pageMargins")) {
-                    x.marginLeft = number(r.attr("left"));
-                    x.marginRight = number(r.attr("right"));
-                    x.marginTop = number(r.attr("top"));
-                    x.marginBottom = number(r.attr("bottom"));
-                } else if (n == QLatin1String("pageSetup")) {
-                    const QString o = r.attr("orientation");
-                    x.orientation = o == QLatin1String("landscape") ? 2 : o == QLatin1String("portrait") ? 1 : 0;
-                    if (auto v = number(r.attr("scale"))) x.scale = int(*v);
-                    if (auto v = number(r.attr("fitToWidth"))) x.fitWidth = int(*v);
-                    if (auto v = number(r.attr("fitToHeight"))) x.fitHeight = int(*v);
-                } else if (n == QLatin1String("oddHeader")) {
-                    x.header = r.text();
-                } else if (n == QLatin1String("oddFooter")) {
-                    x.footer = r.text();
-                }
-        }
-    };
-    if (dataStart < 0) return;
-    scan(xml.left(dataStart)); // ends inside the root element: the reader stops there
-    const qsizetype tail = dataEnd >= 0 ? dataEnd + 12 : xml.indexOf('>', dataStart) + 1;
-    if (tail > 0) scan(QByteArrayLiteral("<t>") + xml.mid(tail));
 }
 
 void readComments(const Parts &zip, const QString &part, SheetExtras &x) {
@@ -893,7 +636,7 @@ Extras readExtras(const Parts &zip) {
             auto it = wbRels.find(r.attr("id"));
             if (it != wbRels.end()) {
                 const QString part = it->second.second;
-                readSheetPart(zip, part, x);
+                if (it->second.first.endsWith(QLatin1String("/worksheet"))) x.part = part; // not a chart sheet
                 for (const auto &[id, rel] : relationships(zip, part))
                     if (rel.first.endsWith(QLatin1String("/comments"))) readComments(zip, rel.second, x);
             }
@@ -943,6 +686,8 @@ public:
 
     // The grid style of an xf; a number in a cell of general alignment stands right, as in Excel.
     styles::Id id(std::uint32_t xf, bool number) {
+        // every format the file does not have shares one slot: a cell's number cannot size the cache
+        xf = std::uint32_t(std::min<std::size_t>(xf, std::max(s_.xfs.size(), x_.size())));
         const std::size_t slot = std::size_t(xf) * 2 + (number ? 1 : 0);
         if (slot < cache_.size() && cache_[slot]) return *cache_[slot];
         if (slot >= cache_.size()) cache_.resize(slot + 2);
@@ -1002,82 +747,445 @@ double charactersOfWidth(double stored) {
     return std::max(0.0, std::round(chars * 100) / 100);
 }
 
-void buildSheet(SheetImport &in, const SheetExtras *extra, Factory &f, StyleBuilder &styles, Sheet &out) {
-    out.name = in.name;
-    // formulas: text and cached value, shared ones moved to their own cell
-    std::unordered_map<long, const FormulaRec *> masters;
-    for (const FormulaRec &fr : in.formulas)
-        if (fr.sharedIndex >= 0 && !fr.text.empty()) masters.emplace(fr.sharedIndex, &fr);
-    std::unordered_map<std::uint64_t, std::size_t> formulaAt; // cell -> index into in.formulas
-    for (std::size_t i = 0; i < in.formulas.size(); ++i) formulaAt[SheetImport::key(in.formulas[i].row, in.formulas[i].col)] = i;
-    // a formula cell's value record (orcus may give the cell a format before or without it)
-    std::vector<CellRec> cells = std::move(in.cells);
-    if (extra)
-        for (const InlineCell &ic : extra->inlineCells) {
-            in.local.push_back(ic.text);
-            cells.push_back({ic.col, ic.row, ic.xf, Kind::Local, std::uint32_t(in.local.size() - 1), 0});
+// A part's XML taken as it inflates, in pieces: what has been dealt with is dropped, so a large
+// worksheet is never held whole. Indexes are into buf(), and stay valid until drop().
+class XmlStream {
+public:
+    XmlStream(ZipPackage::Stream &in, QString part) : in_(in), part_(std::move(part)) {}
+    const std::string &buf() const { return buf_; }
+    std::string_view view(std::size_t from, std::size_t to) const { return std::string_view(buf_).substr(from, to - from); }
+    // Where what next stands at or after from, reading on as needed; npos when the part ends first.
+    std::size_t find(std::string_view what, std::size_t from) {
+        for (;;) {
+            const std::size_t at = buf_.find(what, from);
+            if (at != std::string::npos) return at;
+            if (buf_.size() >= what.size()) from = std::max(from, buf_.size() - what.size() + 1);
+            if (!more()) return std::string::npos;
         }
-    for (const auto &[k, xf] : in.pendingXf())
-        cells.push_back({std::int32_t(k & 0xFFFF), std::int32_t(k >> 16), xf, Kind::FormatOnly, 0, 0});
-    {
-        std::unordered_map<std::uint64_t, bool> present;
-        if (!in.formulas.empty())
-            for (const CellRec &c : cells) present[SheetImport::key(c.row, c.col)] = true;
-        for (const FormulaRec &fr : in.formulas)
-            if (!present.count(SheetImport::key(fr.row, fr.col))) cells.push_back({fr.col, fr.row, 0, Kind::FormatOnly, 0, 0});
     }
-    std::stable_sort(cells.begin(), cells.end(), [](const CellRec &a, const CellRec &b) {
-        return a.col != b.col ? a.col < b.col : a.row < b.row;
-    });
-    int maxCol = 0, maxRow = 0;
-    const double dateOffset = f.settings.dateOffset;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        CellRec c = cells[i];
-        // several records of one cell (a format apart from its value): the content of the last
-        // that has one, the last style given
-        while (i + 1 < cells.size() && cells[i + 1].col == c.col && cells[i + 1].row == c.row) {
-            const CellRec &n = cells[++i];
-            if (n.kind != Kind::FormatOnly) {
-                c.kind = n.kind;
-                c.num = n.num; // the whole value, text index or number
-            }
-            if (n.xf != 0) c.xf = n.xf;
+    std::size_t find(char c, std::size_t from) { return find(std::string_view(&c, 1), from); }
+    // Drops what stands before at once that is a megabyte or more; returns at's new index.
+    std::size_t drop(std::size_t at) {
+        if (at < kKeep) return at;
+        buf_.erase(0, at);
+        return 0;
+    }
+    // Reads the rest of the part.
+    void readAll() {
+        while (more()) {
         }
-        const FormulaRec *fr = nullptr;
-        if (!formulaAt.empty())
-            if (auto it = formulaAt.find(SheetImport::key(c.row, c.col)); it != formulaAt.end()) fr = &in.formulas[it->second];
-        Kind kind = c.kind;
-        double num = c.num;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 256 * 1024, kKeep = 1 << 20;
+    bool more() {
+        if (end_) return false;
+        const std::size_t old = buf_.size();
+        buf_.resize(old + kChunk);
+        const qsizetype n = in_.read(buf_.data() + old, qsizetype(kChunk));
+        buf_.resize(old + std::size_t(std::max<qsizetype>(n, 0)));
+        if (n < 0) throw Refusal{QStringLiteral("A parte \"%1\" do pacote está danificada").arg(part_)};
+        if (n == 0) end_ = true;
+        return n > 0;
+    }
+    ZipPackage::Stream &in_;
+    QString part_;
+    std::string buf_;
+    bool end_ = false;
+};
+
+// The value of an attribute inside one start tag (any white space before its name).
+std::string_view tagAttr(std::string_view tag, std::string_view name) {
+    for (std::size_t p = tag.find(name); p != std::string_view::npos; p = tag.find(name, p + 1)) {
+        if (p == 0 || !std::isspace(static_cast<unsigned char>(tag[p - 1]))) continue;
+        std::size_t q = p + name.size();
+        while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+        if (q >= tag.size() || tag[q] != '=') continue;
+        ++q;
+        while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+        if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) continue;
+        const char quote = tag[q];
+        const std::size_t end = tag.find(quote, q + 1);
+        if (end == std::string_view::npos) return {};
+        return tag.substr(q + 1, end - q - 1);
+    }
+    return {};
+}
+
+// The local name of the element whose tag starts at tag[0] == '<' (after "</" for an end tag).
+std::string_view localName(std::string_view tag) {
+    std::size_t i = tag.size() > 1 && tag[1] == '/' ? 2 : 1, j = i;
+    while (j < tag.size() && !std::isspace(static_cast<unsigned char>(tag[j])) && tag[j] != '>' && tag[j] != '/') ++j;
+    std::string_view n = tag.substr(i, j - i);
+    if (const std::size_t colon = n.find(':'); colon != std::string_view::npos) n = n.substr(colon + 1);
+    return n;
+}
+
+std::string textOf(std::string_view raw) { return raw.find('&') == std::string_view::npos ? std::string(raw) : unescapeXml(raw); }
+
+// A1 address (0-based); false when it is none.
+bool parseAddress(std::string_view r, int &col, int &row) {
+    std::size_t i = 0;
+    long c = 0, n = 0;
+    while (i < r.size() && std::isalpha(static_cast<unsigned char>(r[i])) && c <= kExcelMaxCols)
+        c = c * 26 + (std::toupper(static_cast<unsigned char>(r[i++])) - 'A' + 1);
+    const std::size_t digits = i;
+    while (i < r.size() && std::isdigit(static_cast<unsigned char>(r[i])) && n <= kExcelMaxRows) n = n * 10 + (r[i++] - '0');
+    if (c < 1 || i == digits || i != r.size() || n < 1) return false;
+    col = int(c - 1);
+    row = int(n - 1);
+    return true;
+}
+
+long parseLong(std::string_view s, long fallback) {
+    long v = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() ? v : fallback;
+}
+
+bool isTrue(std::string_view s) { return s == "1" || s == "true"; }
+
+// What a worksheet gives besides its cells.
+struct SheetRead {
+    LineSizes sizes;
+    PaneState panes;
+    int maxCol = 0, maxRow = 0; // 1-based extent of the cells read
+};
+
+// Where the cells' texts and styles come from, shared by the workbook's sheets.
+struct CellSources {
+    const std::vector<std::string> &strings;
+    StyleBuilder &styles;
+    double dateOffset;
+    std::size_t &budget;
+    std::uint64_t partSize = 0; // the inflated size of the worksheet being read
+};
+
+// The parts of a worksheet around its cells: sizes, panes, merges and the page setup.
+void scanSheetPiece(const QByteArray &piece, SheetRead &sr, SheetExtras &x) {
+    PartReader r(piece);
+    int cols = 0;
+    while (r.next()) {
+        const QStringView n = r.name();
+        if (n == QLatin1String("sheetFormatPr")) {
+            x.defaultRowHeight = number(r.attr("defaultRowHeight"));
+            x.defaultColWidth = number(r.attr("defaultColWidth"));
+        } else if (n == QLatin1String("sheetView")) {
+            const QString t = r.attr("tabSelected");
+            if (t == QLatin1String("1") || t == QLatin1String("true")) sr.panes.active = true;
+        } else if (n == QLatin1String("pane")) {
+            const QString state = r.attr("state");
+            if (state == QLatin1String("frozen") || state == QLatin1String("frozenSplit")) {
+                sr.panes.colsFrozen = std::clamp(int(number(r.attr("xSplit")).value_or(0)), 0, kExcelMaxCols);
+                sr.panes.rowsFrozen = std::clamp(int(number(r.attr("ySplit")).value_or(0)), 0, kExcelMaxRows);
+            }
+        } else if (n == QLatin1String("col")) {
+            if (++cols > kExcelMaxCols) throw Refusal{QStringLiteral("Colunas demais")};
+            const int a = std::max(1, int(number(r.attr("min")).value_or(0))) - 1;
+            const int b = std::min(kExcelMaxCols, int(number(r.attr("max")).value_or(0))) - 1;
+            const std::optional<double> width = number(r.attr("width"));
+            const QString hidden = r.attr("hidden");
+            for (int c = a; c <= b; ++c)
+                if (width) sr.sizes.colWidths[c] = *width;
+            if ((hidden == QLatin1String("1") || hidden == QLatin1String("true")) && a <= b) sr.sizes.hiddenCols.push_back({a, b});
+        } else if (n == QLatin1String("mergeCell")) {
+            const QString ref = r.attr("ref");
+            const qsizetype colon = ref.indexOf(QLatin1Char(':'));
+            int c1, r1, c2, r2;
+            const QByteArray a = ref.left(colon).toLatin1(), b = ref.mid(colon + 1).toLatin1();
+            if (colon < 0 || !parseAddress({a.constData(), std::size_t(a.size())}, c1, r1) ||
+                !parseAddress({b.constData(), std::size_t(b.size())}, c2, r2) || c2 < c1 || r2 < r1 ||
+                c2 >= kExcelMaxCols || r2 >= kExcelMaxRows)
+                continue;
+            if (sr.sizes.merges.size() >= 1'000'000) throw Refusal{QStringLiteral("Células mescladas demais")};
+            ss::range_t m;
+            m.first.column = c1;
+            m.first.row = r1;
+            m.last.column = c2;
+            m.last.row = r2;
+            sr.sizes.merges.push_back(m);
+        } else if (n == QLatin1String("pageSetUpPr")) {
+            x.fitToPage = r.attr("fitToPage") == QLatin1String("1") || r.attr("fitToPage") == QLatin1String("true");
+        } else if (n == QLatin1String("pageMargins")) {
+            x.marginLeft = number(r.attr("left"));
+            x.marginRight = number(r.attr("right"));
+            x.marginTop = number(r.attr("top"));
+            x.marginBottom = number(r.attr("bottom"));
+        } else if (n == QLatin1String("pageSetup")) {
+            const QString o = r.attr("orientation");
+            x.orientation = o == QLatin1String("landscape") ? 2 : o == QLatin1String("portrait") ? 1 : 0;
+            if (auto v = number(r.attr("scale"))) x.scale = int(*v);
+            if (auto v = number(r.attr("fitToWidth"))) x.fitWidth = int(*v);
+            if (auto v = number(r.attr("fitToHeight"))) x.fitHeight = int(*v);
+        } else if (n == QLatin1String("oddHeader")) {
+            x.header = r.text();
+        } else if (n == QLatin1String("oddFooter")) {
+            x.footer = r.text();
+        }
+    }
+}
+
+// One worksheet part, read as it inflates: the cells go straight into the grid's sheet (in the
+// part's order, row by row, which the sheet's columns take as appends), formulas with the
+// results the file stored; the parts before and after the cells are scanned for the rest.
+class WorksheetReader {
+public:
+    WorksheetReader(XmlStream &xs, CellSources &src, Sheet &out, SheetRead &sr) : xs_(xs), src_(src), out_(out), sr_(sr) {}
+
+    void read(SheetExtras &x) {
+        // the head, up to the cell table's start tag
+        std::size_t p = 0, open = std::string::npos;
+        while ((p = xs_.find(std::string_view("sheetData"), p)) != std::string::npos) {
+            const std::size_t lt = xs_.buf().rfind('<', p);
+            const std::string_view between = lt == std::string::npos ? std::string_view() : xs_.view(lt + 1, p);
+            if (lt != std::string::npos && (between.empty() || (between.back() == ':' && between.find_first_of("<>/ ") == std::string_view::npos))) {
+                prefix_ = std::string(between);
+                open = lt;
+                break;
+            }
+            p += 9;
+        }
+        if (open == std::string::npos) { // no cells at all
+            xs_.readAll();
+            scanSheetPiece(QByteArray::fromStdString(xs_.buf()), sr_, x);
+            return;
+        }
+        scanSheetPiece(QByteArray(xs_.buf().data(), qsizetype(open)), sr_, x); // ends inside the root element
+        reserve(xs_.view(0, open));
+        const std::size_t gt = xs_.find('>', open);
+        if (gt == std::string::npos) damaged();
+        std::size_t at = gt + 1;
+        if (xs_.buf()[gt - 1] != '/') at = cells(gt + 1);
+        xs_.readAll();
+        scanSheetPiece(QByteArrayLiteral("<t>") + QByteArray(xs_.buf().data() + at, qsizetype(xs_.buf().size() - at)), sr_, x);
+        resolvePendingFormulas();
+    }
+
+private:
+    // The extent the sheet claims (<dimension ref="A1:J100000"/>) reserves its columns, as far
+    // as the part is large enough to hold that many cells.
+    void reserve(std::string_view head) {
+        const std::size_t at = head.find("dimension");
+        if (at == std::string_view::npos || at == 0 || (head[at - 1] != '<' && head[at - 1] != ':')) return;
+        const std::string_view tag = head.substr(at, head.find('>', at) - at);
+        const std::string_view ref = tagAttr(tag, "ref");
+        const std::size_t colon = ref.find(':');
+        int c1, r1, c2, r2;
+        if (colon == std::string_view::npos || !parseAddress(ref.substr(0, colon), c1, r1) ||
+            !parseAddress(ref.substr(colon + 1), c2, r2) || c1 != 0 || r1 != 0)
+            return;
+        constexpr std::uint64_t kLeastBytesPerCell = 12; // <c><v>1</v></c> and more
+        if (std::uint64_t(c2 + 1) * std::uint64_t(r2 + 1) * kLeastBytesPerCell <= src_.partSize)
+            out_.reserveCells(c2 + 1, r2 + 1);
+    }
+
+    [[noreturn]] static void damaged() { throw Refusal{QStringLiteral("A tabela de células de uma planilha está danificada")}; }
+
+    // The cell table from p; returns the index just past its end tag.
+    std::size_t cells(std::size_t p) {
+        const std::string closeCell = "</" + prefix_ + "c>";
+        for (;;) {
+            p = xs_.drop(p);
+            const std::size_t lt = xs_.find('<', p);
+            if (lt == std::string::npos) damaged();
+            if (xs_.buf().compare(lt, 4, "<!--") == 0) {
+                const std::size_t end = xs_.find(std::string_view("-->"), lt + 4);
+                if (end == std::string::npos) damaged();
+                p = end + 3;
+                continue;
+            }
+            const std::size_t gt = xs_.find('>', lt);
+            if (gt == std::string::npos) damaged();
+            const bool endTag = xs_.buf()[lt + 1] == '/', empty = xs_.buf()[gt - 1] == '/';
+            const std::string_view name = localName(xs_.view(lt, gt + 1));
+            if (endTag) {
+                if (name == "sheetData") return gt + 1;
+                p = gt + 1;
+                continue;
+            }
+            if (name == "row") {
+                row(xs_.view(lt, gt + 1));
+                p = gt + 1;
+            } else if (name == "c") {
+                std::size_t end = gt + 1;
+                if (!empty) {
+                    end = xs_.find(closeCell, gt + 1);
+                    if (end == std::string::npos) damaged();
+                    end += closeCell.size();
+                }
+                cell(xs_.view(lt, gt + 1), empty ? std::string_view() : xs_.view(gt + 1, end - closeCell.size()));
+                p = end;
+            } else {
+                p = gt + 1; // anything else in the table (extensions) is passed over
+            }
+        }
+    }
+
+    void row(std::string_view tag) {
+        const long r = parseLong(tagAttr(tag, "r"), 0);
+        row_ = r >= 1 ? int(r - 1) : row_ + 1;
+        if (row_ >= kExcelMaxRows) throw Refusal{QStringLiteral("Uma célula fora dos limites de uma planilha")};
+        nextCol_ = 0;
+        const std::string_view ht = tagAttr(tag, "ht");
+        double h = 0;
+        if (!ht.empty() && std::from_chars(ht.data(), ht.data() + ht.size(), h).ec == std::errc())
+            sr_.sizes.rowHeights[row_] = h;
+        if (isTrue(tagAttr(tag, "hidden"))) sr_.sizes.hiddenRows.push_back({row_, row_});
+    }
+
+    // One <c>: its start tag and what stands between it and its end tag.
+    void cell(std::string_view tag, std::string_view body) {
+        int col = nextCol_, row = std::max(row_, 0);
+        const std::string_view ref = tagAttr(tag, "r");
+        if (!ref.empty() && !parseAddress(ref, col, row)) throw Refusal{QStringLiteral("Uma célula fora dos limites de uma planilha")};
+        if (col >= kExcelMaxCols || row >= kExcelMaxRows) throw Refusal{QStringLiteral("Uma célula fora dos limites de uma planilha")};
+        if (++src_.budget > kMaxCells) throw Refusal{QStringLiteral("Células demais")};
+        nextCol_ = col + 1;
+        const std::uint32_t xf = std::uint32_t(std::clamp(parseLong(tagAttr(tag, "s"), 0), 0l, long(UINT32_MAX >> 4)));
+        const std::string_view type = tagAttr(tag, "t");
+
+        std::string_view value, formulaTag, formulaRaw;
+        bool hasValue = false, hasFormula = false;
+        std::string inlineText;
+        bool hasInline = false;
+        for (std::size_t p = body.find('<'); p != std::string_view::npos; p = body.find('<', p + 1)) {
+            const std::size_t gt = body.find('>', p);
+            if (gt == std::string_view::npos) damaged();
+            const std::string_view t = body.substr(p, gt - p + 1);
+            if (t[1] == '/' || t[1] == '!' || t[1] == '?') continue;
+            const std::string_view name = localName(t);
+            const bool empty = body[gt - 1] == '/';
+            if (name == "v") {
+                hasValue = true;
+                if (!empty) value = body.substr(gt + 1, body.find('<', gt) - gt - 1);
+            } else if (name == "f") {
+                hasFormula = true;
+                formulaTag = t;
+                if (!empty) formulaRaw = body.substr(gt + 1, body.find('<', gt) - gt - 1);
+            } else if (name == "is") {
+                hasInline = true;
+                // every <t> of the inline string but those of its phonetic runs
+                std::size_t q = gt;
+                int phonetic = 0;
+                for (q = body.find('<', q); q != std::string_view::npos; q = body.find('<', q + 1)) {
+                    const std::size_t e = body.find('>', q);
+                    if (e == std::string_view::npos) damaged();
+                    const std::string_view u = body.substr(q, e - q + 1);
+                    const std::string_view un = localName(u);
+                    if (u[1] == '/') {
+                        if (un == "is") break;
+                        if (un == "rPh") --phonetic;
+                        continue;
+                    }
+                    if (un == "rPh" && body[e - 1] != '/') ++phonetic;
+                    else if (un == "t" && body[e - 1] != '/' && phonetic == 0)
+                        inlineText += textOf(body.substr(e + 1, body.find('<', e) - e - 1));
+                }
+                if (q == std::string_view::npos) break;
+                p = q;
+            }
+        }
+
+        ContentKind kind = ContentKind::Empty;
+        double num = 0;
+        std::string local;
         const std::string *text = nullptr;
-        if (fr) {
-            kind = fr->kind;
-            num = fr->num;
-            if (kind == Kind::Local) text = &fr->str;
-        } else if (kind == Kind::Shared) {
-            if (c.str >= f.strings.strings.size()) throw Refusal{QStringLiteral("Um texto compartilhado que não existe")};
-            text = &f.strings.strings[c.str];
-        } else if (kind == Kind::Local) {
-            text = &in.local[c.str];
-        }
-        const bool isNumber = kind == Kind::Number;
-        const styles::Id style = styles.id(c.xf, isNumber);
-        if (isNumber && dateOffset != 0 && styles.isDate(c.xf)) num += dateOffset;
-        const int col = c.col + 1, row = c.row + 1;
-        if (text) out.loadCell(col, row, style, ContentKind::Text, 0, text->data(), int(text->size()));
-        else if (isNumber) out.loadCell(col, row, style, ContentKind::Number, num, nullptr, 0);
-        else out.loadCell(col, row, style, ContentKind::Empty, 0, nullptr, 0);
-        if (fr) {
-            QString excel = QString::fromStdString(fr->text);
-            if (excel.isEmpty() && fr->sharedIndex >= 0) {
-                if (auto m = masters.find(fr->sharedIndex); m != masters.end())
-                    excel = shiftExcelFormula(QString::fromStdString(m->second->text), fr->col - m->second->col,
-                                              fr->row - m->second->row);
+        if (hasInline && (type == "inlineStr" || !hasValue)) {
+            local = std::move(inlineText);
+            text = &local;
+            kind = ContentKind::Text;
+        } else if (hasValue) {
+            if (type == "s") {
+                const long i = parseLong(value, -1);
+                if (i < 0 || std::size_t(i) >= src_.strings.size()) throw Refusal{QStringLiteral("Um texto compartilhado que não existe")};
+                text = &src_.strings[std::size_t(i)];
+                kind = ContentKind::Text;
+            } else if (type == "b") {
+                num = isTrue(value) ? -1 : 0;
+                kind = ContentKind::Number;
+            } else if (type == "str" || type == "e" || type == "inlineStr") {
+                local = textOf(value);
+                text = &local;
+                kind = ContentKind::Text;
+            } else if (type == "d") {
+                const QDateTime d = QDateTime::fromString(QString::fromLatin1(value.data(), qsizetype(value.size())), Qt::ISODateWithMs);
+                if (d.isValid()) {
+                    const QTime t = d.time();
+                    num = double(QDate(1899, 12, 30).daysTo(d.date())) + (t.msecsSinceStartOfDay() / 86400000.0);
+                    kind = ContentKind::Number;
+                }
+            } else {
+                std::string_view v = value;
+                while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+                while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+                if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+                const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), num);
+                if (ec == std::errc() && end == v.data() + v.size() && std::isfinite(num)) {
+                    kind = ContentKind::Number;
+                } else if (!v.empty()) { // not a number: kept as the text it is
+                    local = textOf(value);
+                    text = &local;
+                    kind = ContentKind::Text;
+                }
             }
-            if (!excel.isEmpty()) out.extraRef(col, row).formula = formulaFromExcel(excel);
         }
-        maxCol = std::max(maxCol, col);
-        maxRow = std::max(maxRow, row);
+        const bool isNumber = kind == ContentKind::Number;
+        const styles::Id style = src_.styles.id(xf, isNumber);
+        if (isNumber && src_.dateOffset != 0 && src_.styles.isDate(xf)) num += src_.dateOffset;
+        if (text) out_.loadCell(col + 1, row + 1, style, ContentKind::Text, 0, text->data(), int(text->size()));
+        else out_.loadCell(col + 1, row + 1, style, kind, num, nullptr, 0);
+        sr_.maxCol = std::max(sr_.maxCol, col + 1);
+        sr_.maxRow = std::max(sr_.maxRow, row + 1);
+        if (hasFormula) formula(col, row, formulaTag, formulaRaw);
     }
+
+    // A formula's text in the grid's syntax; a cell sharing another's formula reads it moved.
+    void formula(int col, int row, std::string_view tag, std::string_view raw) {
+        const std::string text = textOf(raw);
+        const bool shared = tagAttr(tag, "t") == "shared";
+        const long si = shared ? parseLong(tagAttr(tag, "si"), -1) : -1;
+        if (shared && si >= 0) {
+            if (!text.empty()) {
+                masters_[si] = {QString::fromStdString(text), col, row};
+            } else {
+                if (auto m = masters_.find(si); m != masters_.end()) setFormula(col, row, shiftExcelFormula(m->second.text, col - m->second.col, row - m->second.row));
+                else pending_.push_back({col, row, si});
+                return;
+            }
+        }
+        if (!text.empty()) setFormula(col, row, QString::fromStdString(text));
+    }
+    void setFormula(int col, int row, const QString &excel) {
+        if (!excel.isEmpty()) out_.extraRef(col + 1, row + 1).formula = formulaFromExcel(excel);
+    }
+    // cells that named a shared formula before the cell that holds its text
+    void resolvePendingFormulas() {
+        for (const Pending &f : pending_)
+            if (auto m = masters_.find(f.si); m != masters_.end())
+                setFormula(f.col, f.row, shiftExcelFormula(m->second.text, f.col - m->second.col, f.row - m->second.row));
+    }
+
+    struct Master {
+        QString text;
+        int col, row;
+    };
+    struct Pending {
+        int col, row;
+        long si;
+    };
+    XmlStream &xs_;
+    CellSources &src_;
+    Sheet &out_;
+    SheetRead &sr_;
+    std::string prefix_;
+    int row_ = -1, nextCol_ = 0;
+    std::unordered_map<long, Master> masters_;
+    std::vector<Pending> pending_;
+};
+
+// The sheet's extent, spans, line sizes, panes, notes and page setup, once its cells are in.
+void finishSheet(const SheetRead &in, const SheetExtras *extra, Sheet &out) {
+    int maxCol = in.maxCol, maxRow = in.maxRow;
     // spans, then the sizes (widths in characters, heights in points, hidden lines at 0)
     for (const ss::range_t &m : in.sizes.merges) {
         maxCol = std::max(maxCol, m.last.column + 1);
@@ -1131,6 +1239,10 @@ void buildSheet(SheetImport &in, const SheetExtras *extra, Factory &f, StyleBuil
     p.footer = headerFooterFromExcel(extra->footer, out.name);
 }
 
+// The package as orcus is to read it (stored, without compression): the worksheets without
+// their cells, which are read apart as they inflate, and every root-based relationship target
+// written relative to its source part, as orcus finds parts only through relative targets and
+// some writers name them from the package's root.
 // Whether the bytes are one well-formed XML document (namespaces are orcus's business).
 bool wellFormed(const QByteArray &xml) {
     QXmlStreamReader x(xml);
@@ -1139,14 +1251,24 @@ bool wellFormed(const QByteArray &xml) {
     return !x.hasError();
 }
 
-// The package with every root-based relationship target written relative to its source part
-// (stored, without compression): orcus finds parts only through relative targets, and some
-// writers name them from the package's root.
-QByteArray packageForOrcus(const Parts &parts) {
+// orcus's parser reads past the end of an unterminated construct (its assertions stop the
+// program), so it is handed well-formed XML only: a part that is not names itself in bad and the
+// package comes back empty.
+QByteArray packageForOrcus(const Parts &parts, const std::vector<QString> &worksheets, QString &bad) {
+    static const QByteArray kBareSheet = QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/></worksheet>");
     std::vector<std::pair<QString, QByteArray>> out;
     for (const QString &name : parts.names()) {
+        if (std::any_of(worksheets.begin(), worksheets.end(), [&](const QString &w) { return w.compare(name, Qt::CaseInsensitive) == 0; })) {
+            out.emplace_back(name, kBareSheet);
+            continue;
+        }
         QByteArray data;
         parts.read(name, data);
+        if ((name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) && !wellFormed(data)) {
+            bad = name;
+            return {};
+        }
         if (name.endsWith(QLatin1String(".rels")) && data.contains("Target=\"/")) {
             // "xl/_rels/workbook.xml.rels" speaks for the folder "xl/"
             const QString folder = QStringLiteral("/") + name.left(name.lastIndexOf(QStringLiteral("_rels/")));
@@ -1164,6 +1286,30 @@ QByteArray packageForOrcus(const Parts &parts) {
         out.emplace_back(name, std::move(data));
     }
     return storedZip(out);
+}
+
+// Inflates a part once to check it: it must inflate to what it claims and bring no DTD (no
+// OOXML part has one; entity bombs do). A small part is kept.
+bool checkPart(ZipPackage &zip, const QString &name, QByteArray &kept, bool &whole, QString &why) {
+    why = QStringLiteral("A parte \"%1\" do pacote está danificada").arg(name);
+    const std::unique_ptr<ZipPackage::Stream> in = zip.stream(name);
+    if (!in) return false;
+    whole = zip.claimedSize(name) <= std::uint64_t(Parts::kKeep);
+    if (whole) kept.reserve(qsizetype(zip.claimedSize(name)));
+    constexpr qsizetype kProlog = 64 * 1024;
+    QByteArray prolog, chunk(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qsizetype n = in->read(chunk.data(), chunk.size());
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (prolog.size() < kProlog) prolog.append(chunk.constData(), std::min(n, kProlog - prolog.size()));
+        if (whole) kept.append(chunk.constData(), n);
+    }
+    if (prolog.contains("<!DOCTYPE") || prolog.contains("<!ENTITY")) {
+        why = QStringLiteral("A parte \"%1\" do pacote traz uma DTD").arg(name);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -1197,43 +1343,51 @@ ExcelResult readXlsxPackage(const QByteArray &bytes, Workbook &out) {
         return ExcelResult::failure(QStringLiteral("O pacote não traz uma pasta de trabalho"));
     try {
         // every part must inflate to what it claims before orcus sees the package, and no part
-        // may bring a DTD (no OOXML part has one; entity bombs do)
+        // may bring a DTD
         Parts parts(zip);
-        bool absoluteTargets = false;
         for (const QString &name : zip.names()) {
             if (name.endsWith(QLatin1Char('/'))) continue;
             QByteArray part;
-            if (!zip.read(name, part))
-                return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote está danificada").arg(name));
-            const QByteArray prolog = part.left(64 * 1024);
-            if (prolog.contains("<!DOCTYPE") || prolog.contains("<!ENTITY"))
-                return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote traz uma DTD").arg(name));
-            // orcus's parser reads past the end of an unterminated construct (its assertions
-            // stop the program), so it is handed well-formed XML only
-            if ((name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) && !wellFormed(part))
-                return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote não é XML bem formado").arg(name));
-            if (name.endsWith(QLatin1String(".rels")) && part.contains("Target=\"/")) absoluteTargets = true;
-            parts.add(name, std::move(part));
+            bool whole = false;
+            QString why;
+            if (!checkPart(zip, name, part, whole, why)) return ExcelResult::failure(why);
+            parts.add(name, std::move(part), whole);
         }
-        const Extras extras = readExtras(parts);
+        Extras extras = readExtras(parts);
+        std::vector<QString> worksheets;
+        for (const SheetExtras &x : extras.sheets)
+            if (!x.part.isEmpty()) worksheets.push_back(x.part);
         Factory factory;
         {
-            const QByteArray mended = absoluteTargets ? packageForOrcus(parts) : QByteArray();
-            const QByteArray &package = absoluteTargets ? mended : bytes;
+            QString bad;
+            const QByteArray package = packageForOrcus(parts, worksheets, bad);
+            if (!bad.isEmpty())
+                return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote não é XML bem formado").arg(bad));
             orcus::orcus_xlsx reader(&factory);
             reader.read_stream(std::string_view(package.constData(), std::size_t(package.size())));
         }
         if (factory.sheets.empty()) return ExcelResult::failure(QStringLiteral("A pasta de trabalho não tem planilhas"));
         StyleBuilder styles(factory.styles, extras);
+        std::size_t budget = 0;
+        CellSources sources{factory.strings.strings, styles, factory.settings.dateOffset, budget};
         Workbook book;
         book.sheets.clear();
         book.sheets.reserve(factory.sheets.size());
         for (std::size_t i = 0; i < factory.sheets.size(); ++i) {
             book.sheets.emplace_back();
-            buildSheet(*factory.sheets[i], i < extras.sheets.size() ? &extras.sheets[i] : nullptr, factory, styles,
-                       book.sheets.back());
-            if (factory.sheets[i]->panes.active) book.activeSheet = int(i) + 1; // shown as Excel showed it
-            factory.sheets[i].reset(); // its records are no longer needed
+            Sheet &out = book.sheets.back();
+            out.name = factory.sheets[i]->name;
+            SheetExtras none;
+            SheetExtras &x = i < extras.sheets.size() ? extras.sheets[i] : none;
+            SheetRead read;
+            if (!x.part.isEmpty())
+                if (const std::unique_ptr<ZipPackage::Stream> in = zip.stream(x.part)) {
+                    sources.partSize = zip.claimedSize(x.part);
+                    XmlStream xml(*in, x.part);
+                    WorksheetReader(xml, sources, out, read).read(x);
+                }
+            finishSheet(read, &x, out);
+            if (read.panes.active) book.activeSheet = int(i) + 1; // shown as Excel showed it
         }
         out = std::move(book);
         return {true, {}, false, {}};

@@ -133,4 +133,54 @@ bool ZipPackage::read(const QString &name, QByteArray &out) {
     return true;
 }
 
+std::uint64_t ZipPackage::claimedSize(const QString &name) const {
+    if (!d_->zip) return 0;
+    const zip_int64_t idx = zip_name_locate(d_->zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
+    zip_stat_t st;
+    if (idx < 0 || zip_stat_index(d_->zip, zip_uint64_t(idx), 0, &st) != 0) return 0;
+    return st.size;
+}
+
+std::unique_ptr<ZipPackage::Stream> ZipPackage::stream(const QString &name) {
+    if (!d_->zip) return nullptr;
+    const zip_int64_t idx = zip_name_locate(d_->zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
+    if (idx < 0) return nullptr;
+    zip_stat_t st;
+    if (zip_stat_index(d_->zip, zip_uint64_t(idx), 0, &st) != 0 || st.size > kMaxPartSize) return nullptr;
+    zip_file_t *f = zip_fopen_index(d_->zip, zip_uint64_t(idx), 0);
+    if (!f) return nullptr;
+    std::unique_ptr<Stream> s(new Stream);
+    s->file_ = f;
+    s->claimed_ = st.size;
+    return s;
+}
+
+ZipPackage::Stream::~Stream() {
+    if (file_) zip_fclose(static_cast<zip_file_t *>(file_));
+}
+
+qsizetype ZipPackage::Stream::read(char *to, qsizetype n) {
+    if (failed_) return -1;
+    if (!file_) return 0;
+    auto *f = static_cast<zip_file_t *>(file_);
+    // never past the claimed size: one byte more than claimed makes the part damaged
+    const std::uint64_t left = claimed_ - got_;
+    const zip_int64_t r = zip_fread(f, to, zip_uint64_t(std::min<std::uint64_t>(std::uint64_t(n), left)));
+    if (r < 0) {
+        failed_ = true;
+        return -1;
+    }
+    got_ += std::uint64_t(r);
+    if (r > 0) return qsizetype(r);
+    char extra;
+    const bool clean = got_ == claimed_ && (left > 0 || zip_fread(f, &extra, 1) == 0);
+    file_ = nullptr;
+    const bool closed = zip_fclose(f) == 0; // reports a CRC mismatch
+    if (!clean || !closed) {
+        failed_ = true;
+        return -1;
+    }
+    return 0;
+}
+
 } // namespace grid::excel

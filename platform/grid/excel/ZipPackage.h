@@ -34,6 +34,28 @@ public:
     // The inflated part; false when it is missing, damaged (CRC) or larger than it claimed.
     bool read(const QString &name, QByteArray &out);
 
+    // A part read piece by piece, so a large one need not be held inflated at once.
+    class Stream {
+    public:
+        ~Stream();
+        Stream(const Stream &) = delete;
+        Stream &operator=(const Stream &) = delete;
+        // Up to n inflated bytes; 0 at the end of a sound part; -1 when the part is damaged
+        // (CRC) or longer than it claimed.
+        qsizetype read(char *to, qsizetype n);
+
+    private:
+        friend class ZipPackage;
+        Stream() = default;
+        void *file_ = nullptr;
+        std::uint64_t claimed_ = 0, got_ = 0;
+        bool failed_ = false;
+    };
+    // nullptr when the part is missing or cannot be opened.
+    std::unique_ptr<Stream> stream(const QString &name);
+    // The size the directory claims for a part (0 when it is missing).
+    std::uint64_t claimedSize(const QString &name) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;

@@ -44,7 +44,23 @@ TEST(DemonstracaoFuncionarios, EveryEmployeeConverted)
     EXPECT_EQ(txt(funcionarios[2].at("Códigos3")).mid(21, 21), "001001001001001951951");
     EXPECT_EQ(txt(funcionarios[2].at("Códigos2")).left(2), "03");
     EXPECT_EQ(txt(funcionarios[0].at("Códigos3")).mid(42, 9), "001001001") << "source, union and source again";
-    EXPECT_EQ(leLinhas(dir.file("RH/Qo-RH/Fonte001/Qo-RH-FUN.Mdb"), "Periódicos").size(), 3u) << "the base rows";
+
+    // Each employee's history: the base rows, three months each, employee 1's two dependants
+    // with their shares, employee 2's leave.
+    const QString fun = dir.file("RH/Qo-RH/Fonte001/Qo-RH-FUN.Mdb");
+    const std::vector<Linha> periodos = leLinhas(fun, "Periódicos");
+    ASSERT_EQ(periodos.size(), 12u);
+    confere(periodos[1], {{"Código", 1}, {"AnoMês", "202401"}, {"Departamento", "0101004"}, {"CodCargo", 1},
+                          {"itemAplica", short(6)}, {"TipoSal", "5"}, {"FormAdNot", "20/100*V853"}});
+    EXPECT_EQ(leLinhas(fun, "Livres").size(), 3u);
+    confere(leLinhas(fun, "Livres")[0], {{"Valor01", 1.5}, {"Valor04", 100.0}});
+    const std::vector<Linha> dependentes = leLinhas(fun, "Dependentes");
+    ASSERT_EQ(dependentes.size(), 2u);
+    confere(dependentes[1], {{"Código", 1}, {"Auto", 2}, {"Nome", "Dependente 2"}, {"TipoDep", "03"}});
+    EXPECT_EQ(leLinhas(fun, "DstDep").size(), 3u);
+    const std::vector<Linha> afastamentos = leLinhas(fun, "Afastamentos");
+    ASSERT_EQ(afastamentos.size(), 4u);
+    confere(afastamentos[2], {{"Código", 2}, {"AnoMês", "202403"}, {"NúmeroCID", "M54.5"}, {"Motive", "03"}});
 }
 
 } // namespace

@@ -309,10 +309,13 @@ TEST_F(Funcionarios, RichEmployeeNewAndExisting)
         confere(l, empacotadosRico(QString(35, 'Y'), QString(35, 'x'), QString(40, 'x'), QString(69, 'x')));
         confere(l, {{"Códigos4", "mantido"}});
     }
-    // Only the new employee gets base rows.
-    EXPECT_EQ(chaves(41), QStringList{"5/195001"});
-    EXPECT_EQ(chaves(40), QStringList{"5/195001"});
-    EXPECT_EQ(chaves(35), QStringList{"5/195001/1"});
+    // The new employee's base rows come from the skeleton, the existing one's from the
+    // per-employee converters (a salary kind "1" instead of the skeleton's "5").
+    EXPECT_EQ(chaves(41), (QStringList{"5/195001", "6/195001"}));
+    EXPECT_EQ(chaves(40), (QStringList{"5/195001", "6/195001"}));
+    EXPECT_EQ(chaves(35), (QStringList{"5/195001/1", "6/195001/1"}));
+    confere(linha(40, "5", "195001"), {{"TipoSal", "5"}});
+    confere(linha(40, "6", "195001"), {{"TipoSal", "1"}});
 
     // The two reserved and unreadable schedules, once per employee.
     const QStringList r = recusas();
@@ -460,8 +463,10 @@ TEST_F(Funcionarios, WalkSkeletonAndStepTexts)
     confere(f, {{"Códigos3", sobre(codigos3Skeleton("123"), {{1, QString(9, ' ')}, {19, QString(24, ' ')},
                                                              {43, "   000"}, {58, "   "}})},
                 {"Códigos4", QString(39, ' ')}});
-    confere(linha(41, "12", "195001"), {{"Texto01", "guardado"}});
-    confere(linha(41, "123456", "195001"), {{"Texto01", ""}, {"Valor01", 0.0}});
+    // The template's base row is kept (no second one) and filled by the free-field converter.
+    EXPECT_EQ(chaves(41), (QStringList{"12/195001", "123456/195001"}));
+    confere(linha(41, "12", "195001"), {{"Texto01", dao::Variant()}});
+    confere(linha(41, "123456", "195001"), {{"Texto01", dao::Variant()}, {"Valor01", 0.0}});
     confere(linha(40, "12", "195001"),
             {{"AdmTipo", "2"}, {"HorasDia", 8.0}, {"HorasSemana", 40.0}, {"HorasMês", 220.0}, {"CódigoFgts", "00"},
              {"itemAplica", short(6)}, {"TipoSal", "5"}, {"percFgts", 8.0}, {"Pensão", short(0)}, {"VTDinheiro", false},

@@ -53,7 +53,7 @@ TEST(Nomes, EverySlotAndFieldTheConvertersNameIsInTheCatalogue)
     std::map<QString, const catalogo::Tabela *> porHandle;
     for (const catalogo::Tabela &t : catalogo::tabelas()) porHandle[t.handle] = &t;
     static const QRegularExpression chamada(
-        QStringLiteral(R"re((Atribui|LeTexto|LeNumero|LeLong|LeVerdadeiro|TextoDoCampo|EditaOuAdiciona|Copia|PassaCampo|RegistraRecusa)\(\s*\*?([A-Za-z_][\w>.-]*)\s*,\s*QStringLiteral\("([^"]+)"\))re"));
+        QStringLiteral(R"re((Atribui|LeTexto|LeNumero|LeLong|LeVerdadeiro|TextoDoCampo|NumeroDoCampo|EditaOuAdiciona|Copia|CopiaSeHouver|PassaCampo|RegistraRecusa)\(\s*\*?([A-Za-z_][\w>.-]*)\s*,\s*QStringLiteral\("([^"]+)"\))re"));
     static const QRegularExpression copiaOrigem(
         QStringLiteral(R"re(Copia\(\s*\w+\s*,\s*QStringLiteral\("[^"]+"\)\s*,\s*\*?(\w+)\s*,\s*QStringLiteral\("([^"]+)"\))re"));
     int vistos = 0;

@@ -253,18 +253,20 @@ TEST_F(Frame, ARunConvertsInTheDriversOrderAndPutsTheDatabasesInPlace)
     Processa(etapa);
     EXPECT_TRUE(erros.empty());
     ASSERT_TRUE(etapa[4]);
-    ASSERT_EQ(mensagens.size(), 2u);
+    // Without payroll closings the entry converter asks message 10 (answered Sim).
+    ASSERT_EQ(mensagens.size(), 3u);
     EXPECT_EQ(mensagens[0].first, 12);
-    EXPECT_EQ(mensagens[1].first, 6);
-    EXPECT_EQ(mensagens[1].second, "") << "every row written";
+    EXPECT_EQ(mensagens[1].first, 10);
+    EXPECT_EQ(mensagens[2].first, 6);
+    EXPECT_EQ(mensagens[2].second, "") << "every row written";
 
     const QStringList esperadas = {
         "PsaRs", "DtpRs", "MedRs", "Birô!", "Cadastro: IteRs", "Cadastro: PrcRs", "Cadastro: EmpRs", "Cadastro: BcoRs",
         "Cadastro: FteRs", "Cadastro: SndRs", "Cadastro: DutRs", "Cadastro: DptRs", "Tabela: HexRs", "Tabela: HorRs",
         "Cadastro: MsgRs", "Cadastro: ProRs", "Cadastro: RetRs", "Tabela: TbaRs", "Cadastro: TdtRs", "Cadastro: VtrRs",
         "Cadastro: TsvRs", "Cadastro: LotRs", "Cadastro: FmaRs", "Cadastro: DccRs", "Cadastro: FerRs",
-        // no payroll employee: the employee converter shows no step text
-        "FchRs/LanRS-P1/4 => Fun=", "Compactando Qo-RH-EMP",
+        // no payroll employee: the employee and entry converters show no step text
+        "Compactando Qo-RH-EMP",
         "Compactando Qo-RH-FUN", "Compactando Qo-RH-LAN", "Compactando Qo-RH-FCH"};
     EXPECT_EQ(etapas, esperadas);
 
@@ -287,7 +289,7 @@ TEST_F(Frame, TheSharedDatabaseIsCopiedOnceThePerSourceOnesEveryRun)
     fixtures::adicionaLinhas(rh->destino(Banco::DestEMP, 7), "Eventos", {fixtures::Campos{{"Código", 5}}});
     mensagens.clear();
     Processa(etapa);
-    ASSERT_EQ(mensagens.size(), 2u);
+    ASSERT_EQ(mensagens.size(), 3u) << "12, 10 (no payroll closings) and 6";
     EXPECT_EQ(linhas(rh->destino(Banco::DestDBE, 7), "Bancos"), 1) << "the shared database stays";
     EXPECT_EQ(linhas(rh->destino(Banco::DestEMP, 7), "Eventos"), 0) << "a fresh template copy";
 }
@@ -417,9 +419,9 @@ TEST_F(Frame, RowsThatCouldNotBeWrittenAreCountedAndListed)
     EXPECT_EQ(f.chave, "Código=3");
     EXPECT_EQ(f.numero, dao::ErrDuplicateKey);
     EXPECT_EQ(f.codigoSqlite, SQLITE_CONSTRAINT_PRIMARYKEY); // the engine's own code, kept for whoever reads the log
-    ASSERT_EQ(mensagens.size(), 2u);
-    EXPECT_EQ(mensagens[1].first, 6);
-    EXPECT_TRUE(mensagens[1].second.startsWith("1 linha(s) não gravada(s)")) << mensagens[1].second.toStdString();
+    ASSERT_EQ(mensagens.size(), 3u) << "12, 10 (no payroll closings) and 6";
+    EXPECT_EQ(mensagens[2].first, 6);
+    EXPECT_TRUE(mensagens[2].second.startsWith("1 linha(s) não gravada(s)")) << mensagens[2].second.toStdString();
     const QString log = QString::fromUtf8(base::readFile(ArquivoFalhas()));
     EXPECT_TRUE(log.contains("ConverteBancos")) << log.toStdString();
     EXPECT_TRUE(log.contains("Tabela Eventos; chave Código=3; Update: erro 3022")) << log.toStdString();

@@ -243,9 +243,10 @@ TEST_F(Janelas, StepsThreeAndFourFromTheWindow)
         p->ssRibPro(8)->setValue(true);
         p->close();
     };
-    Respostas respostas({Qt::Key_S, Qt::Key_Return});
+    // The payroll has no closings: the entry converter asks message 10, answered Sim.
+    Respostas respostas({Qt::Key_S, Qt::Key_S, Qt::Key_Return});
     p->ssRibPro(4)->setValue(true);
-    EXPECT_EQ(respostas.numeros, (QList<qint32>{12, 6}));
+    EXPECT_EQ(respostas.numeros, (QList<qint32>{12, 10, 6}));
     EXPECT_TRUE(painelDuranteConversao);
     EXPECT_TRUE(p->etapaFeita()[4]);
     EXPECT_FALSE(p->frameInfo()->isVisible());

@@ -1,9 +1,11 @@
 // AddNew, Edit, Update and Delete; field assignment with its conversions and refusals; nulls,
 // defaults, typed initialisation, long binary fields, and the fields by name and position.
 #include "DbTestSupport.h"
+#include "sqlite/Sqlite.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace dao;
 using dbtest::addRow;
@@ -94,6 +96,27 @@ TEST_F(EditTest, ADuplicateKeyFailsTheUpdateAndTheNextAddNewWorks)
     EXPECT_EQ(rs.Value("Nome").toString(), "A");
     rs.Seek("=", 2);
     EXPECT_EQ(rs.Value("Nome").toString(), "C");
+}
+
+TEST_F(EditTest, ARowARuleOfTheFileRefusesIsAValidationFailureNotADamagedFile)
+{
+    rs.Close();
+    db.Close();
+    {
+        sqlite::Connection c(dir.file("Fun.Mdb"), SQLITE_OPEN_READWRITE);
+        c.exec("CREATE TRIGGER recusa BEFORE INSERT ON \"Funcionários\" WHEN NEW.\"Nome\" = 'X' "
+               "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    }
+    db = OpenDatabase(dir.file("Fun.Mdb"), OpenMode::Exclusive);
+    rs = db.OpenRecordset("Funcionários");
+    rs.SetIndex("PrimaryKey");
+    rs.AddNew();
+    rs.SetValue("Código", 1);
+    rs.SetValue("Nome", "X");
+    try { rs.Update(); ADD_FAILURE(); } catch (const Error &e) { EXPECT_EQ(e.Number(), ErrValidationRule); }
+    addRow(rs, {2, "Y"}); // the file is as good as before
+    rs.Seek("=", 2);
+    EXPECT_EQ(rs.Value("Nome").toString(), "Y");
 }
 
 TEST_F(EditTest, EditingTheKeyRenumbersTheRowAndTheOtherFieldsTravel)

@@ -21,11 +21,16 @@ QString python() { return QStringLiteral("/usr/bin/python3"); }
 
 QString fixture(const QString &name) { return testsupport::fixturesDir() + QStringLiteral("/excel/") + name; }
 
-bool makeOpenpyxlBooks(const QString &folder) {
+namespace {
+bool runScript(const QString &command, const QString &folder) {
     QProcess p;
-    p.start(python(), {script(), QStringLiteral("make"), folder});
+    p.start(python(), {script(), command, folder});
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+} // namespace
+
+bool makeOpenpyxlBooks(const QString &folder) { return runScript(QStringLiteral("make"), folder); }
+bool makeStreamBooks(const QString &folder) { return runScript(QStringLiteral("stream"), folder); }
 
 QJsonObject openpyxlDump(const QString &path) {
     QProcess p;

@@ -13,6 +13,9 @@ namespace exceltest {
 QString fixture(const QString &name);
 // Writes formats.xlsx, layout.xlsx and shared.xlsx into folder with openpyxl; false on failure.
 bool makeOpenpyxlBooks(const QString &folder);
+// Writes stream.xlsx (a sheet of several megabytes in the forms other writers use) and cut.xlsx
+// (the same cut inside its cells) into folder; false on failure.
+bool makeStreamBooks(const QString &folder);
 // The book at path as openpyxl reads it ({"sheets": [...], "active": n}); empty on failure.
 QJsonObject openpyxlDump(const QString &path);
 // A cell's address as Excel writes it ("B2").

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QDir>
+#include <QJsonArray>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -301,7 +303,7 @@ TEST(XlsRead, SharedAndPlainFormulasNotesAndLookOfAnOutsideFile) {
     EXPECT_EQ(e1.vAlign, VAlign::Center);
     const CellExtra *note = s.extra(1, 1);
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->note, QStringLiteral("Nota da célula A1\nsegunda linha"));
+    EXPECT_EQ(note->note, QStringLiteral("Nota da célula A1\r\nsegunda linha"));
     // openpyxl stores the width as given, padding included; the grid's width leaves it out
     EXPECT_NEAR(s.colWidth(1), 20 - 5.0 / 7.0, 1.0 / 256);
     EXPECT_DOUBLE_EQ(s.rowHeight(3), 30);
@@ -332,7 +334,8 @@ TEST(XlsSheetList, CountsTheWorksheetsOfXlsFilesOnly) {
 namespace {
 
 // A book with what the format carries: texts (accented, long, shared), numbers, dates,
-// currency, a formula, spans, widths, heights, hidden lines, fonts, colours, borders, panes.
+// currency, a formula, spans, widths, heights, hidden lines, fonts, colours, borders, panes and
+// notes (of several lines, on an empty cell, wide characters, past one record, on both sheets).
 Workbook sampleBook() {
     Spread sp;
     sp.InsertSheets(2, 1);
@@ -375,9 +378,13 @@ Workbook sampleBook() {
     print.header = QStringLiteral("/c/fb1Relatório");
     print.footer = QStringLiteral("/rPágina /p");
     put(6, 300, QStringLiteral("fim"));
+    sp.sheetForEdit(1).extraRef(1, 1).note = QStringLiteral("Primeira linha\r\nsegunda linha");
+    sp.sheetForEdit(1).extraRef(3, 5).note = QStringLiteral("Примечание на пустой ячейке");
+    sp.sheetForEdit(1).extraRef(6, 300).note = QString(9000, QChar(u'n')) + QStringLiteral("ção");
     sp.SetSheet(2);
     sp.SetSheetName(QStringLiteral("Кириллица"));
     put(1, 1, QStringLiteral("segunda"));
+    sp.sheetForEdit(2).extraRef(1, 1).note = QStringLiteral("nota da segunda");
     return sp.workbook();
 }
 
@@ -404,6 +411,23 @@ std::map<std::tuple<int, int, int>, CellValue> contents(const Workbook &book) {
     return out;
 }
 
+// The notes of every sheet: (sheet, col, row) -> text.
+std::map<std::tuple<int, int, int>, QString> notesOf(const Workbook &book) {
+    std::map<std::tuple<int, int, int>, QString> out;
+    for (std::size_t i = 0; i < book.sheets.size(); ++i)
+        book.sheets[i].forEachExtra([&](int col, int row, const CellExtra &x) {
+            if (!x.note.isEmpty()) out[{int(i), col, row}] = x.note;
+        });
+    return out;
+}
+
+// "B12" as (column, row), counted from 1.
+std::pair<int, int> cellOf(const QString &a1) {
+    int col = 0, i = 0;
+    while (i < a1.size() && a1[i].isLetter()) col = col * 26 + (a1[i++].unicode() - u'A' + 1);
+    return {col, a1.mid(i).toInt()};
+}
+
 QString pythonWithXlrd() {
     for (const char *p : {"/usr/bin/python3", "/usr/local/bin/python3"}) {
         QProcess probe;
@@ -428,6 +452,8 @@ TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesLookAndPageSetup) {
     ASSERT_EQ(back.sheets.size(), 2u);
     EXPECT_EQ(sheetNames(back), (QStringList{QStringLiteral("Relação_2024"), QStringLiteral("Кириллица")}));
     EXPECT_EQ(contents(back), contents(book));
+    EXPECT_EQ(notesOf(back), notesOf(book));
+    EXPECT_EQ(notesOf(book).size(), 4u);
 
     const Sheet &a = book.sheets[0], &b = back.sheets[0];
     EXPECT_EQ(b.maxCols(), 6);
@@ -482,6 +508,7 @@ for i, s in enumerate(b.sheets()):
             v = s.cell(r, c)
             if v.ctype in (1, 2, 3): print(i, c + 1, r + 1, v.ctype, repr(v.value), sep='\t')
     for (r1, r2, c1, c2) in s.merged_cells: print('M', i, c1 + 1, r1 + 1, c2 - c1, r2 - r1, sep='\t')
+    for (r, c) in sorted(s.cell_note_map): print('N', i, c + 1, r + 1, s.cell_note_map[r, c].text.replace('\n', '|'), sep='\t')
 )"), path});
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -506,6 +533,13 @@ for i, s in enumerate(b.sheets()):
             }
         for (const Span &sp : s.spans())
             expected << QStringLiteral("M\t%1\t%2\t%3\t%4\t%5").arg(i).arg(sp.col).arg(sp.row).arg(sp.ncols).arg(sp.nrows);
+        std::map<std::pair<int, int>, QString> notes; // in xlrd's order: row, then column
+        s.forEachExtra([&](int col, int row, const CellExtra &x) {
+            if (!x.note.isEmpty()) notes[{row, col}] = x.note;
+        });
+        for (const auto &[at, text] : notes)
+            expected << QStringLiteral("N\t%1\t%2\t%3\t%4").arg(i).arg(at.second).arg(at.first)
+                            .arg(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("|")));
     }
     QStringList got = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     // Python prints floats by repr: compare numbers as numbers
@@ -520,6 +554,35 @@ for i, s in enumerate(b.sheets()):
             else EXPECT_EQ(g[k], e[k]) << got[i].toStdString();
         }
     }
+}
+
+// xlrd reads NOTE and TXO records but not the drawing the notes stand in; LibreOffice builds
+// its comments from that drawing, so its conversion shows whether the notes are whole.
+TEST(XlsWrite, LibreOfficeReadsTheNotes) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    testsupport::TempDir dir;
+    const Workbook book = sampleBook();
+    const QString path = dir.file(QStringLiteral("notas.xls"));
+    ASSERT_TRUE(writeXls(book, path).ok);
+    QProcess lo;
+    lo.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("perfil")),
+                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
+                                         QStringLiteral("--outdir"), dir.file(QStringLiteral("lo")), path});
+    ASSERT_TRUE(lo.waitForFinished(120000));
+    const QJsonObject dump = exceltest::openpyxlDump(dir.file(QStringLiteral("lo/notas.xlsx")));
+    const QJsonArray sheets = dump.value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 2) << lo.readAllStandardError().toStdString();
+    std::map<std::tuple<int, int, int>, QString> seen;
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QJsonObject cells = sheets[i].toObject().value(QStringLiteral("cells")).toObject();
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QString comment = it.value().toObject().value(QStringLiteral("comment")).toString();
+            if (comment.isEmpty()) continue;
+            const auto [col, row] = cellOf(it.key());
+            seen[{int(i), col, row}] = QString(comment).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        }
+    }
+    EXPECT_EQ(seen, notesOf(book));
 }
 
 TEST(XlsWrite, AFailedWriteLeavesTheOldFile) {

@@ -331,3 +331,42 @@ TEST(XlsxRead, SharedFormulasReadInEachOfTheirCells) {
         EXPECT_EQ(s.number(2, row), row * 2 + 1);
     }
 }
+
+// The cells are read as the sheet's part inflates, piece by piece: a sheet of several megabytes
+// written the ways other writers write one comes in whole, and one cut inside its cell table is
+// refused.
+TEST(XlsxRead, CellTablesAreReadWholeAsTheyInflate) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(exceltest::makeStreamBooks(dir.path()));
+    const Workbook b = read(dir.file(QStringLiteral("stream.xlsx")));
+    ASSERT_EQ(b.sheets.size(), 1u);
+    const Sheet &s = b.sheets[0];
+    EXPECT_EQ(s.text(1, 1), QStringLiteral("rico & ")) << "the runs of an inline string, without its phonetic run";
+    EXPECT_EQ(s.number(2, 1), -1) << "TRUE, in a cell without an address";
+    EXPECT_EQ(s.text(3, 1), QStringLiteral("#N/A"));
+    EXPECT_EQ(s.number(4, 1), 45351.5) << "an ISO date as its day number";
+    EXPECT_EQ(s.text(5, 1), QStringLiteral("rico & !"));
+    ASSERT_NE(s.extra(5, 1), nullptr);
+    EXPECT_EQ(s.extra(5, 1)->formula, QStringLiteral("CONCATENATE(A1,\"!\")"));
+    EXPECT_EQ(s.kind(6, 1), ContentKind::Empty);
+    EXPECT_EQ(s.maxRows(), 30001);
+    EXPECT_EQ(s.maxCols(), 6);
+    EXPECT_EQ(s.cellCount(), std::size_t(6 + 3 * 30000));
+    for (int row : {2, 3, 4, 9000, 17777, 29999, 30000, 30001}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(s.number(1, row), row * 1.5);
+        EXPECT_EQ(s.text(2, row), QStringLiteral("linha %1").arg(row));
+        EXPECT_EQ(s.number(3, row), row);
+        EXPECT_DOUBLE_EQ(s.rowHeight(row), 12 + row % 3);
+    }
+    EXPECT_EQ(s.look.rowsFrozen, 1);
+    EXPECT_NEAR(s.colWidth(2), 30.5 - 5.0 / 7.0, 0.01);
+    EXPECT_EQ(s.spans(), (std::vector<Span>{{5, 1, 2, 1}}));
+
+    Spread spread;
+    fillMarker(spread);
+    const Workbook before = spread.workbook();
+    EXPECT_FALSE(spread.Excel2007Open(dir.file(QStringLiteral("cut.xlsx")), {}));
+    EXPECT_FALSE(spread.LastFileError().isEmpty());
+    EXPECT_TRUE(spread.workbook() == before);
+}

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Small XLSX books written by openpyxl (not by our writer) for the grid's XLSX tests, and a dump of
-any XLSX book as JSON, so the tests compare what we read and write with an outside reader.
+"""Small XLSX books written by openpyxl or by hand with zipfile (not by our writer) for the grid's
+XLSX tests, and a dump of any XLSX book as JSON, so the tests compare what we read and write with
+an outside reader.
 
     xlsx_books.py make FOLDER     writes formats.xlsx, layout.xlsx, shared.xlsx into FOLDER
+    xlsx_books.py stream FOLDER   writes stream.xlsx and cut.xlsx (hand-written packages) into FOLDER
     xlsx_books.py dump FILE       prints the book as JSON on standard output
 """
 import datetime
@@ -84,8 +86,13 @@ def make_layout(path):
     wb.save(path)
 
 
+OUTSIDE = ('<c r="C1"><f>_xlfn.XLOOKUP(3,A1:A5,B1:B5)</f><v>42</v></c>'
+           '<c r="D1" t="str"><f>_xlfn.TEXTJOIN("-",TRUE,A1:A2)</f><v>1-2</v></c></row>')
+
+
 def make_shared(path):
-    """A column filled down with one shared formula, as spreadsheets store a fill."""
+    """A column filled down with one shared formula, as spreadsheets store a fill, and formulas of
+    functions outside the grid's catalogue with the results the file stored (a number, a text)."""
     import zipfile
 
     rows = "".join(
@@ -99,11 +106,61 @@ def make_shared(path):
         "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
         "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Soma" sheetId="1" r:id="rId1"/></sheets></workbook>',
         "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
-        "xl/worksheets/sheet1.xml": '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>' + rows + "</sheetData></worksheet>",
+        "xl/worksheets/sheet1.xml": '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>' + rows.replace("</row>", OUTSIDE, 1) + "</sheetData></worksheet>",
     }
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in files.items():
             z.writestr(name, text)
+
+
+def raw_book(path, sheet_xml):
+    """A one-sheet package around the given worksheet XML, written with zipfile."""
+    import zipfile
+
+    files = {
+        "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
+        "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+        "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Fluxo" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
+        "xl/worksheets/sheet1.xml": sheet_xml,
+    }
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in files.items():
+            z.writestr(name, text)
+
+
+STREAM_ROWS = 30001
+
+
+def make_stream(folder):
+    """stream.xlsx: a sheet written the ways other writers write one, several megabytes long: a
+    namespace prefix, cells and rows without addresses, attributes in single quotes and across
+    lines, a comment, an inline string of several runs and a phonetic run, a boolean, an error, an
+    ISO date, a formula with its text result, a cell of a format alone, then rows 2 to 30001 of a
+    number, a text and a number in exponent form. cut.xlsx: the same sheet cut inside its cells."""
+    head = ("<?xml version='1.0' encoding='UTF-8'?>\n"
+            "<x:worksheet xmlns:x='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+            "<x:sheetViews><x:sheetView workbookViewId='0'><x:pane xSplit='0' ySplit='1' topLeftCell='A2' state='frozen'/></x:sheetView></x:sheetViews>"
+            "<x:cols><x:col min='2' max='3' width='30.5' customWidth='1'/></x:cols>\n<x:sheetData>\n")
+    first = ("<x:row r='1'>"
+             "<x:c r='A1' t='inlineStr'><x:is><x:r><x:t>ri</x:t></x:r><x:r><x:t xml:space='preserve'>co &amp; </x:t></x:r>"
+             "<x:rPh sb='0' eb='1'><x:t>フリ</x:t></x:rPh></x:is></x:c>"
+             "<x:c t='b'><x:v>1</x:v></x:c>"
+             "<x:c\n   r='C1'\n   t='e'><x:v>#N/A</x:v></x:c>"
+             "<!-- a comment between cells -->"
+             "<x:c r='D1' t='d'><x:v>2024-02-29T12:00:00</x:v></x:c>"
+             "<x:c r='E1' t='str'><x:f>A1&amp;\"!\"</x:f><x:v>rico &amp; !</x:v></x:c>"
+             "<x:c r='F1' s='0'/>"
+             "</x:row>\n")
+    rows = []
+    for r in range(2, STREAM_ROWS + 1):
+        address = f" r='{r}'" if r % 2 else ""
+        rows.append(f"<x:row{address} ht='{12 + r % 3}'><x:c><x:v>{r * 1.5}</x:v></x:c><x:c t='inlineStr'><x:is><x:t>linha {r}</x:t></x:is></x:c>"
+                    f"<x:c r='C{r}'><x:v>{r}E0</x:v></x:c></x:row>\n")
+    body = first + "".join(rows)
+    tail = "</x:sheetData><x:mergeCells count='1'><x:mergeCell ref='E1:F1'/></x:mergeCells></x:worksheet>"
+    raw_book(folder + "/stream.xlsx", head + body + tail)
+    raw_book(folder + "/cut.xlsx", head + body[: len(body) // 2])
 
 
 def cell_json(c):
@@ -150,5 +207,7 @@ if __name__ == "__main__":
         make_formats(folder + "/formats.xlsx")
         make_layout(folder + "/layout.xlsx")
         make_shared(folder + "/shared.xlsx")
+    elif sys.argv[1] == "stream":
+        make_stream(sys.argv[2])
     else:
         dump(sys.argv[2])
