@@ -164,10 +164,12 @@ void mostraPainel(FasePainel fase)
 // Removes the preparation folder with what it holds; the folder is the run's own.
 void descartaPreparo()
 {
-    for (auto &[banco, db] : bloqueios())
+    for (auto &bloqueio : bloqueios()) {
+        dao::Database &db = bloqueio.second; // a plain reference: the lambda captures it
         Passa([&db] {
             if (db.IsOpen()) db.Close();
         });
+    }
     bloqueios().clear();
     if (DirQoRH.isEmpty()) return; // no step 2: no preparation folder either
     Passa([] {

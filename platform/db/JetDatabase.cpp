@@ -1,6 +1,6 @@
 // Jet (Access) files read through libmdb: every table is loaded once, on first use, into
 // memory, with its PrimaryKey and other indexes as sorted orders over the loaded rows. The
-// file is never written.
+// file is never written, and libmdb only ever runs in a child process (see inChild).
 #include "db/Internal.h"
 
 #include "base/Files.h"
@@ -9,9 +9,16 @@
 #include <QFileInfo>
 #include <mdbtools.h>
 
+#include <QDataStream>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace dao::detail {
@@ -135,84 +142,194 @@ DataType daoType(int mdbType)
     }
 }
 
-class JetDatabase final : public DatabaseImpl {
-public:
-    ~JetDatabase() override
-    {
-        if (mdb_) mdb_close(mdb_);
-    }
+// ---- libmdb, in a child process ----
+// libmdb trusts the file it reads: a damaged one can make it crash or loop for ever. Every
+// libmdb call therefore runs in a child process under a CPU limit, which hands back what it read
+// through a pipe; a child that dies or overruns becomes "database damaged" here.
 
-    void open(const QString &p)
+std::atomic<int> cpuLimitSeconds{120};
+
+void writeVariant(QDataStream &s, const Variant &v)
+{
+    s << qint32(v.kind());
+    switch (v.kind()) {
+    case Variant::Kind::Null: break;
+    case Variant::Kind::Boolean:
+    case Variant::Kind::Byte:
+    case Variant::Kind::Integer:
+    case Variant::Kind::Long: s << qint64(v.toInt64()); break;
+    case Variant::Kind::Currency: s << qint64(v.currencyScaledValue()); break;
+    case Variant::Kind::Single:
+    case Variant::Kind::Double:
+    case Variant::Kind::Date: s << v.toDouble(); break;
+    case Variant::Kind::Text: s << v.toString(); break;
+    case Variant::Kind::Binary: s << v.toBytes(); break;
+    }
+}
+
+Variant readVariant(QDataStream &s)
+{
+    qint32 kind = 0;
+    s >> kind;
+    qint64 i = 0;
+    double d = 0;
+    QString t;
+    QByteArray b;
+    switch (Variant::Kind(kind)) {
+    case Variant::Kind::Null: return Variant();
+    case Variant::Kind::Boolean: s >> i; return Variant(i != 0);
+    case Variant::Kind::Byte: s >> i; return Variant::byte(quint8(i));
+    case Variant::Kind::Integer: s >> i; return Variant(short(i));
+    case Variant::Kind::Long: s >> i; return Variant(int(i));
+    case Variant::Kind::Currency: s >> i; return Variant::currencyScaled(i);
+    case Variant::Kind::Single: s >> d; return Variant(float(d));
+    case Variant::Kind::Double: s >> d; return Variant(d);
+    case Variant::Kind::Date: s >> d; return Variant::date(d);
+    case Variant::Kind::Text: s >> t; return Variant(t);
+    case Variant::Kind::Binary: s >> b; return Variant(b);
+    }
+    s.setStatus(QDataStream::ReadCorruptData);
+    return Variant();
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// Runs work(stream) in a child process and gives what it wrote; an Error the work raises is
+// raised here again. The child's file descriptors, locks included, are the parent's: it only
+// reads, and it leaves through _exit, so nothing of the parent's is flushed or torn down twice.
+template <class F> QByteArray inChild(const QString &path, F &&work)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw Error::make(ErrCannotOpenFile, path);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw Error::make(ErrCannotOpenFile, path);
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        const rlim_t seconds = rlim_t(cpuLimitSeconds.load());
+        const struct rlimit limit = {seconds, seconds + 1};
+        ::setrlimit(RLIMIT_CPU, &limit);
+        qint32 number = 0;
+        QString description;
+        QByteArray payload;
+        try {
+            QDataStream out(&payload, QIODevice::WriteOnly);
+            work(out);
+        } catch (const Error &e) {
+            number = e.Number();
+            description = e.Description();
+        } catch (...) {
+            const Error e = Error::make(ErrDatabaseDamaged, path);
+            number = e.Number();
+            description = e.Description();
+        }
+        QByteArray message;
+        {
+            QDataStream m(&message, QIODevice::WriteOnly);
+            m << number << description << payload;
+        }
+        ::_exit(writeAll(fds[1], message) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray got;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got.append(buf, qsizetype(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Error::make(ErrDatabaseDamaged, path);
+    QDataStream m(got);
+    qint32 number = 0;
+    QString description;
+    QByteArray payload;
+    m >> number >> description >> payload;
+    if (m.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, path);
+    if (number) throw Error(number, description);
+    return payload;
+}
+
+// What the child does with libmdb: the file opened, its catalogue read, one table read whole.
+class MdbReader {
+public:
+    explicit MdbReader(const QString &path) : path_(path)
     {
-        path = p;
-        mode = OpenMode::Shared;
-        mdb_ = mdb_open(QFile::encodeName(p).constData(), MDB_NOFLAGS);
-        if (!mdb_) throw Error::make(ErrUnrecognizedFormat, p);
-        if (!mdb_read_catalog(mdb_, MDB_TABLE)) throw Error::make(ErrDatabaseDamaged, p);
+        mdb_ = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+        if (!mdb_) throw Error::make(ErrUnrecognizedFormat, path);
+        if (!mdb_read_catalog(mdb_, MDB_TABLE)) throw Error::make(ErrDatabaseDamaged, path);
+    }
+    ~MdbReader() { mdb_close(mdb_); }
+    MdbReader(const MdbReader &) = delete;
+    MdbReader &operator=(const MdbReader &) = delete;
+
+    QStringList tableNames() const
+    {
+        QStringList names;
         for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
             auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
             if (entry->object_type != MDB_TABLE) continue;
             if (mdb_is_system_table(entry)) continue;
-            names_ << QString::fromUtf8(entry->object_name);
+            names << QString::fromUtf8(entry->object_name);
         }
+        return names;
     }
 
-    bool jet() const override { return true; }
-    QStringList tableNames() const override { return names_; }
-
-    std::shared_ptr<TableShared> table(const QString &name) override
+    // The table's definition and rows, as the parent reads them back in readTable.
+    void writeTable(const QString &name, QDataStream &out)
     {
-        auto t = load(name);
-        return t ? t->shared : nullptr;
-    }
-
-    std::unique_ptr<Store> makeStore(const std::shared_ptr<TableShared> &t) override
-    {
-        return std::make_unique<JetStore>(tables_.at(fold(t->def.name)));
-    }
-
-    void createTable(const TableDef &) override { throw Error::make(ErrReadOnly); }
-    void closeStorage() override
-    {
-        if (mdb_) mdb_close(mdb_);
-        mdb_ = nullptr;
-        tables_.clear();
-    }
-
-private:
-    static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
-
-    std::shared_ptr<JetTable> load(const QString &name)
-    {
-        const QString folded = fold(name);
-        auto it = tables_.find(folded);
-        if (it != tables_.end()) return it->second;
-        QString actual;
-        for (const QString &n : names_)
-            if (fold(n) == folded) actual = n;
-        if (actual.isEmpty()) return nullptr;
-        QByteArray utf8 = actual.toUtf8();
+        QByteArray utf8 = name.toUtf8();
         MdbTableDef *td = mdb_read_table_by_name(mdb_, utf8.data(), MDB_TABLE);
-        if (!td) throw Error::make(ErrDatabaseDamaged, path);
-        std::shared_ptr<JetTable> t;
+        if (!td) throw Error::make(ErrDatabaseDamaged, path_);
         try {
-            t = read(td, actual);
+            TableDef def;
+            std::vector<MdbColumn *> cols;
+            readDef(td, name, def, cols);
+            out << def.name << qint32(def.fields.size());
+            for (const FieldDef &f : def.fields) {
+                out << f.name << qint32(f.type) << qint32(f.size) << f.required;
+                writeVariant(out, f.defaultValue);
+            }
+            out << qint32(def.indexes.size());
+            for (const IndexDef &ix : def.indexes) {
+                out << ix.name << ix.primary << ix.unique << qint32(ix.fields.size());
+                for (int f : ix.fields) out << qint32(f);
+            }
+            writeRows(td, def, cols, out);
         } catch (...) {
             mdb_free_tabledef(td);
             throw;
         }
         mdb_free_tabledef(td);
-        tables_.emplace(folded, t);
-        return t;
     }
 
-    std::shared_ptr<JetTable> read(MdbTableDef *td, const QString &name)
+private:
+    void readDef(MdbTableDef *td, const QString &name, TableDef &def, std::vector<MdbColumn *> &cols)
     {
+        // A damaged table definition leaves the lists unread while their counts stand.
         mdb_read_columns(td);
+        if (td->num_cols && !td->columns) throw Error::make(ErrDatabaseDamaged, path_);
         mdb_read_indices(td);
-        TableDef def;
+        if (td->num_idxs && !td->indices) throw Error::make(ErrDatabaseDamaged, path_);
         def.name = name;
-        std::vector<MdbColumn *> cols;
         for (unsigned i = 0; i < td->num_cols; ++i) {
             auto *col = static_cast<MdbColumn *>(g_ptr_array_index(td->columns, i));
             cols.push_back(col);
@@ -246,26 +363,15 @@ private:
             }
             if (usable && !ix.fields.empty()) def.indexes.push_back(ix);
         }
-        auto t = std::make_shared<JetTable>();
-        readRows(td, def, cols, t->rows);
-        t->shared = std::make_shared<TableShared>(def);
-        for (size_t i = 0; i < t->rows.size(); ++i) t->stored.push_back(int(i));
-        for (const IndexDef &ix : t->shared->def.indexes) {
-            std::vector<int> order = t->stored;
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                return compareKeys(t->rows[size_t(a)], t->rows[size_t(b)], ix.fields) < 0;
-            });
-            t->orders.emplace(&ix, std::move(order));
-        }
-        return t;
     }
 
     // Walks the table's data pages row by row: each row is cracked into its fields, so a null
-    // field and a zero-length text stay apart.
-    void readRows(MdbTableDef *td, const TableDef &def, const std::vector<MdbColumn *> &cols, std::vector<Row> &rows)
+    // field and a zero-length text stay apart. Each row goes out as a marker and its values.
+    void writeRows(MdbTableDef *td, const TableDef &def, const std::vector<MdbColumn *> &cols, QDataStream &out)
     {
         const size_t n = cols.size();
         std::vector<MdbField> fields(n + 1);
+        std::vector<Variant> values;
         mdb_rewind_table(td);
         while (mdb_read_next_dpg(td)) {
             const int count = mdb_get_int16(mdb_->pg_buf, mdb_->fmt->row_count_offset);
@@ -277,18 +383,18 @@ private:
                 start &= 0x1fff;
                 const int cracked = mdb_crack_row(td, start, size, fields.data());
                 if (cracked < 0) continue;
-                Row row;
-                row.id = qint64(rows.size());
-                row.values.resize(n);
+                values.assign(n, Variant());
                 for (int i = 0; i < int(n) && i < cracked; ++i) {
                     const MdbField &fld = fields[size_t(i)];
                     const int c = fld.colnum;
                     if (c < 0 || c >= int(n)) continue;
-                    row.values[size_t(c)] = value(cols[size_t(c)], def.fields[size_t(c)], fld);
+                    values[size_t(c)] = value(cols[size_t(c)], def.fields[size_t(c)], fld);
                 }
-                rows.push_back(std::move(row));
+                out << true;
+                for (const Variant &v : values) writeVariant(out, v);
             }
         }
+        out << false;
     }
 
     Variant value(MdbColumn *col, const FieldDef &f, const MdbField &fld)
@@ -348,7 +454,107 @@ private:
         return Variant(bytes);
     }
 
+    QString path_;
     MdbHandle *mdb_ = nullptr;
+};
+
+// The parent's side of MdbReader::writeTable.
+std::shared_ptr<JetTable> readTable(QDataStream &in, const QString &path)
+{
+    TableDef def;
+    qint32 count = 0;
+    in >> def.name >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        FieldDef f;
+        qint32 type = 0, size = 0;
+        in >> f.name >> type >> size >> f.required;
+        f.type = DataType(type);
+        f.size = size;
+        f.defaultValue = readVariant(in);
+        def.fields.push_back(f);
+    }
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        IndexDef ix;
+        qint32 keys = 0;
+        in >> ix.name >> ix.primary >> ix.unique >> keys;
+        for (qint32 k = 0; k < keys && in.status() == QDataStream::Ok; ++k) {
+            qint32 f = 0;
+            in >> f;
+            ix.fields.push_back(f);
+        }
+        def.indexes.push_back(ix);
+    }
+    auto t = std::make_shared<JetTable>();
+    bool more = false;
+    for (in >> more; more && in.status() == QDataStream::Ok; in >> more) {
+        Row row;
+        row.id = qint64(t->rows.size());
+        row.values.reserve(def.fields.size());
+        for (size_t f = 0; f < def.fields.size(); ++f) row.values.push_back(readVariant(in));
+        t->rows.push_back(std::move(row));
+    }
+    if (in.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, path);
+    t->shared = std::make_shared<TableShared>(def);
+    for (size_t i = 0; i < t->rows.size(); ++i) t->stored.push_back(int(i));
+    for (const IndexDef &ix : t->shared->def.indexes) {
+        std::vector<int> order = t->stored;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return compareKeys(t->rows[size_t(a)], t->rows[size_t(b)], ix.fields) < 0;
+        });
+        t->orders.emplace(&ix, std::move(order));
+    }
+    return t;
+}
+
+class JetDatabase final : public DatabaseImpl {
+public:
+    void open(const QString &p)
+    {
+        path = p;
+        mode = OpenMode::Shared;
+        QByteArray names = inChild(p, [&](QDataStream &out) { out << MdbReader(p).tableNames(); });
+        QDataStream in(names);
+        in >> names_;
+        if (in.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, p);
+    }
+
+    bool jet() const override { return true; }
+    QStringList tableNames() const override { return names_; }
+
+    std::shared_ptr<TableShared> table(const QString &name) override
+    {
+        auto t = load(name);
+        return t ? t->shared : nullptr;
+    }
+
+    std::unique_ptr<Store> makeStore(const std::shared_ptr<TableShared> &t) override
+    {
+        return std::make_unique<JetStore>(tables_.at(fold(t->def.name)));
+    }
+
+    void createTable(const TableDef &) override { throw Error::make(ErrReadOnly); }
+    void closeStorage() override { tables_.clear(); }
+
+private:
+    static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
+
+    std::shared_ptr<JetTable> load(const QString &name)
+    {
+        const QString folded = fold(name);
+        auto it = tables_.find(folded);
+        if (it != tables_.end()) return it->second;
+        QString actual;
+        for (const QString &n : names_)
+            if (fold(n) == folded) actual = n;
+        if (actual.isEmpty()) return nullptr;
+        const QByteArray bytes = inChild(path, [&](QDataStream &out) { MdbReader(path).writeTable(actual, out); });
+        QDataStream in(bytes);
+        std::shared_ptr<JetTable> t = readTable(in, path);
+        tables_.emplace(folded, t);
+        return t;
+    }
+
     QStringList names_;
     std::map<QString, std::shared_ptr<JetTable>> tables_;
 };
@@ -373,6 +579,8 @@ bool isJetFile(const QString &path)
     if (head.size() < 20) return false;
     return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
 }
+
+void setJetCpuLimit(int seconds) { cpuLimitSeconds = std::max(1, seconds); }
 
 std::shared_ptr<DatabaseImpl> openJet(const QString &path)
 {

@@ -369,7 +369,8 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
         for (std::size_t k = bodyRow0; k < rows.size(); ++k) {
             const PageLine &r = rows[k];
             for (int part = 0; part < 2; ++part) {
-                const auto [s0, s1] = parts[part];
+                // plain names, not a structured binding: the lambdas below capture them
+                const std::size_t s0 = parts[part].first, s1 = parts[part].second;
                 if (s0 >= s1) continue;
                 const bool band = part == 1;
                 strip.clear();

@@ -11,7 +11,9 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rc4.h>
+#include <openssl/sha.h>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 
 namespace grid::excel {
@@ -65,6 +67,40 @@ QByteArray digest(const EVP_MD *md, std::initializer_list<QByteArrayView> parts)
     EVP_MD_CTX_free(ctx);
     return QByteArray(reinterpret_cast<const char *>(out), int(len));
 }
+
+// H(n) = hash(le32(n) + H(n-1)), count times: the password key's stretching. A file may ask for
+// ten million rounds, so the common hashes run through OpenSSL's plain functions on buffers of
+// our own: the EVP interface allocates a context on every initialisation.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+template <class Ctx, int (*Init)(Ctx *), int (*Update)(Ctx *, const void *, size_t), int (*Final)(unsigned char *, Ctx *)>
+void stretchRounds(unsigned char *buf, int len, quint32 count) {
+    Ctx c;
+    for (quint32 i = 0; i < count; ++i) {
+        for (int b = 0; b < 4; ++b) buf[b] = static_cast<unsigned char>(i >> (8 * b));
+        Init(&c);
+        Update(&c, buf, size_t(4 + len));
+        Final(buf + 4, &c);
+    }
+}
+
+QByteArray stretch(const EVP_MD *md, QByteArray h, quint32 count) {
+    unsigned char buf[4 + EVP_MAX_MD_SIZE];
+    const int len = int(h.size());
+    if (len != EVP_MD_get_size(md) || len > EVP_MAX_MD_SIZE) return h;
+    std::memcpy(buf + 4, h.constData(), size_t(len));
+    switch (EVP_MD_get_type(md)) {
+    case NID_sha1: stretchRounds<SHA_CTX, SHA1_Init, SHA1_Update, SHA1_Final>(buf, len, count); break;
+    case NID_sha256: stretchRounds<SHA256_CTX, SHA256_Init, SHA256_Update, SHA256_Final>(buf, len, count); break;
+    case NID_sha384: stretchRounds<SHA512_CTX, SHA384_Init, SHA384_Update, SHA384_Final>(buf, len, count); break;
+    case NID_sha512: stretchRounds<SHA512_CTX, SHA512_Init, SHA512_Update, SHA512_Final>(buf, len, count); break;
+    default:
+        for (quint32 i = 0; i < count; ++i) h = digest(md, {le32(i), h});
+        return h;
+    }
+    return QByteArray(reinterpret_cast<const char *>(buf + 4), len);
+}
+#pragma GCC diagnostic pop
 
 const EVP_CIPHER *aesCipher(int keyBytes, bool cbc) {
     switch (keyBytes) {
@@ -185,7 +221,7 @@ bool decryptAgile(const QByteArray &info, const QByteArray &package, const QStri
     if (!parseAgile(QByteArrayView(info).sliced(8), p, reason)) return false;
 
     QByteArray h = digest(p.hash, {p.salt, utf16le(password)});
-    for (quint32 i = 0; i < p.spinCount; ++i) h = digest(p.hash, {le32(i), h});
+    h = stretch(p.hash, h, p.spinCount);
     auto keyFor = [&](const char *block) {
         return fitTo(digest(p.hash, {h, QByteArrayView(block, 8)}), p.keyBits / 8, '\x36');
     };
@@ -296,7 +332,7 @@ bool decryptStandard(const QByteArray &info, const QByteArray &package, const QS
     }
     const EVP_MD *sha1 = EVP_sha1();
     QByteArray h = digest(sha1, {salt, utf16le(password)});
-    for (quint32 i = 0; i < 50000; ++i) h = digest(sha1, {le32(i), h});
+    h = stretch(sha1, h, 50000);
     h = digest(sha1, {h, le32(0)});
     QByteArray b1(64, '\x36'), b2(64, '\x5c');
     for (int i = 0; i < h.size(); ++i) {

@@ -1243,7 +1243,18 @@ void finishSheet(const SheetRead &in, const SheetExtras *extra, Sheet &out) {
 // their cells, which are read apart as they inflate, and every root-based relationship target
 // written relative to its source part, as orcus finds parts only through relative targets and
 // some writers name them from the package's root.
-QByteArray packageForOrcus(const Parts &parts, const std::vector<QString> &worksheets) {
+// Whether the bytes are one well-formed XML document (namespaces are orcus's business).
+bool wellFormed(const QByteArray &xml) {
+    QXmlStreamReader x(xml);
+    x.setNamespaceProcessing(false);
+    while (!x.atEnd()) x.readNext();
+    return !x.hasError();
+}
+
+// orcus's parser reads past the end of an unterminated construct (its assertions stop the
+// program), so it is handed well-formed XML only: a part that is not names itself in bad and the
+// package comes back empty.
+QByteArray packageForOrcus(const Parts &parts, const std::vector<QString> &worksheets, QString &bad) {
     static const QByteArray kBareSheet = QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/></worksheet>");
     std::vector<std::pair<QString, QByteArray>> out;
@@ -1254,6 +1265,10 @@ QByteArray packageForOrcus(const Parts &parts, const std::vector<QString> &works
         }
         QByteArray data;
         parts.read(name, data);
+        if ((name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) && !wellFormed(data)) {
+            bad = name;
+            return {};
+        }
         if (name.endsWith(QLatin1String(".rels")) && data.contains("Target=\"/")) {
             // "xl/_rels/workbook.xml.rels" speaks for the folder "xl/"
             const QString folder = QStringLiteral("/") + name.left(name.lastIndexOf(QStringLiteral("_rels/")));
@@ -1344,7 +1359,10 @@ ExcelResult readXlsxPackage(const QByteArray &bytes, Workbook &out) {
             if (!x.part.isEmpty()) worksheets.push_back(x.part);
         Factory factory;
         {
-            const QByteArray package = packageForOrcus(parts, worksheets);
+            QString bad;
+            const QByteArray package = packageForOrcus(parts, worksheets, bad);
+            if (!bad.isEmpty())
+                return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote não é XML bem formado").arg(bad));
             orcus::orcus_xlsx reader(&factory);
             reader.read_stream(std::string_view(package.constData(), std::size_t(package.size())));
         }

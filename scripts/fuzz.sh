@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Fuzzes one reader: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
+# Builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz/ (or
+# $QORH_FUZZ_BUILD_DIR), then runs TARGET for SECONDS over its seeds. New inputs go to
+# build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over
+# one second per input, or $QORH_FUZZ_TIMEOUT) or UB report stops the run and leaves its input in build-fuzz/fuzz/found/.
+# Targets: grid_file xlsx xls text_import side_text biro configuracao formula jet
+set -euo pipefail
+[ $# -ge 2 ] || { sed -n 2,8p "$0"; exit 2; }
+target=$1 seconds=$2
+shift 2
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+build="${QORH_FUZZ_BUILD_DIR:-$top/build-fuzz}"
+CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=OFF -DQORH_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel "${QORH_JOBS:-$(nproc)}" --target "fuzz_$target"
+work="$build/fuzz/work/$target" found="$build/fuzz/found/$target"
+mkdir -p "$work" "$found"
+# libFuzzer reads folders only: seed files named one by one are copied into one.
+single="$build/fuzz/seeds/$target"
+rm -rf "$single" && mkdir -p "$single"
+seeds=("$single")
+while read -r s; do
+  [ -n "$s" ] || continue
+  if [ -d "$s" ]; then seeds+=("$s"); else cp "$s" "$single/"; fi
+done < "$build/fuzz/$target.seeds"
+dict=$(cat "$build/fuzz/$target.dictpath")
+supp="$top/tests/sanitizers"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
+lsan="$build/fuzz/$target.lsan.supp"
+cat "$supp/lsan.supp" > "$lsan"
+case $target in xls|xlsx) cat "$supp/lsan-ole2.supp" >> "$lsan" ;; esac
+export LSAN_OPTIONS="suppressions=$lsan:print_suppressions=0"
+export QT_QPA_PLATFORM=offscreen
+cd "$found"
+exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${QORH_FUZZ_TIMEOUT:-1}" -rss_limit_mb=2560 -malloc_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$found/" ${dict:+-dict="$dict"} "$@" "$work" "${seeds[@]}"
