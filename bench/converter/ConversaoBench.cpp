@@ -120,7 +120,7 @@ void BM_Conversao(benchmark::State &state)
 {
     const int fator = int(state.range(0));
     Instalacao &inst = instalacao(fator);
-    Publicas::IniciaPublicas();
+    Publicas::CarregaPrincipal(); // the worksheet as its template maps the payroll events
     workflow::Etapas etapas{};
     workflow::SelecionaFonte(etapas, inst.inst.caminhos.etapa1);
     workflow::SelecionaQoRH(etapas, inst.inst.caminhos.etapa2);

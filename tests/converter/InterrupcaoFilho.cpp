@@ -1,5 +1,5 @@
 // Step 4 headless on the installation of the two files given (steps 1 and 2), the worksheet as
-// its template left it. Each step text the run shows is printed on its own line as it comes.
+// its template maps the payroll events. Each step text the run shows is printed on its own line as it comes.
 // With a third argument K the program kills itself (SIGKILL, nothing cleaned up) when the run
 // shows its K-th step text. Exits 0 when the run completed, 2 when it did not.
 #include "workflow/Conversao.h"
@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     if (argc < 3) return 1;
     const int morreEm = argc > 3 ? std::atoi(argv[3]) : 0;
     int etapas = 0;
-    Publicas::IniciaPublicas();
+    Publicas::CarregaPrincipal(); // the worksheet as its template maps the payroll events
     workflow::ligacoes().etapa = [&](const QString &texto) {
         std::printf("%s\n", texto.toUtf8().constData());
         std::fflush(stdout);
