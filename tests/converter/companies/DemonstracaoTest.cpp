@@ -1,10 +1,9 @@
 // The demonstration installation converted as a user would: source 1, then source 2 into the
 // same human-resources installation. The second source leaves the first one's companies and
 // parameters as they were.
-#include "Bancada.h"
+#include "RodadaDemonstracao.h"
 
 #include "base/TextFiles.h"
-#include "converter/Demonstracao.h"
 #include "workflow/CarregaEventos.h"
 #include "workflow/Planilhas.h"
 
@@ -14,22 +13,8 @@ namespace {
 
 using namespace bancada;
 
-class Demonstracao : public ::testing::Test {
+class Demonstracao : public RodadaDemonstracao {
 protected:
-    void SetUp() override
-    {
-        // As the demonstration program writes it.
-        instalacao = demonstracao::escreve(dir.path(), 3);
-        Publicas::CarregaPrincipal(); // the worksheet as its template maps the payroll events
-        workflow::ligacoes() = workflow::Ligacoes{};
-        workflow::ligacoes().mensagem = [this](qint32 n, const QString &extra) {
-            mensagens << QString::number(n) + ' ' + extra;
-            return qint16(6);
-        };
-        workflow::ligacoes().mostraErro = [this] { erros << Publicas::ErroLinhas[1] + ' ' + Publicas::ErroLinhas[3]; };
-        workflow::ligacoes().processaEventos = [] {};
-    }
-    void TearDown() override { workflow::ligacoes() = workflow::Ligacoes{}; }
 
     void converte(int fonte)
     {
@@ -58,9 +43,6 @@ protected:
         return out;
     }
 
-    testsupport::TempDir dir;
-    demonstracao::Instalacao instalacao;
-    QStringList mensagens, erros;
 };
 
 TEST_F(Demonstracao, TwoSourcesConvertedOneAfterTheOther)

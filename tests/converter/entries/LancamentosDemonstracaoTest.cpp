@@ -1,10 +1,9 @@
 // The demonstration installation through the whole run: the closed and open months of its
 // employees arrive in FechaMensal and LançaMensal with no row left out, and a payroll without
 // closings whose entries the user declines is named in the end report.
-#include "../companies/Bancada.h"
+#include "../companies/RodadaDemonstracao.h"
 
 #include "base/Files.h"
-#include "converter/Demonstracao.h"
 #include "fixtures/InstalacaoLancamentos.h"
 
 #include <QFile>
@@ -33,21 +32,8 @@ QStringList comTexto(const QStringList &linhas, const QStringList &partes)
     return out;
 }
 
-class LancamentosDemonstracao : public ::testing::Test {
+class LancamentosDemonstracao : public RodadaDemonstracao {
 protected:
-    void SetUp() override
-    {
-        instalacao = demonstracao::escreve(dir.path(), 3);
-        Publicas::CarregaPrincipal(); // the worksheet as its template maps the payroll events
-        workflow::ligacoes() = workflow::Ligacoes{};
-        workflow::ligacoes().mensagem = [this](qint32 n, const QString &extra) {
-            mensagens << QString::number(n) + ' ' + extra;
-            return qint16(6);
-        };
-        workflow::ligacoes().mostraErro = [this] { erros << Publicas::ErroLinhas[1] + ' ' + Publicas::ErroLinhas[3]; };
-        workflow::ligacoes().processaEventos = [] {};
-    }
-    void TearDown() override { workflow::ligacoes() = workflow::Ligacoes{}; }
 
     void converte()
     {
@@ -62,9 +48,6 @@ protected:
     }
     QString banco(const char *nome) const { return dir.file(QStringLiteral("RH/Qo-RH/Fonte001/") + nome); }
 
-    testsupport::TempDir dir;
-    demonstracao::Instalacao instalacao;
-    QStringList mensagens, erros;
 };
 
 TEST_F(LancamentosDemonstracao, ClosedAndOpenMonthsArriveWithEveryRowWritten)

@@ -1,9 +1,8 @@
 // The demonstration installation through the whole run, as a user converts it: every
 // destination table a converter writes holds rows afterwards, every row is written, and a second
 // run of the same source gives the same rows in every destination table.
-#include "../companies/Bancada.h"
+#include "../companies/RodadaDemonstracao.h"
 
-#include "converter/Demonstracao.h"
 #include "fixtures/InstalacaoFeriasCustos.h"
 
 #include <set>
@@ -19,21 +18,8 @@ const std::set<int> SoAbertos{3, 8, 11, 43};
 // its converter arrives.
 const std::set<int> Pendentes{};
 
-class PontaAPonta : public ::testing::Test {
+class PontaAPonta : public RodadaDemonstracao {
 protected:
-    void SetUp() override
-    {
-        instalacao = demonstracao::escreve(dir.path(), 3);
-        Publicas::CarregaPrincipal(); // the worksheet as its template maps the payroll events
-        workflow::ligacoes() = workflow::Ligacoes{};
-        workflow::ligacoes().mensagem = [this](qint32 n, const QString &extra) {
-            mensagens << QString::number(n) + ' ' + extra;
-            return qint16(6);
-        };
-        workflow::ligacoes().mostraErro = [this] { erros << Publicas::ErroLinhas[1] + ' ' + Publicas::ErroLinhas[3]; };
-        workflow::ligacoes().processaEventos = [] {};
-    }
-    void TearDown() override { workflow::ligacoes() = workflow::Ligacoes{}; }
 
     void converte()
     {
@@ -56,9 +42,6 @@ protected:
         return out;
     }
 
-    testsupport::TempDir dir;
-    demonstracao::Instalacao instalacao;
-    QStringList mensagens, erros;
 };
 
 TEST_F(PontaAPonta, EveryWrittenTableFilledAndASecondRunGivesTheSameRows)

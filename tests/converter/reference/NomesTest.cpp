@@ -1,9 +1,8 @@
 // Names fail loudly: every slot handle and every field name the converters use exists in the
 // catalogue, a naming mistake stops the run and leaves the earlier results, and the
 // demonstration installation's conversion fills every reference table.
-#include "Bancada.h"
+#include "RodadaDemonstracao.h"
 
-#include "converter/Demonstracao.h"
 #include "reference/Copias.h"
 #include "base/Files.h"
 
@@ -104,21 +103,8 @@ TEST_F(NomesNaExecucao, AnUnknownFieldIsAMistakeARefusedValueIsListed)
     EXPECT_EQ(workflow::AtribuicoesRecusadas()[0].valor, "12");
 }
 
-class Demonstracao : public ::testing::Test {
+class Demonstracao : public RodadaDemonstracao {
 protected:
-    void SetUp() override
-    {
-        instalacao = demonstracao::escreve(dir.path(), 3);
-        Publicas::CarregaPrincipal();
-        workflow::ligacoes() = workflow::Ligacoes{};
-        workflow::ligacoes().mensagem = [this](qint32 n, const QString &extra) {
-            mensagens << QString::number(n) + ' ' + extra;
-            return qint16(6);
-        };
-        workflow::ligacoes().mostraErro = [this] { erros << Publicas::ErroLinhas[1] + ' ' + Publicas::ErroLinhas[3]; };
-        workflow::ligacoes().processaEventos = [] {};
-    }
-    void TearDown() override { workflow::ligacoes() = workflow::Ligacoes{}; }
     workflow::Etapas etapas()
     {
         workflow::Etapas e{};
@@ -127,9 +113,6 @@ protected:
         e[3] = true;
         return e;
     }
-    testsupport::TempDir dir;
-    demonstracao::Instalacao instalacao;
-    QStringList mensagens, erros;
 };
 
 TEST_F(Demonstracao, ItsConversionFillsEveryReferenceTable)
