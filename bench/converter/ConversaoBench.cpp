@@ -14,6 +14,7 @@
 // empty tables, and the longest gap between two turns of the event loop during each run.
 #include "converter/Grande.h"
 #include "support/Collect.h"
+#include "support/Memoria.h"
 #include "workflow/Conversao.h"
 #include "workflow/Publicas.h"
 
@@ -95,14 +96,7 @@ void zeraPico()
     f << "5";
 }
 
-long picoKb()
-{
-    std::ifstream f("/proc/self/status");
-    std::string linha;
-    while (std::getline(f, linha))
-        if (linha.rfind("VmHWM:", 0) == 0) return std::stol(linha.substr(6));
-    return -1;
-}
+long picoKb() { return benchsupport::statusKb("VmHWM:"); }
 
 struct Medida {
     double parede = 0, cpu = 0, maiorPausa = 0;

@@ -2,6 +2,7 @@
 // select of the same cells (the floor of the work), and the memory a loaded cell costs.
 // Prints "ratio: NAME VALUE" lines (ours over the floor, measured in the same run).
 #include "support/Collect.h"
+#include "support/Memoria.h"
 #include "support/GridBook.h"
 #include "grid/Spread.h"
 #include "grid/WorkbookFile.h"
@@ -98,13 +99,7 @@ void Floor_Select(benchmark::State &state) {
     }
 }
 
-long statusKb(const char *field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
-    return 0;
-}
+using benchsupport::statusKb;
 
 // Run as a child: load the file and report resident memory per cell.
 int measureMemory(const char *path) {

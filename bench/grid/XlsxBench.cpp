@@ -5,6 +5,7 @@
 // directly (the floor of the work). Prints "ratio: NAME VALUE" lines and the absolute figures.
 // LibreOffice (libreoffice-calc) is needed here only, never by the tests.
 #include "support/Collect.h"
+#include "support/Memoria.h"
 #include "grid/excel/Xlsx.h"
 
 #include <QCoreApplication>
@@ -32,13 +33,7 @@ QString g_dir, g_book;
 grid::Workbook *g_loaded = nullptr;
 long g_sofficePeakKb = 0;
 
-long statusKb(const char *field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
-    return 0;
-}
+using benchsupport::statusKb;
 
 // Runs a program to its end; its peak resident memory (of it and the children it waited for).
 bool run(const std::vector<std::string> &args, long &peakKb) {
