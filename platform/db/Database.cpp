@@ -4,6 +4,8 @@
 // place from which MoveNext goes on with the row that followed.
 #include "db/Internal.h"
 
+#include "base/Worker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,7 +179,7 @@ void Database::Close()
     d.closeStorage();
 }
 
-Database OpenDatabase(const QString &path, OpenMode mode)
+Database OpenDatabase(const QString &path, OpenMode mode, CommitSync sync)
 {
     checkExisting(path);
     if (isJetFile(path)) {
@@ -187,7 +189,7 @@ Database OpenDatabase(const QString &path, OpenMode mode)
                                        "aberto para leitura (compartilhado).").arg(path));
         return Database(openJet(path));
     }
-    return Database(openSqlite(path, mode, false));
+    return Database(openSqlite(path, mode, false, sync));
 }
 
 Database CreateDatabase(const QString &path)
@@ -214,7 +216,11 @@ void CompactDatabase(const QString &source, const QString &destination, const st
         QFile::remove(temp);
         throw;
     }
-    if (!QFile::rename(temp, destination)) {
+    // A rename waits on the file system, which a disk busy writing the copy out can make long:
+    // it runs beside the caller, who keeps being called meanwhile.
+    bool renamed = false;
+    base::runInWorker([&] { renamed = QFile::rename(temp, destination); }, progress);
+    if (!renamed) {
         QFile::remove(temp);
         throw Error::make(ErrCannotOpenFile, destination);
     }

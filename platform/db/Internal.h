@@ -76,7 +76,8 @@ namespace dao::detail {
 struct FileHold;
 std::shared_ptr<FileHold> holdFile(const QString &path, OpenMode mode, bool create);
 
-std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create);
+std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create,
+                                         CommitSync sync = CommitSync::Forced);
 std::shared_ptr<DatabaseImpl> openJet(const QString &path);
 // The CPU time a child reading a Jet file may take before the file counts as damaged (120 s
 // unless set; tests set less).

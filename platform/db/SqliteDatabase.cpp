@@ -512,10 +512,11 @@ public:
         }
     }
 
-    void open(const QString &p, OpenMode m, bool create)
+    void open(const QString &p, OpenMode m, bool create, CommitSync sync = CommitSync::Forced)
     {
         path = p;
         mode = m;
+        sync_ = sync;
         hold_ = holdFile(p, m, create); // the empty file, when creating: SQLite lays it out
         try {
             connect();
@@ -645,6 +646,13 @@ private:
         const int flags = mode == OpenMode::Shared ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
         conn_ = sqlite::Connection(QDir::toNativeSeparators(path), flags);
         if (mode != OpenMode::Shared && conn_.readOnly()) throw sqlite::Error(SQLITE_READONLY, QStringLiteral("read-only file"));
+        // Set before any transaction: SQLite refuses to change them inside one. The journal is
+        // emptied instead of deleted: deleting a file waits on the file system, which a disk
+        // busy writing out the database can make long.
+        if (sync_ == CommitSync::ByCaller) {
+            conn_.exec("PRAGMA synchronous=OFF");
+            if (mode != OpenMode::Shared) conn_.exec("PRAGMA journal_mode=PERSIST");
+        }
         if (mode == OpenMode::Exclusive) {
             conn_.exec("PRAGMA locking_mode=EXCLUSIVE");
             conn_.setBusyTimeout(0);
@@ -749,6 +757,7 @@ private:
     std::shared_ptr<FileHold> hold_;
     sqlite::Connection conn_;
     bool inTransaction_ = false;
+    CommitSync sync_ = CommitSync::Forced;
     QStringList names_;
     std::map<QString, std::shared_ptr<TableShared>> tables_;
 };
@@ -773,17 +782,21 @@ Error compactionError(const sqlite::Error &e, const QString &source, const QStri
 
 } // namespace
 
-std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create)
+std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create, CommitSync sync)
 {
     auto db = std::make_shared<SqliteDatabase>();
-    db->open(path, mode, create);
+    db->open(path, mode, create, sync);
     return db;
 }
 
 void compactSqlite(const QString &source, const QString &destination, const std::function<void()> &progress)
 {
     auto db = std::make_shared<SqliteDatabase>();
-    db->open(source, OpenMode::Shared, false);
+    // The copy takes the source connection's sync setting: it is written without syncing and left
+    // for the caller to force onto the disk when it must, off its window's thread
+    // (base::syncFile); SQLite's own sync at the end of the copy would hold the calling thread
+    // for as long as the disk takes.
+    db->open(source, OpenMode::Shared, false, CommitSync::ByCaller);
     sqlite3 *handle = db->connection().handle();
     // Every few thousand virtual-machine steps: a few milliseconds of copying at most.
     if (progress)

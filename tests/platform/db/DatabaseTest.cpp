@@ -100,6 +100,33 @@ TEST(DatabaseOpen, ExclusiveOpenHoldsTheFileUntilClose)
     EXPECT_EQ(back.Value("Nome").toString(), "Nova"); // committed at close
 }
 
+TEST(DatabaseOpen, CommitsLeftForTheCallerToSyncStillCommit)
+{
+    testsupport::TempDir dir;
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::SharedWrite}) {
+        SCOPED_TRACE(int(mode));
+        const QString path = makeDatabase(dir, QStringLiteral("Qo-RH-LAN-%1.Mdb").arg(int(mode)), 1);
+        Database db = OpenDatabase(path, mode, CommitSync::ByCaller);
+        Recordset rs = db.OpenRecordset("Empresas");
+        addRow(rs, {2, "Nova"});
+        rs.SetIndex("PrimaryKey");
+        rs.Seek("=", 1);
+        rs.Delete();
+        db.Close();
+        Database again = OpenDatabase(path, OpenMode::Shared, CommitSync::ByCaller);
+        Recordset back = again.OpenRecordset("Empresas");
+        back.SetIndex("PrimaryKey");
+        EXPECT_EQ(back.Value("Código").toInt64(), 2);
+        back.MoveNext();
+        EXPECT_TRUE(back.Eof());
+        again.Close();
+        // The emptied journal left beside the file is no hot journal: nothing is rolled back.
+        EXPECT_TRUE(QFile::exists(path + "-journal"));
+        Database third = OpenDatabase(path, OpenMode::SharedWrite);
+        EXPECT_EQ(third.OpenRecordset("Empresas").Value("Nome").toString(), "Nova");
+    }
+}
+
 TEST(DatabaseOpen, SharedWriteStoresEachUpdateAtOnce)
 {
     testsupport::TempDir dir;
