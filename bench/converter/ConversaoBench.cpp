@@ -12,7 +12,8 @@
 // and on lines of their own the absolute figures: wall and CPU time of every run, rows per
 // second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
 // empty tables, and the longest gap between two turns of the event loop during each run.
-// QORH_BENCH_PAUSAS=1 also prints where the main thread was during every gap over 80 ms.
+// QORH_BENCH_PAUSAS=1 also prints where the main thread was during every gap over 80 ms
+// (QORH_BENCH_PAUSAS=N, N > 1: over N ms).
 #include "converter/Grande.h"
 #include "support/Collect.h"
 #include "support/Memoria.h"
@@ -129,11 +130,11 @@ std::map<std::string, Medida> &medidas()
 }
 
 // Where the main thread is during a long gap: a watcher thread interrupts it with a signal every
-// 20 ms once a gap has lasted 60 ms, and the handler keeps the stack in a table made beforehand.
+// 20 ms once a gap has lasted three quarters of the limit, and the handler keeps the stack in a table made beforehand.
 namespace amostras {
 
 constexpr int Profundidade = 48, Capacidade = 8192;
-constexpr qint64 LimiteMs = 80;
+qint64 limiteMs = 80;
 struct Amostra {
     int pausa = 0, quadros = 0;
     void *pilha[Profundidade];
@@ -157,7 +158,7 @@ std::vector<Pausa> &longas()
     return l;
 }
 
-bool ligadas() { return qEnvironmentVariableIntValue("QORH_BENCH_PAUSAS") == 1; }
+bool ligadas() { return qEnvironmentVariableIntValue("QORH_BENCH_PAUSAS") > 0; }
 
 void guarda(int)
 {
@@ -175,6 +176,7 @@ void inicia()
     void *aquece[4];
     backtrace(aquece, 4);  // loads the unwinder outside the handler
     principal = pthread_self();
+    if (const int n = qEnvironmentVariableIntValue("QORH_BENCH_PAUSAS"); n > 1) limiteMs = n;
     struct sigaction sa {};
     sa.sa_handler = guarda;
     sa.sa_flags = SA_RESTART;
@@ -188,7 +190,7 @@ void inicia()
         while (vigiando) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             const qint64 t = agora();
-            if (t - ultimaVolta.load() > 60'000'000 && t - ultimaAmostra > 20'000'000) {
+            if (t - ultimaVolta.load() > limiteMs * 750'000 && t - ultimaAmostra > 20'000'000) {
                 ultimaAmostra = t;
                 pthread_kill(principal, SIGUSR2);
             }
@@ -200,7 +202,7 @@ void inicia()
 void volta(double ms, const QString &etapa)
 {
     if (!vigiando) return;
-    if (ms > LimiteMs) longas().push_back({pausaAtual.load(), ms, etapa});
+    if (ms > limiteMs) longas().push_back({pausaAtual.load(), ms, etapa});
     ++pausaAtual;
     ultimaVolta = agora();
 }

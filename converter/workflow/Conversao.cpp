@@ -604,8 +604,10 @@ qint16 AbreBancoOrigem(Banco banco, const QString &arquivoBanco, bool exclusivo)
 qint16 AbreBancosOrigem()
 {
     qint16 abertos = 0;
-    for (Banco b : {Banco::OrgGeral, Banco::OrgDBE, Banco::OrgGER, Banco::OrgFUN, Banco::OrgLAN})
+    for (Banco b : {Banco::OrgGeral, Banco::OrgDBE, Banco::OrgGER, Banco::OrgFUN, Banco::OrgLAN}) {
+        Pulsa();
         if (AbreBancoOrigem(b, CaminhoBanco(b), false) == -1) ++abertos;
+    }
     return abertos;
 }
 
@@ -658,8 +660,10 @@ qint16 PreparaDestino()
         Passa([] { base::createFolder(PastaPreparo()); });
     }
     qint16 abertos = 0;
-    for (Banco b : {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH})
+    for (Banco b : {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH}) {
+        Pulsa();
         if (CopiaAbreDestino(b, CaminhoModelo(b), CaminhoBanco(b), true) == -1) ++abertos;
+    }
     return abertos;
 }
 
