@@ -24,6 +24,17 @@ Error errorOf(sqlite3 *db, int code)
     return Error(code, text, sysErrno);
 }
 
+// The library's memory statistics take a process-wide lock at every allocation, and nothing here
+// reads them. The setting only takes before the library starts, so the first open makes it.
+void configureOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); // refused when the library runs already: harmless
+        return true;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 Error::Error(int code, QString message, int systemErrno)
@@ -43,6 +54,10 @@ bool Error::diskFull() const
 
 Connection::Connection(const QString &path, int flags)
 {
+    configureOnce();
+    // Each connection is used by one thread at a time, so it needs no lock of its own around
+    // every call (the lock is most of the cost of reading a value); a caller may still ask for it.
+    if (!(flags & SQLITE_OPEN_FULLMUTEX)) flags |= SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (db_) sqlite3_extended_result_codes(db_, 1);
     if (rc != SQLITE_OK) {

@@ -39,7 +39,8 @@ class Statement;
 class Connection {
 public:
     Connection() = default;
-    // flags as sqlite3_open_v2 takes them; extended result codes are always on.
+    // flags as sqlite3_open_v2 takes them; extended result codes are always on. The connection
+    // is for one thread at a time unless flags ask for SQLITE_OPEN_FULLMUTEX.
     Connection(const QString &path, int flags);
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
