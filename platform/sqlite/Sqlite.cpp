@@ -165,6 +165,18 @@ Statement &Statement::bindUtf8(int pos, const QByteArray &utf8)
     return check(sqlite3_bind_text(st_, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
 }
 
+Statement &Statement::bindText(int pos, QStringView v)
+{
+    constexpr qsizetype curto = 256;
+    if (v.size() <= curto) {
+        char ascii[curto];
+        qsizetype i = 0;
+        for (; i < v.size() && v[i].unicode() < 0x80; ++i) ascii[i] = char(v[i].unicode());
+        if (i == v.size()) return check(sqlite3_bind_text(st_, pos, ascii, int(i), SQLITE_TRANSIENT));
+    }
+    return bindUtf8(pos, v.toUtf8());
+}
+
 Statement &Statement::bindBlob(int pos, const QByteArray &bytes)
 {
     // A zero-length blob is still a blob, not Null.

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <exception>
 #include <string>
 
@@ -91,6 +92,9 @@ public:
     Statement &bind(int pos, double v);
     Statement &bind(int pos, const QString &v);
     Statement &bindUtf8(int pos, const QByteArray &utf8);
+    // The text as UTF-8, as bind(pos, QString) stores it, without a converted copy of its own
+    // for the short plain-ASCII texts that most values are.
+    Statement &bindText(int pos, QStringView v);
     Statement &bindBlob(int pos, const QByteArray &bytes);
     Statement &bindNull(int pos);
     int parameterCount() const;
