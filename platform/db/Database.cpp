@@ -210,16 +210,21 @@ void CompactDatabase(const QString &source, const QString &destination, const st
     const QFileInfo fi(destination);
     const QString temp = fi.absoluteDir().filePath(QStringLiteral(".%1.compacting").arg(fi.fileName()));
     QFile::remove(temp);
+    // The copy runs beside the caller, who keeps being called meanwhile: its end (the copy's
+    // journal removed, the rename) waits on the file system, which a disk busy writing the copy
+    // out can make long, and no statement can be cut there.
+    bool renamed = false;
     try {
-        compactSqlite(source, temp, progress);
+        base::runInWorker(
+            [&] {
+                compactSqlite(source, temp);
+                renamed = QFile::rename(temp, destination);
+            },
+            progress);
     } catch (...) {
         QFile::remove(temp);
         throw;
     }
-    // A rename waits on the file system, which a disk busy writing the copy out can make long:
-    // it runs beside the caller, who keeps being called meanwhile.
-    bool renamed = false;
-    base::runInWorker([&] { renamed = QFile::rename(temp, destination); }, progress);
     if (!renamed) {
         QFile::remove(temp);
         throw Error::make(ErrCannotOpenFile, destination);

@@ -83,9 +83,10 @@ Database OpenDatabase(const QString &path, OpenMode mode, CommitSync sync = Comm
 Database CreateDatabase(const QString &path);
 // Writes a complete, compacted copy of the SQLite database at source into the new file
 // destination (3204 when it exists). The source is not changed; a failure leaves no
-// destination file behind (3026 when the disk fills up, naming the destination). While the
-// copy runs, `progress` (when given) is called again and again, so that a caller can keep its
-// window alive through a long copy; it must not touch the databases. The copy is not forced
+// destination file behind (3026 when the disk fills up, naming the destination). The copy runs
+// on a worker thread; meanwhile `progress` (when given) is called on the calling thread every
+// few milliseconds, so that a caller can keep its window alive through a long copy; it must not
+// touch the databases. The copy is not forced
 // onto the disk: a caller that needs it to survive a power cut syncs it (base::syncFile).
 void CompactDatabase(const QString &source, const QString &destination, const std::function<void()> &progress = {});
 

@@ -83,7 +83,7 @@ std::shared_ptr<DatabaseImpl> openJet(const QString &path);
 // unless set; tests set less).
 void setJetCpuLimit(int seconds);
 bool isJetFile(const QString &path);
-void compactSqlite(const QString &source, const QString &destination, const std::function<void()> &progress);
+void compactSqlite(const QString &source, const QString &destination);
 
 // The value a field stores for an assigned value; raises when the field refuses it.
 Variant convertForField(const FieldDef &field, const Variant &value);

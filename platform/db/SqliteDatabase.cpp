@@ -794,33 +794,19 @@ std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, boo
     return db;
 }
 
-void compactSqlite(const QString &source, const QString &destination, const std::function<void()> &progress)
+void compactSqlite(const QString &source, const QString &destination)
 {
     auto db = std::make_shared<SqliteDatabase>();
     // The copy takes the source connection's sync setting: it is written without syncing and left
-    // for the caller to force onto the disk when it must, off its window's thread
-    // (base::syncFile); SQLite's own sync at the end of the copy would hold the calling thread
-    // for as long as the disk takes.
+    // for the caller to force onto the disk when it must (base::syncFile), once for all it built.
     db->open(source, OpenMode::Shared, false, CommitSync::ByCaller);
-    sqlite3 *handle = db->connection().handle();
-    // Every few thousand virtual-machine steps: a few milliseconds of copying at most.
-    if (progress)
-        sqlite3_progress_handler(handle, 20000, [](void *p) {
-            try {
-                (*static_cast<const std::function<void()> *>(p))();
-            } catch (...) {
-            }
-            return 0;
-        }, const_cast<std::function<void()> *>(&progress));
     try {
         sqlite::Statement st = db->connection().prepare("VACUUM INTO ?1");
         st.bind(1, QDir::toNativeSeparators(destination));
         st.run();
     } catch (const sqlite::Error &e) {
-        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
         throw compactionError(e, source, destination);
     }
-    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     db->closeStorage();
 }
 

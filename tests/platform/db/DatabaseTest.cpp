@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace dao;
 using dbtest::addRow;
@@ -204,7 +205,11 @@ TEST(DatabaseCompact, TheCopyKeepsEveryRowAndIsNoLarger)
         db.Close();
     }
     const QString r = dir.file("Qo-RH-FUN-R.Mdb");
-    CompactDatabase(d, r);
+    // The copy runs beside this thread; what keeps a window alive meanwhile runs on this one.
+    const std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    CompactDatabase(d, r, [&] { elsewhere = elsewhere || std::this_thread::get_id() != caller; });
+    EXPECT_FALSE(elsewhere);
     EXPECT_LT(QFileInfo(r).size(), QFileInfo(d).size());
     Database a = OpenDatabase(d, OpenMode::Shared), b = OpenDatabase(r, OpenMode::Shared);
     Recordset ra = a.OpenRecordset("Empresas"), rb = b.OpenRecordset("Empresas");
