@@ -170,8 +170,8 @@ void aoLado(const std::function<void()> &passo)
     base::runInWorker(passo, [] { Pulsa(); });
 }
 
-// Removes the preparation folder with what it holds; the folder is the run's own.
-void descartaPreparo()
+// Lets go of the earlier results the run kept others away from.
+void liberaBloqueios()
 {
     for (auto &bloqueio : bloqueios()) {
         dao::Database &db = bloqueio.second; // a plain reference: the lambda captures it
@@ -180,6 +180,12 @@ void descartaPreparo()
         });
     }
     bloqueios().clear();
+}
+
+// Removes the preparation folder with what it holds; the folder is the run's own.
+void descartaPreparo()
+{
+    liberaBloqueios();
     if (DirQoRH.isEmpty()) return; // no step 2: no preparation folder either
     const QString pasta = base::resolvePath(PastaPreparo());
     Passa([&pasta] {
@@ -272,9 +278,15 @@ bool colocaDestino()
         descartaPreparo();
         return false;
     }
-    const bool colocou = renomeiaPreparados(true);
+    if (!renomeiaPreparados(true)) {
+        // Some results are in place already: the folder keeps its mark and the databases not
+        // yet placed, and the next run places them before anything else, so the results are
+        // never left part old, part new.
+        liberaBloqueios();
+        return false;
+    }
     descartaPreparo();
-    return colocou;
+    return true;
 }
 
 // The list of rows that could not be written, of values the tables refused and of what the
@@ -642,11 +654,7 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
 void RetomaColocacao()
 {
     if (DirQoRH.isEmpty() || !base::fileExists(marcaCompleta())) return;
-    for (auto &[banco, db] : bloqueios())
-        Passa([&db] {
-            if (db.IsOpen()) db.Close();
-        });
-    bloqueios().clear();
+    liberaBloqueios();
     // A folder whose renames cannot all be made now stays, with its mark, for a later run.
     if (renomeiaPreparados(false)) descartaPreparo();
 }
