@@ -8,7 +8,9 @@
 // Quick size by default; QORH_BENCH_GRANDE=1 gives the full size (500 employees over 10 years,
 // 40 entries and 30 closings a month). Prints, besides Google Benchmark's table:
 //   ratio: conversion_vs_plain_copy   ours over the floor, at 1x
-//   ratio: growth_2x / growth_4x      time at 2x (4x) the entry rows over the 1x time, divided by 2 (4)
+//   ratio: growth_2x / growth_4x      time at 2x (4x) the entry rows (twice, four times the years,
+//                                     with their closings and other yearly rows) over the 1x time,
+//                                     divided by 2 (4)
 // and on lines of their own the absolute figures: wall and CPU time of every run, rows per
 // second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
 // empty tables, and the longest gap between two turns of the event loop during each run.
@@ -63,7 +65,9 @@ grande::Tamanhos tamanhos(int fator)
         t.anos = -fator / 12;
         return t;
     }
-    t.lancamentosPorMes *= fator;
+    // More years, not more entries a month: a month holds at most fifty entry lines, so entries
+    // beyond them would only be counted and left out, and the run would not grow with them.
+    t.anos *= fator;
     if (fator == 0) {  // the fixed cost: tables without rows (but a year of parameters)
         t.funcionarios = 0;
         t.anos = 1;
