@@ -599,8 +599,9 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
 void RetomaColocacao()
 {
     if (DirQoRH.isEmpty() || !base::fileExists(marcaCompleta())) return;
+    // An init-capture: clang before 16 cannot capture a structured binding itself.
     for (auto &[banco, db] : bloqueios())
-        Passa([&db] {
+        Passa([&db = db] {
             if (db.IsOpen()) db.Close();
         });
     bloqueios().clear();
