@@ -3,7 +3,8 @@
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz/ (or
 # $QORH_FUZZ_BUILD_DIR), then runs TARGET for SECONDS over its seeds. New inputs go to
 # build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over
-# one second per input, or $QORH_FUZZ_TIMEOUT) or UB report stops the run and leaves its input in build-fuzz/fuzz/found/.
+# one second per input, three for jet, or $QORH_FUZZ_TIMEOUT) or UB report stops the run and
+# leaves its input in build-fuzz/fuzz/found/.
 # Targets: grid_file xlsx xls text_import side_text biro configuracao formula jet
 set -euo pipefail
 [ $# -ge 2 ] || { sed -n 2,8p "$0"; exit 2; }
@@ -34,6 +35,12 @@ cat "$supp/lsan.supp" > "$lsan"
 case $target in xls|xlsx) cat "$supp/lsan-ole2.supp" >> "$lsan" ;; esac
 export LSAN_OPTIONS="suppressions=$lsan:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
+# libmdb prints page dumps and warnings to stdout and stderr on damaged files, millions of lines a
+# run: the Jet target's own output is closed (libFuzzer and the sanitizers still report). Each of
+# its inputs forks a child per table read; under ASan a valid file takes up to ~0.9 s that way, so
+# its time per input is 3 s (a child stuck inside libmdb is stopped after 1 s of CPU all the same).
+quiet=() timeout=1
+case $target in jet) quiet=(-close_fd_mask=3) timeout=3 ;; esac
 cd "$found"
-exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${QORH_FUZZ_TIMEOUT:-1}" -rss_limit_mb=2560 -malloc_limit_mb=2048 \
+exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${QORH_FUZZ_TIMEOUT:-$timeout}" "${quiet[@]}" -rss_limit_mb=2560 -malloc_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$found/" ${dict:+-dict="$dict"} "$@" "$work" "${seeds[@]}"
