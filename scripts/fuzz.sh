@@ -2,9 +2,9 @@
 # Fuzzes one reader: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz/ (or
 # $QORH_FUZZ_BUILD_DIR), then runs TARGET for SECONDS over its seeds. New inputs go to
-# build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over
-# one second per input, three for jet, or $QORH_FUZZ_TIMEOUT) or UB report stops the run and
-# leaves its input in build-fuzz/fuzz/found/.
+# build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over one
+# second per input, two for grid_file, three for jet, or $QORH_FUZZ_TIMEOUT) or UB report stops
+# the run and leaves its input in build-fuzz/fuzz/found/.
 # Targets: grid_file xlsx xls text_import side_text biro configuracao formula jet
 set -euo pipefail
 [ $# -ge 2 ] || { sed -n 2,8p "$0"; exit 2; }
@@ -39,8 +39,14 @@ export QT_QPA_PLATFORM=offscreen
 # run: the Jet target's own output is closed (libFuzzer and the sanitizers still report). Each of
 # its inputs forks a child per table read; under ASan a valid file takes up to ~0.9 s that way, so
 # its time per input is 3 s (a child stuck inside libmdb is stopped after 1 s of CPU all the same).
+# A damaged record that claims tens of megabytes makes SQLite set that much memory aside and fill
+# it; under ASan that alone takes 0.3-0.7 s of a grid file's load (natively no longer than a
+# valid file), so the grid file has 2 s.
 quiet=() timeout=1
-case $target in jet) quiet=(-close_fd_mask=3) timeout=3 ;; esac
+case $target in
+  jet) quiet=(-close_fd_mask=3) timeout=3 ;;
+  grid_file) timeout=2 ;;
+esac
 cd "$found"
 exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${QORH_FUZZ_TIMEOUT:-$timeout}" "${quiet[@]}" -rss_limit_mb=2560 -malloc_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$found/" ${dict:+-dict="$dict"} "$@" "$work" "${seeds[@]}"
