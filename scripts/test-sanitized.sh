@@ -7,7 +7,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 build="${QORH_SANITIZE_BUILD_DIR:-$top/build-sanitize}"
 jobs="${QORH_JOBS:-$(nproc)}"
-cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=ON -DQORH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# -O1 with line tables only: reports still name file and line, and the build takes half the
+# time of -O2 -g, which is what lets CI's two cores run the suite twice.
+cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=ON -DQORH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
 cmake --build "$build" --parallel "$jobs"
 supp="$top/tests/sanitizers"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=0"

@@ -143,6 +143,21 @@ void LinhasDoMes::Inicia(bool vazio)
     ocupadas_ = 0;
 }
 
+void LinhasDoMes::Le(const Execucao &x, qint32 codigo, const QString &anoMes)
+{
+    Inicia(false);
+    dao::Recordset &rs = DstLancaMensal;
+    Passa([&] { rs.Seek(QStringLiteral(">="), dao::Variant(codigo), dao::Variant(anoMes)); });
+    if (Achou(rs)) {
+        while (!Terminou(rs) && LeLong(x.lcm.Codigo) == codigo && LeTexto(x.lcm.AnoMes) == anoMes) {
+            const qint32 linha = LeLong(x.lcm.linha);
+            if (linha >= 1 && linha <= Linhas) ocupadas_ |= quint64(1) << (linha - 1);
+            if (!Avanca(rs)) break;
+        }
+    }
+    livres_ = ~ocupadas_ & ((quint64(1) << Linhas) - 1);
+}
+
 qint16 LinhasDoMes::PrimeiraLivre(qint32 codigo, const QString &anoMes)
 {
     for (qint16 linha = 1; linha <= Linhas; ++linha) {

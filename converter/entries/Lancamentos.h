@@ -75,7 +75,7 @@ Execucao PreparaExecucao(const grid::Spread &planilha);
 // Pass 1 starts on the first closing found by the set-up's seek.
 void EsvaziaMesesFechados(Execucao &x);   // pass 1
 void ConverteFechamentos(Execucao &x);    // pass 2
-void DerivaItem614(Execucao &x);          // the item-614 pass (sets and restores its own index)
+void DerivaItem614(Execucao &x);          // the item-614 pass (sets and restores its own indexes)
 void GravaTotais(Execucao &x);            // pass 3
 void ConverteLancamentosAbertos(Execucao &x); // pass 4: standing entries, then the open months
 
@@ -86,6 +86,10 @@ class LinhasDoMes {
 public:
     static constexpr int Linhas = 50;
     void Inicia(bool vazio);
+    // Every line of the month known at once, from one walk of its rows in LançaMensal, which
+    // stands on its "PrimaryKey" (instead of a seek per line): a line not met is free, as a
+    // seek that fails finds nothing.
+    void Le(const Execucao &x, qint32 codigo, const QString &anoMes);
     // The first free line, 0 when all fifty are taken.
     qint16 PrimeiraLivre(qint32 codigo, const QString &anoMes);
     void Ocupa(qint16 linha);         // a row was written on it

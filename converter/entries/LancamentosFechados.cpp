@@ -161,6 +161,7 @@ void DerivaItem614(Execucao &x)
     dao::Recordset &fcm = DstFechaMensal;
     dao::Recordset &fun = OrgFuncionarios;
     PoeIndice(fcm, "ItemPK");
+    PoeIndice(DstLancaMensal, "PrimaryKey"); // a month's lines are read by one walk (LinhasDoMes::Le)
     Passa([&] { fun.Seek(QStringLiteral(">"), dao::Variant(0)); });
     if (Achou(fun)) {
         while (!Terminou(fun)) {
@@ -194,7 +195,7 @@ void DerivaItem614(Execucao &x)
                     // the derived value nor its entry is written: the month would count the advance twice.
                     if (GravaFechamento(x, codigo, mes, ItemAdiantamento, false, false, true, 0, adiantamento)) {
                         LinhasDoMes linhas;
-                        linhas.Inicia(false);
+                        linhas.Le(x, codigo, mes);
                         const qint16 linha = linhas.PrimeiraLivre(codigo, mes);
                         Marcas marcas;
                         marcas.inFgts = true;
@@ -215,6 +216,7 @@ void DerivaItem614(Execucao &x)
         }
     }
     PoeIndice(fcm, "PrimaryKey");
+    PoeIndice(DstLancaMensal, "LinhaPK");
 }
 
 } // namespace lancamentos

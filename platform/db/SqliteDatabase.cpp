@@ -84,7 +84,7 @@ void bindValue(sqlite::Statement &st, int pos, const Variant &v)
     case Variant::Kind::Long: st.bind(pos, v.toInt64()); break;
     // Currency is kept as the format it stands for keeps it: ten-thousandths in 64 bits.
     case Variant::Kind::Currency: st.bind(pos, v.currencyScaledValue()); break;
-    case Variant::Kind::Text: st.bindUtf8(pos, v.toString().toUtf8()); break;
+    case Variant::Kind::Text: st.bindText(pos, v.toString()); break;
     case Variant::Kind::Binary: st.bindBlob(pos, v.toBytes()); break;
     default: st.bind(pos, v.toDouble()); break;
     }
@@ -645,6 +645,11 @@ private:
         const int flags = mode == OpenMode::Shared ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
         conn_ = sqlite::Connection(QDir::toNativeSeparators(path), flags);
         if (mode != OpenMode::Shared && conn_.readOnly()) throw sqlite::Error(SQLITE_READONLY, QStringLiteral("read-only file"));
+        // SQLite's default page cache (2 MB) is smaller than the pages a long run keeps coming back
+        // to (an index filled at hundreds of places at once, a source index sought item by item):
+        // they would be written out and read back again and again. The bound is per connection,
+        // and the cache only grows to it as pages are used.
+        conn_.exec("PRAGMA cache_size=-16384");
         if (mode == OpenMode::Exclusive) {
             conn_.exec("PRAGMA locking_mode=EXCLUSIVE");
             conn_.setBusyTimeout(0);

@@ -24,6 +24,17 @@ Error errorOf(sqlite3 *db, int code)
     return Error(code, text, sysErrno);
 }
 
+// The library's memory statistics take a process-wide lock at every allocation, and nothing here
+// reads them. The setting only takes before the library starts, so the first open makes it.
+void configureOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); // refused when the library runs already: harmless
+        return true;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 Error::Error(int code, QString message, int systemErrno)
@@ -43,6 +54,10 @@ bool Error::diskFull() const
 
 Connection::Connection(const QString &path, int flags)
 {
+    configureOnce();
+    // Each connection is used by one thread at a time, so it needs no lock of its own around
+    // every call (the lock is most of the cost of reading a value); a caller may still ask for it.
+    if (!(flags & SQLITE_OPEN_FULLMUTEX)) flags |= SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (db_) sqlite3_extended_result_codes(db_, 1);
     if (rc != SQLITE_OK) {
@@ -148,6 +163,18 @@ Statement &Statement::bind(int pos, const QString &v)
 Statement &Statement::bindUtf8(int pos, const QByteArray &utf8)
 {
     return check(sqlite3_bind_text(st_, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+}
+
+Statement &Statement::bindText(int pos, QStringView v)
+{
+    constexpr qsizetype curto = 256;
+    if (v.size() <= curto) {
+        char ascii[curto];
+        qsizetype i = 0;
+        for (; i < v.size() && v[i].unicode() < 0x80; ++i) ascii[i] = char(v[i].unicode());
+        if (i == v.size()) return check(sqlite3_bind_text(st_, pos, ascii, int(i), SQLITE_TRANSIENT));
+    }
+    return bindUtf8(pos, v.toUtf8());
 }
 
 Statement &Statement::bindBlob(int pos, const QByteArray &bytes)

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <exception>
 #include <string>
 
@@ -39,7 +40,8 @@ class Statement;
 class Connection {
 public:
     Connection() = default;
-    // flags as sqlite3_open_v2 takes them; extended result codes are always on.
+    // flags as sqlite3_open_v2 takes them; extended result codes are always on. The connection
+    // is for one thread at a time unless flags ask for SQLITE_OPEN_FULLMUTEX.
     Connection(const QString &path, int flags);
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
@@ -90,6 +92,9 @@ public:
     Statement &bind(int pos, double v);
     Statement &bind(int pos, const QString &v);
     Statement &bindUtf8(int pos, const QByteArray &utf8);
+    // The text as UTF-8, as bind(pos, QString) stores it, without a converted copy of its own
+    // for the short plain-ASCII texts that most values are.
+    Statement &bindText(int pos, QStringView v);
     Statement &bindBlob(int pos, const QByteArray &bytes);
     Statement &bindNull(int pos);
     int parameterCount() const;

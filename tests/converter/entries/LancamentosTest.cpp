@@ -376,6 +376,50 @@ TEST_F(Adiantamento13, AFullMonthGetsTheValueAndNoEntry)
     EXPECT_EQ(workflow::Avisos()[0].chave, "Código=1; AnoMês=202312");
 }
 
+// The item-614 pass reads a month's taken lines in one walk; the lines it then gives out are the
+// ones a seek per line finds free, also with gaps, lines outside 1 to 50, a full month, an empty
+// one and rows of the neighbouring months and employees.
+TEST_F(Lancamentos, OneWalkOfAMonthFindsTheFreeLinesTheSeekPerLineFinds)
+{
+    std::vector<Campos> modelo;
+    auto linhasDe = [&](qint32 codigo, const char *anoMes, std::initializer_list<int> linhas) {
+        for (int l : linhas) modelo.push_back(Campos{{"Código", codigo}, {"AnoMês", anoMes}, {"linha", short(l)}, {"Item", short(2)}});
+    };
+    linhasDe(1, "202311", {1, 2, 3, 4, 5});
+    linhasDe(1, "202312", {1, 3, 4, 7, 50, 51, 0, -2});
+    linhasDe(1, "202401", {2});
+    linhasDe(2, "202312", {2, 49});
+    linhasDe(0, "202312", {1});
+    for (int l = 1; l <= 50; ++l) linhasDe(3, "202312", {l});
+    rh->adicionaModelo(45, modelo);
+    abre();
+    const lancamentos::Execucao x = lancamentos::PreparaExecucao(Publicas::GradesDaJanela().Grade1);
+    // Every line given out in turn, each taken before the next is asked for.
+    auto livres = [](lancamentos::LinhasDoMes &linhas, qint32 codigo, const QString &anoMes) {
+        QList<int> out;
+        for (qint16 l; (l = linhas.PrimeiraLivre(codigo, anoMes)) != 0;) {
+            out << l;
+            linhas.Ocupa(l);
+        }
+        return out;
+    };
+    for (auto [codigo, anoMes] : {std::pair{1, "202312"}, {1, "202311"}, {1, "202401"}, {2, "202312"}, {3, "202312"},
+                                  {4, "202312"}, {1, "000000"}}) {
+        lancamentos::PoeIndice(Publicas::DstLancaMensal, "LinhaPK");
+        lancamentos::LinhasDoMes porLinha;
+        porLinha.Inicia(false);
+        const QList<int> esperadas = livres(porLinha, codigo, anoMes);
+        lancamentos::PoeIndice(Publicas::DstLancaMensal, "PrimaryKey");
+        lancamentos::LinhasDoMes porMes;
+        porMes.Le(x, codigo, anoMes);
+        EXPECT_EQ(livres(porMes, codigo, anoMes), esperadas) << codigo << "/" << anoMes;
+        if (codigo == 1 && QLatin1String(anoMes) == QLatin1String("202312"))
+            EXPECT_EQ(esperadas.mid(0, 4), (QList<int>{2, 5, 6, 8}));
+        if (codigo == 3) EXPECT_TRUE(esperadas.isEmpty());
+        if (codigo == 4) EXPECT_EQ(esperadas.size(), 50);
+    }
+}
+
 // ---- Pass 3 ----
 
 TEST_F(Lancamentos, TotalsByFamilyWhenEarningsAndDeductionsAddUpAboveZero)

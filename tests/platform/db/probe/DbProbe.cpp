@@ -58,11 +58,14 @@ int main(int argc, char **argv)
     if (what == QLatin1String("killed-writer")) {
         Database db = OpenDatabase(path, OpenMode::Exclusive);
         Recordset rs = db.OpenRecordset(table);
-        // Enough rows that SQLite writes pages of the unfinished transaction into the file.
+        // Enough rows that SQLite writes pages of the unfinished transaction into the file: more
+        // than the connection's page cache holds (some 25 MB here).
+        const QString obs(600, QLatin1Char('x'));
         for (int i = 0; i < 40000; ++i) {
             rs.AddNew();
             rs.Fields(0).SetValue(100000 + i);
             rs.Fields(1).SetValue(QStringLiteral("linha nunca confirmada %1").arg(i));
+            rs.Fields(3).SetValue(obs);
             rs.Update();
         }
         std::printf("0\n");
