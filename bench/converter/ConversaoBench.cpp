@@ -12,6 +12,8 @@
 // and on lines of their own the absolute figures: wall and CPU time of every run, rows per
 // second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
 // empty tables, and the longest gap between two turns of the event loop during each run.
+// QORH_BENCH_PAUSAS=1 also prints where the main thread was during every gap over 80 ms
+// (QORH_BENCH_PAUSAS=N, N > 1: over N ms).
 #include "converter/Grande.h"
 #include "support/Collect.h"
 #include "support/Memoria.h"
@@ -26,8 +28,20 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -69,6 +83,10 @@ std::map<int, std::unique_ptr<Instalacao>> &instalacoes()
     return i;
 }
 
+// Waits until what the generator or an earlier run wrote is on the disk, so that its writing
+// out does not fall into the next measurement (a real source has long been on the disk).
+void aguardaDisco() { ::sync(); }
+
 Instalacao &instalacao(int fator)
 {
     auto &i = instalacoes()[fator];
@@ -78,6 +96,7 @@ Instalacao &instalacao(int fator)
         t.start();
         i->inst = grande::escreve(i->dir.path(), tamanhos(fator));
         i->segundosEscrita = t.elapsed() / 1000.0;
+        aguardaDisco();
     }
     return *i;
 }
@@ -110,6 +129,121 @@ std::map<std::string, Medida> &medidas()
     return m;
 }
 
+// Where the main thread is during a long gap: a watcher thread interrupts it with a signal every
+// 20 ms once a gap has lasted three quarters of the limit, and the handler keeps the stack in a table made beforehand.
+namespace amostras {
+
+constexpr int Profundidade = 48, Capacidade = 8192;
+qint64 limiteMs = 80;
+struct Amostra {
+    int pausa = 0, quadros = 0;
+    void *pilha[Profundidade];
+};
+Amostra tabela[Capacidade];
+std::atomic<int> usadas{0}, pausaAtual{0};
+std::atomic<qint64> ultimaVolta{0};  // steady-clock ns of the last turn
+std::atomic<bool> vigiando{false};
+pthread_t principal;
+
+qint64 agora() { return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+struct Pausa {
+    int id;
+    double ms;
+    QString etapa;
+};
+std::vector<Pausa> &longas()
+{
+    static std::vector<Pausa> l;
+    return l;
+}
+
+bool ligadas() { return qEnvironmentVariableIntValue("QORH_BENCH_PAUSAS") > 0; }
+
+void guarda(int)
+{
+    const int i = usadas.fetch_add(1);
+    if (i >= Capacidade) return;
+    tabela[i].pausa = pausaAtual.load();
+    tabela[i].quadros = backtrace(tabela[i].pilha, Profundidade);
+}
+
+std::thread vigia;
+
+void inicia()
+{
+    if (!ligadas()) return;
+    void *aquece[4];
+    backtrace(aquece, 4);  // loads the unwinder outside the handler
+    principal = pthread_self();
+    if (const int n = qEnvironmentVariableIntValue("QORH_BENCH_PAUSAS"); n > 1) limiteMs = n;
+    struct sigaction sa {};
+    sa.sa_handler = guarda;
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGUSR2, &sa, nullptr);
+    usadas = 0;
+    longas().clear();
+    ultimaVolta = agora();
+    vigiando = true;
+    vigia = std::thread([] {
+        qint64 ultimaAmostra = 0;
+        while (vigiando) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const qint64 t = agora();
+            if (t - ultimaVolta.load() > limiteMs * 750'000 && t - ultimaAmostra > 20'000'000) {
+                ultimaAmostra = t;
+                pthread_kill(principal, SIGUSR2);
+            }
+        }
+    });
+}
+
+// A turn of the event loop after a gap of `ms`, during `etapa`.
+void volta(double ms, const QString &etapa)
+{
+    if (!vigiando) return;
+    if (ms > limiteMs) longas().push_back({pausaAtual.load(), ms, etapa});
+    ++pausaAtual;
+    ultimaVolta = agora();
+}
+
+std::string nome(void *endereco)
+{
+    Dl_info info{};
+    if (!dladdr(endereco, &info) || !info.dli_fname) return "?";
+    std::string s = std::strrchr(info.dli_fname, '/') ? std::strrchr(info.dli_fname, '/') + 1 : info.dli_fname;
+    char deslocamento[32];
+    std::snprintf(deslocamento, sizeof deslocamento, "+0x%lx",
+                  (unsigned long)(static_cast<char *>(endereco) - static_cast<char *>(info.dli_fbase)));
+    s += deslocamento;
+    if (info.dli_sname) {
+        int estado = 0;
+        char *d = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &estado);
+        s += std::string(" ") + (estado == 0 && d ? d : info.dli_sname);
+        std::free(d);
+    }
+    return s;
+}
+
+void encerra()
+{
+    if (!vigiando) return;
+    vigiando = false;
+    vigia.join();
+    const int n = std::min(usadas.load(), Capacidade);
+    for (const Pausa &p : longas()) {
+        std::printf("gap %.1f ms during \"%s\":\n", p.ms, p.etapa.toUtf8().constData());
+        for (int i = 0; i < n; ++i) {
+            if (tabela[i].pausa != p.id) continue;
+            std::printf("  sample:\n");
+            for (int q = 2; q < tabela[i].quadros && q < 2 + 24; ++q)
+                std::printf("    %s\n", nome(tabela[i].pilha[q]).c_str());
+        }
+    }
+}
+
+} // namespace amostras
+
 void BM_Conversao(benchmark::State &state)
 {
     const int fator = int(state.range(0));
@@ -128,6 +262,7 @@ void BM_Conversao(benchmark::State &state)
         QString etapa, etapaDaMaior;
         const auto mede = [&] {
             const double ms = pausa.nsecsElapsed() / 1e6;
+            amostras::volta(ms, etapa);
             if (ms > maior) {
                 maior = ms;
                 etapaDaMaior = etapa;
@@ -144,10 +279,12 @@ void BM_Conversao(benchmark::State &state)
         const double c0 = cpu();
         QElapsedTimer t;
         t.start();
+        amostras::inicia();
         pausa.start();
         workflow::Processa(etapas);
         etapa = QStringLiteral("(end of the run)");
         mede();
+        amostras::encerra();
         m.parede = t.nsecsElapsed() / 1e9;
         m.cpu = cpu() - c0;
         m.pico = picoKb();
@@ -155,6 +292,9 @@ void BM_Conversao(benchmark::State &state)
         m.etapaDaMaiorPausa = etapaDaMaior.toStdString();
         workflow::ligacoes().processaEventos = nullptr;
         workflow::ligacoes().etapa = nullptr;
+        state.PauseTiming();
+        aguardaDisco();
+        state.ResumeTiming();
         if (!etapas[4]) state.SkipWithError("the run did not complete");
     }
     medidas()[fator < 0 ? "conversion_" + std::to_string(-fator) + "_periods" : "conversion_" + std::to_string(fator) + "x"] = m;
@@ -224,6 +364,9 @@ void BM_CopiaSimples(benchmark::State &state)
         m.parede = t.nsecsElapsed() / 1e9;
         m.cpu = cpu() - c0;
         m.pico = picoKb();
+        state.PauseTiming();
+        aguardaDisco();
+        state.ResumeTiming();
     }
     medidas()["plain_copy_1x"] = m;
 }

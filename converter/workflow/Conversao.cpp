@@ -8,6 +8,7 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Worker.h"
 #include "workflow/Module1.h"
 #include "workflow/Publicas.h"
 #include "workflow/Tabelas.h"
@@ -161,6 +162,14 @@ void mostraPainel(FasePainel fase)
     if (ligacoes().painel) Passa([&] { ligacoes().painel(fase); });
 }
 
+// A step that cannot be cut into pieces (a sync, a file copy) runs on a worker thread while this
+// one keeps the window's event loop turning; its failure comes back here. It must use only the
+// paths it is given: the run's state belongs to this thread.
+void aoLado(const std::function<void()> &passo)
+{
+    base::runInWorker(passo, [] { Pulsa(); });
+}
+
 // Removes the preparation folder with what it holds; the folder is the run's own.
 void descartaPreparo()
 {
@@ -172,9 +181,12 @@ void descartaPreparo()
     }
     bloqueios().clear();
     if (DirQoRH.isEmpty()) return; // no step 2: no preparation folder either
-    Passa([] {
-        QDir pasta(base::resolvePath(PastaPreparo()));
-        if (pasta.exists()) pasta.removeRecursively();
+    const QString pasta = base::resolvePath(PastaPreparo());
+    Passa([&pasta] {
+        aoLado([&pasta] {
+            QDir d(pasta);
+            if (d.exists()) d.removeRecursively();
+        });
     });
 }
 
@@ -207,31 +219,56 @@ QString marcaCompleta() { return base::joinPath(PastaPreparo(), u".completa"); }
 
 const Banco todosDestinos[] = {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH};
 
-// Renames every prepared database still in the folder over its place.
+// Renames every prepared database still in the folder over its place; then the new names are
+// forced onto the disk, before the folder that held the databases goes.
 bool renomeiaPreparados(bool mostraFalha)
 {
+    std::vector<std::pair<QString, QString>> pares; // the prepared database, its place
     for (Banco b : todosDestinos) {
         const QString destino = CaminhoBanco(b);
-        const QString pronto = preparado(destino);
-        Pulsa();
-        try {
-            if (base::fileExists(pronto)) base::replaceFile(pronto, destino);
-        } catch (const std::exception &e) {
-            if (mostraFalha) ExibeErro(QStringLiteral("0"), destino, numeroDe(e), descricaoDe(e));
-            return false;
-        }
+        pares.emplace_back(preparado(destino), destino);
+    }
+    QString falhou; // the place the failure is about
+    try {
+        aoLado([&pares, &falhou] {
+            QStringList colocados;
+            for (const auto &[pronto, destino] : pares) {
+                falhou = destino;
+                if (base::fileExists(pronto)) {
+                    base::replaceFile(pronto, destino);
+                    colocados << destino;
+                }
+            }
+            falhou = colocados.value(0);
+            base::syncFilesAndFolders(colocados);
+        });
+    } catch (const std::exception &e) {
+        if (mostraFalha) ExibeErro(QStringLiteral("0"), falhou, numeroDe(e), descricaoDe(e));
+        return false;
     }
     return true;
 }
 
 // The completed run's databases take the place of the earlier ones, each by one rename, after
-// the folder has been marked complete.
+// the folder has been marked complete. The databases and their names reach the disk before the
+// mark is written, and the mark before the renames: after a power cut, a mark never stands over
+// databases that are not whole.
 bool colocaDestino()
 {
+    const QString marca = marcaCompleta();
+    QStringList prontos;
+    for (Banco b : todosDestinos) prontos << preparado(CaminhoBanco(b));
     try {
-        base::writeFile(marcaCompleta(), QByteArray());
+        aoLado([&prontos, &marca] {
+            QStringList existentes;
+            for (const QString &p : prontos)
+                if (base::fileExists(p)) existentes << p;
+            base::syncFilesAndFolders(existentes);
+            base::writeFile(marca, QByteArray());
+            base::syncFilesAndFolders({marca});
+        });
     } catch (const std::exception &e) {
-        ExibeErro(QStringLiteral("0"), marcaCompleta(), numeroDe(e), descricaoDe(e));
+        ExibeErro(QStringLiteral("0"), marca, numeroDe(e), descricaoDe(e));
         descartaPreparo();
         return false;
     }
@@ -567,8 +604,10 @@ qint16 AbreBancoOrigem(Banco banco, const QString &arquivoBanco, bool exclusivo)
 qint16 AbreBancosOrigem()
 {
     qint16 abertos = 0;
-    for (Banco b : {Banco::OrgGeral, Banco::OrgDBE, Banco::OrgGER, Banco::OrgFUN, Banco::OrgLAN})
+    for (Banco b : {Banco::OrgGeral, Banco::OrgDBE, Banco::OrgGER, Banco::OrgFUN, Banco::OrgLAN}) {
+        Pulsa();
         if (AbreBancoOrigem(b, CaminhoBanco(b), false) == -1) ++abertos;
+    }
     return abertos;
 }
 
@@ -587,8 +626,12 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
         }
         // The shared database is created from its template only once; afterwards its copy
         // carries the rows of every earlier run and source.
-        base::copyFile(banco == Banco::DestDBE && existe ? arquivoDestino : arquivoModelo, copia);
-        HandleBanco(banco) = dao::OpenDatabase(copia, exclusivo ? dao::OpenMode::Exclusive : dao::OpenMode::SharedWrite);
+        const QString origem = banco == Banco::DestDBE && existe ? arquivoDestino : arquivoModelo;
+        aoLado([&origem, &copia] { base::copyFile(origem, copia); });
+        // The copy counts only once the run has completed and synced it (colocaDestino): SQLite's
+        // own syncs at its commits would only hold the window up.
+        HandleBanco(banco) = dao::OpenDatabase(copia, exclusivo ? dao::OpenMode::Exclusive : dao::OpenMode::SharedWrite,
+                                               dao::CommitSync::ByCaller);
         return -1;
     } catch (const std::exception &e) {
         ExibeErro(QStringLiteral("0"), arquivoDestino, numeroDe(e), descricaoDe(e));
@@ -618,8 +661,10 @@ qint16 PreparaDestino()
         Passa([] { base::createFolder(PastaPreparo()); });
     }
     qint16 abertos = 0;
-    for (Banco b : {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH})
+    for (Banco b : {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH}) {
+        Pulsa();
         if (CopiaAbreDestino(b, CaminhoModelo(b), CaminhoBanco(b), true) == -1) ++abertos;
+    }
     return abertos;
 }
 
@@ -636,9 +681,9 @@ void CompactaDestino()
         try {
             Pulsa();
             dao::CompactDatabase(d, r, [] { Pulsa(); });
-            DoEvents();
             // The complete copy replaces the database in one rename: never a moment without it.
-            base::replaceFile(r, d);
+            // Renamed over a file, a copy not yet on the disk is written out by the rename itself.
+            aoLado([&r, &d] { base::replaceFile(r, d); });
         } catch (const std::exception &) {
             // The database stays as it was; a partial copy does not survive.
             Passa([&] {

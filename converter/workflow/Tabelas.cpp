@@ -73,6 +73,8 @@ qint16 abreTabela(catalogo::Lado lado, qint16 slot, const QString &textoCaminho)
                   QStringLiteral("A tabela não tem variável no programa (%1)").arg(def->handle));
         return 0;
     }
+    // Some sixty tables are opened in a row, each reading its layout and first row.
+    Pulsa();
     try {
         dao::Recordset rs = HandleBanco(def->banco).OpenRecordset(tabela);
         *handle = rs;

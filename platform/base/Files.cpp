@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace base {
 
@@ -153,6 +155,64 @@ void writeFile(const QString &path, const QByteArray &bytes)
         file.cancelWriting();
         fail(full ? DiskFull : accessError(target), target, reason);
     }
+}
+
+namespace {
+
+// fsync of an open descriptor, retried when a signal cuts it short.
+void syncDescriptor(int descriptor, const QString &path)
+{
+    while (::fsync(descriptor) != 0) {
+        const int error = errno;
+        if (error == EINTR) continue;
+        fail(errnoNumber(error), path, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+void syncPath(const QString &path, int flags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), flags | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        fail(error == ENOENT ? FileNotFound : errnoNumber(error), path, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    try {
+        syncDescriptor(descriptor, path);
+    } catch (...) {
+        ::close(descriptor);
+        throw;
+    }
+    ::close(descriptor);
+}
+
+} // namespace
+
+void syncFile(const QString &path)
+{
+    const QString target = existingFile(path);
+    // Closing a descriptor of our own would drop the locks this process holds on the file.
+    const int held = heldDescriptor(target);
+    if (held >= 0) syncDescriptor(held, target);
+    else syncPath(target, O_RDONLY);
+}
+
+void syncFolder(const QString &path)
+{
+    const QString target = resolvePath(path);
+    if (!QFileInfo(target).isDir()) fail(PathNotFound, target);
+    syncPath(target, O_RDONLY | O_DIRECTORY);
+}
+
+void syncFilesAndFolders(const QStringList &files)
+{
+    QStringList folders;
+    for (const QString &file : files) {
+        syncFile(file);
+        const QString folder = QFileInfo(resolvePath(file)).absolutePath();
+        if (!folders.contains(folder)) folders << folder;
+    }
+    for (const QString &folder : folders) syncFolder(folder);
 }
 
 void deleteFile(const QString &path)

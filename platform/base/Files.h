@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace base {
 
@@ -35,6 +36,17 @@ void registerHeldFile(int descriptor);
 void unregisterHeldFile(int descriptor);
 // The descriptor this process keeps on the file, or -1.
 int heldDescriptor(const QString &path);
+
+// Forces what was written to a file onto the disk (fsync), so a power cut cannot lose it; a file
+// this process holds locks on is synced through its held descriptor.
+void syncFile(const QString &path);
+// Forces a folder's entries onto the disk: the names created, renamed or removed in it survive
+// a power cut. A rename is durable once both its folders are synced.
+void syncFolder(const QString &path);
+
+// Syncs each file, then each folder holding one of them, once: files written or renamed into
+// their folders are durable afterwards, content and names.
+void syncFilesAndFolders(const QStringList &files);
 
 // Deletes a file (not a folder).
 void deleteFile(const QString &path);

@@ -4,6 +4,8 @@
 // place from which MoveNext goes on with the row that followed.
 #include "db/Internal.h"
 
+#include "base/Worker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,7 +179,7 @@ void Database::Close()
     d.closeStorage();
 }
 
-Database OpenDatabase(const QString &path, OpenMode mode)
+Database OpenDatabase(const QString &path, OpenMode mode, CommitSync sync)
 {
     checkExisting(path);
     if (isJetFile(path)) {
@@ -187,7 +189,7 @@ Database OpenDatabase(const QString &path, OpenMode mode)
                                        "aberto para leitura (compartilhado).").arg(path));
         return Database(openJet(path));
     }
-    return Database(openSqlite(path, mode, false));
+    return Database(openSqlite(path, mode, false, sync));
 }
 
 Database CreateDatabase(const QString &path)
@@ -208,13 +210,22 @@ void CompactDatabase(const QString &source, const QString &destination, const st
     const QFileInfo fi(destination);
     const QString temp = fi.absoluteDir().filePath(QStringLiteral(".%1.compacting").arg(fi.fileName()));
     QFile::remove(temp);
+    // The copy runs beside the caller, who keeps being called meanwhile: its end (the copy's
+    // journal removed, the rename) waits on the file system, which a disk busy writing the copy
+    // out can make long, and no statement can be cut there.
+    bool renamed = false;
     try {
-        compactSqlite(source, temp, progress);
+        base::runInWorker(
+            [&] {
+                compactSqlite(source, temp);
+                renamed = QFile::rename(temp, destination);
+            },
+            progress);
     } catch (...) {
         QFile::remove(temp);
         throw;
     }
-    if (!QFile::rename(temp, destination)) {
+    if (!renamed) {
         QFile::remove(temp);
         throw Error::make(ErrCannotOpenFile, destination);
     }

@@ -29,6 +29,16 @@ enum class OpenMode {
     Exclusive,       // no other connection may open the file; writes held until Close
 };
 
+// Whether a commit waits until the disk holds it, or leaves that to the caller: for a database
+// being built whose file the caller syncs as a whole (base::syncFile) before it counts, in a
+// folder the caller clears afterwards (its rollback journal is left there, emptied, instead of
+// being deleted at every commit and close). A killed program still leaves such a file
+// consistent; a power cut before the caller's sync may not.
+enum class CommitSync {
+    Forced,
+    ByCaller,
+};
+
 class Recordset;
 struct DatabaseImpl;
 struct RecordsetImpl;
@@ -55,7 +65,7 @@ public:
     void Close();
 
 private:
-    friend Database OpenDatabase(const QString &, OpenMode);
+    friend Database OpenDatabase(const QString &, OpenMode, CommitSync);
     friend Database CreateDatabase(const QString &);
     explicit Database(std::shared_ptr<DatabaseImpl> impl) : impl_(std::move(impl)) {}
     DatabaseImpl &impl() const;
@@ -66,15 +76,18 @@ private:
 // writable (a Jet file opened for writing among them), 3343 not a database. A file that a
 // killed writer left mid-transaction is first brought back to its last committed state, also
 // for a shared open; 3049 when that cannot be done because the file or its folder cannot be
-// written. During reads and writes, another connection holding the file raises 3218.
-Database OpenDatabase(const QString &path, OpenMode mode);
+// written. During reads and writes, another connection holding the file raises 3218. A Jet
+// database, which is never written, ignores sync.
+Database OpenDatabase(const QString &path, OpenMode mode, CommitSync sync = CommitSync::Forced);
 // Creates a new, empty SQLite database and opens it exclusively; 3204 when the file exists.
 Database CreateDatabase(const QString &path);
 // Writes a complete, compacted copy of the SQLite database at source into the new file
 // destination (3204 when it exists). The source is not changed; a failure leaves no
-// destination file behind (3026 when the disk fills up, naming the destination). While the
-// copy runs, `progress` (when given) is called again and again, so that a caller can keep its
-// window alive through a long copy; it must not touch the databases.
+// destination file behind (3026 when the disk fills up, naming the destination). The copy runs
+// on a worker thread; meanwhile `progress` (when given) is called on the calling thread every
+// few milliseconds, so that a caller can keep its window alive through a long copy; it must not
+// touch the databases. The copy is not forced
+// onto the disk: a caller that needs it to survive a power cut syncs it (base::syncFile).
 void CompactDatabase(const QString &source, const QString &destination, const std::function<void()> &progress = {});
 
 class Field {

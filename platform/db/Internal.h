@@ -76,13 +76,14 @@ namespace dao::detail {
 struct FileHold;
 std::shared_ptr<FileHold> holdFile(const QString &path, OpenMode mode, bool create);
 
-std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create);
+std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create,
+                                         CommitSync sync = CommitSync::Forced);
 std::shared_ptr<DatabaseImpl> openJet(const QString &path);
 // The CPU time a child reading a Jet file may take before the file counts as damaged (120 s
 // unless set; tests set less).
 void setJetCpuLimit(int seconds);
 bool isJetFile(const QString &path);
-void compactSqlite(const QString &source, const QString &destination, const std::function<void()> &progress);
+void compactSqlite(const QString &source, const QString &destination);
 
 // The value a field stores for an assigned value; raises when the field refuses it.
 Variant convertForField(const FieldDef &field, const Variant &value);

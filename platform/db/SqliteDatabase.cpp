@@ -512,10 +512,11 @@ public:
         }
     }
 
-    void open(const QString &p, OpenMode m, bool create)
+    void open(const QString &p, OpenMode m, bool create, CommitSync sync = CommitSync::Forced)
     {
         path = p;
         mode = m;
+        sync_ = sync;
         hold_ = holdFile(p, m, create); // the empty file, when creating: SQLite lays it out
         try {
             connect();
@@ -650,6 +651,13 @@ private:
         // they would be written out and read back again and again. The bound is per connection,
         // and the cache only grows to it as pages are used.
         conn_.exec("PRAGMA cache_size=-16384");
+        // Set before any transaction: SQLite refuses to change them inside one. The journal is
+        // emptied instead of deleted: deleting a file waits on the file system, which a disk
+        // busy writing out the database can make long.
+        if (sync_ == CommitSync::ByCaller) {
+            conn_.exec("PRAGMA synchronous=OFF");
+            if (mode != OpenMode::Shared) conn_.exec("PRAGMA journal_mode=PERSIST");
+        }
         if (mode == OpenMode::Exclusive) {
             conn_.exec("PRAGMA locking_mode=EXCLUSIVE");
             conn_.setBusyTimeout(0);
@@ -754,6 +762,7 @@ private:
     std::shared_ptr<FileHold> hold_;
     sqlite::Connection conn_;
     bool inTransaction_ = false;
+    CommitSync sync_ = CommitSync::Forced;
     QStringList names_;
     std::map<QString, std::shared_ptr<TableShared>> tables_;
 };
@@ -778,36 +787,26 @@ Error compactionError(const sqlite::Error &e, const QString &source, const QStri
 
 } // namespace
 
-std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create)
+std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create, CommitSync sync)
 {
     auto db = std::make_shared<SqliteDatabase>();
-    db->open(path, mode, create);
+    db->open(path, mode, create, sync);
     return db;
 }
 
-void compactSqlite(const QString &source, const QString &destination, const std::function<void()> &progress)
+void compactSqlite(const QString &source, const QString &destination)
 {
     auto db = std::make_shared<SqliteDatabase>();
-    db->open(source, OpenMode::Shared, false);
-    sqlite3 *handle = db->connection().handle();
-    // Every few thousand virtual-machine steps: a few milliseconds of copying at most.
-    if (progress)
-        sqlite3_progress_handler(handle, 20000, [](void *p) {
-            try {
-                (*static_cast<const std::function<void()> *>(p))();
-            } catch (...) {
-            }
-            return 0;
-        }, const_cast<std::function<void()> *>(&progress));
+    // The copy takes the source connection's sync setting: it is written without syncing and left
+    // for the caller to force onto the disk when it must (base::syncFile), once for all it built.
+    db->open(source, OpenMode::Shared, false, CommitSync::ByCaller);
     try {
         sqlite::Statement st = db->connection().prepare("VACUUM INTO ?1");
         st.bind(1, QDir::toNativeSeparators(destination));
         st.run();
     } catch (const sqlite::Error &e) {
-        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
         throw compactionError(e, source, destination);
     }
-    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     db->closeStorage();
 }
 

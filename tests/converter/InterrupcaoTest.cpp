@@ -1,7 +1,8 @@
 // A conversion run killed part-way (SIGKILL, at several of its steps, the compaction among
 // them) leaves the earlier results byte for byte as they were and its preparation folder unused;
 // the next run completes. A run killed between the renames of its completed results has them
-// put in place by the next run.
+// put in place by the next run. Nothing in the preparation folder changes once the run has
+// marked it complete.
 #include "converter/Grande.h"
 #include "support/TestSupport.h"
 #include "workflow/Conversao.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +138,94 @@ TEST_F(Interrupcao, APlacingCutOffBetweenItsRenamesIsFinishedByTheNextRun)
     esperado[fch] = antes.at(resultados[1] + "/Qo-RH-FUN.Mdb");
     workflow::RetomaColocacao();
     EXPECT_EQ(conteudo(resultados), esperado);
+    EXPECT_FALSE(QDir(preparo).exists());
+}
+
+// What happens in one folder, in order, as the file system tells it (inotify).
+class Vigia {
+public:
+    explicit Vigia(const QString &pasta)
+    {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, QFile::encodeName(pasta).constData(),
+                              IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ATTRIB);
+    }
+    ~Vigia()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ativa() const { return fd_ >= 0; }
+    // Takes in what the file system has told so far.
+    void le()
+    {
+        alignas(inotify_event) char buf[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n <= 0) return;
+            for (ssize_t at = 0; at < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buf + at);
+                if (e->mask & IN_Q_OVERFLOW) transbordou = true;
+                eventos.push_back({e->mask, e->len ? QString::fromLocal8Bit(e->name) : QString()});
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+    struct Evento {
+        uint32_t mascara;
+        QString nome;
+    };
+    std::vector<Evento> eventos;
+    bool transbordou = false;
+
+private:
+    int fd_ = -1;
+};
+
+TEST_F(Interrupcao, NothingInThePreparationFolderChangesOnceItIsMarkedComplete)
+{
+    Publicas::CarregaPrincipal();
+    workflow::Etapas e{};
+    ASSERT_TRUE(workflow::SelecionaFonte(e, inst.etapa1));
+    ASSERT_TRUE(workflow::SelecionaQoRH(e, inst.etapa2));
+    e[3] = true;
+    // The folder exists from the moment the panel shows: the run has laid out its copies.
+    std::unique_ptr<Vigia> vigia;
+    workflow::ligacoes().painel = [&](workflow::FasePainel fase) {
+        if (fase == workflow::FasePainel::Mostra && !vigia) vigia = std::make_unique<Vigia>(preparo);
+    };
+    workflow::ligacoes().processaEventos = [&] {
+        if (vigia) vigia->le();
+    };
+    workflow::Processa(e);
+    workflow::ligacoes().painel = nullptr;
+    workflow::ligacoes().processaEventos = nullptr;
+    ASSERT_TRUE(e[4]);
+    ASSERT_TRUE(vigia && vigia->ativa());
+    vigia->le();
+    ASSERT_FALSE(vigia->transbordou);
+
+    const auto &ev = vigia->eventos;
+    const auto marca = std::find_if(ev.begin(), ev.end(), [](const Vigia::Evento &x) {
+        return x.nome == ".completa" && (x.mascara & (IN_MOVED_TO | IN_CREATE));
+    });
+    ASSERT_NE(marca, ev.end()) << "the folder was never marked complete";
+    // Before the mark the databases were written and the compacted copies put in their places.
+    EXPECT_TRUE(std::any_of(ev.begin(), marca, [](const Vigia::Evento &x) {
+        return x.nome == "Qo-RH-FCH.Mdb" && (x.mascara & IN_MOVED_TO);
+    }));
+    // After it, the databases (and their journals) only leave the folder, each for its place,
+    // and the folder goes; the mark's own file may still be closed.
+    QStringList saidas;
+    for (auto it = marca + 1; it != ev.end(); ++it) {
+        if (!it->nome.contains(".Mdb")) continue;
+        EXPECT_EQ(it->mascara & ~uint32_t(IN_MOVED_FROM | IN_DELETE), 0u)
+            << "event " << std::hex << it->mascara << " on \"" << it->nome.toStdString() << "\" after the mark";
+        if (it->mascara & IN_MOVED_FROM) saidas << it->nome;
+    }
+    saidas.sort();
+    EXPECT_EQ(saidas, QStringList({"Qo-RH-DBE.Mdb", "Qo-RH-EMP.Mdb", "Qo-RH-FCH.Mdb", "Qo-RH-FUN.Mdb", "Qo-RH-LAN.Mdb"}));
     EXPECT_FALSE(QDir(preparo).exists());
 }
 

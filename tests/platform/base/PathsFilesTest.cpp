@@ -176,4 +176,27 @@ TEST(FileServices, FolderDeleteRenameAndReplace)
     EXPECT_EQ(errorNumberOf([&] { base::deleteFile(tmp.file("Qo-RH")); }), base::FileNotFound);
 }
 
+TEST(FileServices, SyncsFilesAndTheFoldersHoldingThem)
+{
+    testsupport::TempDir tmp;
+    makeFile(tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-FUN.Mdb"), "prepared");
+    makeFile(tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-LAN.Mdb"), "prepared");
+    makeFile(tmp.file("Geral/Qo-RH-DBE.Mdb"), "shared");
+    // Windows spellings are resolved as everywhere else; the files are as they were.
+    EXPECT_NO_THROW(base::syncFilesAndFolders({tmp.path() + "\\qo-rh\\.Fonte001.convertendo\\QO-RH-FUN.MDB",
+                                               tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-LAN.Mdb"),
+                                               tmp.file("Geral/Qo-RH-DBE.Mdb")}));
+    EXPECT_NO_THROW(base::syncFolder(tmp.path() + "\\QO-RH"));
+    EXPECT_EQ(contents(tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-FUN.Mdb")), QByteArray("prepared"));
+    EXPECT_NO_THROW(base::syncFilesAndFolders({}));
+
+    EXPECT_EQ(errorNumberOf([&] { base::syncFile(tmp.file("Geral/Qo-RH-EMP.Mdb")); }), base::FileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { base::syncFile(tmp.file("Geral")); }), base::FileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { base::syncFolder(tmp.file("Criador")); }), base::PathNotFound);
+    EXPECT_EQ(errorNumberOf([&] { base::syncFolder(tmp.file("Geral/Qo-RH-DBE.Mdb")); }), base::PathNotFound);
+    // A missing file stops the list before any folder is synced, with the file named.
+    EXPECT_EQ(errorNumberOf([&] { base::syncFilesAndFolders({tmp.file("Geral/Qo-RH-DBE.Mdb"), tmp.file("Geral/x.Mdb")}); }),
+              base::FileNotFound);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace dao;
 using dbtest::addRow;
@@ -100,6 +101,33 @@ TEST(DatabaseOpen, ExclusiveOpenHoldsTheFileUntilClose)
     EXPECT_EQ(back.Value("Nome").toString(), "Nova"); // committed at close
 }
 
+TEST(DatabaseOpen, CommitsLeftForTheCallerToSyncStillCommit)
+{
+    testsupport::TempDir dir;
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::SharedWrite}) {
+        SCOPED_TRACE(int(mode));
+        const QString path = makeDatabase(dir, QStringLiteral("Qo-RH-LAN-%1.Mdb").arg(int(mode)), 1);
+        Database db = OpenDatabase(path, mode, CommitSync::ByCaller);
+        Recordset rs = db.OpenRecordset("Empresas");
+        addRow(rs, {2, "Nova"});
+        rs.SetIndex("PrimaryKey");
+        rs.Seek("=", 1);
+        rs.Delete();
+        db.Close();
+        Database again = OpenDatabase(path, OpenMode::Shared, CommitSync::ByCaller);
+        Recordset back = again.OpenRecordset("Empresas");
+        back.SetIndex("PrimaryKey");
+        EXPECT_EQ(back.Value("Código").toInt64(), 2);
+        back.MoveNext();
+        EXPECT_TRUE(back.Eof());
+        again.Close();
+        // The emptied journal left beside the file is no hot journal: nothing is rolled back.
+        EXPECT_TRUE(QFile::exists(path + "-journal"));
+        Database third = OpenDatabase(path, OpenMode::SharedWrite);
+        EXPECT_EQ(third.OpenRecordset("Empresas").Value("Nome").toString(), "Nova");
+    }
+}
+
 TEST(DatabaseOpen, SharedWriteStoresEachUpdateAtOnce)
 {
     testsupport::TempDir dir;
@@ -177,7 +205,11 @@ TEST(DatabaseCompact, TheCopyKeepsEveryRowAndIsNoLarger)
         db.Close();
     }
     const QString r = dir.file("Qo-RH-FUN-R.Mdb");
-    CompactDatabase(d, r);
+    // The copy runs beside this thread; what keeps a window alive meanwhile runs on this one.
+    const std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    CompactDatabase(d, r, [&] { elsewhere = elsewhere || std::this_thread::get_id() != caller; });
+    EXPECT_FALSE(elsewhere);
     EXPECT_LT(QFileInfo(r).size(), QFileInfo(d).size());
     Database a = OpenDatabase(d, OpenMode::Shared), b = OpenDatabase(r, OpenMode::Shared);
     Recordset ra = a.OpenRecordset("Empresas"), rb = b.OpenRecordset("Empresas");

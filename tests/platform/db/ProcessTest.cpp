@@ -57,6 +57,7 @@ TEST(ExclusiveHold, SurvivesEveryTouchOfTheFileInThisProcess)
     EXPECT_EQ(errorOf([&] { CompactDatabase(path, dir.file("Qo-RH-DBE-R.Mdb")); }), ErrCannotOpenFile);
     base::copyFile(path, dir.file("copia.Mdb"));
     EXPECT_FALSE(base::readFile(path).isEmpty());
+    base::syncFile(path);
     EXPECT_TRUE(base::fileExists(path));
 
     for (const char *mode : kModes) {
