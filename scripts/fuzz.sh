@@ -2,8 +2,9 @@
 # Fuzzes one reader: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz/ (or
 # $QORH_FUZZ_BUILD_DIR), then runs TARGET for SECONDS over its seeds. New inputs go to
-# build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over
-# one second per input, or $QORH_FUZZ_TIMEOUT) or UB report stops the run and leaves its input in build-fuzz/fuzz/found/.
+# build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over one
+# second per input, two for grid_file, three for jet, or $QORH_FUZZ_TIMEOUT) or UB report stops
+# the run and leaves its input in build-fuzz/fuzz/found/.
 # Targets: grid_file xlsx xls text_import side_text biro configuracao formula jet
 set -euo pipefail
 [ $# -ge 2 ] || { sed -n 2,8p "$0"; exit 2; }
@@ -27,13 +28,32 @@ while read -r s; do
 done < "$build/fuzz/$target.seeds"
 dict=$(cat "$build/fuzz/$target.dictpath")
 supp="$top/tests/sanitizers"
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1"
+# Freed memory is not handed back to the system: on this kind of machine the allocator's periodic
+# madvise can stall one input for seconds, which the run would take for a hang.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1:allocator_release_to_os_interval_ms=-1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
 lsan="$build/fuzz/$target.lsan.supp"
 cat "$supp/lsan.supp" > "$lsan"
 case $target in xls|xlsx) cat "$supp/lsan-ole2.supp" >> "$lsan" ;; esac
 export LSAN_OPTIONS="suppressions=$lsan:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
+# libmdb prints page dumps and warnings to stdout and stderr on damaged files, millions of lines a
+# run: the Jet target's own output is closed, and the sanitizers write their reports to
+# found/jet/report.PID instead. A sanitizer error in one of the reader's children leaves its input
+# there as crash-* but does not stop the run (the parent sees a damaged file): look in found/jet
+# after a run. Each input forks a child per table read; under ASan a valid file takes up to ~0.9 s
+# that way, so its time per input is 3 s (a child stuck inside libmdb is stopped after 1 s of CPU).
+# A damaged record that claims tens of megabytes makes SQLite set that much memory aside and fill
+# it; under ASan that alone takes 0.3-0.7 s of a grid file's load (natively no longer than a
+# valid file), so the grid file has 2 s.
+quiet=() timeout=1
+case $target in
+  jet)
+    quiet=(-close_fd_mask=3) timeout=3
+    export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$found/report" UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$found/report"
+    ;;
+  grid_file) timeout=2 ;;
+esac
 cd "$found"
-exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${QORH_FUZZ_TIMEOUT:-1}" -rss_limit_mb=2560 -malloc_limit_mb=2048 \
+exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${QORH_FUZZ_TIMEOUT:-$timeout}" "${quiet[@]}" -rss_limit_mb=2560 -malloc_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$found/" ${dict:+-dict="$dict"} "$@" "$work" "${seeds[@]}"
