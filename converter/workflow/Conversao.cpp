@@ -300,53 +300,45 @@ void escreveFalhas()
         });
         return;
     }
-    const auto nomeConversor = [](const QString &c) {
-        return c.isEmpty() ? QStringLiteral("(fora dos conversores)") : c;
-    };
     QString texto = QStringLiteral("Linhas não gravadas na conversão da %1 (%2 linha(s))\n")
                         .arg(PastaFonte())
                         .arg(falhas().size());
-    QString grupo;
-    bool primeiro = true;
-    for (const FalhaGravacao &f : falhas()) {
-        if (primeiro || f.conversor != grupo) {
-            texto += QLatin1Char('\n') + nomeConversor(f.conversor) + QLatin1Char('\n');
-            grupo = f.conversor;
-            primeiro = false;
-        }
-        texto += QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6%7\n")
-                     .arg(f.tabela, f.chave.isEmpty() ? QStringLiteral("-") : f.chave, f.operacao)
-                     .arg(f.numero)
-                     .arg(f.descricao,
-                          f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString(),
-                          f.detalhe.isEmpty() ? QString() : QStringLiteral("; ") + f.detalhe);
-    }
-    if (!recusas().empty()) {
-        texto += QStringLiteral("\nValores recusados (o campo ficou como estava): %1\n").arg(recusas().size());
-        primeiro = true;
-        for (const AtribuicaoRecusada &r : recusas()) {
-            if (primeiro || r.conversor != grupo) {
-                texto += QLatin1Char('\n') + nomeConversor(r.conversor) + QLatin1Char('\n');
-                grupo = r.conversor;
+    // Each list's lines under the name of the converter they came from, in the order they came.
+    const auto porConversor = [&texto](const auto &lista, const auto &linha) {
+        QString grupo;
+        bool primeiro = true;
+        for (const auto &item : lista) {
+            if (primeiro || item.conversor != grupo) {
+                texto += QLatin1Char('\n') +
+                         (item.conversor.isEmpty() ? QStringLiteral("(fora dos conversores)") : item.conversor) +
+                         QLatin1Char('\n');
+                grupo = item.conversor;
                 primeiro = false;
             }
-            texto += QStringLiteral("  Tabela %1; chave %2; campo %3; valor \"%4\": %5\n")
-                         .arg(r.tabela, r.chave.isEmpty() ? QStringLiteral("-") : r.chave, r.campo, r.valor,
-                              r.numero ? QStringLiteral("erro %1 - %2").arg(r.numero).arg(r.descricao) : r.descricao);
+            texto += linha(item);
         }
+    };
+    const auto ouTraco = [](const QString &chave) { return chave.isEmpty() ? QStringLiteral("-") : chave; };
+    porConversor(falhas(), [&](const FalhaGravacao &f) {
+        return QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6%7\n")
+            .arg(f.tabela, ouTraco(f.chave), f.operacao)
+            .arg(f.numero)
+            .arg(f.descricao, f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString(),
+                 f.detalhe.isEmpty() ? QString() : QStringLiteral("; ") + f.detalhe);
+    });
+    if (!recusas().empty()) {
+        texto += QStringLiteral("\nValores recusados (o campo ficou como estava): %1\n").arg(recusas().size());
+        porConversor(recusas(), [&](const AtribuicaoRecusada &r) {
+            return QStringLiteral("  Tabela %1; chave %2; campo %3; valor \"%4\": %5\n")
+                .arg(r.tabela, ouTraco(r.chave), r.campo, r.valor,
+                     r.numero ? QStringLiteral("erro %1 - %2").arg(r.numero).arg(r.descricao) : r.descricao);
+        });
     }
     if (!avisos().empty()) {
         texto += QStringLiteral("\nDeixado de fora pelos conversores: %1 aviso(s)\n").arg(avisos().size());
-        primeiro = true;
-        for (const Aviso &a : avisos()) {
-            if (primeiro || a.conversor != grupo) {
-                texto += QLatin1Char('\n') + nomeConversor(a.conversor) + QLatin1Char('\n');
-                grupo = a.conversor;
-                primeiro = false;
-            }
-            texto += QStringLiteral("  Tabela %1; chave %2: %3\n")
-                         .arg(a.tabela, a.chave.isEmpty() ? QStringLiteral("-") : a.chave, a.texto);
-        }
+        porConversor(avisos(), [&](const Aviso &a) {
+            return QStringLiteral("  Tabela %1; chave %2: %3\n").arg(a.tabela, ouTraco(a.chave), a.texto);
+        });
     }
     Passa([&] { base::writeFile(arquivo, texto.toUtf8()); });
 }

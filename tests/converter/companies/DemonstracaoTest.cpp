@@ -16,17 +16,7 @@ using namespace bancada;
 class Demonstracao : public RodadaDemonstracao {
 protected:
 
-    void converte(int fonte)
-    {
-        workflow::Etapas e{};
-        ASSERT_TRUE(workflow::SelecionaFonte(e, fonte == 1 ? instalacao.etapa1 : instalacao.outraFonte));
-        ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
-        e[3] = true;
-        mensagens.clear();
-        workflow::Processa(e);
-        ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
-        EXPECT_EQ(mensagens, (QStringList{"12 ", "6 "})) << "every row written";
-    }
+    void converte(int fonte) { converteFonte(fonte == 1 ? instalacao.etapa1 : instalacao.outraFonte, "every row written"); }
     QString dbe() const { return dir.file("RH/Geral/Qo-RH-DBE.Mdb"); }
     QString emp(int fonte) const { return dir.file(QStringLiteral("RH/Qo-RH/Fonte%1/Qo-RH-EMP.Mdb").arg(fonte, 3, 10, QLatin1Char('0'))); }
     static QStringList chaves(const std::vector<Linha> &linhas, const QString &campo, const QString &campo2 = QString())

@@ -25,6 +25,20 @@ protected:
     }
     void TearDown() override { workflow::ligacoes() = workflow::Ligacoes{}; }
 
+    // Step 4 on one source of the installation, to its end, every row written (`porque` says
+    // what a failure of that means to the test).
+    void converteFonte(const QString &fonte, const char *porque)
+    {
+        workflow::Etapas e{};
+        ASSERT_TRUE(workflow::SelecionaFonte(e, fonte));
+        ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
+        e[3] = true;
+        mensagens.clear();
+        workflow::Processa(e);
+        ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
+        EXPECT_EQ(mensagens, (QStringList{"12 ", "6 "})) << porque;
+    }
+
     testsupport::TempDir dir;
     demonstracao::Instalacao instalacao;
     QStringList mensagens, erros;

@@ -35,17 +35,7 @@ QStringList comTexto(const QStringList &linhas, const QStringList &partes)
 class LancamentosDemonstracao : public RodadaDemonstracao {
 protected:
 
-    void converte()
-    {
-        workflow::Etapas e{};
-        ASSERT_TRUE(workflow::SelecionaFonte(e, instalacao.etapa1));
-        ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
-        e[3] = true;
-        mensagens.clear();
-        workflow::Processa(e);
-        ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
-        EXPECT_EQ(mensagens, (QStringList{"12 ", "6 "})) << "every row written, nothing left out";
-    }
+    void converte() { converteFonte(instalacao.etapa1, "every row written, nothing left out"); }
     QString banco(const char *nome) const { return dir.file(QStringLiteral("RH/Qo-RH/Fonte001/") + nome); }
 
 };

@@ -23,14 +23,8 @@ protected:
 
     void converte()
     {
-        workflow::Etapas e{};
-        ASSERT_TRUE(workflow::SelecionaFonte(e, instalacao.etapa1));
-        ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
-        e[3] = true;
-        mensagens.clear();
-        workflow::Processa(e);
-        ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
-        EXPECT_EQ(mensagens, (QStringList{"12 ", "6 "})) << "every row written";
+        converteFonte(instalacao.etapa1, "every row written");
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(workflow::AtribuicoesRecusadas().empty()) << "no value refused";
     }
     // Every destination table's rows, by slot, as the run left them in place.
