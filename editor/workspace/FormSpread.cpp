@@ -95,10 +95,8 @@ FormSpread::~FormSpread()
 
 QString FormSpread::legenda() const
 {
-    QString t = indice_ == 1 ? QStringLiteral("Pasta Principal") : QStringLiteral("Pasta Auxiliar");
-    if (!Module1::ArquivoPasta[size_t(indice_)].isEmpty())
-        t += QStringLiteral(" = ") + Module1::ArquivoPasta[size_t(indice_)];
-    return t;
+    return (indice_ == 1 ? QStringLiteral("Pasta Principal") : QStringLiteral("Pasta Auxiliar")) +
+           QStringLiteral(" = ") + Module1::ArquivoPasta[size_t(indice_)];
 }
 
 void FormSpread::Form_Load()
@@ -118,6 +116,9 @@ void FormSpread::Form_Load()
 void FormSpread::AtivaPasta()
 {
     using namespace Module1;
+    // A bulk change keeps its workbook active to its end.
+    if (MudancaEmCurso && FormAtivo && FormAtivo != this)
+        return;
     FormAtivo = this;
     SpreadAtivo = spread_.get();
     NomePasta = indice_ == 1 ? QStringLiteral("Principal") : QStringLiteral("Auxiliar");
@@ -139,7 +140,7 @@ void FormSpread::Form_Activate()
                 m->arranja(2);
             if (!Module1::TextoParametro.isEmpty()) {
                 view_->repaint();
-                Module1::CarregaArquivo(Module1::ArquivoPasta[1]);
+                Module1::CarregaLinhaComando(Module1::ArquivoPasta[1]);
             }
         } else {
             if (m && m->formSpread(1))
@@ -292,7 +293,7 @@ void FormSpread::fechaSemPerguntar()
 
 void FormSpread::closeEvent(QCloseEvent *event)
 {
-    if (!semPergunta_ && !Form_QueryUnload()) {
+    if (!semPergunta_ && (Module1::RecusaDuranteMudanca() || !Form_QueryUnload())) {
         event->ignore();
         return;
     }

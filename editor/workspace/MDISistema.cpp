@@ -6,11 +6,13 @@
 #include "shared/PadraoDialogo.h"
 #include "shared/SobreEditor.h"
 #include "ui/Colors.h"
+#include "workspace/CaixaFormula.h"
 #include "workspace/Comandos.h"
 #include "workspace/Figuras.h"
 #include "workspace/FormSpread.h"
 #include "workspace/Module1.h"
 #include "workspace/MsgWaita.h"
+#include "workspace/TeclasPlanilha.h"
 #include "workspace/Vizinhos.h"
 
 #include <QAction>
@@ -185,6 +187,7 @@ void MDISistema::montaBarras()
                 formula_->setObjectName(IdFormula);
                 formula_->setMinimumWidth(ui::twipsToPixels(2400));
                 formula_->setMaximumWidth(ui::twipsToPixels(3600));
+                LigaCaixaFormula(*this, *formula_);
                 tb->addWidget(formula_);
             } else {
                 tb->addAction(acao(item));
@@ -472,8 +475,7 @@ void MDISistema::mostraPopUp()
 
 void MDISistema::TeclaPlanilha(int &keyCode, int &shift, int indice)
 {
-    if (const auto &tecla = ServicosVizinhos().TeclaPlanilha)
-        tecla(keyCode, shift, indice);
+    Module1::TeclaPlanilha(keyCode, shift, indice);
 }
 
 void MDISistema::aplicaCores()
@@ -606,6 +608,8 @@ void MDISistema::MenuDoUsuario()
 void MDISistema::SelecionouMdiOpcao(int opcao)
 {
     using namespace Module1;
+    if (RecusaDuranteMudanca())
+        return;
     grid::Spread *g = SpreadAtivo;
     QWidget *vista = FormAtivo ? static_cast<QWidget *>(FormAtivo->view()) : nullptr;
     if (g) {
@@ -648,6 +652,8 @@ bool MDISistema::executa(int opcao)
 {
     using namespace Module1;
     switch (opcao) {
+    case 1:
+        return NovaPasta();
     case 2:
         if (form1_) {
             RestauraJanela(form1_);
@@ -668,6 +674,24 @@ bool MDISistema::executa(int opcao)
     }
     case 9:
         AlternaBloqueio();
+        return true;
+    case 11:
+        AbrePasta();
+        return true;
+    case 12:
+        SalvaPasta();
+        return true;
+    case 13:
+        SalvaPastaComo();
+        return true;
+    case 17:
+        ImportaTexto();
+        return true;
+    case 18:
+        ComandoDesfazer();
+        return true;
+    case 19:
+        ComandoRefazer();
         return true;
     case 34:
         CorJanelas = EscolheCor(CorJanelas);
@@ -774,7 +798,7 @@ bool MDISistema::DescarregaForms()
 
 void MDISistema::closeEvent(QCloseEvent *event)
 {
-    if (!encerrado_ && !MDIForm_QueryUnload()) {
+    if (!encerrado_ && (Module1::RecusaDuranteMudanca() || !MDIForm_QueryUnload())) {
         event->ignore();
         return;
     }
