@@ -66,8 +66,16 @@ void IniciaEstado()
 
 qint16 ExibeMensagem(qint32 numero, const QString &textoExtra, qint16 opcao, QString &texto)
 {
-    if (RespostaAutomatica)
-        return RespostaAutomatica(numero, textoExtra);
+    if (RespostaAutomatica) {
+        // The scripted answer finds the proposed input in MsgEntrada and types its own there.
+        const bool pedeEntrada = opcao >= 1 || !texto.isEmpty();
+        if (pedeEntrada)
+            MsgEntrada = texto;
+        const qint16 r = RespostaAutomatica(numero, textoExtra);
+        if (pedeEntrada && (r == 1 || r == 6))
+            texto = MsgEntrada;
+        return r;
+    }
     shared::MensagemHost host;
     host.programa = shared::Programa::Editor;
     host.catalogo = &shared::CatalogoMensagens();

@@ -135,7 +135,8 @@ void IniciaEstado();
 // 7 Não, 2 Cancelar or the box closed, 3 the sixth button).
 qint16 ExibeMensagem(qint32 numero, const QString &textoExtra, qint16 opcao, QString &texto);
 qint16 ExibeMensagem(qint32 numero, const QString &textoExtra = QString());
-// When set, every message goes here instead of the box (what an unattended run answers).
+// When set, every message goes here instead of the box (what an unattended run answers); a
+// message with an input line finds the proposed text in MsgEntrada and leaves the typed one there.
 inline std::function<qint16(qint32 numero, const QString &textoExtra)> RespostaAutomatica;
 
 // ---- edit lock and guard ----
