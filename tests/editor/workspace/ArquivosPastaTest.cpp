@@ -2,16 +2,19 @@
 // (12), save as (13) and import text (17), each kind written and read back, every question
 // answered each way, and every bad input (foreign, damaged, wrong password, missing or
 // read-only folder, full disk, text beyond the grid) leaving the book, its name and its flag.
+#include "../../shared/ModalAnswer.h"
 #include "Editor.h"
 
 #include "grid/GridView.h"
 #include "grid/Spread.h"
+#include "shared/MessageBox.h"
 #include "workspace/FormSpread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -682,4 +685,44 @@ TEST_F(Arquivos, ScreenshotOfTheTwoSheetWorkbookWithItsFormula)
     EXPECT_TRUE(m->caixaFormula()->isVisible());
     EXPECT_FALSE(m->caixaFormula()->visibleRegion().isEmpty()) << "the formula box is in sight";
     ASSERT_FALSE(testsupport::saveScreenshot(*m, "editor_pasta_duas_folhas").isEmpty());
+}
+
+// The real boxes: message 45 with the password typed masked, message 60 with its "|" proposed.
+TEST_F(Arquivos, ScreenshotsOfThePasswordAndSeparatorQuestions)
+{
+    auto roteiro = Module1::RespostaAutomatica;
+    Module1::RespostaAutomatica = nullptr;
+    const QString caminho = excel("agile-sha512-Password1234_.xlsx");
+    bool visto = false;
+    auto t = answerModal<shared::MsgKeya>(
+        visto, [](shared::MsgKeya &w) { return w.comEntrada(); },
+        [](shared::MsgKeya &w) {
+            QWidget *f = QApplication::focusWidget();
+            QTest::keyClicks(f && f->window() == &w ? f : &w, "Password1234_");
+            QApplication::processEvents();
+            EXPECT_EQ(w.textoEntrada(), "Password1234_");
+            testsupport::saveScreenshot(w, "editor_mensagem45_senha");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+    arquivos({caminho});
+    m->SelecionouMdiOpcao(11);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Module1::ArquivoPasta[1], caminho);
+    EXPECT_EQ(g().workbook().sheets[0].text(1, 1), "lorem");
+
+    const QString nome = e.dados.file("barras.txt");
+    escreve(nome, "um|dois\n");
+    auto t2 = answerModal<shared::MsgKeya>(
+        visto, [](shared::MsgKeya &w) { return w.comEntrada(); },
+        [](shared::MsgKeya &w) {
+            EXPECT_EQ(w.textoEntrada(), "|");
+            testsupport::saveScreenshot(w, "editor_mensagem60_separador");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+    g().SetActiveCell(1, 3);
+    arquivos({nome});
+    m->SelecionouMdiOpcao(17);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(g().workbook().sheets[0].text(2, 3), "dois");
+    Module1::RespostaAutomatica = roteiro;
 }
