@@ -184,6 +184,12 @@ void FormSpread::Grade1_EditMode(int col, int row, int mode, bool changeMade)
     using namespace Module1;
     grid::Spread &g = *spread_;
     if (mode == 1) {
+        // An edit begun without a key (a double click) passes the edit lock as typing does.
+        if (BloqueioEdicao) {
+            tenta([&] { g.SetEditMode(false); });
+            ExibeMensagem(55);
+            return;
+        }
         tenta([&] { g.SetSheet(g.ActiveSheet()); });
         tenta([&] { g.SetCol(col); });
         tenta([&] { g.SetRow(row); });

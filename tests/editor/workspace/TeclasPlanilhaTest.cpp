@@ -90,6 +90,12 @@ TEST_F(Teclas, TypingPassesTheEditGuard)
     EXPECT_EQ(e.mensagens, QList<qint32>{55});
     QTest::keyClick(v, Qt::Key_Right);
     EXPECT_EQ(g().ActiveCol(), 3);
+    e.mensagens.clear();
+    const QPoint centro = v->cellRect(3, 2).center();
+    QTest::mouseClick(v, Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(v, Qt::LeftButton, {}, centro);
+    EXPECT_FALSE(g().EditMode()) << "a double click under the lock edits nothing";
+    EXPECT_EQ(e.mensagens, QList<qint32>{55});
 
     Module1::BloqueioEdicao = false;
     celula(3, 2, grid::CellTypeEdit, true);
