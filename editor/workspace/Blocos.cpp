@@ -10,6 +10,7 @@
 #include "workspace/MsgWaita.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QPointer>
 
@@ -103,6 +104,9 @@ void IniciaBlocos(qint32 limite)
     MudancaEmCurso = true;
     if (celulas > limite) {
         Aguarde(6);
+        // The workbooks take no input while events run for the wait window.
+        if (JanelaPrincipal)
+            JanelaPrincipal->areaLivre()->setEnabled(false);
         trazAguarde();
     }
     gradeOculta = FormAtivo ? static_cast<QWidget *>(FormAtivo->view()) : nullptr;
@@ -118,6 +122,8 @@ void FinalizaBlocos(qint16 msg)
     gradeOculta = nullptr;
     if (AguardeVisivel)
         Aguarde(0);
+    if (JanelaPrincipal)
+        JanelaPrincipal->areaLivre()->setEnabled(true);
     MudancaEmCurso = false;
     if (CelulaBloqueada) {
         QString vazio;
@@ -127,8 +133,14 @@ void FinalizaBlocos(qint16 msg)
 
 bool CelulaConcluida()
 {
-    if (AguardeVisivel)
+    // The loop yields a few times a frame rather than at every cell: often enough for the
+    // wait window's Cancel and repaint, at no cost per cell to a change of a million cells.
+    static QElapsedTimer desde;
+    static int celulas = 0;
+    if (AguardeVisivel && (++celulas & 63) == 0 && (!desde.isValid() || desde.elapsed() >= 10)) {
         QCoreApplication::processEvents();
+        desde.start();
+    }
     return AguardeCancelado;
 }
 

@@ -38,7 +38,7 @@ using MudancaCelula = std::function<void(grid::Spread &)>;
 // The whole bulk loop over the selection of the active sheet of SpreadAtivo.
 void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda);
 // Inside a bulk loop of one's own, after each cell: lets the wait window's Cancel be served
-// while the window is up; true when the user cancelled.
+// while the window is up (events run every few milliseconds); true when the user cancelled.
 bool CelulaConcluida();
 
 // True while a bulk change runs, after telling the user to wait (message 72) and bringing the

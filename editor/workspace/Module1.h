@@ -1,8 +1,9 @@
 // The editor's shared state and the procedures every window calls: the process-wide variables
 // that more than one window reads (with their start values), the message box, the edit lock
-// and its guard, the wait window's front, the colour and font dialogs, the focus return, the
-// selection blocks, the undo store's recording and the active-cell display. Integer is 16-bit,
-// Long 32-bit, as the editor has always counted.
+// and its guard, the wait window's front, the colour and font dialogs, the focus return and the
+// active-cell display (the blocks, the undo store's operations and the workbook files are in
+// headers of their own, included at the end). Integer is 16-bit, Long 32-bit, as the editor has
+// always counted.
 #pragma once
 
 #include "grid/Sheet.h"

@@ -11,6 +11,7 @@
 #include "workspace/MsgWaita.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <gtest/gtest.h>
 
 using namespace workspace;
@@ -197,6 +198,7 @@ TEST_F(Blocos, OtherCommandsWaitForARunningBulkChange)
         if (uma)
             return;
         uma = true;
+        EXPECT_FALSE(m->areaLivre()->isEnabled()) << "the workbooks take no input meanwhile";
         m->SelecionouMdiOpcao(12);
         f2->AtivaPasta();
         EXPECT_EQ(Module1::PastaAtiva, 1);
@@ -207,6 +209,7 @@ TEST_F(Blocos, OtherCommandsWaitForARunningBulkChange)
     EXPECT_FALSE(QFileInfo::exists(Module1::ArquivoPasta[1])) << "no save ran";
     EXPECT_NE(m->formSpread(2), nullptr);
     EXPECT_EQ(texto(2, 2), "x");
+    EXPECT_TRUE(m->areaLivre()->isEnabled());
     m->SelecionouMdiOpcao(12);
     EXPECT_TRUE(QFileInfo::exists(Module1::ArquivoPasta[1])) << "after the change, commands run again";
 }
