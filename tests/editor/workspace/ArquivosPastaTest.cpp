@@ -422,10 +422,13 @@ TEST_F(Arquivos, ProtectedWorkbooksAskTheirPassword)
     struct Caso {
         const char *arquivo;
         const char *senha;
-        const char *a1;
-    } casos[] = {{"agile-sha512-Password1234_.xlsx", "Password1234_", "lorem"},
-                 {"rc4-cryptoapi-Password1234_.xls", "Password1234_", "lorem ipsum"},
-                 {"xor-123456789012345.xls", "123456789012345", "1"}};
+        const char *folha; // the first sheet's name
+        const char *a1;    // nullptr: not checked
+    } casos[] = {{"agile-sha512-Password1234_.xlsx", "Password1234_", "Sheet1", "lorem"},
+                 {"standard-encryption-tika.xlsx", "tika", "Sheet1", "This is an Encrypted Excel spreadsheet."},
+                 {"rc4-cryptoapi-Password1234_.xls", "Password1234_", "Sheet1", "lorem ipsum"},
+                 {"xor-123456789012345.xls", "123456789012345", "420", "1"},
+                 {"password-password.xls", "password", "Лист1", nullptr}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.arquivo);
         MontaLivroEmBranco(g());
@@ -459,7 +462,9 @@ TEST_F(Arquivos, ProtectedWorkbooksAskTheirPassword)
         e.mensagens.clear();
         m->SelecionouMdiOpcao(11);
         EXPECT_EQ(e.mensagens, QList<qint32>{45});
-        EXPECT_EQ(g().workbook().sheets[0].text(1, 1), QString::fromLatin1(c.a1));
+        EXPECT_EQ(g().workbook().sheets[0].name, QString::fromUtf8(c.folha));
+        if (c.a1)
+            EXPECT_EQ(g().workbook().sheets[0].text(1, 1), QString::fromUtf8(c.a1));
         EXPECT_EQ(Module1::ArquivoPasta[1], caminho);
         EXPECT_EQ(titulo(), "Pasta Principal = " + caminho);
         EXPECT_FALSE(Module1::PastaAlterada[1]);

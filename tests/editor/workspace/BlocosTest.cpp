@@ -199,6 +199,9 @@ TEST_F(Blocos, OtherCommandsWaitForARunningBulkChange)
             return;
         uma = true;
         EXPECT_FALSE(m->areaLivre()->isEnabled()) << "the workbooks take no input meanwhile";
+        QApplication::processEvents();
+        ASSERT_NE(m->janelaAguarde(), nullptr);
+        EXPECT_TRUE(m->janelaAguarde()->isActiveWindow()) << "the wait window has the focus";
         m->SelecionouMdiOpcao(12);
         f2->AtivaPasta();
         EXPECT_EQ(Module1::PastaAtiva, 1);
