@@ -3,6 +3,7 @@
 
 #include "grid/GridView.h"
 #include "grid/Spread.h"
+#include "grid/Types.h"
 #include "grid/TextImport.h"
 #include "shared/FileDialog.h"
 #include "workspace/Desfazer.h"
@@ -16,16 +17,6 @@
 namespace Module1 {
 
 namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the step goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
 
 bool eExcel(const QString &tipo)
 {
@@ -105,7 +96,7 @@ bool importaTexto(const QString &nome)
         return false;
     grid::Spread &g = *SpreadAtivo;
     const QString separador = grid::textImportSeparator(resposta);
-    tenta([&] { g.SetSheet(g.ActiveSheet()); });
+    grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
     const bool registra = g.Sheet() == 1;
     mostraGrade(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -284,7 +275,7 @@ void TituloPasta(bool limpaDesfazer)
     PastaAlterada[size_t(PastaAtiva)] = false;
     if (limpaDesfazer) {
         if (SpreadAtivo)
-            tenta([] { SpreadAtivo->SetSheet(1); });
+            grid::skipIfRefused([] { SpreadAtivo->SetSheet(1); });
         LimpaDesfazer();
     }
     if (FormAtivo)
@@ -306,7 +297,7 @@ bool NovaPasta()
     }
     if (!SpreadAtivo)
         return true;
-    tenta([] { SpreadAtivo->SetSheet(1); });
+    grid::skipIfRefused([] { SpreadAtivo->SetSheet(1); });
     LimpaDesfazer();
     workspace::MontaLivroEmBranco(*SpreadAtivo);
     LimpaDesfazer();

@@ -3,6 +3,7 @@
 
 #include "grid/GridView.h"
 #include "grid/Spread.h"
+#include "grid/Types.h"
 #include "workspace/Desfazer.h"
 #include "workspace/FormSpread.h"
 #include "workspace/MDISistema.h"
@@ -17,16 +18,6 @@
 namespace Module1 {
 
 namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the loop goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
 
 // The grid hidden by IniciaBlocos, shown again by FinalizaBlocos.
 QPointer<QWidget> gradeOculta;
@@ -149,7 +140,7 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda)
     if (!SpreadAtivo)
         return;
     grid::Spread &g = *SpreadAtivo;
-    tenta([&] { g.SetSheet(g.ActiveSheet()); });
+    grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
     IniciaBlocos(limite);
     for (qint32 i = 0; i <= UltimoBloco && SpreadAtivo == &g; ++i) {
         PegaBloco(i);
@@ -157,13 +148,13 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda)
         GravaDesfazer(c1, l1, c2, l2, true, 0);
         bool cancelado = false;
         for (qint32 c = c1; c <= c2 && !cancelado; ++c) {
-            tenta([&] { g.SetCol(c); });
+            grid::skipIfRefused([&] { g.SetCol(c); });
             for (qint32 r = l1; r <= l2; ++r) {
-                tenta([&] { g.SetRow(r); });
+                grid::skipIfRefused([&] { g.SetRow(r); });
                 if (g.Lock())
                     CelulaBloqueada = true;
                 else
-                    tenta([&] { muda(g); });
+                    grid::skipIfRefused([&] { muda(g); });
                 if (CelulaConcluida()) {
                     cancelado = true;
                     break;

@@ -14,16 +14,6 @@ namespace workspace {
 
 namespace {
 
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the notification goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
-
 // Entering the box is its focus coming in.
 class EntradaCaixa : public QObject {
 public:
@@ -56,9 +46,9 @@ void MDISistema::SSTB_FormulaEntra(const QString &id)
     if (id != IdFormula || !SpreadAtivo)
         return;
     grid::Spread &g = *SpreadAtivo;
-    tenta([&] { g.SetSheet(g.ActiveSheet()); });
-    tenta([&] { g.SetCol(g.ActiveCol()); });
-    tenta([&] { g.SetRow(g.ActiveRow()); });
+    grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
+    grid::skipIfRefused([&] { g.SetCol(g.ActiveCol()); });
+    grid::skipIfRefused([&] { g.SetRow(g.ActiveRow()); });
     FormulaAnterior = g.Formula();
 }
 
@@ -76,7 +66,7 @@ void MDISistema::SSTB_FormulaSai(const QString &id)
         if (EdicaoLiberada(true)) {
             const int tipo = g.CellType();
             if (tipo == grid::CellTypeNumber || tipo == grid::CellTypeCurrency) {
-                tenta([&] { g.SetFormula(texto); });
+                grid::skipIfRefused([&] { g.SetFormula(texto); });
                 PastaAlterada[size_t(PastaAtiva)] = true;
             } else {
                 ExibeMensagem(58);

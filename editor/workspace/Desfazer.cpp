@@ -3,22 +3,13 @@
 
 #include "grid/GridView.h"
 #include "grid/Spread.h"
+#include "grid/Types.h"
 #include "workspace/FormSpread.h"
 #include "workspace/Module1.h"
 
 namespace Module1 {
 
 namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the step goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
 
 bool planilhaToda(const NivelDesfazer &n)
 {
@@ -89,7 +80,7 @@ void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes,
         }
         nv.ConteudoAntes = {};
         nv.ConteudoDepois = {};
-        tenta([&] { nv.ConteudoAntes = g.ReadBlock(col, lin, col2, lin2); });
+        grid::skipIfRefused([&] { nv.ConteudoAntes = g.ReadBlock(col, lin, col2, lin2); });
         nv.Tipo = tipo;
         return;
     }
@@ -103,7 +94,7 @@ void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes,
     nv.ColunasFixasDepois = g.ColsFrozen();
     // Level 0 never holds a change: its snapshots are never written back.
     if (n > 0)
-        tenta([&] { nv.ConteudoDepois = g.ReadBlock(col, lin, col2, lin2); });
+        grid::skipIfRefused([&] { nv.ConteudoDepois = g.ReadBlock(col, lin, col2, lin2); });
     nv.Tipo = n > 0 ? tipo : 0;
 }
 
@@ -120,22 +111,22 @@ void Desfazer()
     const NivelDesfazer &nv = niveis[size_t(n)];
     const bool toda = planilhaToda(nv);
     if (toda) {
-        tenta([&] { g.SetMaxCols(0); });
-        tenta([&] { g.SetMaxRows(0); });
+        grid::skipIfRefused([&] { g.SetMaxCols(0); });
+        grid::skipIfRefused([&] { g.SetMaxRows(0); });
     }
-    tenta([&] { g.SetMaxCols(nv.MaxColsAntes); });
-    tenta([&] { g.SetMaxRows(nv.MaxRowsAntes); });
-    tenta([&] { g.WriteBlock(nv.ColIni, nv.LinIni, nv.ColFim, nv.LinFim, nv.ConteudoAntes); });
+    grid::skipIfRefused([&] { g.SetMaxCols(nv.MaxColsAntes); });
+    grid::skipIfRefused([&] { g.SetMaxRows(nv.MaxRowsAntes); });
+    grid::skipIfRefused([&] { g.WriteBlock(nv.ColIni, nv.LinIni, nv.ColFim, nv.LinFim, nv.ConteudoAntes); });
     if (toda) {
-        tenta([&] { g.SetRowsFrozen(nv.LinhasFixasAntes); });
-        tenta([&] { g.SetColsFrozen(nv.ColunasFixasAntes); });
+        grid::skipIfRefused([&] { g.SetRowsFrozen(nv.LinhasFixasAntes); });
+        grid::skipIfRefused([&] { g.SetColsFrozen(nv.ColunasFixasAntes); });
     }
     DesfazerNivel[p] = qint16(n - 1);
     const NivelDesfazer &anterior = niveis[size_t(n - 1)];
     if (n - 1 >= 1 && anterior.Tipo != 0)
         Desfazer();
     if (anterior.ColAtiva != 0 || anterior.LinAtiva != 0)
-        tenta([&] { g.SetActiveCell(anterior.ColAtiva, anterior.LinAtiva); });
+        grid::skipIfRefused([&] { g.SetActiveCell(anterior.ColAtiva, anterior.LinAtiva); });
     ExibeCelulaAtiva(0, 0);
 }
 
@@ -150,16 +141,17 @@ void Refazer()
     const int n = DesfazerNivel[p] + 1;
     DesfazerNivel[p] = qint16(n);
     const NivelDesfazer &nv = NiveisDesfazer[p][size_t(n)];
-    tenta([&] { g.SetMaxCols(nv.MaxColsDepois); });
-    tenta([&] { g.SetMaxRows(nv.MaxRowsDepois); });
-    tenta([&] { g.WriteBlock(nv.ColIni, nv.LinIni, nv.MaxColsDepois, nv.MaxRowsDepois, nv.ConteudoDepois); });
+    grid::skipIfRefused([&] { g.SetMaxCols(nv.MaxColsDepois); });
+    grid::skipIfRefused([&] { g.SetMaxRows(nv.MaxRowsDepois); });
+    grid::skipIfRefused(
+        [&] { g.WriteBlock(nv.ColIni, nv.LinIni, nv.MaxColsDepois, nv.MaxRowsDepois, nv.ConteudoDepois); });
     if (planilhaToda(nv)) {
-        tenta([&] { g.SetRowsFrozen(nv.LinhasFixasDepois); });
-        tenta([&] { g.SetColsFrozen(nv.ColunasFixasDepois); });
+        grid::skipIfRefused([&] { g.SetRowsFrozen(nv.LinhasFixasDepois); });
+        grid::skipIfRefused([&] { g.SetColsFrozen(nv.ColunasFixasDepois); });
     }
     if (nv.Tipo != 0)
         Refazer();
-    tenta([&] { g.SetActiveCell(nv.ColAtiva, nv.LinAtiva); });
+    grid::skipIfRefused([&] { g.SetActiveCell(nv.ColAtiva, nv.LinAtiva); });
     ExibeCelulaAtiva(0, 0);
 }
 

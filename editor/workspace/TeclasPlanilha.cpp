@@ -16,21 +16,11 @@ namespace Module1 {
 
 namespace {
 
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the handler goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
-
 void engole(int &keyCode, int &shift, grid::Spread &g)
 {
     keyCode = 0;
     shift = 0;
-    tenta([&] { g.SetEditMode(false); });
+    grid::skipIfRefused([&] { g.SetEditMode(false); });
 }
 
 // The keys with which the grid starts editing (or toggles) its active cell.
@@ -56,7 +46,7 @@ bool apagaSelecao(grid::Spread &g, int pasta)
 {
     if (ExibeMensagem(49) != 6)
         return false;
-    tenta([&] { g.SetSheet(g.ActiveSheet()); });
+    grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
     ContaBlocos();
     bool bloqueadas = false;
     for (qint32 i = 0; i <= UltimoBloco; ++i) {
@@ -64,14 +54,14 @@ bool apagaSelecao(grid::Spread &g, int pasta)
         const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
         GravaDesfazer(c1, l1, c2, l2, true, 0);
         if (!blocoTemBloqueada(g, c1, l1, c2, l2)) {
-            tenta([&] { g.ClearRange(c1, l1, c2, l2, true); });
+            grid::skipIfRefused([&] { g.ClearRange(c1, l1, c2, l2, true); });
         } else {
             bloqueadas = true;
             const grid::Sheet &s = g.sheetAt(g.Sheet());
             for (qint32 c = c1; c <= c2; ++c)
                 for (qint32 r = l1; r <= l2; ++r)
                     if (!s.format(c, r).lock)
-                        tenta([&] { g.ClearRange(c, r, c, r, true); });
+                        grid::skipIfRefused([&] { g.ClearRange(c, r, c, r, true); });
         }
         GravaDesfazer(c1, l1, c2, l2, false, 0);
     }
@@ -108,9 +98,9 @@ void TeclaPlanilha(int &keyCode, int &shift, int pasta)
             return;
         }
     }
-    tenta([&] { g.SetSheet(g.ActiveSheet()); });
-    tenta([&] { g.SetRow(g.ActiveRow()); });
-    tenta([&] { g.SetCol(g.ActiveCol()); });
+    grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
+    grid::skipIfRefused([&] { g.SetRow(g.ActiveRow()); });
+    grid::skipIfRefused([&] { g.SetCol(g.ActiveCol()); });
     if (shift == 0 || shift == 1) {
         if (BloqueioEdicao) {
             engole(keyCode, shift, g);
@@ -129,7 +119,7 @@ void TeclaPlanilha(int &keyCode, int &shift, int pasta)
         case 33:
         case 34:
         case 35: break;
-        case 36: tenta([&] { g.SetActiveCell(1, 1); }); break;
+        case 36: grid::skipIfRefused([&] { g.SetActiveCell(1, 1); }); break;
         case 106:
         case 107:
         case 109:

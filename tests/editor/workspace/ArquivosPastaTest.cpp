@@ -111,7 +111,8 @@ TEST_F(Arquivos, EveryWritableKindRoundTripsThroughSaveAsAndOpen)
     QDir(e.dados.path()).mkpath("dados.2024");
     for (const char *tipo : {"QS8", "DO8", "XLSX", "XLS"}) {
         SCOPED_TRACE(tipo);
-        const QString caminho = e.dados.file(QStringLiteral("dados.2024/planilha.") + QString::fromLatin1(tipo).toLower());
+        const QString caminho =
+            e.dados.file(QStringLiteral("dados.2024/planilha.") + QString::fromLatin1(tipo).toLower());
         altera(QStringLiteral("Ação ") + QString::fromLatin1(tipo));
         g().setCellText(1, 3, 7, QStringLiteral("C7"));
         arquivos({caminho});
