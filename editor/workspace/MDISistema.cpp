@@ -755,8 +755,8 @@ bool MDISistema::DescarregaForms()
         return false;
     if (form1_ && !form1_->Form_QueryUnload())
         return false;
-    for (const QString &janela : OrdemDescarga) {
-        if (janela == QLatin1String("About")) {
+    for (const Janela janela : OrdemDescarga) {
+        if (janela == Janela::About) {
             if (sobre_)
                 sobre_->close();
         } else if (const auto descarrega = DescargaRegistrada(janela)) {
