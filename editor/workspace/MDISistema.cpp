@@ -33,16 +33,6 @@ namespace workspace {
 
 namespace {
 
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the command goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
-
 Qt::ToolBarArea areaDaDoca(qint32 doca)
 {
     switch (doca) {
@@ -609,11 +599,11 @@ void MDISistema::SelecionouMdiOpcao(int opcao)
     grid::Spread *g = SpreadAtivo;
     QWidget *vista = FormAtivo ? static_cast<QWidget *>(FormAtivo->view()) : nullptr;
     if (g) {
-        tenta([&] { g->SetSheet(g->ActiveSheet()); });
+        grid::skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
         const int col = g->ActiveCol(), lin = g->ActiveRow();
         HwndSpreadAtivo = vista;
-        tenta([&] { g->SetCol(col); });
-        tenta([&] { g->SetRow(lin); });
+        grid::skipIfRefused([&] { g->SetCol(col); });
+        grid::skipIfRefused([&] { g->SetRow(lin); });
         CelulaBloqueada = g->Lock();
         ContaBlocos();
         PegaBloco(0);

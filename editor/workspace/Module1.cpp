@@ -23,16 +23,6 @@ namespace Module1 {
 
 namespace {
 
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the procedure goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
-
 QString extensao(const QString &nome)
 {
     const int p = nome.lastIndexOf(QLatin1Char('.'));
@@ -294,7 +284,7 @@ void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes,
             niveis[0].ColAtiva = nv.ColAtiva;
             niveis[0].LinAtiva = nv.LinAtiva;
         }
-        tenta([&] { nv.ConteudoAntes = g.ReadBlock(col, lin, col2, lin2); });
+        grid::skipIfRefused([&] { nv.ConteudoAntes = g.ReadBlock(col, lin, col2, lin2); });
         nv.Tipo = tipo;
         return;
     }
@@ -304,7 +294,7 @@ void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes,
         ativa(nv);
     nv.MaxColsDepois = g.MaxCols();
     nv.MaxRowsDepois = g.MaxRows();
-    tenta([&] { nv.ConteudoDepois = g.ReadBlock(col, lin, col2, lin2); });
+    grid::skipIfRefused([&] { nv.ConteudoDepois = g.ReadBlock(col, lin, col2, lin2); });
     nv.Tipo = tipo;
 }
 
@@ -339,13 +329,13 @@ void ExibeCelulaAtiva(qint32 col, qint32 lin)
     if (!SpreadAtivo)
         return;
     grid::Spread &g = *SpreadAtivo;
-    tenta([&] { g.SetSheet(g.ActiveSheet()); });
+    grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
     if (col < 1 || lin < 1) {
         col = g.ActiveCol();
         lin = g.ActiveRow();
     }
-    tenta([&] { g.SetCol(col); });
-    tenta([&] { g.SetRow(lin); });
+    grid::skipIfRefused([&] { g.SetCol(col); });
+    grid::skipIfRefused([&] { g.SetRow(lin); });
     if (JanelaPrincipal)
         JanelaPrincipal->mostraCelula(g.Formula(), g.Lock());
 }
@@ -422,7 +412,7 @@ void CarregaArquivo(const QString &nome)
     FormAtivo->view()->setVisible(false);
     for (;;) {
         const bool ok = g.LoadFromFile(caminho);
-        tenta([&] { g.SetSheet(1); });
+        grid::skipIfRefused([&] { g.SetSheet(1); });
         if (ok && (g.MaxCols() > 1 || g.MaxRows() > 1))
             break;
         Aguarde(0);
@@ -449,7 +439,7 @@ void TituloPasta(bool limpaDesfazer)
     PastaAlterada[size_t(PastaAtiva)] = false;
     if (limpaDesfazer) {
         if (SpreadAtivo)
-            tenta([] { SpreadAtivo->SetSheet(1); });
+            grid::skipIfRefused([] { SpreadAtivo->SetSheet(1); });
         LimpaDesfazer();
     }
     if (FormAtivo)

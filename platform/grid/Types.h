@@ -54,6 +54,19 @@ private:
     QString text_;
 };
 
+// Runs one grid statement; a value the grid refuses (Error) skips the statement and the caller
+// goes on with the next, as the programs' grid code does everywhere. Any other failure passes
+// through. Gives whether the statement ran to its end.
+template <class F> bool skipIfRefused(F &&statement)
+{
+    try {
+        statement();
+        return true;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
 // Error numbers the grid raises.
 enum ErrorNumber : int {
     ErrInvalidValue = 380,    // value outside the property's range
