@@ -155,14 +155,12 @@ void MDISistema::montaBarras()
     for (size_t b = 0; b < barras.size(); ++b) {
         auto *tb = new QToolBar(barras[b].nome, this);
         tb->setObjectName(barras[b].nome);
-        tb->setIconSize(QSize(20, 20));
-        if (b == 0) {
-            // The first bar holds the nine menus, fifteen tools and the formula box: with
-            // smaller pictures, narrow separators and the menu titles in the dialogs' face
-            // they all fit the window's default width.
-            tb->setIconSize(QSize(16, 16));
+        // The first bar holds the nine menus, thirteen tools and the formula box: with smaller
+        // pictures, narrow separators and the menu titles in the dialogs' face they all fit
+        // the window's default width.
+        tb->setIconSize(b == 0 ? QSize(16, 16) : QSize(20, 20));
+        if (b == 0)
             tb->setStyleSheet(QStringLiteral("QToolBar::separator { width: 4px; }"));
-        }
         for (const QString &item : barras[b].itens) {
             if (item == QLatin1String("|")) {
                 tb->addSeparator();
@@ -173,8 +171,8 @@ void MDISistema::montaBarras()
                 botao->setMenu(m);
                 botao->setPopupMode(QToolButton::InstantPopup);
                 botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-                botao->setAutoRaise(true);
-                botao->setFont(ui::fontPoints(QStringLiteral("Arial"), 9));  // flat like the bar's own tools, raised under the mouse
+                botao->setAutoRaise(true);  // flat like the bar's own tools, raised under the mouse
+                botao->setFont(ui::fontPoints(QStringLiteral("Arial"), 9));
                 botao->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
                 // The open menu holds the mouse, so the title never hears it leave: once the
                 // menu closes the title looks again where the pointer is.
@@ -232,7 +230,8 @@ void MDISistema::montaStatus()
         } else {
             int largura = ui::twipsToPixels(1500);
             for (const QString &t : maisLongos[n])
-                largura = std::max(largura, l->fontMetrics().horizontalAdvance(t) + 12 + 2 * l->margin());
+                largura = std::max(largura, l->fontMetrics().horizontalAdvance(t) + l->contentsMargins().left() +
+                                                l->contentsMargins().right() + 2);
             l->setFixedWidth(largura);
         }
         statusBar()->addWidget(l, n == 2 ? 1 : 0);
