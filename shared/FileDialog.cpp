@@ -110,6 +110,8 @@ void legivel(QFileDialog &dialogo)
 QString DialogoArquivo(Programa programa, QWidget *dono, qint16 acao, const QString &caminho,
                        const QString &extensao)
 {
+    if (RespostaArquivoAutomatica)
+        return RespostaArquivoAutomatica(acao, caminho, extensao);
     const PreparoDialogo p = PreparaDialogoArquivo(programa, caminho, extensao);
     QFileDialog dialogo(dono, p.titulo);
     dialogo.setOption(QFileDialog::DontUseNativeDialog);

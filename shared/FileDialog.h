@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -36,6 +37,10 @@ PreparoDialogo PreparaDialogoArquivo(Programa programa, const QString &caminho, 
 
 // The common dialog's filter text as Qt name filters ("Imagens (*.BMP *.GIF)").
 QStringList FiltrosQt(const QString &filtro);
+
+// When set, every file dialog is answered here instead of being shown (what a scripted run
+// picks): the action, the proposed path and the default extension in, the chosen path out.
+inline std::function<QString(qint16 acao, const QString &caminho, const QString &extensao)> RespostaArquivoAutomatica;
 
 // Shows the dialog (1 open, 2 save as) owned by `dono` and returns the chosen path.
 QString DialogoArquivo(Programa programa, QWidget *dono, qint16 acao, const QString &caminho,

@@ -81,10 +81,8 @@ FormSpread::~FormSpread()
 
 QString FormSpread::legenda() const
 {
-    QString t = indice_ == 1 ? QStringLiteral("Pasta Principal") : QStringLiteral("Pasta Auxiliar");
-    if (!Module1::ArquivoPasta[size_t(indice_)].isEmpty())
-        t += QStringLiteral(" = ") + Module1::ArquivoPasta[size_t(indice_)];
-    return t;
+    return (indice_ == 1 ? QStringLiteral("Pasta Principal") : QStringLiteral("Pasta Auxiliar")) +
+           QStringLiteral(" = ") + Module1::ArquivoPasta[size_t(indice_)];
 }
 
 void FormSpread::Form_Load()
@@ -104,6 +102,9 @@ void FormSpread::Form_Load()
 void FormSpread::AtivaPasta()
 {
     using namespace Module1;
+    // A bulk change keeps its workbook active to its end.
+    if (MudancaEmCurso && FormAtivo && FormAtivo != this)
+        return;
     FormAtivo = this;
     SpreadAtivo = spread_.get();
     NomePasta = indice_ == 1 ? QStringLiteral("Principal") : QStringLiteral("Auxiliar");
@@ -125,7 +126,7 @@ void FormSpread::Form_Activate()
                 m->arranja(2);
             if (!Module1::TextoParametro.isEmpty()) {
                 view_->repaint();
-                Module1::CarregaArquivo(Module1::ArquivoPasta[1]);
+                Module1::CarregaLinhaComando(Module1::ArquivoPasta[1]);
             }
         } else {
             if (m && m->formSpread(1))
@@ -169,6 +170,12 @@ void FormSpread::Grade1_EditMode(int col, int row, int mode, bool changeMade)
     using namespace Module1;
     grid::Spread &g = *spread_;
     if (mode == 1) {
+        // An edit begun without a key (a double click) passes the edit lock as typing does.
+        if (BloqueioEdicao) {
+            grid::skipIfRefused([&] { g.SetEditMode(false); });
+            ExibeMensagem(55);
+            return;
+        }
         grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
         grid::skipIfRefused([&] { g.SetCol(col); });
         grid::skipIfRefused([&] { g.SetRow(row); });
@@ -278,7 +285,7 @@ void FormSpread::fechaSemPerguntar()
 
 void FormSpread::closeEvent(QCloseEvent *event)
 {
-    if (!semPergunta_ && !Form_QueryUnload()) {
+    if (!semPergunta_ && (Module1::RecusaDuranteMudanca() || !Form_QueryUnload())) {
         event->ignore();
         return;
     }

@@ -28,7 +28,7 @@ public:
     grid::GridView *view() const { return view_; }
     bool primeiraAtivacao() const { return PrimeiraAtivacao; }
 
-    // "Pasta Principal" or "Pasta Auxiliar", then " = " and the file when it has one.
+    // "Pasta Principal" or "Pasta Auxiliar", then " = " and the file ("" while it has none).
     QString legenda() const;
 
     // The closing rule without closing: true when the window may close now (a save asked for

@@ -6,11 +6,13 @@
 #include "shared/PadraoDialogo.h"
 #include "shared/SobreEditor.h"
 #include "ui/Colors.h"
+#include "workspace/CaixaFormula.h"
 #include "workspace/Comandos.h"
 #include "workspace/Figuras.h"
 #include "workspace/FormSpread.h"
 #include "workspace/Module1.h"
 #include "workspace/MsgWaita.h"
+#include "workspace/TeclasPlanilha.h"
 #include "workspace/Vizinhos.h"
 
 #include <QAction>
@@ -195,6 +197,7 @@ void MDISistema::montaBarras()
                 formula_->setPlaceholderText(QStringLiteral("Fórmula"));
                 formula_->setMinimumWidth(ui::twipsToPixels(1800));
                 formula_->setMaximumWidth(ui::twipsToPixels(3600));
+                LigaCaixaFormula(*this, *formula_);
                 tb->addWidget(formula_);
             } else {
                 tb->addAction(acao(item));
@@ -530,8 +533,7 @@ void MDISistema::mostraPopUp()
 
 void MDISistema::TeclaPlanilha(int &keyCode, int &shift, int indice)
 {
-    if (const auto &tecla = ServicosVizinhos().TeclaPlanilha)
-        tecla(keyCode, shift, indice);
+    Module1::TeclaPlanilha(keyCode, shift, indice);
 }
 
 void MDISistema::aplicaCores()
@@ -727,6 +729,8 @@ void MDISistema::MenuDoUsuario()
 void MDISistema::SelecionouMdiOpcao(int opcao)
 {
     using namespace Module1;
+    if (RecusaDuranteMudanca())
+        return;
     grid::Spread *g = SpreadAtivo;
     QWidget *vista = FormAtivo ? static_cast<QWidget *>(FormAtivo->view()) : nullptr;
     if (g) {
@@ -769,6 +773,8 @@ bool MDISistema::executa(int opcao)
 {
     using namespace Module1;
     switch (opcao) {
+    case 1:
+        return NovaPasta();
     case 2:
         if (form1_) {
             RestauraJanela(form1_);
@@ -789,6 +795,24 @@ bool MDISistema::executa(int opcao)
     }
     case 9:
         AlternaBloqueio();
+        return true;
+    case 11:
+        AbrePasta();
+        return true;
+    case 12:
+        SalvaPasta();
+        return true;
+    case 13:
+        SalvaPastaComo();
+        return true;
+    case 17:
+        ImportaTexto();
+        return true;
+    case 18:
+        ComandoDesfazer();
+        return true;
+    case 19:
+        ComandoRefazer();
         return true;
     case 34:
         CorJanelas = EscolheCor(CorJanelas);
@@ -895,7 +919,7 @@ bool MDISistema::DescarregaForms()
 
 void MDISistema::closeEvent(QCloseEvent *event)
 {
-    if (!encerrado_ && !MDIForm_QueryUnload()) {
+    if (!encerrado_ && (Module1::RecusaDuranteMudanca() || !MDIForm_QueryUnload())) {
         event->ignore();
         return;
     }

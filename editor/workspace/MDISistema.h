@@ -70,6 +70,9 @@ public:
     void mostraCelula(const QString &formula, bool bloqueada);
     void mostraPopUp();
     void TeclaPlanilha(int &keyCode, int &shift, int indice);
+    // The formula box entered and its text committed (CaixaFormula.cpp).
+    void SSTB_FormulaEntra(const QString &id);
+    void SSTB_FormulaSai(const QString &id);
     void aplicaCores();
     MsgWaita *janelaAguarde() const { return Module1::AguardeVisivel ? aguarde_.data() : nullptr; }
     void esquece(FormSpread *janela);

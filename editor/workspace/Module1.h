@@ -1,8 +1,9 @@
 // The editor's shared state and the procedures every window calls: the process-wide variables
 // that more than one window reads (with their start values), the message box, the edit lock
-// and its guard, the wait window's front, the colour and font dialogs, the focus return, the
-// selection blocks, the undo store's recording and the active-cell display. Integer is 16-bit,
-// Long 32-bit, as the editor has always counted.
+// and its guard, the wait window's front, the colour and font dialogs, the focus return and the
+// active-cell display (the blocks, the undo store's operations and the workbook files are in
+// headers of their own, included at the end). Integer is 16-bit, Long 32-bit, as the editor has
+// always counted.
 #pragma once
 
 #include "grid/Sheet.h"
@@ -105,6 +106,8 @@ struct NivelDesfazer {
     qint32 ColIni = 0, LinIni = 0, ColFim = 0, LinFim = 0;
     qint32 MaxColsAntes = 0, MaxRowsAntes = 0, MaxColsDepois = 0, MaxRowsDepois = 0;
     qint32 ColAtiva = 0, LinAtiva = 0;
+    // Frozen rows and columns around the change; a whole-sheet level puts them back too.
+    qint32 LinhasFixasAntes = 0, ColunasFixasAntes = 0, LinhasFixasDepois = 0, ColunasFixasDepois = 0;
     grid::BlockSnapshot ConteudoAntes, ConteudoDepois;
     qint16 Tipo = 0;
 };
@@ -133,7 +136,8 @@ void IniciaEstado();
 // 7 Não, 2 Cancelar or the box closed, 3 the sixth button).
 qint16 ExibeMensagem(qint32 numero, const QString &textoExtra, qint16 opcao, QString &texto);
 qint16 ExibeMensagem(qint32 numero, const QString &textoExtra = QString());
-// When set, every message goes here instead of the box (what an unattended run answers).
+// When set, every message goes here instead of the box (what an unattended run answers); a
+// message with an input line finds the proposed text in MsgEntrada and leaves the typed one there.
 inline std::function<qint16(qint32 numero, const QString &textoExtra)> RespostaAutomatica;
 
 // ---- edit lock and guard ----
@@ -163,25 +167,13 @@ void AbreAuxilio();
 void RestauraJanela(QWidget *janela);
 void AjustaJanelaAtiva();
 
-// ---- selection blocks ----
-void ContaBlocos();
-void PegaBloco(qint32 i);
-
-// ---- undo store ----
-void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo);
-// Empties the store of workbook `pasta` (the active one when 0), while its sheet 1 is addressed.
-void LimpaDesfazer(qint16 pasta = 0);
-
 // ---- the active-cell display ----
 void ExibeCelulaAtiva(qint32 col, qint32 lin);
 
-// ---- saving the active workbook in the grid's own format ----
-// Saves under ArquivoPasta(PastaAtiva), asking for a name when it has none; true only when the
-// file was written.
-bool SalvaPasta();
-bool SalvaPastaComo();
-// Loads a workbook file of the grid's own format into the active workbook (the command line).
-void CarregaArquivo(const QString &nome);
-void TituloPasta(bool limpaDesfazer);
-
 } // namespace Module1
+
+// The topics of their own, declared in the Module1 namespace as well: selection blocks and the
+// bulk loop, the undo store's operations, the workbook files.
+#include "workspace/ArquivosPasta.h"
+#include "workspace/Blocos.h"
+#include "workspace/Desfazer.h"

@@ -46,7 +46,6 @@ struct Servicos {
     std::function<void()> JanelaCalculadora;    // shows the F10 calculator, modal
     std::function<void()> JanelaAuxilio;        // shows the help viewer on TopicoAuxilio, modal
     std::function<void()> JanelaMenuUsuario;    // shows the user toolbar pop-up, modal
-    std::function<void(int &keyCode, int &shift, int pasta)> TeclaPlanilha;  // the worksheet's keys
 };
 Servicos &ServicosVizinhos();
 

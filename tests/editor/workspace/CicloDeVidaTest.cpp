@@ -48,7 +48,7 @@ TEST(CicloDeVida, StartWithoutConfigurationKeepsTheDefaultsAndShowsTheSplash)
     ASSERT_NE(m.formSpread(1), nullptr);
     EXPECT_EQ(Module1::FormAtivo, m.formSpread(1));
     EXPECT_EQ(Module1::NomePasta, "Principal");
-    EXPECT_EQ(m.formSpread(1)->windowTitle(), "Pasta Principal");
+    EXPECT_EQ(m.formSpread(1)->windowTitle(), "Pasta Principal = ");
     EXPECT_EQ(m.formSpread(1)->Grade1().SheetName(), "Estrutura");
     EXPECT_TRUE(Module1::SobreAberto);
     ASSERT_NE(m.janelaSobre(), nullptr);
@@ -96,7 +96,9 @@ TEST(CicloDeVida, CommandLineNamesTheMainWorkbooksFile)
     }
     EditorAberto e;
     e.abre("x");
-    EXPECT_EQ(Module1::ArquivoPasta[1], "x");
+    // A file that is not there leaves the blank book without a name, so no save writes over it.
+    EXPECT_EQ(Module1::ArquivoPasta[1], "");
+    EXPECT_EQ(e.mensagens, QList<qint32>{4});
     EXPECT_FALSE(Module1::SobreAberto);
 }
 

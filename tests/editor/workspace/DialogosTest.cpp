@@ -218,6 +218,7 @@ TEST(Dialogos, AboutOpensOnceAndClosesWithItsKeys)
     EditorAberto e;
     MDISistema &m = e.abre("sem splash");
     EXPECT_FALSE(Module1::SobreAberto);
+    e.mensagens.clear(); // the command line's file does not exist (message 4)
     m.SelecionouMdiOpcao(83);
     QApplication::processEvents();
     shared::SobreEditor *s = m.janelaSobre();

@@ -2,6 +2,7 @@
 // from a script and recorded, so that a test drives the program as a user would.
 #pragma once
 
+#include "shared/FileDialog.h"
 #include "support/TestSupport.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QList>
 #include <deque>
+#include <map>
 #include <memory>
 
 class EditorAberto {
@@ -17,6 +19,14 @@ public:
     std::deque<qint16> respostas;
     QList<qint32> mensagens;
     QStringList extras;
+    // What is typed into a message's input line, by message number, in turn; and the text each
+    // message proposed there (empty for a message without one).
+    std::map<qint32, std::deque<QString>> entradas;
+    QStringList propostas;
+    // The paths chosen in the file dialogs in turn ("" cancels; past the script, cancel), and
+    // the actions asked (1 open, 2 save) with the path and type each proposed.
+    std::deque<QString> arquivos;
+    QStringList dialogos;
     testsupport::TempDir programa;
     testsupport::TempDir dados;
     std::unique_ptr<workspace::MDISistema> janela;
@@ -27,10 +37,23 @@ public:
         Module1::RespostaAutomatica = [this](qint32 numero, const QString &extra) -> qint16 {
             mensagens << numero;
             extras << extra;
+            propostas << Module1::MsgEntrada;
+            if (auto it = entradas.find(numero); it != entradas.end() && !it->second.empty()) {
+                Module1::MsgEntrada = it->second.front();
+                it->second.pop_front();
+            }
             if (respostas.empty())
                 return 1;
             const qint16 r = respostas.front();
             respostas.pop_front();
+            return r;
+        };
+        shared::RespostaArquivoAutomatica = [this](qint16 acao, const QString &caminho, const QString &tipo) {
+            dialogos << QStringLiteral("%1 %2 %3").arg(acao).arg(caminho, tipo);
+            if (arquivos.empty())
+                return QString();
+            const QString r = arquivos.front();
+            arquivos.pop_front();
             return r;
         };
     }
@@ -42,6 +65,7 @@ public:
             janela.reset();
         }
         Module1::RespostaAutomatica = nullptr;
+        shared::RespostaArquivoAutomatica = nullptr;
         QApplication::processEvents();
     }
 

@@ -1,0 +1,195 @@
+// Undo and redo over the per-workbook store of 50 levels.
+#include "workspace/Desfazer.h"
+
+#include "grid/GridView.h"
+#include "grid/Spread.h"
+#include "workspace/FormSpread.h"
+#include "workspace/Module1.h"
+
+namespace Module1 {
+
+namespace {
+
+bool planilhaToda(const NivelDesfazer &n)
+{
+    return n.ColIni == 1 && n.LinIni == 1 && n.ColFim == n.MaxColsAntes && n.LinFim == n.MaxRowsAntes;
+}
+
+// Runs `passo` with the active grid hidden, so that a large block repaints once.
+template <class F>
+void comGradeOculta(F &&passo)
+{
+    QWidget *vista = FormAtivo ? static_cast<QWidget *>(FormAtivo->view()) : nullptr;
+    const bool visivel = vista && vista->isVisible();
+    if (visivel)
+        vista->setVisible(false);
+    passo();
+    if (visivel)
+        vista->setVisible(true);
+}
+
+} // namespace
+
+void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo)
+{
+    if (!SpreadAtivo || SpreadAtivo->Sheet() > 1)
+        return;
+    grid::Spread &g = *SpreadAtivo;
+    const size_t p = size_t(PastaAtiva);
+    auto &niveis = NiveisDesfazer[p];
+    if (col == col2 && lin == lin2) {
+        int ac, al, nc, nl;
+        if (g.GetCellSpan(col, lin, ac, al, nc, nl)) {
+            col = ac, lin = al, col2 = ac + nc - 1, lin2 = al + nl - 1;
+        }
+    }
+    auto ativa = [&](NivelDesfazer &n) {
+        n.ColAtiva = col > 1 ? col : g.ActiveCol();
+        n.LinAtiva = lin > 1 ? lin : g.ActiveRow();
+    };
+    if (antes) {
+        if (DesfazerNivel[p] >= NiveisMaximos) {
+            for (int k = 1; k <= 40; ++k)
+                niveis[size_t(k)] = std::move(niveis[size_t(k + 10)]);
+            for (int k = 41; k <= NiveisMaximos; ++k) {
+                niveis[size_t(k)].ConteudoAntes = {};
+                niveis[size_t(k)].ConteudoDepois = {};
+            }
+            DesfazerNivel[p] = 40;
+            DesfazerTopo[p] = std::min<qint16>(DesfazerTopo[p], 40);
+        }
+        const int n = DesfazerNivel[p] + 1;
+        DesfazerNivel[p] = qint16(n);
+        if (DesfazerTopo[p] > n)
+            for (int k = n + 1; k <= NiveisMaximos; ++k) {
+                niveis[size_t(k)].ConteudoAntes = {};
+                niveis[size_t(k)].ConteudoDepois = {};
+            }
+        DesfazerTopo[p] = qint16(n);
+        NivelDesfazer &nv = niveis[size_t(n)];
+        nv.ColIni = col, nv.LinIni = lin, nv.ColFim = col2, nv.LinFim = lin2;
+        nv.MaxColsAntes = g.MaxCols();
+        nv.MaxRowsAntes = g.MaxRows();
+        nv.LinhasFixasAntes = g.RowsFrozen();
+        nv.ColunasFixasAntes = g.ColsFrozen();
+        ativa(nv);
+        if (n == 1) {
+            niveis[0].ColAtiva = nv.ColAtiva;
+            niveis[0].LinAtiva = nv.LinAtiva;
+        }
+        nv.ConteudoAntes = {};
+        nv.ConteudoDepois = {};
+        grid::skipIfRefused([&] { nv.ConteudoAntes = g.ReadBlock(col, lin, col2, lin2); });
+        nv.Tipo = tipo;
+        return;
+    }
+    const int n = DesfazerNivel[p];
+    NivelDesfazer &nv = niveis[size_t(n)];
+    if (n == 0)
+        ativa(nv);
+    nv.MaxColsDepois = g.MaxCols();
+    nv.MaxRowsDepois = g.MaxRows();
+    nv.LinhasFixasDepois = g.RowsFrozen();
+    nv.ColunasFixasDepois = g.ColsFrozen();
+    // Level 0 never holds a change: its snapshots are never written back.
+    if (n > 0)
+        grid::skipIfRefused([&] { nv.ConteudoDepois = g.ReadBlock(col, lin, col2, lin2); });
+    nv.Tipo = n > 0 ? tipo : 0;
+}
+
+void Desfazer()
+{
+    if (!SpreadAtivo || SpreadAtivo->Sheet() > 1)
+        return;
+    grid::Spread &g = *SpreadAtivo;
+    const size_t p = size_t(PastaAtiva);
+    const int n = DesfazerNivel[p];
+    if (n <= 0)
+        return;
+    auto &niveis = NiveisDesfazer[p];
+    const NivelDesfazer &nv = niveis[size_t(n)];
+    const bool toda = planilhaToda(nv);
+    if (toda) {
+        grid::skipIfRefused([&] { g.SetMaxCols(0); });
+        grid::skipIfRefused([&] { g.SetMaxRows(0); });
+    }
+    grid::skipIfRefused([&] { g.SetMaxCols(nv.MaxColsAntes); });
+    grid::skipIfRefused([&] { g.SetMaxRows(nv.MaxRowsAntes); });
+    grid::skipIfRefused([&] { g.WriteBlock(nv.ColIni, nv.LinIni, nv.ColFim, nv.LinFim, nv.ConteudoAntes); });
+    if (toda) {
+        grid::skipIfRefused([&] { g.SetRowsFrozen(nv.LinhasFixasAntes); });
+        grid::skipIfRefused([&] { g.SetColsFrozen(nv.ColunasFixasAntes); });
+    }
+    DesfazerNivel[p] = qint16(n - 1);
+    const NivelDesfazer &anterior = niveis[size_t(n - 1)];
+    if (n - 1 >= 1 && anterior.Tipo != 0)
+        Desfazer();
+    if (anterior.ColAtiva != 0 || anterior.LinAtiva != 0)
+        grid::skipIfRefused([&] { g.SetActiveCell(anterior.ColAtiva, anterior.LinAtiva); });
+    ExibeCelulaAtiva(0, 0);
+}
+
+void Refazer()
+{
+    if (!SpreadAtivo || SpreadAtivo->Sheet() > 1)
+        return;
+    grid::Spread &g = *SpreadAtivo;
+    const size_t p = size_t(PastaAtiva);
+    if (DesfazerNivel[p] >= DesfazerTopo[p])
+        return;
+    const int n = DesfazerNivel[p] + 1;
+    DesfazerNivel[p] = qint16(n);
+    const NivelDesfazer &nv = NiveisDesfazer[p][size_t(n)];
+    grid::skipIfRefused([&] { g.SetMaxCols(nv.MaxColsDepois); });
+    grid::skipIfRefused([&] { g.SetMaxRows(nv.MaxRowsDepois); });
+    grid::skipIfRefused([&] { g.WriteBlock(nv.ColIni, nv.LinIni, nv.MaxColsDepois, nv.MaxRowsDepois, nv.ConteudoDepois); });
+    if (planilhaToda(nv)) {
+        grid::skipIfRefused([&] { g.SetRowsFrozen(nv.LinhasFixasDepois); });
+        grid::skipIfRefused([&] { g.SetColsFrozen(nv.ColunasFixasDepois); });
+    }
+    if (nv.Tipo != 0)
+        Refazer();
+    grid::skipIfRefused([&] { g.SetActiveCell(nv.ColAtiva, nv.LinAtiva); });
+    ExibeCelulaAtiva(0, 0);
+}
+
+void LimpaDesfazer(qint16 pasta)
+{
+    // Asked for the active workbook, the store is emptied only while its sheet 1 is addressed;
+    // asked for a workbook by number, always.
+    if (pasta == 0) {
+        if (SpreadAtivo && SpreadAtivo->Sheet() > 1)
+            return;
+        pasta = PastaAtiva;
+    }
+    if (pasta < 1 || pasta > 2)
+        return;
+    const size_t p = size_t(pasta);
+    DesfazerNivel[p] = 0;
+    DesfazerTopo[p] = 0;
+    for (int k = 1; k <= NiveisMaximos; ++k) {
+        NivelDesfazer &n = NiveisDesfazer[p][size_t(k)];
+        n.MaxColsAntes = n.MaxRowsAntes = n.MaxColsDepois = n.MaxRowsDepois = 0;
+        n.ColAtiva = n.LinAtiva = 1;
+        n.ConteudoAntes = {};
+        n.ConteudoDepois = {};
+        n.Tipo = 0;
+    }
+}
+
+void ComandoDesfazer()
+{
+    if (DesfazerNivel[size_t(PastaAtiva)] < 1)
+        return;
+    comGradeOculta([] { Desfazer(); });
+}
+
+void ComandoRefazer()
+{
+    const size_t p = size_t(PastaAtiva);
+    if (DesfazerNivel[p] >= DesfazerTopo[p])
+        return;
+    comGradeOculta([] { Refazer(); });
+}
+
+} // namespace Module1
