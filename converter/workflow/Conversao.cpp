@@ -216,6 +216,14 @@ int numeroDe(const std::exception &e)
     return 0;
 }
 
+// The file or folder a failed step names: the one the error is about where it says (a copy fails
+// on its source or on its target), the step's own otherwise.
+QString caminhoDe(const std::exception &e, const QString &doPasso)
+{
+    if (auto *r = dynamic_cast<const base::RuntimeError *>(&e); r && !r->path().isEmpty()) return r->path();
+    return doPasso;
+}
+
 const Banco destinosPorFonte[] = {Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH};
 
 // The mark of a preparation folder whose run completed: from the moment it exists, the folder's
@@ -618,6 +626,7 @@ qint16 AbreBancosOrigem()
 qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString &arquivoDestino, bool exclusivo)
 {
     const QString copia = preparado(arquivoDestino);
+    QString falhou = arquivoDestino; // the file the step running now is about
     try {
         const bool existe = base::fileExists(arquivoDestino);
         if (existe) {
@@ -631,6 +640,7 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
         // The shared database is created from its template only once; afterwards its copy
         // carries the rows of every earlier run and source.
         const QString origem = banco == Banco::DestDBE && existe ? arquivoDestino : arquivoModelo;
+        falhou = copia;
         aoLado([&origem, &copia] { base::copyFile(origem, copia); });
         // The copy counts only once the run has completed and synced it (colocaDestino): SQLite's
         // own syncs at its commits would only hold the window up.
@@ -638,7 +648,7 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
                                                dao::CommitSync::ByCaller);
         return -1;
     } catch (const std::exception &e) {
-        ExibeErro(QStringLiteral("0"), arquivoDestino, numeroDe(e), descricaoDe(e));
+        ExibeErro(QStringLiteral("0"), caminhoDe(e, falhou), numeroDe(e), descricaoDe(e));
         return 0;
     }
 }

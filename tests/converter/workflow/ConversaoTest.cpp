@@ -8,6 +8,7 @@
 #include "workflow/Publicas.h"
 #include "workflow/Tabelas.h"
 
+#include "base/Errors.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 
@@ -362,6 +363,47 @@ TEST_F(Frame, ADatabaseInUseStopsTheRun)
     EXPECT_EQ(erros[0].numero, dao::ErrCannotOpenFile);
     EXPECT_FALSE(etapa[4]);
     EXPECT_EQ(base::readFile(fun), antes);
+}
+
+// A database that cannot be prepared names the file that failed: the preparation copy when its
+// folder is missing, the template when it is, never a place that is fine.
+TEST_F(Frame, APreparationThatFailsNamesThePathThatFailed)
+{
+    const struct {
+        const char *nome;
+        std::function<void(const fixtures::InstalacaoRH &)> estraga;
+        std::function<QString(const fixtures::InstalacaoRH &)> caminho; // line 1 of the first box
+        int numero;
+        size_t caixas;
+    } casos[] = {
+        {"the HR installation's Qo-RH folder missing",
+         [](const fixtures::InstalacaoRH &) { ASSERT_TRUE(QDir(Publicas::DirQoRH).removeRecursively()); },
+         [](const fixtures::InstalacaoRH &) { return base::joinPath(PastaPreparo(), u"Qo-RH-DBE.Mdb"); },
+         base::PathNotFound, 5},
+        {"a template missing",
+         [](const fixtures::InstalacaoRH &rh) { ASSERT_TRUE(QFile::remove(rh.modelo(Banco::DestFUN))); },
+         [](const fixtures::InstalacaoRH &rh) { return rh.modelo(Banco::DestFUN); }, base::FileNotFound, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char *pasta : {"Folha", "RH"}) QDir(dir.file(pasta)).removeRecursively();
+        erros.clear();
+        etapa = Etapas{};
+        instala();
+        Processa(etapa); // the shared database exists: it is prepared from itself
+        ASSERT_TRUE(etapa[4]);
+        erros.clear();
+        etapa[4] = false;
+        c.estraga(*rh);
+        Processa(etapa);
+        ASSERT_EQ(erros.size(), c.caixas);
+        EXPECT_EQ(erros[0].linha1, base::resolvePath(c.caminho(*rh)));
+        EXPECT_EQ(erros[0].linha2, "Tabela = \"0\"");
+        EXPECT_EQ(erros[0].numero, c.numero);
+        EXPECT_EQ(erros[0].linha3, base::errorDescription(c.numero));
+        for (const Erro &e : erros) EXPECT_NE(e.linha1, CaminhoBanco(Banco::DestDBE)) << "its folder is fine";
+        EXPECT_FALSE(etapa[4]);
+    }
 }
 
 TEST_F(Frame, PathTextsOfTheErrorBox)
