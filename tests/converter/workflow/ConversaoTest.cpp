@@ -463,7 +463,7 @@ TEST_F(Frame, RowsThatCouldNotBeWrittenAreCountedAndListed)
     EXPECT_EQ(f.codigoSqlite, SQLITE_CONSTRAINT_PRIMARYKEY); // the engine's own code, kept for whoever reads the log
     ASSERT_EQ(mensagens.size(), 3u) << "12, 10 (no payroll closings) and 6";
     EXPECT_EQ(mensagens[2].first, 6);
-    EXPECT_TRUE(mensagens[2].second.startsWith("1 linha(s) não gravada(s)")) << mensagens[2].second.toStdString();
+    EXPECT_TRUE(mensagens[2].second.startsWith("1 linha não gravada")) << mensagens[2].second.toStdString();
     const QString log = QString::fromUtf8(base::readFile(ArquivoFalhas()));
     EXPECT_TRUE(log.contains("ConverteBancos")) << log.toStdString();
     EXPECT_TRUE(log.contains("Tabela Eventos; chave Código=3; Update: erro 3022")) << log.toStdString();
