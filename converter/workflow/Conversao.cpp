@@ -613,6 +613,8 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
         const QString origem = banco == Banco::DestDBE && existe ? arquivoDestino : arquivoModelo;
         falhou = copia;
         aoLado([&origem, &copia] { base::copyFile(origem, copia); });
+        // A fresh copy that does not open (no database, a Jet file) is its origin's fault.
+        falhou = origem;
         // The copy counts only once the run has completed and synced it (colocaDestino): SQLite's
         // own syncs at its commits would only hold the window up.
         HandleBanco(banco) = dao::OpenDatabase(copia, exclusivo ? dao::OpenMode::Exclusive : dao::OpenMode::SharedWrite,
