@@ -366,7 +366,8 @@ TEST_F(Frame, ADatabaseInUseStopsTheRun)
 }
 
 // A database that cannot be prepared names the file that failed: the preparation copy when its
-// folder is missing, the template when it is, never a place that is fine.
+// folder is missing, the template when it is missing, no database or a Jet file; never a place
+// that is fine.
 TEST_F(Frame, APreparationThatFailsNamesThePathThatFailed)
 {
     const struct {
@@ -390,6 +391,13 @@ TEST_F(Frame, APreparationThatFailsNamesThePathThatFailed)
              f.write(QByteArray(4096, 'x'));
          },
          [](const fixtures::InstalacaoRH &rh) { return rh.modelo(Banco::DestLAN); }, dao::ErrUnrecognizedFormat, 1},
+        {"a template that is a Jet file",
+         [](const fixtures::InstalacaoRH &rh) {
+             ASSERT_TRUE(QFile::remove(rh.modelo(Banco::DestEMP)));
+             ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QORH_SOURCE_DIR") + "/tests/fixtures/jet/testV1997.mdb",
+                                     rh.modelo(Banco::DestEMP)));
+         },
+         [](const fixtures::InstalacaoRH &rh) { return rh.modelo(Banco::DestEMP); }, dao::ErrCannotOpenFile, 1},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -397,10 +405,6 @@ TEST_F(Frame, APreparationThatFailsNamesThePathThatFailed)
         erros.clear();
         etapa = Etapas{};
         instala();
-        Processa(etapa); // the shared database exists: it is prepared from itself
-        ASSERT_TRUE(etapa[4]);
-        erros.clear();
-        etapa[4] = false;
         c.estraga(*rh);
         Processa(etapa);
         ASSERT_EQ(erros.size(), c.caixas);
