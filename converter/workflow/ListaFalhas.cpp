@@ -34,18 +34,26 @@ template <class Item> std::vector<std::pair<QString, std::vector<const Item *>>>
     return grupos;
 }
 
-// "kind: count" for each kind of the items, kinds in the order first met.
-template <class Item, class Tipo> QStringList contaPorTipo(const std::vector<const Item *> &itens, Tipo tipo)
+// Each kind of the items once, in the order first met, with the weights of its items added up.
+template <class Item, class Tipo, class Peso>
+std::vector<std::pair<QString, qint64>> somaPorTipo(const std::vector<const Item *> &itens, Tipo tipo, Peso peso)
 {
     std::vector<std::pair<QString, qint64>> tipos;
     for (const Item *item : itens) {
         const QString t = tipo(*item);
         auto it = std::find_if(tipos.begin(), tipos.end(), [&](const auto &p) { return p.first == t; });
-        if (it == tipos.end()) tipos.emplace_back(t, 1);
-        else ++it->second;
+        if (it == tipos.end()) tipos.emplace_back(t, peso(*item));
+        else it->second += peso(*item);
     }
+    return tipos;
+}
+
+// "kind: count" for each kind of the items.
+template <class Item, class Tipo> QStringList contaPorTipo(const std::vector<const Item *> &itens, Tipo tipo)
+{
     QStringList out;
-    for (const auto &[t, n] : tipos) out << QStringLiteral("%1: %2").arg(t).arg(n);
+    for (const auto &[t, n] : somaPorTipo(itens, tipo, [](const Item &) { return 1; }))
+        out << QStringLiteral("%1: %2").arg(t).arg(n);
     return out;
 }
 
@@ -91,14 +99,9 @@ template <class S> void corpo(QString &texto, const S &secao)
 
 QStringList ResumoPorTipo(const std::vector<const Aviso *> &avisos)
 {
-    std::vector<std::pair<QString, qint64>> tipos;
-    for (const Aviso *a : avisos) {
-        auto it = std::find_if(tipos.begin(), tipos.end(), [&](const auto &t) { return t.first == a->resumo; });
-        if (it == tipos.end()) tipos.emplace_back(a->resumo, a->quantidade);
-        else it->second += a->quantidade;
-    }
     QStringList out;
-    for (const auto &[resumo, quantidade] : tipos)
+    for (const auto &[resumo, quantidade] :
+         somaPorTipo(avisos, [](const Aviso &a) { return a.resumo; }, [](const Aviso &a) { return a.quantidade; }))
         out << (quantidade > 0 ? QStringLiteral("%1 %2").arg(quantidade).arg(resumo) : resumo);
     return out;
 }

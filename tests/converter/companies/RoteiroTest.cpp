@@ -58,7 +58,6 @@ private:
             viuAviso = true;
             depois(w, [sobre] { sobre->botaoFechar()->setValue(true); });
         } else if (auto *local = qobject_cast<SelDriver *>(w)) {
-            // "Procurar..." until the band shows the file, then OK.
             // "Procurar..." once, then OK once the band shows the file the dialog gave.
             if (!procurou_) {
                 procurou_ = true;
@@ -74,7 +73,7 @@ private:
                 auto *nome = dialogo->findChild<QLineEdit *>("fileNameEdit");
                 nome->setText(arquivo);
                 QPushButton *abrir = dialogo->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open);
-                QTest::qWaitFor([&] { return abrir->isEnabled(); }, 3000);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return abrir->isEnabled(); }, 3000));
                 abrir->click();
             });
         } else if (auto *caixa = qobject_cast<shared::MsgKeya *>(w)) {
