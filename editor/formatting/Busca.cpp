@@ -209,19 +209,19 @@ ResultadoSubstituicao Busca::SubstituiTudo()
     };
     std::vector<Troca> trocas;
     const QString &procura = Module1::TextoLocalizar;
+    // The cells are read from the sheet itself: the cursor is moved only to write.
+    const grid::Sheet &planilha = g->sheetAt(g->Sheet());
     for (int col = primeira; col <= ultima; ++col) {
         for (int row = 0; (row = g->SearchCol(col, row, -1, procura, flags)) > 0;) {
-            tenta([&] { g->SetCol(col); });
-            tenta([&] { g->SetRow(row); });
-            if (!g->Formula().isEmpty()) {
+            if (const grid::CellExtra *x = planilha.extra(col, row); x && !x->formula.isEmpty()) {
                 ++res.formulas;
                 continue;
             }
-            if (g->Lock()) {
+            if (planilha.format(col, row).lock) {
                 ++res.bloqueadas;
                 continue;
             }
-            QString novo = g->GetText(col, row);
+            QString novo = planilha.text(col, row);
             const int n = SubstituiNoTexto(novo, procura, Module1::TextoSubstituir);
             if (n == 0)
                 continue;
