@@ -106,6 +106,8 @@ Formulas::Formulas(QWidget *parent) : PadraoDialogo(parent, 18), grade_(std::mak
     }
     defineTeclasAtalho(QStringLiteral("SLOF"));
     defineBotaoFechar(4);
+    // The command that opened the window gives the focus back to the sheet.
+    defineFocoDeVolta(false);
 
     // Load: the first button marked, the active cell's formula in the box.
     MarcaBotao(1);

@@ -4,6 +4,7 @@
 #include "grid/GridView.h"
 #include "grid/Spread.h"
 #include "ui/Colors.h"
+#include "ui/KeyToolbar.h"
 #include "ui/Keys.h"
 #include "ui/PictureButton.h"
 #include "workspace/FormSpread.h"
@@ -124,6 +125,11 @@ ProcuraTroca::ProcuraTroca(QWidget *parent) : PadraoDialogo(parent, 17)
     defineTeclasAtalho(QStringLiteral("TSPF"));
     defineBotaoFechar(4);
     defineGiro(Giro::PulaOcultos);
+    if (!permite_) {
+        // Find only: the replace actions have no key either.
+        barraTeclas()->setToolEnabled(QStringLiteral("ID_T"), false);
+        barraTeclas()->setToolEnabled(QStringLiteral("ID_S"), false);
+    }
     guardaTeclas()->installEventFilter(this);
 
     // Load: tab 1, "Local.Próximo" marked, the kept texts, the choices of every opening.

@@ -8,11 +8,14 @@
 #include "formatting/ProcuraTroca.h"
 #include "grid/GridView.h"
 #include "grid/Spread.h"
+#include "shared/MessageBox.h"
+#include "ui/KeyToolbar.h"
 #include "ui/PictureButton.h"
 #include "workspace/FormSpread.h"
 #include "workspace/Vizinhos.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -174,7 +177,9 @@ TEST(Janelas, TheCatalogueSearchFindsACategoryWordFindOnlyAndLendsTheCatalogue)
             testsupport::saveScreenshot(p, "editor_procuratroca_apenas_localizar");
             p.caixa(1)->setPlainText("Financeira");
             p.doTopo()->setChecked(false);
-            // Ctrl+T and Ctrl+S have nothing to press here.
+            // The replace actions have neither keys nor buttons here.
+            p.barraTeclas()->clickTool("ID_T");
+            p.barraTeclas()->clickTool("ID_S");
             p.botao(1)->setValue(true);
             p.botao(3)->setValue(true);
             achada = Module1::SpreadAtivo->ActiveRow();
@@ -250,6 +255,21 @@ TEST(Janelas, Command74OpensOneModelessWindowWithBothTabsAndHighlightsTheFoundCe
     EXPECT_EQ(g.BackColor(), grid::kColorWindowText);
     QApplication::processEvents();
     testsupport::saveScreenshot(m, "editor_planilha_destaque");
+    EXPECT_EQ(m.painelStatus(3)->text(), "B3") << "the active-cell display follows the find";
+    // The key holder losing the focus (the user turns to the workbook) ends the highlight.
+    QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(p->guardaTeclas(), &saida);
+    g.SetCol(2);
+    g.SetRow(3);
+    EXPECT_EQ(g.BackColor(), grid::kColorWindow);
+    // The hot letter of "Local.Próximo", and Enter in the search box, find the next ones.
+    p->barraTeclas()->clickTool("ID_P");
+    EXPECT_EQ(g.ActiveRow(), 6);
+    QTest::keyClick(p->caixa(1), Qt::Key_Return);
+    EXPECT_EQ(g.ActiveCol(), 4);
+    EXPECT_EQ(g.ActiveRow(), 2);
+    EXPECT_EQ(p->caixa(1)->toPlainText(), "luz") << "Enter is no line break in the box";
+    p->busca().TerminaDestaque();
 
     p->SSRibTit_Click(2);
     EXPECT_EQ(p->abaAtual(), 2);
@@ -301,4 +321,20 @@ TEST(Janelas, TheBoxesKeepFortyCharactersLoseTheFirstLineBreakAndComeBackNextTim
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->caixa(1)->toPlainText(), "umdois\ntres");
     p->close();
+}
+
+TEST(Janelas, TheReplaceReportFitsTheMessageBox)
+{
+    bool visto = false;
+    QString extra;
+    auto t = answerModal<shared::MsgKeya>(visto, [](shared::MsgKeya &) { return true; }, [](shared::MsgKeya &w) {
+        testsupport::saveScreenshot(w, "editor_mensagem_39_relatorio");
+    });
+    Module1::RespostaAutomatica = nullptr;
+    ResultadoSubstituicao r;
+    r.substituicoes = 1250;
+    r.bloqueadas = 12;
+    r.formulas = 3;
+    Module1::ExibeMensagem(39, TextoRelatorio(r, Alcance::Planilha));
+    EXPECT_TRUE(visto);
 }
