@@ -229,8 +229,9 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
 
             EXPECT_EQ(responde(h, n, Qt::Key_Escape), Resposta[botoes.last()]) << qPrintable(onde);
         }
-        // The editor's 59 rows and its two failed-save messages (70 configuration, 71 workbook).
-        EXPECT_EQ(vistas, editor ? 61 : 18);
+        // The editor's 59 rows, its two failed-save messages (70 configuration, 71 workbook) and
+        // the formula window's and find and replace's own (100 to 103).
+        EXPECT_EQ(vistas, editor ? 65 : 18);
     }
 }
 
