@@ -1,6 +1,7 @@
 // Find next, replace and replace all over the active sheet of SpreadAtivo.
 #include "formatting/Busca.h"
 
+#include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "workspace/Module1.h"
 
@@ -10,16 +11,6 @@
 namespace formatting {
 
 namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the action goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
 
 bool mesmaCelula(const CelulaMarcada &m, const grid::Spread &g)
 {

@@ -3,6 +3,7 @@
 
 #include "formatting/Formulas.h"
 #include "formatting/ProcuraTroca.h"
+#include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
@@ -22,15 +23,12 @@ QPointer<ProcuraTroca> &janelaProcura()
 }
 
 // Command 55, after the dispatcher's guard: the active cell's formula into the window, modal.
-bool Formula()
+bool AbreFormulas()
 {
     using namespace Module1;
     if (grid::Spread *g = SpreadAtivo) {
-        try {
-            g->SetCol(g->ActiveCol());
-            g->SetRow(g->ActiveRow());
-        } catch (const grid::Error &) {
-        }
+        tenta([&] { g->SetCol(g->ActiveCol()); });
+        tenta([&] { g->SetRow(g->ActiveRow()); });
         TextoParametro = g->Formula();
     } else {
         TextoParametro.clear();
@@ -42,14 +40,13 @@ bool Formula()
 
 // Command 74: find and replace, modeless and owned by the main window; brought to the front
 // when it is open already.
-bool Localizar()
+bool AbreProcuraTroca()
 {
     Module1::PermiteSubstituir = true;
     QPointer<ProcuraTroca> &j = janelaProcura();
     if (!j) {
         j = new ProcuraTroca(Module1::JanelaPrincipal);
         j->setAttribute(Qt::WA_DeleteOnClose);
-        j->setModal(false);
     }
     j->show();
     j->raise();
@@ -61,8 +58,8 @@ bool Localizar()
 
 void RegistraFormatacao()
 {
-    workspace::RegistraComando(55, Formula);
-    workspace::RegistraComando(74, Localizar);
+    workspace::RegistraComando(55, AbreFormulas);
+    workspace::RegistraComando(74, AbreProcuraTroca);
     workspace::RegistraDescarga(QStringLiteral("ProcuraTroca"), [] {
         if (QPointer<ProcuraTroca> &j = janelaProcura())
             j->close();

@@ -1,6 +1,7 @@
 // The formula transfer into the active cell.
 #include "formatting/Transferencia.h"
 
+#include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "grid/formula/Program.h"
 #include "workspace/Module1.h"
@@ -8,15 +9,6 @@
 namespace formatting {
 
 namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
 
 // The currency settings a cell takes when a formula comes into it.
 void FazMoeda(grid::Spread &g)
