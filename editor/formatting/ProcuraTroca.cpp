@@ -23,7 +23,8 @@ namespace formatting {
 
 namespace {
 constexpr int TamanhoMaximo = 40;
-constexpr long CorAbaAtual = 0x000000;
+constexpr long CorAbaAtual = 0x000000;       // the current tab: black, its caption white
+constexpr long CorTextoBotao = 0x80000012;  // system colour: button text
 } // namespace
 
 ProcuraTroca::ProcuraTroca(QWidget *parent) : PadraoDialogo(parent, 17)
@@ -163,7 +164,7 @@ void ProcuraTroca::SSRibTit_Click(int indice)
 {
     if (indice != AbaAtual && (indice == 1 || permite_)) {
         SSRibTit[AbaAtual]->setBackColor(ui::CorFaceBotao);
-        SSRibTit[AbaAtual]->setForeColor(0x80000012);
+        SSRibTit[AbaAtual]->setForeColor(CorTextoBotao);
         mostraAba(indice);
         if (indice == 1 && (botaoMarcado() == 1 || botaoMarcado() == 2))
             MarcaBotao(3);
