@@ -4,18 +4,30 @@
 // column search alone. Prints "ratio: NAME VALUE" lines (ours over the reference, same run).
 #include "formatting/Busca.h"
 #include "grid/Spread.h"
-#include "support/Collect.h"
 #include "workspace/Module1.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 
 namespace {
 
-using benchsupport::Collect;
+// The median of each benchmark's repetitions, by name: the machine is shared, and the median
+// stands against the other work on it better than one run.
+class Medianas : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+};
 
 constexpr int Colunas = 10, Linhas = 100000;  // one million cells
 constexpr int LinhasColuna = 1000000;
@@ -101,6 +113,23 @@ void Reference_LoopEveryCell(benchmark::State &state, const grid::Workbook *cons
     }
 }
 
+// What the undo level alone costs there: the block before and after, over the whole sheet.
+void Part_UndoLevel(benchmark::State &state)
+{
+    grid::Spread g;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.setWorkbook(*g_espalhadas);
+        Module1::LimpaDesfazer(1);
+        Module1::SpreadAtivo = &g;
+        state.ResumeTiming();
+        Module1::GravaDesfazer(1, 1, Colunas, Linhas, true, 0);
+        Module1::GravaDesfazer(1, 1, Colunas, Linhas, false, 0);
+    }
+    Module1::SpreadAtivo = nullptr;
+    Module1::LimpaDesfazer(1);
+}
+
 void Ours_LocalizaProximo(benchmark::State &state)
 {
     grid::Spread g;
@@ -143,25 +172,46 @@ int main(int argc, char **argv)
     for (const auto &[nome, livro] : {std::pair{"Espalhadas", &g_espalhadas}, std::pair{"NumaColuna", &g_numaColuna}}) {
         benchmark::RegisterBenchmark((std::string("Ours_SubstituiTudo_") + nome).c_str(), Ours_SubstituiTudo, livro)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(3)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((std::string("Reference_LoopEveryCell_") + nome).c_str(), Reference_LoopEveryCell,
                                      livro)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(3)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     }
-    benchmark::RegisterBenchmark("Ours_LocalizaProximo", Ours_LocalizaProximo)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Reference_SearchCol", Reference_SearchCol)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Part_UndoLevel", Part_UndoLevel)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    using Corpo = void (*)(benchmark::State &);
+    for (const auto &[nome, f] : {std::pair<const char *, Corpo>{"Ours_LocalizaProximo", Ours_LocalizaProximo},
+                                  std::pair<const char *, Corpo>{"Reference_SearchCol", Reference_SearchCol}})
+        benchmark::RegisterBenchmark(nome, f)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
-    Collect reporter;
+    Medianas reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *name, const char *ours, const char *ref) {
         if (reporter.seconds.count(ours) && reporter.seconds.count(ref))
             std::printf("ratio: %s %.2f\n", name, reporter.seconds[ours] / reporter.seconds[ref]);
     };
-    ratio("replace_all_1m_cells_spread_vs_plain_loop", "Ours_SubstituiTudo_Espalhadas/iterations:3",
-          "Reference_LoopEveryCell_Espalhadas/iterations:3");
-    ratio("replace_all_1m_cells_one_column_vs_plain_loop", "Ours_SubstituiTudo_NumaColuna/iterations:3",
-          "Reference_LoopEveryCell_NumaColuna/iterations:3");
+    ratio("replace_all_1m_cells_spread_vs_plain_loop", "Ours_SubstituiTudo_Espalhadas",
+          "Reference_LoopEveryCell_Espalhadas");
+    ratio("replace_all_1m_cells_one_column_vs_plain_loop", "Ours_SubstituiTudo_NumaColuna",
+          "Reference_LoopEveryCell_NumaColuna");
+    // The same less its undo level: what the search and the writes cost against the loop.
+    if (reporter.seconds.count("Part_UndoLevel"))
+        std::printf("ratio: replace_all_1m_cells_spread_less_undo_level_vs_plain_loop %.2f\n",
+                    (reporter.seconds["Ours_SubstituiTudo_Espalhadas"] -
+                     reporter.seconds["Part_UndoLevel"]) /
+                        reporter.seconds["Reference_LoopEveryCell_Espalhadas"]);
     ratio("find_next_1m_rows_vs_searchcol", "Ours_LocalizaProximo", "Reference_SearchCol");
     return 0;
 }
