@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 using namespace formatting;
 
@@ -234,6 +235,35 @@ TEST(Busca, TheHighlightSwapsTheColoursAndGivesThemBackToItsOwnCell)
     p.g.SetSheet(2);
     EXPECT_EQ(p.g.sheetAt(2).cell(1, 4), grid::CellData{}) << "nothing painted on sheet 2";
     b.TerminaDestaque();  // a second end does nothing
+
+    // Another grid made active meanwhile (the other workbook): the highlight goes back to its own.
+    p.g.SetActiveSheet(1);
+    p.g.SetSheet(1);
+    p.ativa("A1");
+    b.doTopo = false;
+    ASSERT_TRUE(b.LocalizaProximo());
+    grid::Spread outra;
+    Module1::SpreadAtivo = &outra;
+    b.TerminaDestaque();
+    Module1::SpreadAtivo = &p.g;
+    p.enderecaCelula("A2");
+    EXPECT_EQ(p.g.BackColor(), 0x00FFFFu);
+    EXPECT_EQ(outra.workbook(), grid::Spread().workbook()) << "nothing painted on the other grid";
+    // A grid that went away (its workbook closed) is left alone.
+    {
+        auto some = std::make_unique<grid::Spread>();
+        some->SetMaxCols(2);
+        some->SetMaxRows(2);
+        some->SetCol(1);
+        some->SetRow(2);
+        some->SetText("alvo");
+        Module1::SpreadAtivo = some.get();
+        b.doTopo = true;
+        ASSERT_TRUE(b.LocalizaProximo());
+    }
+    Module1::SpreadAtivo = &p.g;
+    b.TerminaDestaque();
+    EXPECT_FALSE(b.destaque().ativa);
 }
 
 TEST(Busca, ReplaceActsOnlyOnTheFoundCellWhileItIsActiveAndStillMatches)
