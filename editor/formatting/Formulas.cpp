@@ -48,7 +48,7 @@ void MontaCatalogo(grid::Spread &g)
     g.SetColWidth(0, 15);
     g.SetColWidth(1, 12);
     g.SetColWidth(2, 30);
-    g.SetColWidth(3, 90);
+    g.SetColWidth(3, 100);
     g.SetCol(-1);
     g.SetRow(-1);
     g.SetLock(true);
@@ -64,13 +64,13 @@ void MontaCatalogo(grid::Spread &g)
 Formulas::Formulas(QWidget *parent) : PadraoDialogo(parent, 18), grade_(std::make_unique<grid::Spread>())
 {
     setWindowTitle(QStringLiteral("Fórmulas"));
-    setFixedSize(ui::twipsToPixels(10080), ui::twipsToPixels(6240));
+    setFixedSize(ui::twipsToPixels(12960), ui::twipsToPixels(6240));
     setFont(ui::fontPoints(QStringLiteral("Arial"), 9));
 
     MontaCatalogo(*grade_);
     view_ = new grid::GridView(*grade_, this);
     view_->setObjectName(QStringLiteral("Grade1"));
-    view_->setGeometry(ui::twipsRect(120, 120, 9840, 4140));
+    view_->setGeometry(ui::twipsRect(120, 120, 12720, 4140));
     view_->installEventFilter(this);
     connect(grade_.get(), &grid::Spread::DblClick, this, [this](int col, int row) {
         if (col >= 0 && row >= 1)
@@ -78,14 +78,14 @@ Formulas::Formulas(QWidget *parent) : PadraoDialogo(parent, 18), grade_(std::mak
     });
 
     Label1 = new QLabel(QStringLiteral("1) Tecle \"=\" para editar uma fórmula existente em uma célula da planilha."), this);
-    Label1->setGeometry(ui::twipsRect(120, 4350, 9840, 255));
+    Label1->setGeometry(ui::twipsRect(120, 4350, 12720, 255));
     Label2 = new QLabel(QStringLiteral("2) Para deletar uma fórmula existente, tecle \"=\"  e apague a fórmula da célula."), this);
-    Label2->setGeometry(ui::twipsRect(120, 4620, 9840, 255));
+    Label2->setGeometry(ui::twipsRect(120, 4620, 12720, 255));
 
     TxtFormula_ = new QLineEdit(this);
     TxtFormula_->setObjectName(QStringLiteral("TxtFormula"));
     TxtFormula_->setMaxLength(32767);
-    TxtFormula_->setGeometry(ui::twipsRect(120, 4950, 9840, 390));
+    TxtFormula_->setGeometry(ui::twipsRect(120, 4950, 12720, 390));
     TxtFormula_->setFont(ui::fontPoints(QStringLiteral("Arial"), 10));
     TxtFormula_->installEventFilter(this);
 
@@ -101,7 +101,7 @@ Formulas::Formulas(QWidget *parent) : PadraoDialogo(parent, 18), grade_(std::mak
         auto *b = new ui::PictureButton(this);
         b->setCaption(QString::fromUtf8(botoes[i].legenda));
         b->setToolTip(QString::fromUtf8(botoes[i].dica));
-        b->setGeometry(ui::twipsRect(3660 + i * 1590, 5520, 1500, 510));
+        b->setGeometry(ui::twipsRect(6570 + i * 1590, 5520, 1500, 510));
         adicionaBotao(b);
     }
     defineTeclasAtalho(QStringLiteral("SLOF"));
