@@ -135,6 +135,15 @@ void PadraoDialogo::MarcaProximo()
     passo(1);
 }
 
+void PadraoDialogo::MarcaBotao(int indice)
+{
+    if (!SSRib.contains(indice))
+        return;
+    Desmarca();
+    BotaoMarcado = indice;
+    Marca();
+}
+
 void PadraoDialogo::TeclaBotoes(int keyCode, int shift)
 {
     Q_UNUSED(shift);

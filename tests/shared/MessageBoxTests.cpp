@@ -233,9 +233,10 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
 
             EXPECT_EQ(responde(h, n, Qt::Key_Escape), Resposta[botoes.last()]) << qPrintable(onde);
         }
-        // The editor's 59 rows, its two failed-save messages (70 configuration, 71 workbook) and the
-        // workbook files' three (72 busy, 73 text not imported, 74 saved with adjustments).
-        EXPECT_EQ(vistas, editor ? 64 : 18);
+        // The editor's 59 rows, its two failed-save messages (70 configuration, 71 workbook), the
+        // workbook files' three (72 busy, 73 text not imported, 74 saved with adjustments) and the
+        // formula window's and find and replace's own (100 to 103).
+        EXPECT_EQ(vistas, editor ? 68 : 18);
     }
 }
 
