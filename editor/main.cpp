@@ -1,6 +1,7 @@
 // QO-S8: the two-workbook spreadsheet editor. The main window finds what the program ships
 // beside the executable and keeps what it writes in the user's data folder; the command line
 // may name one workbook file for the main workbook.
+#include "formatting/Registro.h"
 #include "shared/Traducoes.h"
 #include "workspace/MDISistema.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     ambiente.pastaDados = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     ambiente.linhaComando = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
 
+    formatting::RegistraFormatacao();
     workspace::MDISistema janela(ambiente);
     janela.show();
     return app.exec();

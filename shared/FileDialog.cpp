@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
@@ -84,6 +86,27 @@ QStringList FiltrosQt(const QString &filtro)
 
 namespace {
 
+// Qt's file model writes sizes and dates in the system's locale, whatever the program's, and its
+// Portuguese catalogue lacks the word for a folder: the dialog shows them as the programs speak.
+class TextosDoPrograma : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *arquivos = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !arquivos || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex origem = mapToSource(index);
+        const bool pasta = arquivos->isDir(origem);
+        switch (index.column()) {
+        case 1: return pasta ? QString() : QLocale().formattedDataSize(arquivos->size(origem));
+        case 2: return pasta ? QStringLiteral("Pasta") : QIdentityProxyModel::data(index, role);
+        default: return QLocale().toString(arquivos->lastModified(origem), QLocale::ShortFormat);
+        }
+    }
+};
+
 // Room for every text the dialog lists: the places column wide enough for its names, and each
 // column of the detail view as wide as its widest entry once the folder has been read (and
 // again whenever another folder is).
@@ -124,6 +147,7 @@ QString DialogoArquivo(Programa programa, QWidget *dono, qint16 acao, const QStr
     if (!p.pasta.isEmpty() && QDir(p.pasta).exists())
         dialogo.setDirectory(p.pasta);
     dialogo.selectFile(p.nome);
+    dialogo.setProxyModel(new TextosDoPrograma(&dialogo));
     legivel(dialogo);
     QCoreApplication::processEvents();
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())

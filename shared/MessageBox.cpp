@@ -3,6 +3,7 @@
 #include "shared/MessageBox.h"
 
 #include "shared/MessageArt.h"
+#include "shared/TeclasMarca.h"
 #include "ui/Beep.h"
 #include "ui/Colors.h"
 #include "ui/KeyToolbar.h"
@@ -553,50 +554,36 @@ void MsgKeya::TeclaAtalho(int codigo)
 
 void MsgKeya::Picture3_KeyDown(int keyCode)
 {
-    switch (keyCode) {
-    case 13:
-    case 32:
-        if (PosicaoMarcada >= 1 && PosicaoMarcada <= QuantidadeBotoes)
-            SSRib[OrdemBotoes.at(PosicaoMarcada - 1)]->setValue(true);
-        break;
-    case 27:
-        if (QuantidadeBotoes >= 1)
-            SSRib[OrdemBotoes.at(QuantidadeBotoes - 1)]->setValue(true);
-        break;
-    case 122:
-    case 37:
-        MarcaAnterior();
-        break;
-    case 123:
-    case 39:
-        MarcaProximo();
-        break;
-    default:
+    if (!teclaMarca(keyCode, false))
         TeclaAtalho(keyCode);
-        break;
-    }
 }
 
 bool MsgKeya::Text1_KeyDown(int keyCode)
 {
-    switch (keyCode) {
-    case 13:
+    return teclaMarca(keyCode, true);
+}
+
+bool MsgKeya::teclaMarca(int keyCode, bool naCaixaDeTexto)
+{
+    switch (AcaoDaTecla(keyCode, naCaixaDeTexto)) {
+    case AcaoMarca::Pressiona:
         if (PosicaoMarcada >= 1 && PosicaoMarcada <= QuantidadeBotoes)
             SSRib[OrdemBotoes.at(PosicaoMarcada - 1)]->setValue(true);
         return true;
-    case 27:
+    case AcaoMarca::Fecha:
         if (QuantidadeBotoes >= 1)
             SSRib[OrdemBotoes.at(QuantidadeBotoes - 1)]->setValue(true);
         return true;
-    case 122:
+    case AcaoMarca::Anterior:
         MarcaAnterior();
         return true;
-    case 123:
+    case AcaoMarca::Proximo:
         MarcaProximo();
         return true;
-    default:
-        return false;
+    case AcaoMarca::Nenhuma:
+        break;
     }
+    return false;
 }
 
 void MsgKeya::Text1_GotFocus()

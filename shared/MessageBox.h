@@ -95,6 +95,8 @@ private:
     void SSRib_MouseMove(int index);
     void Picture3_KeyDown(int keyCode);
     bool Text1_KeyDown(int keyCode);
+    // The mark keys of the button row; false when the key is none of them.
+    bool teclaMarca(int keyCode, bool naCaixaDeTexto);
     void Text1_GotFocus();
     void Picture1_Click();
     void Picture1_GotFocus();

@@ -39,7 +39,7 @@ private:
     std::map<qint32, LinhaCatalogo> linhas_;
 };
 
-// The editor's catalogue (numbers 1 to 500; rows 1 to 65 hold texts).
+// The editor's catalogue (numbers 1 to 500; rows 1 to 71 and 100 to 103 hold texts).
 const Catalogo &CatalogoMensagens();
 // The converter's fixed table of 18 messages.
 const Catalogo &CatalogoMensagensDadiduvuz();

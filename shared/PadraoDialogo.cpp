@@ -1,6 +1,8 @@
 // The dialog frame: topic, background, focus return, tools and the picture-button row.
 #include "shared/PadraoDialogo.h"
 
+#include "shared/TeclasMarca.h"
+
 #include "ui/Beep.h"
 #include "ui/Colors.h"
 #include "ui/KeyToolbar.h"
@@ -133,28 +135,34 @@ void PadraoDialogo::MarcaProximo()
     passo(1);
 }
 
+void PadraoDialogo::MarcaBotao(int indice)
+{
+    if (!SSRib.contains(indice))
+        return;
+    Desmarca();
+    BotaoMarcado = indice;
+    Marca();
+}
+
 void PadraoDialogo::TeclaBotoes(int keyCode, int shift)
 {
     Q_UNUSED(shift);
-    switch (keyCode) {
-    case 13:
-    case 32:
+    switch (AcaoDaTecla(keyCode)) {
+    case AcaoMarca::Pressiona:
         if (SSRib.contains(BotaoMarcado))
             SSRib[BotaoMarcado]->setValue(true);
         break;
-    case 27:
+    case AcaoMarca::Fecha:
         if (SSRib.contains(BotaoFechar))
             SSRib[BotaoFechar]->setValue(true);
         break;
-    case 122:
-    case 37:
+    case AcaoMarca::Anterior:
         MarcaAnterior();
         break;
-    case 123:
-    case 39:
+    case AcaoMarca::Proximo:
         MarcaProximo();
         break;
-    default:
+    case AcaoMarca::Nenhuma:
         TeclaAtalho(keyCode);
     }
 }

@@ -83,6 +83,8 @@ protected:
     void Desmarca();
     void MarcaAnterior();
     void MarcaProximo();
+    // Moves the mark to a button (the dialogs whose pressed button becomes the marked one).
+    void MarcaBotao(int indice);
 
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -21,6 +21,9 @@ bool instalaTraducoes(QApplication &app)
     // "qtbase" carries the widgets' texts; "qt" is the older catalogue that includes it, used
     // where a Qt build ships only that one. Installing twice is harmless: the first found wins.
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    // Dates, sizes and numbers that Qt writes itself follow the default locale: Portuguese
+    // whatever the system's.
+    QLocale::setDefault(brasil);
     bool achou = false;
     for (const char *catalogo : {"qtbase", "qt"}) {
         auto *t = new QTranslator(&app);

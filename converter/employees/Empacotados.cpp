@@ -192,13 +192,15 @@ std::optional<QString> valorDe(const Posicao &p, dao::Recordset &org)
         if (texto.isEmpty()) return QString();
         const std::optional<double> n = numeroDoCodigo(texto);
         if (!n)
-            RegistraRecusa(DstFuncionarios, destino, texto,
-                           QStringLiteral("%1 \"%2\" não é um número de horário; copiado como está").arg(campo, texto));
+            RegistraAvisoCampo(DstFuncionarios, destino,
+                               QStringLiteral("%1 \"%2\" não é um número de horário; copiado como está").arg(campo, texto),
+                               QStringLiteral("horário(s) não numérico(s) copiado(s) como estão"));
         else if (*n == 0)
             return QStringLiteral("951");  // the paid weekly rest
         else if (*n >= 950 && *n <= 990)
-            RegistraRecusa(DstFuncionarios, destino, texto,
-                           QStringLiteral("%1 \"%2\": horário reservado, que a tabela de horários não copia").arg(campo, texto));
+            RegistraAvisoCampo(DstFuncionarios, destino,
+                               QStringLiteral("%1 \"%2\": horário reservado, que a tabela de horários não copia").arg(campo, texto),
+                               QStringLiteral("horário(s) reservado(s) gravado(s) sem o horário na tabela"));
         return texto;
     }
     case Fonte::Deficiencia: {

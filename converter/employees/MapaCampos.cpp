@@ -246,10 +246,13 @@ std::optional<dao::Variant> valorDe(const Regra &r, dao::Recordset &org, dao::Re
         const std::optional<QString> t = TextoDoCampo(org, campo);
         if (t) return dao::Variant(base::left(*t, 1));
         // The skeleton's "M" would pass for a sex the payroll never gave.
-        RegistraRecusa(dst, QString::fromUtf8(r.destino), QStringLiteral("Null"),
-                       novo ? QStringLiteral("%1 sem valor: o campo fica vazio").arg(campo)
-                            : QStringLiteral("%1 sem valor: o campo fica como estava").arg(campo));
-        if (novo) return dao::Variant(QString());
+        if (novo) {
+            RegistraAvisoCampo(dst, QString::fromUtf8(r.destino), QStringLiteral("%1 sem valor: o campo fica vazio").arg(campo),
+                               QStringLiteral("funcionário(s) novo(s) sem sexo na folha"));
+            return dao::Variant(QString());
+        }
+        RegistraRecusa(dst, QString::fromUtf8(r.destino), std::nullopt,
+                       QStringLiteral("%1 sem valor: o campo fica como estava").arg(campo));
         return std::nullopt;
     }
     case Tipo::Linha: {

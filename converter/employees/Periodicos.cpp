@@ -105,8 +105,9 @@ std::optional<dao::Variant> tipoSalario(const dao::Recordset &org, dao::Recordse
         numero = numero && std::isfinite(n);
     }
     if (!numero) {
-        RegistraRecusa(dst, QStringLiteral("TipoSal"), v->toString(),
-                       QStringLiteral("TipoSal \"%1\" não é um número: gravado 5").arg(v->toString()));
+        RegistraAvisoCampo(dst, QStringLiteral("TipoSal"),
+                           QStringLiteral("TipoSal \"%1\" não é um número: gravado 5").arg(v->toString()),
+                           QStringLiteral("TipoSal não numérico(s) gravado(s) como 5"));
         return dao::Variant(5);
     }
     if (n == 1) return dao::Variant(5);
@@ -177,9 +178,10 @@ void gravaPeriodo(Periodo &p, const dao::Recordset &org, dao::Recordset &dst)
         Atribui(dst, QStringLiteral("Departamento"), *d);
         if (!p.departamentosAusentes.contains(*d) && !departamentoExiste(*d)) {
             p.departamentosAusentes.insert(*d);
-            RegistraRecusa(dst, QStringLiteral("Departamento"), *d,
-                           QStringLiteral("o departamento %1 (da folha \"%2\") não está na tabela de departamentos")
-                               .arg(*d, LeTexto(org, QStringLiteral("Departamento"))));
+            RegistraAvisoCampo(dst, QStringLiteral("Departamento"),
+                               QStringLiteral("o departamento %1 (da folha \"%2\") não está na tabela de departamentos")
+                                   .arg(*d, LeTexto(org, QStringLiteral("Departamento"))),
+                               QStringLiteral("departamento(s) fora da tabela de departamentos"));
         }
     }
     Copia(dst, QStringLiteral("HorasDia"), org, QStringLiteral("HorasDia"));

@@ -111,8 +111,9 @@ void ConverteFormulas()
         Atribui(dst, QStringLiteral("Descrição"), recodificada);
         Atribui(dst, QStringLiteral("texto"), texto);
         for (const QString &chave : faltantes)
-            RegistraRecusa(dst, QStringLiteral("Descrição"), chave,
-                           QStringLiteral("a relação de códigos não tem %1: gravado como %2???").arg(chave, chave.left(1)));
+            RegistraAvisoCampo(dst, QStringLiteral("Descrição"),
+                               QStringLiteral("a relação de códigos não tem %1: gravado como %2???").arg(chave, chave.left(1)),
+                               QStringLiteral("código(s) fora da relação de códigos gravado(s) com ???"));
         Atualiza(dst);
     }
 }

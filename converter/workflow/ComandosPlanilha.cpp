@@ -20,10 +20,9 @@ namespace {
 void alturaLinhasVazias(grid::Spread &grade1, bool relacaoVisivel, double altura) {
     if (relacaoVisivel) return;
     for (int row = 2; row <= LinhasPlanilhaEventos; ++row) {
-        try {
+        grid::skipIfRefused([&] {
             if (grade1.GetText(ColDescricaoQoRH, row).isEmpty()) grade1.SetRowHeight(row, altura);
-        } catch (const grid::Error &) {
-        }
+        });
     }
 }
 

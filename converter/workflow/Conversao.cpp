@@ -9,6 +9,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Worker.h"
+#include "workflow/ListaFalhas.h"
 #include "workflow/Module1.h"
 #include "workflow/Publicas.h"
 #include "workflow/Tabelas.h"
@@ -102,7 +103,7 @@ public:
         QStringList partes;
         for (qsizetype i = 0; i < campos_->size() && i < qsizetype(valores_.size()); ++i) {
             const dao::Variant &v = valores_[size_t(i)];
-            partes << campos_->at(i) + QLatin1Char('=') + (v.isNull() ? QStringLiteral("Null") : v.toString());
+            partes << campos_->at(i) + QLatin1Char('=') + (v.isNull() ? QStringLiteral("(sem valor)") : v.toString());
         }
         return partes.join(QStringLiteral("; "));
     }
@@ -216,6 +217,14 @@ int numeroDe(const std::exception &e)
     return 0;
 }
 
+// The file or folder a failed step names: the one the error is about where it says (a copy fails
+// on its source or on its target), the step's own otherwise.
+QString caminhoDe(const std::exception &e, const QString &doPasso)
+{
+    if (auto *r = dynamic_cast<const base::RuntimeError *>(&e); r && !r->path().isEmpty()) return r->path();
+    return doPasso;
+}
+
 const Banco destinosPorFonte[] = {Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH};
 
 // The mark of a preparation folder whose run completed: from the moment it exists, the folder's
@@ -289,57 +298,20 @@ bool colocaDestino()
     return true;
 }
 
-// The list of rows that could not be written, of values the tables refused and of what the
-// converters left undone; an earlier list goes when this run had none of them.
+Ocorrencias ocorrencias() { return {falhas(), recusas(), avisos()}; }
+
+// The list of rows that could not be written, of values the tables refused and of the avisos;
+// an earlier list goes when this run had none of them.
 void escreveFalhas()
 {
     const QString arquivo = ArquivoFalhas();
-    if (falhas().empty() && recusas().empty() && avisos().empty()) {
+    if (ocorrencias().vazia()) {
         Passa([&] {
             if (base::fileExists(arquivo)) base::deleteFile(arquivo);
         });
         return;
     }
-    QString texto = QStringLiteral("Linhas não gravadas na conversão da %1 (%2 linha(s))\n")
-                        .arg(PastaFonte())
-                        .arg(falhas().size());
-    // Each list's lines under the name of the converter they came from, in the order they came.
-    const auto porConversor = [&texto](const auto &lista, const auto &linha) {
-        QString grupo;
-        bool primeiro = true;
-        for (const auto &item : lista) {
-            if (primeiro || item.conversor != grupo) {
-                texto += QLatin1Char('\n') +
-                         (item.conversor.isEmpty() ? QStringLiteral("(fora dos conversores)") : item.conversor) +
-                         QLatin1Char('\n');
-                grupo = item.conversor;
-                primeiro = false;
-            }
-            texto += linha(item);
-        }
-    };
-    const auto ouTraco = [](const QString &chave) { return chave.isEmpty() ? QStringLiteral("-") : chave; };
-    porConversor(falhas(), [&](const FalhaGravacao &f) {
-        return QStringLiteral("  Tabela %1; chave %2; %3: erro %4 - %5%6%7\n")
-            .arg(f.tabela, ouTraco(f.chave), f.operacao)
-            .arg(f.numero)
-            .arg(f.descricao, f.codigoSqlite ? QStringLiteral(" (código SQLite %1)").arg(f.codigoSqlite) : QString(),
-                 f.detalhe.isEmpty() ? QString() : QStringLiteral("; ") + f.detalhe);
-    });
-    if (!recusas().empty()) {
-        texto += QStringLiteral("\nValores recusados (o campo ficou como estava): %1\n").arg(recusas().size());
-        porConversor(recusas(), [&](const AtribuicaoRecusada &r) {
-            return QStringLiteral("  Tabela %1; chave %2; campo %3; valor \"%4\": %5\n")
-                .arg(r.tabela, ouTraco(r.chave), r.campo, r.valor,
-                     r.numero ? QStringLiteral("erro %1 - %2").arg(r.numero).arg(r.descricao) : r.descricao);
-        });
-    }
-    if (!avisos().empty()) {
-        texto += QStringLiteral("\nDeixado de fora pelos conversores: %1 aviso(s)\n").arg(avisos().size());
-        porConversor(avisos(), [&](const Aviso &a) {
-            return QStringLiteral("  Tabela %1; chave %2: %3\n").arg(a.tabela, ouTraco(a.chave), a.texto);
-        });
-    }
+    const QString texto = TextoListaFalhas(PastaFonte(), ocorrencias());
     Passa([&] { base::writeFile(arquivo, texto.toUtf8()); });
 }
 
@@ -402,7 +374,8 @@ void FalhaProgramacao(const QString &texto)
     throw ErroProgramacao(texto.toStdString());
 }
 
-void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QString &valor, const QString &motivo)
+void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const std::optional<QString> &valor,
+                    const QString &motivo)
 {
     QString tabela;
     Passa([&] { tabela = rs.Name(); });
@@ -410,6 +383,12 @@ void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QStrin
 }
 
 namespace {
+
+std::optional<QString> textoDoValor(const dao::Variant &valor)
+{
+    if (valor.isNull()) return std::nullopt;
+    return valor.toString();
+}
 
 // The assignment op of the field named by nome(), which is asked only when op fails.
 template <class Nome, class Op> bool atribui(dao::Recordset &rs, Nome nome, const dao::Variant &valor, Op op)
@@ -430,7 +409,7 @@ template <class Nome, class Op> bool atribui(dao::Recordset &rs, Nome nome, cons
             e.Number() == dao::ErrObjectNotSet)
             return false;
         recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo,
-                             valor.isNull() ? QStringLiteral("Null") : valor.toString(), e.Number(), e.Description()});
+                             textoDoValor(valor), e.Number(), e.Description()});
         return false;
     } catch (const std::exception &e) {
         QString campo;
@@ -438,7 +417,7 @@ template <class Nome, class Op> bool atribui(dao::Recordset &rs, Nome nome, cons
         QString tabela;
         Passa([&] { tabela = rs.Name(); });
         recusas().push_back({conversorAtual(), tabela, chaveDaLinha(rs), campo,
-                             valor.isNull() ? QStringLiteral("Null") : valor.toString(), 0, QString::fromUtf8(e.what())});
+                             textoDoValor(valor), 0, QString::fromUtf8(e.what())});
         return false;
     }
 }
@@ -475,20 +454,20 @@ void RegistraAviso(Aviso aviso)
     avisos().push_back(std::move(aviso));
 }
 
+void RegistraAvisoCampo(const dao::Recordset &rs, const QString &campo, const QString &texto, const QString &resumo)
+{
+    QString tabela;
+    Passa([&] { tabela = rs.Name(); });
+    RegistraAviso({QString(), tabela, chaveDaLinha(rs), QStringLiteral("campo %1: %2").arg(campo, texto), resumo, 1});
+}
+
 const std::vector<Aviso> &Avisos() { return avisos(); }
 
 QStringList ResumoAvisos()
 {
-    std::vector<std::pair<QString, qint64>> tipos;
-    for (const Aviso &a : avisos()) {
-        auto it = std::find_if(tipos.begin(), tipos.end(), [&](const auto &t) { return t.first == a.resumo; });
-        if (it == tipos.end()) tipos.emplace_back(a.resumo, a.quantidade);
-        else it->second += a.quantidade;
-    }
-    QStringList out;
-    for (const auto &[resumo, quantidade] : tipos)
-        out << (quantidade > 0 ? QStringLiteral("%1 %2").arg(quantidade).arg(resumo) : resumo);
-    return out;
+    std::vector<const Aviso *> todos;
+    for (const Aviso &a : avisos()) todos.push_back(&a);
+    return ResumoPorTipo(todos);
 }
 
 void LimpaFalhas()
@@ -618,6 +597,7 @@ qint16 AbreBancosOrigem()
 qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString &arquivoDestino, bool exclusivo)
 {
     const QString copia = preparado(arquivoDestino);
+    QString falhou = arquivoDestino; // the file the step running now is about
     try {
         const bool existe = base::fileExists(arquivoDestino);
         if (existe) {
@@ -631,14 +611,17 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
         // The shared database is created from its template only once; afterwards its copy
         // carries the rows of every earlier run and source.
         const QString origem = banco == Banco::DestDBE && existe ? arquivoDestino : arquivoModelo;
+        falhou = copia;
         aoLado([&origem, &copia] { base::copyFile(origem, copia); });
+        // A fresh copy that does not open (no database, a Jet file) is its origin's fault.
+        falhou = origem;
         // The copy counts only once the run has completed and synced it (colocaDestino): SQLite's
         // own syncs at its commits would only hold the window up.
         HandleBanco(banco) = dao::OpenDatabase(copia, exclusivo ? dao::OpenMode::Exclusive : dao::OpenMode::SharedWrite,
                                                dao::CommitSync::ByCaller);
         return -1;
     } catch (const std::exception &e) {
-        ExibeErro(QStringLiteral("0"), arquivoDestino, numeroDe(e), descricaoDe(e));
+        ExibeErro(QStringLiteral("0"), caminhoDe(e, falhou), numeroDe(e), descricaoDe(e));
         return 0;
     }
 }
@@ -758,16 +741,7 @@ void Processa(Etapas &EtapaFeita)
     EtapaFeita[4] = true;
     DoEvents();
     mostraPainel(FasePainel::Concluido);
-    QString extra;
-    if (!falhas().empty() || !recusas().empty() || !avisos().empty()) {
-        QStringList partes;
-        if (!falhas().empty()) partes << QStringLiteral("%1 linha(s) não gravada(s)").arg(falhas().size());
-        if (!recusas().empty()) partes << QStringLiteral("%1 valor(es) recusado(s)").arg(recusas().size());
-        partes << ResumoAvisos();
-        extra = partes.join(QStringLiteral(", ")) +
-                QStringLiteral(": veja %1 na pasta Qo-RH/%2").arg(base::fileName(ArquivoFalhas()), PastaFonte());
-    }
-    ExibeMensagem(6, extra);
+    ExibeMensagem(6, ExtraConclusao(ocorrencias(), ArquivoFalhas()));
     mostraPainel(FasePainel::Oculta);
 }
 

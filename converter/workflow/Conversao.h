@@ -14,6 +14,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -96,16 +97,18 @@ bool Atribui(dao::Recordset &rs, dao::Field &campo, const dao::Variant &valor);
 struct AtribuicaoRecusada {
     QString conversor;
     QString tabela;
-    QString chave;      // as in FalhaGravacao
+    QString chave;                 // as in FalhaGravacao
     QString campo;
-    QString valor;      // the value refused, "Null" for none
+    std::optional<QString> valor;  // the value refused, as text; none for no value
     int numero = 0;
-    QString descricao;  // why the field refused it
+    QString descricao;             // why the field refused it
 };
 // The refused values of the current run (cleared with the write failures).
 const std::vector<AtribuicaoRecusada> &AtribuicoesRecusadas();
-// Lists a refused value (converters that refuse one themselves, as a write they will not make).
-void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const QString &valor, const QString &motivo);
+// Lists a refused value (converters that refuse one themselves, as a write they will not make):
+// the field keeps what it held.
+void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const std::optional<QString> &valor,
+                    const QString &motivo);
 // The write statements: AddNew, Update and Delete. A failure is passed over too, but counted and
 // logged with the converter, the table, the row's key and the error.
 bool NovoRegistro(dao::Recordset &rs);
@@ -128,20 +131,24 @@ const std::vector<FalhaGravacao> &FalhasGravacao();
 // right after the write statement that failed, so the text is made only for a failure.
 void DetalhaUltimaFalha(const QString &detalhe);
 
-// What a converter leaves undone by its own rules or by the user's answer, which is no failed
-// write: listed in the run's log and named in the end report, where the avisos of one kind (one
-// resumo) are added up.
+// What a converter leaves undone by its own rules or by the user's answer, or a value it wrote
+// though not as the payroll had it; neither is a failed write. Listed in the run's log and counted
+// in the end message; the log's head adds up the avisos of one kind (one resumo).
 struct Aviso {
     QString conversor;  // filled in by RegistraAviso
     QString tabela;
     QString chave;      // as in FalhaGravacao; "" when the aviso is about the whole table
     QString texto;      // the log line
-    QString resumo;     // the end report's words for the kind, after the count
+    QString resumo;     // the words for the kind, after the count
     int quantidade = 0; // the rows the aviso stands for; 0 names the kind without a count
 };
 void RegistraAviso(Aviso aviso);
+// An aviso about a value the converter did write to the field `campo` of rs's pending row, though
+// not as the payroll had it (a stand-in for a value it cannot take, a code that names nothing in
+// its table): the row's table and key, "campo NAME: " and the text, one row of the kind `resumo`.
+void RegistraAvisoCampo(const dao::Recordset &rs, const QString &campo, const QString &texto, const QString &resumo);
 const std::vector<Aviso> &Avisos();
-// The end report's words for the avisos: each kind once, in the order first met, with its count.
+// The avisos of the run by kind, as the log's head counts them (ListaFalhas.h's ResumoPorTipo).
 QStringList ResumoAvisos();
 
 // Clears the write failures, refused values and avisos, as a run does when it starts converting.

@@ -12,14 +12,6 @@ namespace workflow {
 
 namespace {
 
-// The grid refuses a value by throwing; the sheets' own statements skip such a refusal and go on.
-template <class F> void tolera(F &&statement) {
-    try {
-        statement();
-    } catch (const grid::Error &) {
-    }
-}
-
 // The look of the sheets. Colours in the grid's &H00BBGGRR form.
 constexpr grid::Color kFundoTitulo = 0x00E0E0E0; // light grey behind section titles
 constexpr grid::Color kTextoTitulo = 0x00800000; // dark blue section titles
@@ -225,19 +217,19 @@ void MontaPlanilhas(grid::Spread &grade1, grid::Spread &grade2, grid::Spread &gr
 void RestauraPlanilha(grid::Spread &grade1, grid::Spread &grade2, grid::Spread &grade3) {
     int rows = 0, cols = 0;
     grid::ValueArray values;
-    tolera([&] { grade3.SetSheet(1); });
-    tolera([&] {
+    grid::skipIfRefused([&] { grade3.SetSheet(1); });
+    grid::skipIfRefused([&] {
         rows = grade3.MaxRows();
         cols = grade3.MaxCols();
     });
-    tolera([&] { values = grade3.ReadValues(1, 1, cols, rows); });
-    tolera([&] { grade1.SetSheet(1); });
-    tolera([&] { grade1.SetMaxRows(rows); });
-    tolera([&] { grade1.SetMaxCols(cols); });
-    tolera([&] { grade1.WriteValues(1, 1, values); });
-    tolera([&] { grade2.SetCol(ColTokenQoRH); });
+    grid::skipIfRefused([&] { values = grade3.ReadValues(1, 1, cols, rows); });
+    grid::skipIfRefused([&] { grade1.SetSheet(1); });
+    grid::skipIfRefused([&] { grade1.SetMaxRows(rows); });
+    grid::skipIfRefused([&] { grade1.SetMaxCols(cols); });
+    grid::skipIfRefused([&] { grade1.WriteValues(1, 1, values); });
+    grid::skipIfRefused([&] { grade2.SetCol(ColTokenQoRH); });
     for (int row = 2; row <= LinhasPlanilhaEventos; ++row)
-        tolera([&] {
+        grid::skipIfRefused([&] {
             grade2.SetRow(row);
             grade2.SetText(QStringLiteral("V%1").arg(row, 3, 10, QLatin1Char('0')));
         });

@@ -28,6 +28,50 @@ void pena(QPainter &p, const QColor &c, double largura = 1.6)
     p.setPen(QPen(c, largura, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
+// A box outlined in ink and filled.
+void caixa(QPainter &p, const QRectF &r, const QBrush &fundo, double largura = 1.2)
+{
+    pena(p, Tinta, largura);
+    p.setBrush(fundo);
+    p.drawRect(r);
+}
+
+// A band of colour without outline: the colour a tool applies, under its glyph.
+void faixa(QPainter &p, const QColor &cor)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(cor);
+    p.drawRect(QRectF(3, 18.5, 18, 3.5));
+}
+
+// A disk: blue body with its white shutter along the top.
+void disquete(QPainter &p, const QRectF &r)
+{
+    pena(p, Tinta, 1.2);
+    p.setBrush(Azul);
+    p.drawRoundedRect(r, 1.5, 1.5);
+    p.setBrush(Papel);
+    p.drawRect(QRectF(r.left() + r.width() * 0.2, r.top(), r.width() * 0.6, r.height() / 3));
+}
+
+// A magnifying glass: a lens and its handle going down to the right.
+void lupa(QPainter &p, QPointF centro, double raio, QPointF ponta, double largura)
+{
+    pena(p, Tinta, largura);
+    p.setBrush(QColor(0xD6, 0xEA, 0xF8));
+    p.drawEllipse(centro, raio, raio);
+    const double d = raio / std::sqrt(2.0);
+    p.drawLine(centro + QPointF(d, d), ponta);
+}
+
+// A round badge filling the square.
+void selo(QPainter &p, const QColor &cor)
+{
+    pena(p, cor.darker(125), 1.2);
+    p.setBrush(cor);
+    p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+}
+
 void folha(QPainter &p, const QRectF &r = QRectF(5, 2.5, 14, 19))
 {
     pena(p, Tinta, 1.3);
@@ -44,9 +88,7 @@ void folha(QPainter &p, const QRectF &r = QRectF(5, 2.5, 14, 19))
 
 void grade(QPainter &p, const QRectF &r, const QColor &linha = Cinza)
 {
-    pena(p, Tinta, 1.2);
-    p.setBrush(Papel);
-    p.drawRect(r);
+    caixa(p, r, Papel);
     pena(p, linha, 1);
     for (int i = 1; i < 3; ++i) {
         p.drawLine(QPointF(r.left() + r.width() * i / 3, r.top()), QPointF(r.left() + r.width() * i / 3, r.bottom()));
@@ -81,23 +123,21 @@ void seta(QPainter &p, QPointF de, QPointF para, const QColor &c)
 
 void curva(QPainter &p, bool paraTras)
 {
+    // The undo arrow turns back to the left; redo is its mirror image.
+    p.save();
+    if (!paraTras) {
+        p.translate(24, 0);
+        p.scale(-1, 1);
+    }
     pena(p, Azul, 2.2);
     QPainterPath c;
-    if (paraTras) {
-        c.moveTo(6, 10);
-        c.cubicTo(10, 4, 20, 5, 19, 13);
-        c.cubicTo(18.5, 17, 15, 19, 12, 19);
-        p.drawPath(c);
-        p.drawLine(QPointF(6, 10), QPointF(5, 4.5));
-        p.drawLine(QPointF(6, 10), QPointF(11.5, 10.5));
-    } else {
-        c.moveTo(18, 10);
-        c.cubicTo(14, 4, 4, 5, 5, 13);
-        c.cubicTo(5.5, 17, 9, 19, 12, 19);
-        p.drawPath(c);
-        p.drawLine(QPointF(18, 10), QPointF(19, 4.5));
-        p.drawLine(QPointF(18, 10), QPointF(12.5, 10.5));
-    }
+    c.moveTo(6, 10);
+    c.cubicTo(10, 4, 20, 5, 19, 13);
+    c.cubicTo(18.5, 17, 15, 19, 12, 19);
+    p.drawPath(c);
+    p.drawLine(QPointF(6, 10), QPointF(5, 4.5));
+    p.drawLine(QPointF(6, 10), QPointF(11.5, 10.5));
+    p.restore();
 }
 
 void linhas(QPainter &p, int alinhamento)
@@ -115,9 +155,7 @@ void linhas(QPainter &p, int alinhamento)
 void vertical(QPainter &p, int lugar)
 {
     // A cell with its text at the top (0), middle (1) or bottom (2).
-    pena(p, Tinta, 1.3);
-    p.setBrush(Papel);
-    p.drawRect(QRectF(3.5, 3.5, 17, 17));
+    caixa(p, QRectF(3.5, 3.5, 17, 17), Papel, 1.3);
     pena(p, Azul, 2.4);
     const double y = lugar == 0 ? 7 : lugar == 1 ? 12 : 17;
     p.drawLine(QPointF(7, y), QPointF(17, y));
@@ -128,17 +166,10 @@ void cadeado(QPainter &p, bool fechado)
     pena(p, Tinta, 2);
     p.setBrush(Qt::NoBrush);
     QPainterPath arco;
-    if (fechado) {
-        arco.moveTo(8, 11);
-        arco.lineTo(8, 8);
-        arco.arcTo(QRectF(8, 3.5, 8, 9), 180, -180);
-        arco.lineTo(16, 11);
-    } else {
-        arco.moveTo(8, 11);
-        arco.lineTo(8, 8);
-        arco.arcTo(QRectF(8, 3.5, 8, 9), 180, -180);
-        arco.lineTo(16, 6);
-    }
+    arco.moveTo(8, 11);
+    arco.lineTo(8, 8);
+    arco.arcTo(QRectF(8, 3.5, 8, 9), 180, -180);
+    arco.lineTo(16, fechado ? 11 : 6);  // an open shackle stands free on its right
     p.drawPath(arco);
     p.setBrush(fechado ? Amarelo : Verde);
     pena(p, Tinta, 1.3);
@@ -147,14 +178,18 @@ void cadeado(QPainter &p, bool fechado)
     p.drawEllipse(QPointF(12, 16), 1.4, 1.4);
 }
 
+// The edit lock's tool: the worksheet under its padlock.
+void celulasTrancadas(QPainter &p, bool fechado)
+{
+    grade(p, QRectF(2.5, 2.5, 13, 13));
+    cadeado(p, fechado);
+}
+
 void janelas(QPainter &p, int arranjo)
 {
-    pena(p, Tinta, 1.2);
     auto janela = [&p](const QRectF &r) {
-        p.setBrush(Papel);
-        p.drawRect(r);
-        p.setBrush(Azul);
-        p.drawRect(QRectF(r.left(), r.top(), r.width(), 3));
+        caixa(p, r, Papel);
+        caixa(p, QRectF(r.left(), r.top(), r.width(), 3), Azul);
     };
     if (arranjo == 0) { // side by side
         janela(QRectF(2.5, 4, 9, 16));
@@ -177,9 +212,7 @@ const std::map<QString, Desenho> &desenhos()
     static const std::map<QString, Desenho> d = {
         {QStringLiteral("novo"), [](QPainter &p) { folha(p); letra(p, QStringLiteral("+"), QRectF(9, 8, 12, 12), Verde, 13); }},
         {QStringLiteral("abrir"), [](QPainter &p) {
-             pena(p, Tinta, 1.2);
-             p.setBrush(Amarelo.lighter(120));
-             p.drawRect(QRectF(2.5, 6, 17, 14));
+             caixa(p, QRectF(2.5, 6, 17, 14), Amarelo.lighter(120));
              p.setBrush(Amarelo);
              QPainterPath c;
              c.moveTo(2.5, 20);
@@ -190,27 +223,16 @@ const std::map<QString, Desenho> &desenhos()
              p.drawPath(c);
          }},
         {QStringLiteral("salvar"), [](QPainter &p) {
-             pena(p, Tinta, 1.2);
-             p.setBrush(Azul);
-             p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 1.5, 1.5);
-             p.setBrush(Papel);
-             p.drawRect(QRectF(7, 3.5, 10, 6));
-             p.setBrush(Cinza.lighter(130));
-             p.drawRect(QRectF(6.5, 13, 11, 7.5));
+             disquete(p, QRectF(3.5, 3.5, 17, 17));
+             caixa(p, QRectF(6.5, 13, 11, 7.5), Cinza.lighter(130));
          }},
         {QStringLiteral("salvar-como"), [](QPainter &p) {
-             pena(p, Tinta, 1.2);
-             p.setBrush(Azul);
-             p.drawRoundedRect(QRectF(2.5, 2.5, 15, 15), 1.5, 1.5);
-             p.setBrush(Papel);
-             p.drawRect(QRectF(5.5, 2.5, 9, 5));
+             disquete(p, QRectF(2.5, 2.5, 15, 15));
              pena(p, Vermelho, 2.4);
              p.drawLine(QPointF(13, 21), QPointF(21.5, 12.5));
          }},
         {QStringLiteral("imagem"), [](QPainter &p) {
-             pena(p, Tinta, 1.2);
-             p.setBrush(QColor(0xD6, 0xEA, 0xF8));
-             p.drawRect(QRectF(2.5, 4.5, 19, 15));
+             caixa(p, QRectF(2.5, 4.5, 19, 15), QColor(0xD6, 0xEA, 0xF8));
              p.setBrush(Verde);
              QPainterPath m;
              m.moveTo(3, 19);
@@ -225,9 +247,7 @@ const std::map<QString, Desenho> &desenhos()
          }},
         {QStringLiteral("planilha"), [](QPainter &p) {
              grade(p, QRectF(2.5, 3.5, 19, 17));
-             pena(p, Tinta, 1.2);
-             p.setBrush(Verde);
-             p.drawRect(QRectF(2.5, 3.5, 19, 4.5));
+             caixa(p, QRectF(2.5, 3.5, 19, 4.5), Verde);
          }},
         {QStringLiteral("pagina"), [](QPainter &p) {
              folha(p);
@@ -243,19 +263,13 @@ const std::map<QString, Desenho> &desenhos()
          }},
         {QStringLiteral("visualizar"), [](QPainter &p) {
              folha(p, QRectF(3, 2.5, 13, 17));
-             pena(p, Tinta, 2.2);
-             p.setBrush(QColor(0xD6, 0xEA, 0xF8));
-             p.drawEllipse(QPointF(14, 14), 4.5, 4.5);
-             p.drawLine(QPointF(17.3, 17.3), QPointF(21.5, 21.5));
+             lupa(p, QPointF(14, 14), 4.5, QPointF(21.5, 21.5), 2.2);
          }},
         {QStringLiteral("imprimir"), [](QPainter &p) {
-             pena(p, Tinta, 1.2);
-             p.setBrush(Papel);
-             p.drawRect(QRectF(7, 2.5, 10, 7));
+             caixa(p, QRectF(7, 2.5, 10, 7), Papel);
              p.setBrush(Cinza.lighter(115));
              p.drawRoundedRect(QRectF(2.5, 9, 19, 8.5), 1.5, 1.5);
-             p.setBrush(Papel);
-             p.drawRect(QRectF(7, 14, 10, 7.5));
+             caixa(p, QRectF(7, 14, 10, 7.5), Papel);
              p.setBrush(Verde);
              p.drawEllipse(QPointF(18.5, 11.8), 1, 1);
          }},
@@ -270,22 +284,18 @@ const std::map<QString, Desenho> &desenhos()
                  for (int c = 0; c < 3; ++c)
                      p.drawRect(QRectF(7 + c * 3.6, 11 + l * 3.4, 2.4, 2.2));
          }},
-        {QStringLiteral("bloquear"), [](QPainter &p) { grade(p, QRectF(2.5, 2.5, 13, 13)); cadeado(p, true); }},
-        {QStringLiteral("desbloquear"), [](QPainter &p) { grade(p, QRectF(2.5, 2.5, 13, 13)); cadeado(p, false); }},
+        {QStringLiteral("bloquear"), [](QPainter &p) { celulasTrancadas(p, true); }},
+        {QStringLiteral("desbloquear"), [](QPainter &p) { celulasTrancadas(p, false); }},
         {QStringLiteral("cadeado"), [](QPainter &p) { cadeado(p, true); }},
         {QStringLiteral("cadeado-aberto"), [](QPainter &p) { cadeado(p, false); }},
         {QStringLiteral("titulo-coluna"), [](QPainter &p) {
              grade(p, QRectF(2.5, 8.5, 19, 13));
-             pena(p, Tinta, 1.2);
-             p.setBrush(Azul);
-             p.drawRect(QRectF(2.5, 2.5, 19, 6));
+             caixa(p, QRectF(2.5, 2.5, 19, 6), Azul);
              letra(p, QStringLiteral("T"), QRectF(2.5, 1.5, 19, 8), Papel, 7);
          }},
         {QStringLiteral("titulo-linha"), [](QPainter &p) {
              grade(p, QRectF(8.5, 2.5, 13, 19));
-             pena(p, Tinta, 1.2);
-             p.setBrush(Azul);
-             p.drawRect(QRectF(2.5, 2.5, 6, 19));
+             caixa(p, QRectF(2.5, 2.5, 6, 19), Azul);
              letra(p, QStringLiteral("T"), QRectF(2.5, 2.5, 6, 19), Papel, 7);
          }},
         {QStringLiteral("esquerda"), [](QPainter &p) { linhas(p, 0); }},
@@ -300,9 +310,7 @@ const std::map<QString, Desenho> &desenhos()
              seta(p, QPointF(2.5, 3), QPointF(2.5, 21.5), Vermelho);
          }},
         {QStringLiteral("tipo"), [](QPainter &p) {
-             pena(p, Tinta, 1.2);
-             p.setBrush(Papel);
-             p.drawRect(QRectF(2.5, 6.5, 19, 11));
+             caixa(p, QRectF(2.5, 6.5, 19, 11), Papel);
              letra(p, QStringLiteral("1,23"), QRectF(2.5, 6.5, 19, 11), Azul, 8);
          }},
         {QStringLiteral("fonte"), [](QPainter &p) {
@@ -321,9 +329,7 @@ const std::map<QString, Desenho> &desenhos()
              p.drawPath(b);
              p.setBrush(Azul);
              p.drawEllipse(QPointF(19.5, 15.5), 2, 3);
-             p.setPen(Qt::NoPen);
-             p.setBrush(Amarelo);
-             p.drawRect(QRectF(2.5, 20, 19, 2.5));
+             faixa(p, Amarelo);
          }},
         {QStringLiteral("bordas"), [](QPainter &p) {
              pena(p, Cinza, 1);
@@ -345,25 +351,15 @@ const std::map<QString, Desenho> &desenhos()
          }},
         {QStringLiteral("cor-texto"), [](QPainter &p) {
              letra(p, QStringLiteral("A"), QRectF(2, 0, 20, 18), Tinta, 15);
-             p.setPen(Qt::NoPen);
-             p.setBrush(Vermelho);
-             p.drawRect(QRectF(3, 18.5, 18, 3.5));
+             faixa(p, Vermelho);
          }},
         {QStringLiteral("cor-fundo"), [](QPainter &p) {
-             pena(p, Tinta, 1.2);
-             p.setBrush(Amarelo);
-             p.drawRect(QRectF(3, 4, 18, 11));
+             caixa(p, QRectF(3, 4, 18, 11), Amarelo);
              letra(p, QStringLiteral("A"), QRectF(3, 3, 18, 13), Tinta, 9);
-             p.setPen(Qt::NoPen);
-             p.setBrush(Azul);
-             p.drawRect(QRectF(3, 18.5, 18, 3.5));
+             faixa(p, Azul);
          }},
         {QStringLiteral("salvar-config"), [](QPainter &p) {
-             pena(p, Tinta, 1.2);
-             p.setBrush(Azul);
-             p.drawRoundedRect(QRectF(2.5, 2.5, 14, 14), 1.5, 1.5);
-             p.setBrush(Papel);
-             p.drawRect(QRectF(5.5, 2.5, 8, 5));
+             disquete(p, QRectF(2.5, 2.5, 14, 14));
              p.setBrush(Amarelo);
              p.drawEllipse(QPointF(17, 17), 5, 5);
              p.setBrush(Papel);
@@ -402,10 +398,7 @@ const std::map<QString, Desenho> &desenhos()
              grade(p, QRectF(10.5, 10.5, 11, 11), Verde);
          }},
         {QStringLiteral("localizar"), [](QPainter &p) {
-             pena(p, Tinta, 2.4);
-             p.setBrush(QColor(0xD6, 0xEA, 0xF8));
-             p.drawEllipse(QPointF(10, 10), 6, 6);
-             p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+             lupa(p, QPointF(10, 10), 6, QPointF(21, 21), 2.4);
          }},
         {QStringLiteral("desfazer"), [](QPainter &p) { curva(p, true); }},
         {QStringLiteral("refazer"), [](QPainter &p) { curva(p, false); }},
@@ -413,26 +406,19 @@ const std::map<QString, Desenho> &desenhos()
              letra(p, QStringLiteral("fx"), QRectF(0, 0, 24, 24), Azul, 13, true, true);
          }},
         {QStringLiteral("calendario"), [](QPainter &p) {
-             pena(p, Tinta, 1.2);
-             p.setBrush(Papel);
-             p.drawRect(QRectF(3, 4.5, 18, 17));
-             p.setBrush(Vermelho);
-             p.drawRect(QRectF(3, 4.5, 18, 5));
+             caixa(p, QRectF(3, 4.5, 18, 17), Papel);
+             caixa(p, QRectF(3, 4.5, 18, 5), Vermelho);
              pena(p, Tinta, 2);
              p.drawLine(QPointF(8, 2.5), QPointF(8, 6.5));
              p.drawLine(QPointF(16, 2.5), QPointF(16, 6.5));
              letra(p, QStringLiteral("31"), QRectF(3, 9.5, 18, 12), Tinta, 9);
          }},
         {QStringLiteral("sobre"), [](QPainter &p) {
-             pena(p, Azul.darker(120), 1.2);
-             p.setBrush(Azul);
-             p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+             selo(p, Azul);
              letra(p, QStringLiteral("i"), QRectF(2.5, 2.5, 19, 19), Papel, 14);
          }},
         {QStringLiteral("ajuda"), [](QPainter &p) {
-             pena(p, Verde.darker(120), 1.2);
-             p.setBrush(Verde);
-             p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+             selo(p, Verde);
              letra(p, QStringLiteral("?"), QRectF(2.5, 2.5, 19, 19), Papel, 14);
          }},
         {QStringLiteral("sair"), [](QPainter &p) {
@@ -468,9 +454,7 @@ const std::map<QString, Desenho> &desenhos()
              p.drawLine(QPointF(4.5, 21), QPointF(19.5, 21));
          }},
         {QStringLiteral("parar"), [](QPainter &p) {
-             pena(p, Vermelho.darker(130), 1.2);
-             p.setBrush(Vermelho);
-             p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+             selo(p, Vermelho);
              pena(p, Papel, 2.8);
              p.drawLine(QPointF(8, 8), QPointF(16, 16));
              p.drawLine(QPointF(16, 8), QPointF(8, 16));

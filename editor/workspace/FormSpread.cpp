@@ -14,20 +14,6 @@
 
 namespace workspace {
 
-namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the handler goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
-
-} // namespace
-
 void MontaLivroEmBranco(grid::Spread &g)
 {
     g.setWorkbook(grid::Workbook());
@@ -186,13 +172,13 @@ void FormSpread::Grade1_EditMode(int col, int row, int mode, bool changeMade)
     if (mode == 1) {
         // An edit begun without a key (a double click) passes the edit lock as typing does.
         if (BloqueioEdicao) {
-            tenta([&] { g.SetEditMode(false); });
+            grid::skipIfRefused([&] { g.SetEditMode(false); });
             ExibeMensagem(55);
             return;
         }
-        tenta([&] { g.SetSheet(g.ActiveSheet()); });
-        tenta([&] { g.SetCol(col); });
-        tenta([&] { g.SetRow(row); });
+        grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
+        grid::skipIfRefused([&] { g.SetCol(col); });
+        grid::skipIfRefused([&] { g.SetRow(row); });
         TextoAnterior = g.Text();
         FormulaAnterior = g.Formula();
         if (g.Sheet() == 1) {
@@ -226,8 +212,8 @@ void FormSpread::Grade1_LeaveCell(int col, int row, int newCol, int newRow, bool
     Q_UNUSED(row);
     Q_UNUSED(cancel);
     if (newCol > 0) {
-        tenta([&] { spread_->SetCol(newCol); });
-        tenta([&] { spread_->SetRow(newRow); });
+        grid::skipIfRefused([&] { spread_->SetCol(newCol); });
+        grid::skipIfRefused([&] { spread_->SetRow(newRow); });
         Module1::ExibeCelulaAtiva(newCol, newRow);
     }
 }
@@ -256,9 +242,9 @@ void FormSpread::Grade1_SheetChanged(int oldSheet, int newSheet)
 {
     Q_UNUSED(oldSheet);
     grid::Spread &g = *spread_;
-    tenta([&] { g.SetSheet(newSheet); });
-    tenta([&] { g.SetRow(g.ActiveRow()); });
-    tenta([&] { g.SetCol(g.ActiveCol()); });
+    grid::skipIfRefused([&] { g.SetSheet(newSheet); });
+    grid::skipIfRefused([&] { g.SetRow(g.ActiveRow()); });
+    grid::skipIfRefused([&] { g.SetCol(g.ActiveCol()); });
     Module1::ExibeCelulaAtiva(g.Col(), g.Row());
     if (Module1::JanelaPrincipal)
         Module1::JanelaPrincipal->ferramentasDesfazer(newSheet == 1);

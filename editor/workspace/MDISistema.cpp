@@ -25,7 +25,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -34,16 +36,6 @@
 namespace workspace {
 
 namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the command goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
 
 Qt::ToolBarArea areaDaDoca(qint32 doca)
 {
@@ -165,7 +157,12 @@ void MDISistema::montaBarras()
     for (size_t b = 0; b < barras.size(); ++b) {
         auto *tb = new QToolBar(barras[b].nome, this);
         tb->setObjectName(barras[b].nome);
-        tb->setIconSize(QSize(20, 20));
+        // The first bar holds the nine menus, thirteen tools and the formula box: with smaller
+        // pictures, narrow separators and the menu titles in the dialogs' face they all fit
+        // the window's default width.
+        tb->setIconSize(b == 0 ? QSize(16, 16) : QSize(20, 20));
+        if (b == 0)
+            tb->setStyleSheet(QStringLiteral("QToolBar::separator { width: 4px; }"));
         for (const QString &item : barras[b].itens) {
             if (item == QLatin1String("|")) {
                 tb->addSeparator();
@@ -176,16 +173,29 @@ void MDISistema::montaBarras()
                 botao->setMenu(m);
                 botao->setPopupMode(QToolButton::InstantPopup);
                 botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                botao->setAutoRaise(true);  // flat like the bar's own tools, raised under the mouse
+                botao->setFont(ui::fontPoints(QStringLiteral("Arial"), 9));
                 botao->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+                // The open menu holds the mouse, so the title never hears it leave: once the
+                // menu closes the title looks again where the pointer is.
+                connect(m, &QMenu::aboutToHide, botao, [botao] {
+                    QTimer::singleShot(0, botao, [botao] {
+                        botao->setDown(false);
+                        botao->setAttribute(Qt::WA_UnderMouse, botao->rect().contains(botao->mapFromGlobal(QCursor::pos())));
+                        botao->update();
+                    });
+                });
                 // A menu title runs no command, but gives the focus to the active grid.
                 connect(botao, &QToolButton::pressed, this, [this, item] { SSTB_ToolClick(item); });
                 tb->addWidget(botao);
             } else if (item == IdFormula) {
-                auto *rotulo = new QLabel(QStringLiteral(" Fórmula "), tb);
-                tb->addWidget(rotulo);
+                // Named by the "fx" tool before it and by its own tip, so that the bar keeps
+                // its room for the tools.
                 formula_ = new QLineEdit(tb);
                 formula_->setObjectName(IdFormula);
-                formula_->setMinimumWidth(ui::twipsToPixels(2400));
+                formula_->setToolTip(QStringLiteral("Fórmula"));
+                formula_->setPlaceholderText(QStringLiteral("Fórmula"));
+                formula_->setMinimumWidth(ui::twipsToPixels(1800));
                 formula_->setMaximumWidth(ui::twipsToPixels(3600));
                 LigaCaixaFormula(*this, *formula_);
                 tb->addWidget(formula_);
@@ -207,11 +217,26 @@ void MDISistema::montaBarras()
 
 void MDISistema::montaStatus()
 {
+    // Panel 2 (the sheet's name) takes the room left; the others keep one width, wide enough
+    // for their longest text, so that nothing shifts when one of them changes.
+    const QStringList maisLongos[6] = {
+        {}, {QStringLiteral("Pasta Principal"), QStringLiteral("Pasta Auxiliar")}, {},
+        {QStringLiteral("XFD1048576")}, {QStringLiteral("Edição Bloqueada"), QStringLiteral("Edição Livre")},
+        {QStringLiteral("Bloqueada"), QStringLiteral("Liberada")},
+    };
     for (int n = 1; n <= 5; ++n) {
         auto *l = new QLabel(this);
         l->setObjectName(QStringLiteral("Painel%1").arg(n));
-        l->setMinimumWidth(ui::twipsToPixels(n == 2 ? 3000 : 1500));
         l->setContentsMargins(6, 0, 6, 0);
+        if (n == 2) {
+            l->setMinimumWidth(ui::twipsToPixels(3000));
+        } else {
+            int largura = ui::twipsToPixels(1500);
+            for (const QString &t : maisLongos[n])
+                largura = std::max(largura, l->fontMetrics().horizontalAdvance(t) + l->contentsMargins().left() +
+                                                l->contentsMargins().right() + 2);
+            l->setFixedWidth(largura);
+        }
         statusBar()->addWidget(l, n == 2 ? 1 : 0);
         paineis_[size_t(n)] = l;
     }
@@ -307,6 +332,7 @@ void MDISistema::MDIForm_Activate()
     TopicoAuxilio = 1;
     if (PrimeiraAtivacao) {
         PrimeiraAtivacao = false;
+        afastaBarrasSoltas();
         MdiTopo = ui::pixelsToTwips(y());
         MdiEsquerda = ui::pixelsToTwips(x());
         MdiLargura = ui::pixelsToTwips(width());
@@ -361,8 +387,16 @@ void MDISistema::MDIForm_Resize()
 bool MDISistema::event(QEvent *e)
 {
     const bool r = QMainWindow::event(e);
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate) {
         MDIForm_Activate();
+    } else if (e->type() == QEvent::Show && PrimeiraAtivacao) {
+        // Without a window manager no activation may ever come: the first showing runs the
+        // first activation itself, once the window is up, unless an activation came first.
+        QTimer::singleShot(0, this, [this] {
+            if (PrimeiraAtivacao && isVisible())
+                MDIForm_Activate();
+        });
+    }
     return r;
 }
 
@@ -370,6 +404,15 @@ void MDISistema::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     MDIForm_Resize();
+    if (!PrimeiraAtivacao)
+        afastaBarrasSoltas();
+}
+
+void MDISistema::moveEvent(QMoveEvent *e)
+{
+    QMainWindow::moveEvent(e);
+    if (!PrimeiraAtivacao)
+        afastaBarrasSoltas();
 }
 
 void MDISistema::arranja(int codigo)
@@ -381,8 +424,23 @@ void MDISistema::arranja(int codigo)
         (w->isMinimized() ? minimizadas : normais) << w;
     }
     const QRect area = mdi_->viewport()->rect();
-    if (codigo == 0) {
-        mdi_->cascadeSubWindows();
+    if (codigo == 0 && !normais.isEmpty()) {
+        // Each window one title bar lower and to the right of the one before, the active one
+        // last and in front, and stacked in that order: every title bar stays in sight.
+        QMdiSubWindow *ativa = mdi_->activeSubWindow();
+        if (ativa && normais.removeOne(ativa))
+            normais << ativa;
+        const int n = int(normais.size());
+        for (int i = 0; i < n; ++i) {
+            QMdiSubWindow *w = normais[i];
+            if (w->isMaximized())
+                w->showNormal();
+            const int passo = w->widget() ? std::max(w->widget()->geometry().top(), 1) : 24;
+            const int livre = minimizadas.isEmpty() ? 0 : 30;
+            w->setGeometry(i * passo, i * passo, std::max(area.width() - (n - 1) * passo, 100),
+                           std::max(area.height() - livre - (n - 1) * passo, 100));
+            w->raise();
+        }
     } else if ((codigo == 1 || codigo == 2) && !normais.isEmpty()) {
         const int n = int(normais.size());
         const int livre = minimizadas.isEmpty() ? 0 : 30;
@@ -526,12 +584,75 @@ void MDISistema::aplicaBarras(const std::array<EstadoBarra, 3> &estados)
         if (e.novaLinha)
             addToolBarBreak(areaDaDoca(e.doca));
         addToolBar(areaDaDoca(e.doca), tb);
+        soltas_[size_t(i)] = e.doca == 16 && e.visivel;
         if (e.doca == 16) {
-            tb->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
-            tb->setGeometry(ui::twipsToPixels(e.lugar[0]), ui::twipsToPixels(e.lugar[1]),
-                            std::max(ui::twipsToPixels(e.lugar[2]), 40), std::max(ui::twipsToPixels(e.lugar[3]), 20));
+            // Afloat as the bar's own drag leaves it: a tool window of the main window that its
+            // handle drags and docks again. It shows with the main window, over it, where
+            // afastaBarrasSoltas lets it be.
+            tb->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+            tb->move(ui::twipsToPixels(e.lugar[0]), ui::twipsToPixels(e.lugar[1]));
+            tb->setVisible(e.visivel && isVisible());
+        } else {
+            tb->setVisible(e.visivel);
         }
-        tb->setVisible(e.visivel);
+    }
+}
+
+void MDISistema::afastaBarrasSoltas()
+{
+    for (size_t i = 0; i < barras_.size(); ++i) {
+        QToolBar *tb = barras_[i];
+        if (!tb->isFloating())
+            continue;
+        if (std::exchange(soltas_[i], false))
+            tb->show();
+        if (tb->isHidden())
+            continue;
+        tb->resize(tb->sizeHint());
+        QRect r(tb->pos(), tb->size());
+        // On the screen that holds most of it; a place off every screen comes back onto the
+        // main window's.
+        const QScreen *tela = nullptr;
+        qint64 melhor = 0;
+        for (const QScreen *t : QGuiApplication::screens()) {
+            const QRect comum = t->availableGeometry().intersected(r);
+            if (qint64(comum.width()) * comum.height() > melhor) {
+                melhor = qint64(comum.width()) * comum.height();
+                tela = t;
+            }
+        }
+        const QPoint livre = mdi_->mapToGlobal(QPoint(8, 8));  // the free area's corner
+        if (!tela) {
+            tela = screen();
+            r.moveTopLeft(livre);
+        }
+        const auto dentro = [&r, area = tela ? tela->availableGeometry() : QRect()] {
+            if (area.isEmpty())
+                return;
+            r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
+            r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+        };
+        dentro();
+        // Over no other bar: else in the free area's corner, below any bar already there.
+        const auto cobre = [&]() -> QRect {
+            for (QToolBar *outra : barras_) {
+                if (outra == tb || outra->isHidden())
+                    continue;
+                const QRect g = outra->isFloating() ? outra->frameGeometry()
+                                                    : QRect(outra->mapToGlobal(QPoint(0, 0)), outra->size());
+                if (g.intersects(r))
+                    return g;
+            }
+            return QRect();
+        };
+        if (!cobre().isNull()) {
+            r.moveTopLeft(livre);
+            for (QRect g = cobre(), antes; !g.isNull() && g != antes; antes = g, g = cobre())
+                r.moveTop(g.bottom() + 5);
+            dentro();
+        }
+        tb->setGeometry(r);
+        tb->raise();
     }
 }
 
@@ -613,11 +734,11 @@ void MDISistema::SelecionouMdiOpcao(int opcao)
     grid::Spread *g = SpreadAtivo;
     QWidget *vista = FormAtivo ? static_cast<QWidget *>(FormAtivo->view()) : nullptr;
     if (g) {
-        tenta([&] { g->SetSheet(g->ActiveSheet()); });
+        grid::skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
         const int col = g->ActiveCol(), lin = g->ActiveRow();
         HwndSpreadAtivo = vista;
-        tenta([&] { g->SetCol(col); });
-        tenta([&] { g->SetRow(lin); });
+        grid::skipIfRefused([&] { g->SetCol(col); });
+        grid::skipIfRefused([&] { g->SetRow(lin); });
         CelulaBloqueada = g->Lock();
         ContaBlocos();
         PegaBloco(0);
@@ -779,8 +900,8 @@ bool MDISistema::DescarregaForms()
         return false;
     if (form1_ && !form1_->Form_QueryUnload())
         return false;
-    for (const QString &janela : OrdemDescarga) {
-        if (janela == QLatin1String("About")) {
+    for (const Janela janela : OrdemDescarga) {
+        if (janela == Janela::About) {
             if (sobre_)
                 sobre_->close();
         } else if (const auto descarrega = DescargaRegistrada(janela)) {

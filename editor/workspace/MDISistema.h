@@ -95,6 +95,7 @@ protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void MDIForm_Load(const Ambiente &ambiente);
@@ -104,10 +105,14 @@ private:
     void montaBarras();
     void montaStatus();
     QAction *acao(const QString &id);
+    // Brings each floating toolbar onto a screen and off the other bars (and shows the ones
+    // the configuration put afloat, once the window itself shows).
+    void afastaBarrasSoltas();
     bool executa(int opcao);  // the work of a command; false leaves the focus where it went
 
     QMdiArea *mdi_ = nullptr;
     std::array<QToolBar *, 3> barras_{};
+    std::array<bool, 3> soltas_{};  // afloat and visible by the configuration, not shown yet
     QToolBar *Picture1 = nullptr;  // the user toolbar
     std::map<QString, QAction *> acoes_;
     std::map<QString, QMenu *> menus_;

@@ -20,20 +20,6 @@
 
 namespace Module1 {
 
-namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the procedure goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
-
-} // namespace
-
 void IniciaEstado()
 {
     CorTextoBarras = 0;
@@ -211,13 +197,13 @@ void ExibeCelulaAtiva(qint32 col, qint32 lin)
     if (!SpreadAtivo)
         return;
     grid::Spread &g = *SpreadAtivo;
-    tenta([&] { g.SetSheet(g.ActiveSheet()); });
+    grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
     if (col < 1 || lin < 1) {
         col = g.ActiveCol();
         lin = g.ActiveRow();
     }
-    tenta([&] { g.SetCol(col); });
-    tenta([&] { g.SetRow(lin); });
+    grid::skipIfRefused([&] { g.SetCol(col); });
+    grid::skipIfRefused([&] { g.SetRow(lin); });
     if (JanelaPrincipal)
         JanelaPrincipal->mostraCelula(g.Formula(), g.Lock());
 }

@@ -11,9 +11,9 @@ std::map<int, Trabalho> &trabalhos()
     static std::map<int, Trabalho> t;
     return t;
 }
-std::map<QString, std::function<void()>> &descargas()
+std::map<Janela, std::function<void()>> &descargas()
 {
-    static std::map<QString, std::function<void()>> d;
+    static std::map<Janela, std::function<void()>> d;
     return d;
 }
 } // namespace
@@ -29,12 +29,12 @@ const Trabalho *TrabalhoRegistrado(int numero)
     return it == trabalhos().end() || !it->second ? nullptr : &it->second;
 }
 
-void RegistraDescarga(const QString &janela, std::function<void()> descarrega)
+void RegistraDescarga(Janela janela, std::function<void()> descarrega)
 {
     descargas()[janela] = std::move(descarrega);
 }
 
-std::function<void()> DescargaRegistrada(const QString &janela)
+std::function<void()> DescargaRegistrada(Janela janela)
 {
     const auto it = descargas().find(janela);
     return it == descargas().end() ? std::function<void()>() : it->second;

@@ -5,8 +5,6 @@
 // the program yet, and its command only runs the dispatcher's prologue, guard and exit.
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <functional>
 
 namespace workspace {
@@ -18,16 +16,30 @@ void RegistraComando(int numero, Trabalho trabalho);
 // The registered work of a number, or nullptr.
 const Trabalho *TrabalhoRegistrado(int numero);
 
-// The windows the end of the program unloads, in this order; "About" is the workspace's own.
-inline const QStringList OrdemDescarga = {
-    QStringLiteral("Bordas"),      QStringLiteral("Calendario"),   QStringLiteral("CellType"),
-    QStringLiteral("ComboBox"),    QStringLiteral("GridsHeaders"), QStringLiteral("MenuUsoUso"),
-    QStringLiteral("ProcuraTroca"), QStringLiteral("TamHeaders"),  QStringLiteral("Calculadoras(0)"),
-    QStringLiteral("About"),       QStringLiteral("WebCam"),
+// The windows the end of the program unloads, named by a key so that a misspelt window is a
+// compile error rather than a window left loaded. "About" is the workspace's own.
+enum class Janela {
+    Bordas,
+    Calendario,
+    CellType,
+    ComboBox,
+    GridsHeaders,
+    MenuUsoUso,
+    ProcuraTroca,
+    TamHeaders,
+    Calculadoras0,  // the first calculator, Calculadoras(0)
+    About,
+    WebCam,
 };
-// The unloading of a named window (a window that is not loaded is left alone by it).
-void RegistraDescarga(const QString &janela, std::function<void()> descarrega);
-std::function<void()> DescargaRegistrada(const QString &janela);
+// The order of their unloading.
+inline constexpr Janela OrdemDescarga[] = {
+    Janela::Bordas,       Janela::Calendario, Janela::CellType,      Janela::ComboBox,
+    Janela::GridsHeaders, Janela::MenuUsoUso, Janela::ProcuraTroca,  Janela::TamHeaders,
+    Janela::Calculadoras0, Janela::About,     Janela::WebCam,
+};
+// The unloading of a window (a window that is not loaded is left alone by it).
+void RegistraDescarga(Janela janela, std::function<void()> descarrega);
+std::function<void()> DescargaRegistrada(Janela janela);
 
 struct Servicos {
     std::function<void()> CarregaBarraUsuario;  // fills the user toolbar from its database

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -145,7 +146,9 @@ void WinCommonDialog::Form_Activate()
         return;
     }
     DialogoFonte d(dono);
-    QFont f(FonteDialogo.Nome);
+    // A name no installed font carries (Arial, where fontconfig draws another in its place)
+    // opens on the family that draws it, so that its list and its styles are the real ones.
+    QFont f(QFontInfo(QFont(FonteDialogo.Nome)).family());
     f.setPointSizeF(FonteDialogo.Tamanho > 0 ? FonteDialogo.Tamanho : 8);
     f.setItalic(FonteDialogo.Italico);
     f.setBold(FonteDialogo.Negrito);
@@ -158,7 +161,7 @@ void WinCommonDialog::Form_Activate()
         return;
     const QFont r = d.fonte();
     DialogoOK = true;
-    FonteDialogo.Nome = r.family();
+    FonteDialogo.Nome = QFontInfo(r).family();
     FonteDialogo.Tamanho = TamanhoInteiro(r.pointSizeF());
     FonteDialogo.Italico = r.italic();
     FonteDialogo.Negrito = r.bold();

@@ -27,8 +27,8 @@ static std::string whatText(int number, const QString &detail)
     return text.toStdString();
 }
 
-RuntimeError::RuntimeError(int number, const QString &detail)
-    : std::runtime_error(whatText(number, detail)), number_(number), detail_(detail)
+RuntimeError::RuntimeError(int number, const QString &detail, const QString &path)
+    : std::runtime_error(whatText(number, detail)), number_(number), detail_(detail), path_(path)
 {
 }
 

@@ -25,15 +25,18 @@ QString errorDescription(int number);
 
 class RuntimeError : public std::runtime_error {
 public:
-    // detail (a path, the system's reason) is added to what() but not to description().
-    explicit RuntimeError(int number, const QString &detail = {});
+    // detail (a path, the system's reason) is added to what() but not to description(); path
+    // is the file or folder that failed, when the error is about one.
+    explicit RuntimeError(int number, const QString &detail = {}, const QString &path = {});
     int number() const { return number_; }
     QString description() const { return errorDescription(number_); }
     QString detail() const { return detail_; }
+    QString path() const { return path_; }
 
 private:
     int number_;
     QString detail_;
+    QString path_;
 };
 
 // Error 6: a value outside the range of the type it is converted to.

@@ -21,7 +21,7 @@ namespace {
 
 [[noreturn]] void fail(int number, const QString &path, const QString &reason = {})
 {
-    throw RuntimeError(number, reason.isEmpty() ? path : path + QStringLiteral(" (") + reason + u')');
+    throw RuntimeError(number, reason.isEmpty() ? path : path + QStringLiteral(" (") + reason + u')', path);
 }
 
 // The number for a file that could not be opened or written where the folder exists.

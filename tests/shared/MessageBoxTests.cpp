@@ -14,6 +14,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -229,9 +233,10 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
 
             EXPECT_EQ(responde(h, n, Qt::Key_Escape), Resposta[botoes.last()]) << qPrintable(onde);
         }
-        // The editor's 59 rows, its two failed-save messages (70 configuration, 71 workbook) and the
-        // workbook files' three (72 busy, 73 text not imported, 74 saved with adjustments).
-        EXPECT_EQ(vistas, editor ? 64 : 18);
+        // The editor's 59 rows, its two failed-save messages (70 configuration, 71 workbook), the
+        // workbook files' three (72 busy, 73 text not imported, 74 saved with adjustments) and the
+        // formula window's and find and replace's own (100 to 103).
+        EXPECT_EQ(vistas, editor ? 68 : 18);
     }
 }
 
@@ -617,6 +622,32 @@ TEST(Catalogo, MalformedFilesAndFlagsThatAreNoNumbers)
     }
 }
 
+// The converter's end message after a run that listed something: the counts, then the list's path.
+const QString FimComFalhas = "1234 linhas não gravadas, 56 valores recusados, 12345 avisos: veja\n"
+                             "/home/usuario/Qo-RH-Instalacao/Qo-RH/Fonte001/Dadiduvuz-Falhas.Txt";
+
+// Both lines of the end message are in sight, the path whole on a line of its own.
+TEST(MsgKeya, TheConvertersEndMessageShowsTheListsPathWhole)
+{
+    Hospedeiro h = Hospedeiro::conversor();
+    QString entrada;
+    mostra(h, 6, FimComFalhas, 0, entrada, [](MsgKeya &w) {
+        auto *t2 = w.findChild<QPlainTextEdit *>("Text2");
+        ASSERT_TRUE(t2 && t2->isVisible());
+        const QTextDocument *doc = t2->document();
+        ASSERT_EQ(doc->blockCount(), 2);
+        EXPECT_TRUE(doc->lastBlock().text().startsWith("/home/usuario/")) << doc->lastBlock().text().toStdString();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            SCOPED_TRACE(b.text().toStdString());
+            EXPECT_EQ(b.layout()->lineCount(), 1);
+            QTextCursor fim(b);
+            fim.movePosition(QTextCursor::EndOfBlock);
+            EXPECT_LE(t2->cursorRect(fim).bottom(), t2->viewport()->height());
+        }
+        tecla(w, Qt::Key_Escape);
+    });
+}
+
 TEST(MsgKeya, Screenshots)
 {
     struct Case { const char *name; bool editor; qint32 numero; qint16 opcao; QString entrada; QString extra; };
@@ -629,6 +660,7 @@ TEST(MsgKeya, Screenshots)
         {"msgkeya_longest_line_3", true, 3, 0, "", ""},
         {"msgkeya_converter_18", false, 18, 0, "", ""},
         {"msgkeya_converter_6", false, 6, 0, "", ""},
+        {"msgkeya_converter_6_falhas", false, 6, 0, "", FimComFalhas},
     };
     for (const Case &c : cases) {
         Hospedeiro h = c.editor ? Hospedeiro() : Hospedeiro::conversor();

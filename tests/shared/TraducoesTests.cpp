@@ -1,6 +1,7 @@
 // Qt's own dialogs inside the programs: in Brazilian Portuguese, in the programs' font, their
 // columns readable. A program of its own, since the translations and the class font it installs
-// stay for the whole process.
+// stay for the whole process. The system's locale is English here, as on a machine set up in
+// English: the programs speak Portuguese all the same.
 #include "shared/FileDialog.h"
 #include "shared/Traducoes.h"
 #include "ModalAnswer.h"
@@ -8,6 +9,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -22,6 +26,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Before main() makes the application, which reads the system's locale once.
+const bool sistemaEmIngles = [] {
+    qputenv("LC_ALL", "en_US.UTF-8");
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("LANGUAGE", "en_US");
+    return true;
+}();
 
 QStringList textos(const QWidget &w)
 {
@@ -64,10 +76,13 @@ TEST(Traducoes, FileDialogSpeaksPortugueseInTheProgramsFont)
                     if (h->isSectionHidden(c)) continue;
                     const QString titulo = h->model()->headerData(c, Qt::Horizontal).toString();
                     EXPECT_GE(h->sectionSize(c), h->fontMetrics().horizontalAdvance(titulo) + 8) << titulo.toStdString();
+                    // The texts as the view shows them.
+                    const QAbstractItemModel *mostrado = arvore->model();
+                    const QModelIndex raizMostrada = arvore->rootIndex();
                     int largura = 0;
-                    for (int r = 0; r < modelo->rowCount(raiz); ++r)
+                    for (int r = 0; r < mostrado->rowCount(raizMostrada); ++r)
                         largura = qMax(largura, arvore->fontMetrics().horizontalAdvance(
-                                                    modelo->index(r, c, raiz).data().toString()));
+                                                    mostrado->index(r, c, raizMostrada).data().toString()));
                     EXPECT_GE(h->sectionSize(c), largura) << "entries of " << titulo.toStdString();
                 }
             }
@@ -86,6 +101,53 @@ TEST(Traducoes, FileDialogSpeaksPortugueseInTheProgramsFont)
         EXPECT_EQ(fonte.family(), "Arial");
         EXPECT_EQ(fonte.pixelSize(), 11);
     }
+}
+
+// Qt writes the file list's sizes and dates in the system's locale and has no Portuguese word for a
+// folder; the programs' dialog shows them in Portuguese.
+TEST(Traducoes, PortugueseWhateverTheSystemLocale)
+{
+    ASSERT_TRUE(sistemaEmIngles);
+    ASSERT_EQ(QLocale::system().name(), "en_US");
+    shared::instalaTraducoes(*qApp);
+    EXPECT_EQ(QLocale().name(), "pt_BR");
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 16), QLocale::LongFormat), "quarta-feira, 16 de dezembro de 2026");
+
+    testsupport::TempDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("Fonte001"));
+    {
+        QFile f(tmp.file("LirvoFUN.Mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3'000'000, 'x'));
+    }
+    const QDateTime alterado = QFileInfo(tmp.file("LirvoFUN.Mdb")).lastModified();
+    QMap<QString, QStringList> linhas; // name: the detail view's columns as shown
+    QStringList titulos;
+    bool viu = false;
+    const auto timer = answerModal<QFileDialog>(viu, [](QFileDialog &) { return true; }, [&](QFileDialog &d) {
+        d.setViewMode(QFileDialog::Detail);
+        auto *arvore = d.findChild<QTreeView *>("treeView");
+        ASSERT_TRUE(arvore);
+        const QAbstractItemModel *m = arvore->model();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->rowCount(arvore->rootIndex()) >= 2; }, 3000));
+        for (int c = 0; c < m->columnCount(arvore->rootIndex()); ++c)
+            titulos << m->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < m->rowCount(arvore->rootIndex()); ++r) {
+            QStringList colunas;
+            for (int c = 0; c < 4; ++c) colunas << m->index(r, c, arvore->rootIndex()).data().toString();
+            linhas.insert(colunas.first(), colunas);
+        }
+        testsupport::saveScreenshot(d, "file_dialog_detail_system_en");
+        d.reject();
+    });
+    shared::DialogoArquivo(shared::Programa::Conversor, nullptr, shared::AcaoAbrir, tmp.file("LirvoFUN.Mdb"), "MDB");
+    ASSERT_TRUE(viu);
+    EXPECT_EQ(titulos, (QStringList{"Nome", "Tamanho", "Tipo", "Data de modificação"}));
+    EXPECT_EQ(linhas.value("Fonte001").value(1), "");
+    EXPECT_EQ(linhas.value("Fonte001").value(2), "Pasta");
+    EXPECT_EQ(linhas.value("LirvoFUN.Mdb").value(1), "2,86 MiB");
+    EXPECT_EQ(linhas.value("LirvoFUN.Mdb").value(3), alterado.toString("dd/MM/yyyy HH:mm"));
+    EXPECT_FALSE(linhas.value("LirvoFUN.Mdb").value(2).isEmpty());
 }
 
 TEST(Traducoes, StandardMessageBoxButtonsArePortuguese)

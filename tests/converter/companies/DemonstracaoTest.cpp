@@ -151,7 +151,7 @@ TEST_F(Demonstracao, ASideFileThatCannotBeReadIsNamedInTheRunsFailureList)
     e[3] = true;
     workflow::Processa(e);
     ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
-    EXPECT_EQ(mensagens.value(1), "6 1 linha(s) não gravada(s): veja Dadiduvuz-Falhas.Txt na pasta Qo-RH/Fonte001");
+    EXPECT_EQ(mensagens.value(1), "6 1 linha não gravada: veja\n" + dir.file("RH/Qo-RH/Fonte001/Dadiduvuz-Falhas.Txt"));
     EXPECT_TRUE(leLinhas(dbe(), "PlanoSaúde").empty());
     EXPECT_EQ(leLinhas(dbe(), "DatasPaga").size(), 18u) << "the other side files still convert";
     const QString lista = base::readTextFile(dir.file("RH/Qo-RH/Fonte001/Dadiduvuz-Falhas.Txt")).text;

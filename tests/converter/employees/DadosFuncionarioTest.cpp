@@ -115,21 +115,26 @@ void confereTudo(const Linha &l, const Campos &esperado)
 
 class DadosFuncionario : public Bancada {
 protected:
-    size_t recusasAntes = 0, falhasAntes = 0;
+    size_t recusasAntes = 0, falhasAntes = 0, avisosAntes = 0;
     void converte()
     {
         recusasAntes = workflow::AtribuicoesRecusadas().size();
         falhasAntes = workflow::FalhasGravacao().size();
+        avisosAntes = workflow::Avisos().size();
         Bancada::converte(Module1::ConverteFuncionarios);
     }
-    // What this run logged: "field value: reason" for refused values, "table key operation: text" for the rest.
+    // What this run logged: "field value: reason" for refused values, "table key operation: text"
+    // for rows not written, "aviso text" for avisos.
     QStringList registro() const
     {
         QStringList out;
         const auto &r = workflow::AtribuicoesRecusadas();
-        for (size_t i = recusasAntes; i < r.size(); ++i) out << r[i].campo + ' ' + r[i].valor + ": " + r[i].descricao;
+        for (size_t i = recusasAntes; i < r.size(); ++i)
+            out << r[i].campo + ' ' + r[i].valor.value_or("(sem valor)") + ": " + r[i].descricao;
         const auto &f = workflow::FalhasGravacao();
         for (size_t i = falhasAntes; i < f.size(); ++i) out << f[i].tabela + ' ' + f[i].chave + ' ' + f[i].operacao + ": " + f[i].descricao;
+        const auto &a = workflow::Avisos();
+        for (size_t i = avisosAntes; i < a.size(); ++i) out << "aviso " + a[i].texto;
         return out;
     }
     // An SQL trigger in the human-resources employee template, which the engine then enforces.
@@ -268,8 +273,10 @@ TEST_F(DadosFuncionario, TwoEmployeesEveryRowFieldByField)
     const auto ha = [&r](const QString &inicio) {
         return std::any_of(r.begin(), r.end(), [&](const QString &s) { return s.startsWith(inicio); });
     };
-    EXPECT_TRUE(ha("Departamento 0109999: o departamento 0109999")) << r.join('\n').toStdString();
-    EXPECT_TRUE(ha("TipoSal abc: TipoSal \"abc\" não é um número")) << r.join('\n').toStdString();
+    // Both values are written: avisos, not refusals.
+    EXPECT_TRUE(ha("aviso campo Departamento: o departamento 0109999")) << r.join('\n').toStdString();
+    EXPECT_TRUE(ha("aviso campo TipoSal: TipoSal \"abc\" não é um número: gravado 5")) << r.join('\n').toStdString();
+    EXPECT_EQ(workflow::AtribuicoesRecusadas().size(), recusasAntes) << r.join('\n').toStdString();
     EXPECT_TRUE(ha("Dependentes Código=10; Auto=0 Ler: dependente numerado abaixo de 1")) << r.join('\n').toStdString();
     EXPECT_TRUE(ha("Dependentes Código=10; Auto=2 Update:")) << r.join('\n').toStdString();
     EXPECT_TRUE(ha("DstDep Código=10; CódDep=2 AddNew: os valores do dependente 5")) << r.join('\n').toStdString();

@@ -265,9 +265,10 @@ Campos existente(qint32 codigo)
 
 class Funcionarios : public Bancada {
 protected:
-    size_t recusasAntes = 0;
+    size_t recusasAntes = 0, avisosAntes = 0;
     void converte() {
         recusasAntes = workflow::AtribuicoesRecusadas().size();
+        avisosAntes = workflow::Avisos().size();
         Bancada::converte(Module1::ConverteFuncionarios);
     }
     // The refusals this run logged, "field value: reason".
@@ -275,7 +276,16 @@ protected:
     {
         QStringList out;
         const auto &r = workflow::AtribuicoesRecusadas();
-        for (size_t i = recusasAntes; i < r.size(); ++i) out << r[i].campo + ' ' + r[i].valor + ": " + r[i].descricao;
+        for (size_t i = recusasAntes; i < r.size(); ++i)
+            out << r[i].campo + ' ' + r[i].valor.value_or("(sem valor)") + ": " + r[i].descricao;
+        return out;
+    }
+    // The avisos this run logged, "key text".
+    QStringList avisos() const
+    {
+        QStringList out;
+        const auto &a = workflow::Avisos();
+        for (size_t i = avisosAntes; i < a.size(); ++i) out << a[i].chave + ' ' + a[i].texto;
         return out;
     }
     static bool ha(const QStringList &lista, const QString &inicio)
@@ -317,10 +327,11 @@ TEST_F(Funcionarios, RichEmployeeNewAndExisting)
     confere(linha(40, "5", "195001"), {{"TipoSal", "5"}});
     confere(linha(40, "6", "195001"), {{"TipoSal", "1"}});
 
-    // The two reserved and unreadable schedules, once per employee.
-    const QStringList r = recusas();
-    EXPECT_EQ(r.filter("\"960\"").size(), 2) << r.join('\n').toStdString();
-    EXPECT_EQ(r.filter("\"ABC\"").size(), 2) << r.join('\n').toStdString();
+    // The two reserved and unreadable schedules, once per employee: written as they are, avisos.
+    const QStringList a = avisos();
+    EXPECT_EQ(a.filter("\"960\"").size(), 2) << a.join('\n').toStdString();
+    EXPECT_EQ(a.filter("\"ABC\"").size(), 2) << a.join('\n').toStdString();
+    EXPECT_TRUE(recusas().filter("\"960\"").isEmpty());
 }
 
 TEST_F(Funcionarios, MemosOneLineShortAndCut)
@@ -404,8 +415,10 @@ TEST_F(Funcionarios, SparseEmployeeNewAndExisting)
                                                           {58, QString(6, ' ')}})}});
     }
     const QStringList r = recusas();
-    EXPECT_TRUE(ha(r, "C108 Null: Sexo sem valor: o campo fica vazio")) << r.join('\n').toStdString();
-    EXPECT_TRUE(ha(r, "C108 Null: Sexo sem valor: o campo fica como estava")) << r.join('\n').toStdString();
+    EXPECT_TRUE(ha(r, "C108 (sem valor): Sexo sem valor: o campo fica como estava")) << r.join('\n').toStdString();
+    EXPECT_FALSE(ha(r, "C108 (sem valor): Sexo sem valor: o campo fica vazio")) << "written: an aviso";
+    const QStringList a = avisos();
+    EXPECT_TRUE(ha(a, "Código=3 campo C108: Sexo sem valor: o campo fica vazio")) << a.join('\n').toStdString();
 }
 
 TEST_F(Funcionarios, PersonalDataRules)
@@ -503,7 +516,7 @@ TEST_F(Funcionarios, PackedCodesOfTheDecisions)
         const char *nome;
         Campos payroll;
         std::vector<std::tuple<int, int, QString>> esperado;  // group (0 SimNão), position, text
-        const char *registro;                                  // the start of the log line, or nullptr
+        const char *registro;  // the start of the log line ("campo ..." for an aviso), or nullptr
     };
     const QString nada = "   ";
     const Caso casos[] = {
@@ -516,10 +529,11 @@ TEST_F(Funcionarios, PackedCodesOfTheDecisions)
         {"bank 1000", {{"CcBanco", "1000"}}, {{3, 19, "xxx"}}, "Códigos3 1000: CcBanco"},
         {"source 1234", {{"Fonte", 1234}}, {{3, 43, "xxx"}}, "Códigos3 1234: Fonte"},
         {"schedules of zeros", {{"HtSeg", "00"}, {"HtTer", "0"}, {"HtQua", "000"}}, {{3, 22, "951951951"}}, nullptr},
-        {"schedule 5 and 0.0", {{"HtSeg", "5"}, {"HtTer", "0.0"}}, {{3, 22, "5  0.0"}}, "Códigos3 0.0: HtTer"},
-        {"schedule -", {{"HtDom", "-"}}, {{3, 40, "-  "}}, "Códigos3 -: HtDom"},
-        {"schedule 950", {{"HtSex", "950"}}, {{3, 34, "950"}}, "Códigos3 950: HtSex"},
-        {"schedule 990 and 991", {{"HtSab", "990"}, {"HtDom", "991"}}, {{3, 37, "990991"}}, "Códigos3 990: HtSab"},
+        {"schedule 5 and 0.0", {{"HtSeg", "5"}, {"HtTer", "0.0"}}, {{3, 22, "5  0.0"}}, "campo Códigos3: HtTer \"0.0\" não"},
+        {"schedule -", {{"HtDom", "-"}}, {{3, 40, "-  "}}, "campo Códigos3: HtDom \"-\" não"},
+        {"schedule 950", {{"HtSex", "950"}}, {{3, 34, "950"}}, "campo Códigos3: HtSex \"950\": horário reservado"},
+        {"schedule 990 and 991", {{"HtSab", "990"}, {"HtDom", "991"}}, {{3, 37, "990991"}},
+         "campo Códigos3: HtSab \"990\": horário reservado"},
         {"line 118 of 1", {{"eSocial", QString(117, '\n') + "1\n"}}, {{0, 24, "Y"}, {1, 9, "1"}}, nullptr},
         {"line 59 of S", {{"eSocial", QString(58, '\n') + "Sim\n"}}, {{0, 32, "S"}}, nullptr},
         {"line 59 of n", {{"eSocial", QString(58, '\n') + "nao\n"}}, {{0, 32, "N"}}, nullptr},
@@ -535,6 +549,8 @@ TEST_F(Funcionarios, PackedCodesOfTheDecisions)
     folha->adiciona(41, payroll);
     converte();
     const QStringList r = recusas();
+    QStringList avisados;
+    for (size_t i = avisosAntes; i < workflow::Avisos().size(); ++i) avisados << workflow::Avisos()[i].texto;
     for (int i = 0; i < int(std::size(casos)); ++i) {
         SCOPED_TRACE(casos[i].nome);
         const Linha l = linha(39, QString::number(200 + i));
@@ -542,10 +558,14 @@ TEST_F(Funcionarios, PackedCodesOfTheDecisions)
             const QString campo = grupo == 0 ? "SimNão" : QStringLiteral("Códigos%1").arg(grupo);
             EXPECT_EQ(txt(l.at(campo)).mid(posicao - 1, texto.size()), texto) << campo.toStdString() << ' ' << posicao;
         }
-        if (casos[i].registro) EXPECT_TRUE(ha(r, casos[i].registro)) << r.join('\n').toStdString();
+        if (casos[i].registro) {
+            const QString registro = QString::fromUtf8(casos[i].registro);
+            const QStringList &lista = registro.startsWith("campo ") ? avisados : r;
+            EXPECT_TRUE(ha(lista, registro)) << lista.join('\n').toStdString();
+        }
     }
     EXPECT_FALSE(ha(r, "Códigos3 25:"));
-    EXPECT_FALSE(ha(r, "Códigos3 991:")) << "991 is an ordinary schedule";
+    EXPECT_FALSE(ha(avisados, "campo Códigos3: HtDom \"991\"")) << "991 is an ordinary schedule";
 }
 
 TEST_F(Funcionarios, PlacingOnePackedValue)

@@ -93,10 +93,11 @@ TEST_F(SemFechamentos, EntriesDeclinedAreNamedInTheEndReport)
     ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
     ASSERT_EQ(mensagens.size(), 3);
     EXPECT_EQ(mensagens[1], "10 ");
-    EXPECT_TRUE(mensagens[2].contains("lançamentos não convertidos (LIRVO sem períodos fechados): veja "
-                                      "Dadiduvuz-Falhas.Txt"))
-        << mensagens[2].toStdString();
+    // The employee's sex missing from the payroll is the other aviso.
+    EXPECT_EQ(mensagens[2], "6 2 avisos: veja\n" + workflow::ArquivoFalhas());
     const QString log = QString::fromUtf8(base::readFile(workflow::ArquivoFalhas()));
+    EXPECT_TRUE(log.contains("\n    ConverteLancamentos: 1\n      lançamentos não convertidos (LIRVO sem períodos fechados)\n"))
+        << log.toStdString();
     EXPECT_TRUE(log.contains("ConverteLancamentos\n  Tabela Lançamentos; chave -: LIRVO sem períodos fechados"))
         << log.toStdString();
     EXPECT_TRUE(leLinhas(rh->destino(Banco::DestLAN, 1), "LançaMensal").empty());

@@ -72,8 +72,12 @@ TEST_F(Formulas, NewFormulasAreAddedWithTheirTokensRecoded)
     confere(linha(17, "2"), {{"Descrição", "MODELO"}, {"texto", "do modelo"}});
     confere(linha(17, "5"), {{"Descrição", "F001"}, {"texto", ""}});
     QStringList listadas;
-    for (const workflow::AtribuicaoRecusada &r : workflow::AtribuicoesRecusadas()) listadas << r.chave + ' ' + r.valor;
-    EXPECT_EQ(listadas, (QStringList{"Código=1 B099", "Código=2 2"})) << "the missing token, the template's formula";
+    for (const workflow::AtribuicaoRecusada &r : workflow::AtribuicoesRecusadas()) listadas << r.chave + ' ' + *r.valor;
+    EXPECT_EQ(listadas, QStringList{"Código=2 2"}) << "the template's formula stays";
+    // The formula is written with the token it could not recode: an aviso, not a refusal.
+    QStringList avisos;
+    for (const workflow::Aviso &a : workflow::Avisos()) avisos << a.chave + ' ' + a.texto;
+    EXPECT_EQ(avisos, QStringList{"Código=1 campo Descrição: a relação de códigos não tem B099: gravado como B???"});
 }
 
 class HoraExtra : public Bancada {

@@ -145,15 +145,15 @@ TEST_F(Demonstracao, RefusedValuesAreListedAndCountedApart)
     workflow::Processa(e);
     ASSERT_TRUE(e[4]) << erros.join('\n').toStdString();
     ASSERT_EQ(mensagens.size(), 2);
-    EXPECT_EQ(mensagens[1],
-              "6 1 linha(s) não gravada(s), 1 valor(es) recusado(s): veja Dadiduvuz-Falhas.Txt na pasta Qo-RH/Fonte001");
+    EXPECT_EQ(mensagens[1], "6 1 linha não gravada, 1 valor recusado: veja\n" +
+                                dir.file("RH/Qo-RH/Fonte001/Dadiduvuz-Falhas.Txt"));
     const QString log = QString::fromUtf8(base::readFile(workflow::ArquivoFalhas()));
     EXPECT_TRUE(log.contains("Valores recusados (o campo ficou como estava): 1")) << log.toStdString();
     EXPECT_TRUE(log.contains("ConverteDiasUteis")) << log.toStdString();
-    EXPECT_TRUE(log.contains("Tabela DiasUteis; chave FteAnoMês=Null; Tipo=Null; campo FteAnoMês; valor \"1234567890\": "
-                             "erro 3163"))
+    EXPECT_TRUE(log.contains("Tabela DiasUteis; chave FteAnoMês=(sem valor); Tipo=(sem valor); campo FteAnoMês; "
+                             "valor \"1234567890\": erro 3163"))
         << log.toStdString();
-    EXPECT_TRUE(log.contains("Tabela DiasUteis; chave FteAnoMês=Null; Tipo=2; Update: erro 3058")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Tabela DiasUteis; chave FteAnoMês=(sem valor); Tipo=2; Update: erro 3058")) << log.toStdString();
 }
 
 // A naming mistake inside a converter (here raised where ConverteBancos shows its step) stops

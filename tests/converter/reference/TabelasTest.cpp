@@ -140,7 +140,7 @@ TEST_F(Tabelas, DepartmentTree)
     confere(linha(15, "011.004"), {{"Descrição", "Ponto"}});
     confere(linha(15, "0103001"), {{"Descrição", "Nulo"}});
     QStringList recusas;
-    for (const workflow::AtribuicaoRecusada &r : workflow::AtribuicoesRecusadas()) recusas << r.valor + ' ' + r.descricao;
+    for (const workflow::AtribuicaoRecusada &r : workflow::AtribuicoesRecusadas()) recusas << *r.valor + ' ' + r.descricao;
     ASSERT_EQ(recusas.size(), 2) << recusas.join('\n').toStdString();
     EXPECT_TRUE(recusas[0].startsWith("0101004 o centro 01.004")) << recusas[0].toStdString();
     EXPECT_TRUE(recusas[1].startsWith("0101004 o centro 010004")) << recusas[1].toStdString();

@@ -8,6 +8,7 @@
 #include "workflow/Publicas.h"
 #include "workflow/Tabelas.h"
 
+#include "base/Errors.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 
@@ -364,6 +365,58 @@ TEST_F(Frame, ADatabaseInUseStopsTheRun)
     EXPECT_EQ(base::readFile(fun), antes);
 }
 
+// A database that cannot be prepared names the file that failed: the preparation copy when its
+// folder is missing, the template when it is missing, no database or a Jet file; never a place
+// that is fine.
+TEST_F(Frame, APreparationThatFailsNamesThePathThatFailed)
+{
+    const struct {
+        const char *nome;
+        std::function<void(const fixtures::InstalacaoRH &)> estraga;
+        std::function<QString(const fixtures::InstalacaoRH &)> caminho; // line 1 of the first box
+        int numero;
+        size_t caixas;
+    } casos[] = {
+        {"the HR installation's Qo-RH folder missing",
+         [](const fixtures::InstalacaoRH &) { ASSERT_TRUE(QDir(Publicas::DirQoRH).removeRecursively()); },
+         [](const fixtures::InstalacaoRH &) { return base::joinPath(PastaPreparo(), u"Qo-RH-DBE.Mdb"); },
+         base::PathNotFound, 5},
+        {"a template missing",
+         [](const fixtures::InstalacaoRH &rh) { ASSERT_TRUE(QFile::remove(rh.modelo(Banco::DestFUN))); },
+         [](const fixtures::InstalacaoRH &rh) { return rh.modelo(Banco::DestFUN); }, base::FileNotFound, 1},
+        {"a template that is no database",
+         [](const fixtures::InstalacaoRH &rh) {
+             QFile f(rh.modelo(Banco::DestLAN));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(4096, 'x'));
+         },
+         [](const fixtures::InstalacaoRH &rh) { return rh.modelo(Banco::DestLAN); }, dao::ErrUnrecognizedFormat, 1},
+        {"a template that is a Jet file",
+         [](const fixtures::InstalacaoRH &rh) {
+             ASSERT_TRUE(QFile::remove(rh.modelo(Banco::DestEMP)));
+             ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QORH_SOURCE_DIR") + "/tests/fixtures/jet/testV1997.mdb",
+                                     rh.modelo(Banco::DestEMP)));
+         },
+         [](const fixtures::InstalacaoRH &rh) { return rh.modelo(Banco::DestEMP); }, dao::ErrCannotOpenFile, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char *pasta : {"Folha", "RH"}) QDir(dir.file(pasta)).removeRecursively();
+        erros.clear();
+        etapa = Etapas{};
+        instala();
+        c.estraga(*rh);
+        Processa(etapa);
+        ASSERT_EQ(erros.size(), c.caixas);
+        EXPECT_EQ(erros[0].linha1, base::resolvePath(c.caminho(*rh)));
+        EXPECT_EQ(erros[0].linha2, "Tabela = \"0\"");
+        EXPECT_EQ(erros[0].numero, c.numero);
+        EXPECT_FALSE(erros[0].linha3.isEmpty());
+        for (const Erro &e : erros) EXPECT_NE(e.linha1, CaminhoBanco(Banco::DestDBE)) << "its folder is fine";
+        EXPECT_FALSE(etapa[4]);
+    }
+}
+
 TEST_F(Frame, PathTextsOfTheErrorBox)
 {
     Publicas::NumeroFonte = 7;
@@ -421,7 +474,7 @@ TEST_F(Frame, RowsThatCouldNotBeWrittenAreCountedAndListed)
     EXPECT_EQ(f.codigoSqlite, SQLITE_CONSTRAINT_PRIMARYKEY); // the engine's own code, kept for whoever reads the log
     ASSERT_EQ(mensagens.size(), 3u) << "12, 10 (no payroll closings) and 6";
     EXPECT_EQ(mensagens[2].first, 6);
-    EXPECT_TRUE(mensagens[2].second.startsWith("1 linha(s) não gravada(s)")) << mensagens[2].second.toStdString();
+    EXPECT_TRUE(mensagens[2].second.startsWith("1 linha não gravada")) << mensagens[2].second.toStdString();
     const QString log = QString::fromUtf8(base::readFile(ArquivoFalhas()));
     EXPECT_TRUE(log.contains("ConverteBancos")) << log.toStdString();
     EXPECT_TRUE(log.contains("Tabela Eventos; chave Código=3; Update: erro 3022")) << log.toStdString();

@@ -9,6 +9,7 @@
 #include "ui/Colors.h"
 #include "workspace/Configuracao.h"
 #include "workspace/FormSpread.h"
+#include "workspace/Vizinhos.h"
 
 #include <QAction>
 #include <QFile>
@@ -270,4 +271,34 @@ TEST(CicloDeVida, MinimisingAWorkbookWindowDisablesItsGrid)
     m.SelecionouMdiOpcao(2);  // restores workbook 1
     QApplication::processEvents();
     EXPECT_TRUE(f.view()->isEnabled());
+}
+
+// A window to unload is named by its key: a name given as text, misspelt or not, is refused by
+// the compiler instead of leaving the window loaded at the end.
+template <typename Nome>
+concept RegistraPorNome = requires(Nome nome) { RegistraDescarga(nome, std::function<void()>()); };
+static_assert(RegistraPorNome<Janela>);
+static_assert(!RegistraPorNome<const char *>);
+static_assert(!RegistraPorNome<QString>);
+
+TEST(CicloDeVida, EndOfTheProgramUnloadsTheRegisteredWindowsInOrder)
+{
+    QStringList descarregadas;
+    const std::pair<Janela, const char *> registradas[] = {
+        {Janela::WebCam, "WebCam"}, {Janela::Calendario, "Calendario"}, {Janela::Calculadoras0, "Calculadoras(0)"},
+        {Janela::Bordas, "Bordas"},
+    };
+    for (const auto &[janela, nome] : registradas)
+        RegistraDescarga(janela, [&descarregadas, nome = QString::fromUtf8(nome)] { descarregadas << nome; });
+    {
+        EditorAberto e;
+        MDISistema &m = e.abre();
+        e.respostas = {6};
+        EXPECT_TRUE(m.close());
+        QApplication::processEvents();
+        EXPECT_FALSE(m.janelaSobre() && m.janelaSobre()->isVisible()) << "the about window is unloaded too";
+    }
+    EXPECT_EQ(descarregadas, (QStringList{"Bordas", "Calendario", "Calculadoras(0)", "WebCam"}));
+    for (const auto &[janela, nome] : registradas)
+        RegistraDescarga(janela, nullptr);
 }

@@ -14,7 +14,10 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QListView>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
@@ -82,6 +85,40 @@ TEST(Dialogos, FontDialogOpensOnTheRecordAndStoresTheChoice)
     EXPECT_FALSE(Module1::EscolheFonte());
     EXPECT_TRUE(Module1::FonteDialogo == antes);
     (void)m;
+}
+
+// The record names Arial, which no installed font is called: the dialog opens on the family
+// that draws it (fontconfig's stand-in) with that family's styles, and stores that name.
+TEST(Dialogos, FontDialogOpensOnTheFamilyThatStandsForAMissingOne)
+{
+    EditorAberto e;
+    e.abre();
+    const QString usada = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    if (QFontDatabase::families().contains(QStringLiteral("Arial")))
+        GTEST_SKIP() << "Arial itself is installed here";
+    ASSERT_TRUE(QFontDatabase::families().contains(usada));
+    Module1::FonteDialogo = Module1::RegistroFonte();
+    ASSERT_EQ(Module1::FonteDialogo.Nome, "Arial");
+    Module1::FonteDialogo.Negrito = true;
+    bool visto = false;
+    QString familiaLista, estiloLista;
+    auto t = answerModal<DialogoFonte>(visto, [](DialogoFonte &) { return true; }, [&](DialogoFonte &d) {
+        EXPECT_EQ(d.fonte().family(), usada);
+        EXPECT_TRUE(d.fonte().bold());
+        // What the user reads in the dialog's lists.
+        const QList<QListView *> listas = d.seletor()->findChildren<QListView *>();
+        ASSERT_GE(listas.size(), 2);
+        familiaLista = listas[0]->currentIndex().data().toString();
+        estiloLista = listas[1]->currentIndex().data().toString();
+        testsupport::saveScreenshot(d, "editor_dialogo_fonte_arial");
+        d.accept();
+    });
+    EXPECT_TRUE(Module1::EscolheFonte());
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(familiaLista, usada);
+    EXPECT_EQ(estiloLista, QFontDatabase::styleString(QFont(usada, 8, QFont::Bold)));
+    EXPECT_EQ(Module1::FonteDialogo.Nome, usada) << "the family actually used is stored";
+    EXPECT_TRUE(Module1::FonteDialogo.Negrito);
 }
 
 TEST(Dialogos, FontSizesRoundHalvesToTheEvenPoint)

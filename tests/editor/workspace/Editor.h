@@ -2,6 +2,7 @@
 // from a script and recorded, so that a test drives the program as a user would.
 #pragma once
 
+#include "formatting/Registro.h"
 #include "shared/FileDialog.h"
 #include "support/TestSupport.h"
 #include "workspace/MDISistema.h"
@@ -34,6 +35,7 @@ public:
     EditorAberto()
     {
         QApplication::setQuitOnLastWindowClosed(false);
+        formatting::RegistraFormatacao();
         Module1::RespostaAutomatica = [this](qint32 numero, const QString &extra) -> qint16 {
             mensagens << numero;
             extras << extra;

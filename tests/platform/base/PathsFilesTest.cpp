@@ -38,6 +38,17 @@ int errorNumberOf(const std::function<void()> &action)
     return 0;
 }
 
+// The file or folder an error names, "" when it names none.
+QString errorPathOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const base::RuntimeError &e) {
+        return e.path();
+    }
+    return QString();
+}
+
 TEST(PathText, JoinsAndSplitsEitherSeparator)
 {
     EXPECT_EQ(base::normalizeSeparators(u"C:\\Lirvo\\Fonte001"), QStringLiteral("C:/Lirvo/Fonte001"));
@@ -117,6 +128,12 @@ TEST(FileServices, FailedCopyLeavesTheTargetIntact)
     makeFile(tmp.file("template.Mdb"), "t");
     EXPECT_EQ(errorNumberOf([&] { base::copyFile(tmp.file("template.Mdb"), tmp.file("nowhere/x.Mdb")); }),
               base::PathNotFound);
+
+    // The error names the side of the copy that failed.
+    EXPECT_EQ(errorPathOf([&] { base::copyFile(tmp.file("Criador/Qo-RH-EMP.Mdb"), tmp.file("dest/Qo-RH-EMP.Mdb")); }),
+              tmp.file("Criador/Qo-RH-EMP.Mdb"));
+    EXPECT_EQ(errorPathOf([&] { base::copyFile(tmp.file("template.Mdb"), tmp.file("nowhere/x.Mdb")); }),
+              tmp.file("nowhere/x.Mdb"));
 }
 
 // No file may grow past a few bytes while f runs, as on a disk that fills up.

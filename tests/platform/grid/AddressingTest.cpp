@@ -148,6 +148,21 @@ TEST_F(Addressing, RefusedValuesRaiseAndChangeNothing) {
     }
 }
 
+// The programs' statements on the grid pass a refusal over and go on with the next statement.
+TEST_F(Addressing, ARefusedStatementIsSkippedAndTheNextRuns) {
+    at(2, 2);
+    EXPECT_FALSE(skipIfRefused([&] {
+        s.SetCol(-5);
+        s.SetText(QStringLiteral("not reached"));
+    }));
+    EXPECT_EQ(s.Col(), 2);
+    EXPECT_TRUE(s.Text().isEmpty()) << "the rest of the refused statement does not run";
+    EXPECT_TRUE(skipIfRefused([&] { s.SetText(QStringLiteral("next")); }));
+    EXPECT_EQ(s.Text(), QStringLiteral("next"));
+    // Only the grid's refusals are passed over: any other failure reaches the caller.
+    EXPECT_THROW(skipIfRefused([] { throw std::logic_error("not the grid's"); }), std::logic_error);
+}
+
 TEST_F(Addressing, LimitsReachAMillionRowsAndSixteenThousandColumns) {
     s.SetMaxRows(1048576);
     s.SetMaxCols(16384);

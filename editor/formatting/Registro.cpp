@@ -1,0 +1,69 @@
+// The formatting subsystem's commands and windows, registered with the main window.
+#include "formatting/Registro.h"
+
+#include "formatting/Formulas.h"
+#include "formatting/ProcuraTroca.h"
+#include "formatting/Tenta.h"
+#include "grid/Spread.h"
+#include "workspace/MDISistema.h"
+#include "workspace/Module1.h"
+#include "workspace/Vizinhos.h"
+
+#include <QPointer>
+
+namespace formatting {
+
+namespace {
+
+// The find and replace window of command 74 while it is open.
+QPointer<ProcuraTroca> &janelaProcura()
+{
+    static QPointer<ProcuraTroca> j;
+    return j;
+}
+
+// Command 55, after the dispatcher's guard: the active cell's formula into the window, modal.
+bool AbreFormulas()
+{
+    using namespace Module1;
+    if (grid::Spread *g = SpreadAtivo) {
+        tenta([&] { g->SetCol(g->ActiveCol()); });
+        tenta([&] { g->SetRow(g->ActiveRow()); });
+        TextoParametro = g->Formula();
+    } else {
+        TextoParametro.clear();
+    }
+    Formulas janela(JanelaPrincipal);
+    janela.exec();
+    return true;
+}
+
+// Command 74: find and replace, modeless and owned by the main window; brought to the front
+// when it is open already.
+bool AbreProcuraTroca()
+{
+    Module1::PermiteSubstituir = true;
+    QPointer<ProcuraTroca> &j = janelaProcura();
+    if (!j) {
+        j = new ProcuraTroca(Module1::JanelaPrincipal);
+        j->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    j->show();
+    j->raise();
+    j->activateWindow();
+    return false;
+}
+
+} // namespace
+
+void RegistraFormatacao()
+{
+    workspace::RegistraComando(55, AbreFormulas);
+    workspace::RegistraComando(74, AbreProcuraTroca);
+    workspace::RegistraDescarga(workspace::Janela::ProcuraTroca, [] {
+        if (QPointer<ProcuraTroca> &j = janelaProcura())
+            j->close();
+    });
+}
+
+} // namespace formatting
