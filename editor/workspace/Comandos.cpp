@@ -194,11 +194,8 @@ const std::vector<BarraFerramentas> &Barras()
         QStringList b1;
         for (const Menu &m : Menus())
             b1 << m.id;
-        // The formula box right after the menus, so that it stays in sight at the window's
-        // default width; the tools after it (all of them in the menus as well) are the ones a
-        // narrow window moves into the toolbar's overflow.
-        b1 << QStringLiteral("|") << IdFormula << QStringLiteral("|")
-           << ids({91, 92, 0, 93, 95, 0, 73, 78, 0, 74, 0, 18, 19, 55, 0, 42, 0, 83, 0, 81});
+        b1 << QStringLiteral("|") << ids({91, 92, 0, 93, 95, 0, 73, 78, 0, 74, 0, 18, 19, 55}) << IdFormula
+           << ids({0, 42, 0, 83, 0, 81});
         return std::vector<BarraFerramentas>{
             {QStringLiteral("Barra 1 Menu"), b1},
             {QStringLiteral("Barra 2 Ícones A"), ids({99, 0, 9, 1, 0, 11, 14, 0, 12, 13, 0, 51, 52, 53, 54, 0, 71, 0, 46, 47, 0, 89, 88})},
