@@ -106,8 +106,10 @@ bool importaTexto(const QString &nome)
         GravaDesfazer(1, 1, g.MaxCols(), g.MaxRows(), false, 0);
         PastaAlterada[size_t(PastaAtiva)] = true;
     } else if (registra) {
-        // Nothing was written: the level opened for it is withdrawn.
+        // Nothing was written (the import refuses before its first cell): the level opened for
+        // it is withdrawn, and its copy of the sheet let go.
         const size_t p = size_t(PastaAtiva);
+        NiveisDesfazer[p][size_t(DesfazerNivel[p])].ConteudoAntes = {};
         DesfazerNivel[p] = qint16(DesfazerNivel[p] - 1);
         DesfazerTopo[p] = DesfazerNivel[p];
     }
@@ -300,7 +302,6 @@ bool NovaPasta()
     grid::skipIfRefused([] { SpreadAtivo->SetSheet(1); });
     LimpaDesfazer();
     workspace::MontaLivroEmBranco(*SpreadAtivo);
-    LimpaDesfazer();
     PastaAlterada[size_t(PastaAtiva)] = false;
     return true;
 }
