@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -698,18 +699,28 @@ TEST_F(Arquivos, ScreenshotsOfThePasswordAndSeparatorQuestions)
 {
     auto roteiro = Module1::RespostaAutomatica;
     Module1::RespostaAutomatica = nullptr;
+    // Typed into once the box's input line has the focus.
+    auto pronta = [](shared::MsgKeya &w) {
+        QWidget *f = QApplication::focusWidget();
+        return w.comEntrada() && f && f->window() == &w;
+    };
+    // Any other box (a failure's message) is closed, so that a failing run cannot hang.
+    QTimer rede;
+    QObject::connect(&rede, &QTimer::timeout, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<shared::MsgKeya *>(w); b && b->isVisible() && !b->comEntrada())
+                b->close();
+    });
+    rede.start(50);
     const QString caminho = excel("agile-sha512-Password1234_.xlsx");
     bool visto = false;
-    auto t = answerModal<shared::MsgKeya>(
-        visto, [](shared::MsgKeya &w) { return w.comEntrada(); },
-        [](shared::MsgKeya &w) {
-            QWidget *f = QApplication::focusWidget();
-            QTest::keyClicks(f && f->window() == &w ? f : &w, "Password1234_");
-            QApplication::processEvents();
-            EXPECT_EQ(w.textoEntrada(), "Password1234_");
-            testsupport::saveScreenshot(w, "editor_mensagem45_senha");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        });
+    auto t = answerModal<shared::MsgKeya>(visto, pronta, [](shared::MsgKeya &w) {
+        QTest::keyClicks(QApplication::focusWidget(), "Password1234_");
+        QApplication::processEvents();
+        EXPECT_EQ(w.textoEntrada(), "Password1234_");
+        testsupport::saveScreenshot(w, "editor_mensagem45_senha");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
     arquivos({caminho});
     m->SelecionouMdiOpcao(11);
     EXPECT_TRUE(visto);
@@ -718,13 +729,11 @@ TEST_F(Arquivos, ScreenshotsOfThePasswordAndSeparatorQuestions)
 
     const QString nome = e.dados.file("barras.txt");
     escreve(nome, "um|dois\n");
-    auto t2 = answerModal<shared::MsgKeya>(
-        visto, [](shared::MsgKeya &w) { return w.comEntrada(); },
-        [](shared::MsgKeya &w) {
-            EXPECT_EQ(w.textoEntrada(), "|");
-            testsupport::saveScreenshot(w, "editor_mensagem60_separador");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        });
+    auto t2 = answerModal<shared::MsgKeya>(visto, pronta, [](shared::MsgKeya &w) {
+        EXPECT_EQ(w.textoEntrada(), "|");
+        testsupport::saveScreenshot(w, "editor_mensagem60_separador");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
     g().SetActiveCell(1, 3);
     arquivos({nome});
     m->SelecionouMdiOpcao(17);
