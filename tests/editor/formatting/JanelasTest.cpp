@@ -295,7 +295,7 @@ TEST(Janelas, Command74OpensOneModelessWindowWithBothTabsAndHighlightsTheFoundCe
     EXPECT_EQ(p->botaoMarcado(), 3);
     EXPECT_FALSE(p->botao(1)->isVisible());
     // The end of the program unloads it.
-    workspace::DescargaRegistrada("ProcuraTroca")();
+    workspace::DescargaRegistrada(workspace::Janela::ProcuraTroca)();
     QApplication::processEvents();
     EXPECT_EQ(janelaProcura(m), nullptr);
 }
