@@ -1,6 +1,7 @@
 // QO-S8: the two-workbook spreadsheet editor. The main window finds what the program ships
 // beside the executable and keeps what it writes in the user's data folder; the command line
 // may name one workbook file for the main workbook.
+#include "printing/ComandosImpressao.h"
 #include "shared/Traducoes.h"
 #include "workspace/MDISistema.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Quenvo"));
     shared::instalaTraducoes(app);
 
+    printing::RegistraImpressao();
     workspace::Ambiente ambiente;
     ambiente.pastaPrograma = QCoreApplication::applicationDirPath();
     ambiente.pastaDados = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -2,6 +2,7 @@
 // from a script and recorded, so that a test drives the program as a user would.
 #pragma once
 
+#include "printing/ComandosImpressao.h"
 #include "support/TestSupport.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
@@ -24,6 +25,7 @@ public:
     EditorAberto()
     {
         QApplication::setQuitOnLastWindowClosed(false);
+        printing::RegistraImpressao();
         Module1::RespostaAutomatica = [this](qint32 numero, const QString &extra) -> qint16 {
             mensagens << numero;
             extras << extra;
