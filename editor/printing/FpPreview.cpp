@@ -116,6 +116,7 @@ void FpPreview::montaJanela()
         lf->addWidget(f);
         SSRibColunas[size_t(k)] = f;
     }
+    Frame1->setMinimumWidth(Frame1->fontMetrics().horizontalAdvance(Frame1->title()) + 28);
     topo->addWidget(Frame1);
 
     auto *paginas = new QGridLayout;

@@ -25,6 +25,8 @@ constexpr double kGap = 12; // pixels between pages and around them
 GridPreview::GridPreview(QWidget *parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(true);
+    // A scroll area's viewport paints its Base colour (white) unless told otherwise.
+    viewport()->setBackgroundRole(QPalette::Window);
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     viewport()->setPalette(pal);

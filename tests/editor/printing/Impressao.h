@@ -7,12 +7,55 @@
 
 #include "grid/Spread.h"
 #include "printing/EstadoImpressao.h"
+#include "shared/ModalAnswer.h"
 #include "workspace/FormSpread.h"
 
 #include <QProcess>
 #include <QStringList>
 
 namespace impressao {
+
+// Printers as a print server would report them (none by default: every print goes to a PDF).
+struct ImpressorasFixas : shared::Impressoras {
+    std::vector<std::pair<QString, shared::ConfiguracaoImpressora>> lista;
+    QStringList nomes() const override
+    {
+        QStringList n;
+        for (const auto &p : lista)
+            n << p.first;
+        return n;
+    }
+    QString padrao() const override { return lista.empty() ? QString() : lista.front().first; }
+    std::optional<shared::ConfiguracaoImpressora> configuracao(const QString &nome) const override
+    {
+        for (const auto &p : lista)
+            if (p.first == nome)
+                return p.second;
+        return std::nullopt;
+    }
+};
+
+// The editor with its printing state reset, the printers above, and PDFs proposed in `pdfs`.
+struct EditorImpressao : EditorAberto {
+    ImpressorasFixas impressoras;
+    testsupport::TempDir pdfs;
+    EditorImpressao()
+    {
+        printing::ImpressorasEditor = &impressoras;
+        printing::UltimaPastaPdf = pdfs.path();
+        printing::ImpressoraAtual.clear();
+        printing::ImpressoraEscolhida.clear();
+        printing::ImpressoraPrograma.clear();
+        printing::ArquivoPdf.clear();
+        abre();
+    }
+    ~EditorImpressao()
+    {
+        printing::ImpressorasEditor = nullptr;
+        printing::UltimaPastaPdf.clear();
+        printing::ImpressoraPrograma.clear();
+    }
+};
 
 // The active workbook's grid, its first sheet addressed and active.
 inline grid::Spread &grade()
