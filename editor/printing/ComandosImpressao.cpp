@@ -8,6 +8,8 @@
 #include "workspace/Module1.h"
 #include "workspace/Vizinhos.h"
 
+#include <QApplication>
+
 namespace printing {
 
 namespace {
@@ -67,7 +69,8 @@ void Comando54()
         });
     ArquivoPdf.clear();
     {
-        shared::ImprimirFP dialogo(HostImpressao(g, NomeTrabalho(Agora())));
+        // Over the window the user is looking at: the preview, or the main window.
+        shared::ImprimirFP dialogo(HostImpressao(g, NomeTrabalho(Agora())), QApplication::activeWindow());
         dialogo.exec();
     }
     if (!AguardeCancelado && g) {

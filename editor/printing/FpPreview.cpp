@@ -199,15 +199,17 @@ void FpPreview::showEvent(QShowEvent *e)
         primeiraAtivacao_ = false;
         ContagemEmCurso = false;
         setWindowState(windowState() | Qt::WindowMaximized);
-        repaint();
+        update();
     }
     GradePreview1->setFocus(Qt::OtherFocusReason);
 }
 
 void FpPreview::Liga()
 {
+    // The grid window of HwndSpreadAtivo designates SpreadAtivo; when a window lends another
+    // grid as SpreadAtivo (the help viewer its page), that grid is the one previewed.
     grid::Spread *g = Module1::SpreadAtivo;
-    if (auto *vista = qobject_cast<grid::GridView *>(Module1::HwndSpreadAtivo))
+    if (auto *vista = qobject_cast<grid::GridView *>(Module1::HwndSpreadAtivo); vista && !g)
         g = &vista->spread();
     const QString impressora = Corrente().nome;
     if (GradePreview1->PrinterName() != impressora)

@@ -30,8 +30,8 @@ public:
     explicit FpPreview(QWidget *parent = nullptr);
     ~FpPreview() override;
 
-    // Links the preview control to the grid of HwndSpreadAtivo (SpreadAtivo when that is no
-    // grid window), on the paper of the printer this program prints on.
+    // Links the preview control to the active grid (SpreadAtivo, whose window HwndSpreadAtivo
+    // holds), on the paper of the printer this program prints on.
     void Liga();
     // Counts the pages, shows the count and goes to page 1.
     void TotalPaginas();

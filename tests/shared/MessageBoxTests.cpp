@@ -229,8 +229,9 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
 
             EXPECT_EQ(responde(h, n, Qt::Key_Escape), Resposta[botoes.last()]) << qPrintable(onde);
         }
-        // The editor's 59 rows and its two failed-save messages (70 configuration, 71 workbook).
-        EXPECT_EQ(vistas, editor ? 61 : 18);
+        // The editor's 59 rows, its two failed-save messages (70 configuration, 71 workbook) and
+        // its two print outcomes (110 failed, 111 written into a PDF).
+        EXPECT_EQ(vistas, editor ? 63 : 18);
     }
 }
 

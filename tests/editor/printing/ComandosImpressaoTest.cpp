@@ -137,6 +137,11 @@ TEST(ComandosImpressao, PrintNamesTheJobAndWritesThePdfItProposes)
     RelogioFixo relogio(Quando);
     grid::Spread &g = grade();
     folhaDePaginas(g, 4);
+    bool espera = false;
+    QObject::connect(&g, &grid::Spread::printSettingsChanged, [&] {
+        if (g.PrintJobName() == Trabalho)
+            espera = Module1::AguardeVisivel && Module1::AguardeTitulo == "Imprimindo...";
+    });
     bool visto = false;
     QString proposto;
     auto t = respondeImpressao(visto, QString(""), [&](shared::ImprimirFP &d) {
@@ -156,6 +161,7 @@ TEST(ComandosImpressao, PrintNamesTheJobAndWritesThePdfItProposes)
     EXPECT_TRUE(texto.contains("Linha 1"));
     EXPECT_TRUE(texto.contains("Linha 4"));
     EXPECT_EQ(arquivos(e.pdfs.path()), QStringList{Trabalho + ".pdf"}) << "no temporary file left";
+    EXPECT_TRUE(espera) << "the wait window's printing variant was up while it printed";
     EXPECT_FALSE(Module1::AguardeVisivel);
     EXPECT_EQ(e.mensagens, QList<qint32>{}) << "a print that went through says nothing";
     EXPECT_EQ(printing::NomeTrabalho(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))), "Qo-S8 31-12-2024 23h59m58s");
