@@ -72,8 +72,11 @@ ControlesPagina LeControles(const grid::Spread &g)
                     g.PrintBorder(), g.PrintGrid(),       g.PrintColor()};
     });
     const double margens[5] = {0, g.PrintMarginTop(), g.PrintMarginLeft(), g.PrintMarginRight(), g.PrintMarginBottom()};
-    for (int i = 1; i <= 4; ++i)
-        c.posicao[size_t(i)] = MargemDeTwips(margens[i]).posicao;
+    for (int i = 1; i <= 4; ++i) {
+        const Margem m = MargemDeTwips(margens[i]);
+        c.posicao[size_t(i)] = m.posicao;
+        c.rotulo[size_t(i)] = m.rotulo;
+    }
     return c;
 }
 

@@ -37,6 +37,7 @@ struct ControlesPagina {
     QString cabecalho, rodape;
     std::array<bool, 7> opcoes{};      // ChkPrint(1..6)
     std::array<int, 5> posicao{};      // VScroll1(1..4): top, left, right, bottom
+    std::array<QString, 5> rotulo;     // lblDec(1..4): the margins' true widths
     std::array<bool, 5> movida{};      // the user moved that bar since the window opened
 };
 

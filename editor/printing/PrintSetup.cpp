@@ -255,14 +255,9 @@ void PrintSetup::Form_Load()
     TxtRodape->setText(c.rodape);
     for (int i = 1; i <= 6; ++i)
         ChkPrint[size_t(i)]->setChecked(c.opcoes[size_t(i)]);
-    const double margens[5] = {0, SpreadAtivo ? SpreadAtivo->PrintMarginTop() : 0,
-                               SpreadAtivo ? SpreadAtivo->PrintMarginLeft() : 0,
-                               SpreadAtivo ? SpreadAtivo->PrintMarginRight() : 0,
-                               SpreadAtivo ? SpreadAtivo->PrintMarginBottom() : 0};
     for (int i = 1; i <= 4; ++i) {
-        const Margem m = MargemDeTwips(margens[i]);
-        VScroll1[size_t(i)]->setValue(m.posicao);
-        lblDec[size_t(i)]->setText(m.rotulo);
+        VScroll1[size_t(i)]->setValue(c.posicao[size_t(i)]);
+        lblDec[size_t(i)]->setText(c.rotulo[size_t(i)]);
     }
     carregando_ = false;
 }
@@ -410,8 +405,10 @@ void PrintSetup::SSRib_Click(int k, bool value)
 
 bool PrintSetup::eventFilter(QObject *watched, QEvent *e)
 {
-    // The window has no keys of its own: the key holder passes none to the button row.
-    if (watched == guardaTeclas() && e->type() == QEvent::KeyPress)
+    // The window has no keys of its own, and its first button is marked but not highlighted:
+    // the key holder passes no key to the button row and marks nothing.
+    if (watched == guardaTeclas() &&
+        (e->type() == QEvent::KeyPress || e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
         return true;
     for (int i = 1; i <= 4; ++i) {
         if (watched == VScroll1[size_t(i)]) {

@@ -8,6 +8,7 @@
 #include "printing/FpPreview.h"
 #include "printing/PrintSetup.h"
 #include "shared/ImprimirFP.h"
+#include "ui/PictureButton.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -300,4 +301,34 @@ TEST(ComandosImpressao, PrintingFromThePreviewShowsItsPanelInsteadOfTheWaitWindo
     EXPECT_FALSE(espera);
     EXPECT_EQ(campoPdf(pdf, "Pages"), "3");
     EXPECT_FALSE(Module1::ImprimeDoVisualizador);
+}
+
+TEST(ComandosImpressao, ThePageSetupOverTheBlockPreviewPrintsOnlyTheBlock)
+{
+    EditorImpressao e;
+    grid::Spread &g = grade();
+    folhaDePaginas(g, 6);
+    g.SetSelection(1, 2, 1, 3);
+    g.SetActiveCell(1, 2);
+    g.SetPrintJobName("Bloco");
+    bool previa = false, configuracao = false;
+    auto t1 = answerModal<printing::PrintSetup>(configuracao, [](printing::PrintSetup &) { return true; },
+                                                [](printing::PrintSetup &s) {
+                                                    s.botao(4)->setValue(true);
+                                                    s.botao(5)->setValue(true);
+                                                });
+    auto t2 = answerModal<printing::FpPreview>(previa, [](printing::FpPreview &) { return true; },
+                                               [](printing::FpPreview &p) { p.botao(2)->setValue(true); });
+    e.janela->SelecionouMdiOpcao(52);
+    ASSERT_TRUE(previa);
+    ASSERT_TRUE(configuracao);
+    const QString pdf = e.pdfs.file("Bloco.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(campoPdf(pdf, "Pages"), "2") << "rows 2 and 3, a page each";
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.contains("Linha 2"));
+    EXPECT_TRUE(texto.contains("Linha 3"));
+    EXPECT_FALSE(texto.contains("Linha 4"));
+    EXPECT_EQ(e.mensagens, QList<qint32>{111});
+    EXPECT_EQ(g.PrintType(), 0);
 }

@@ -73,6 +73,8 @@ TEST(ConfiguracaoPagina, ReadsEverySettingIntoTheControls)
     EXPECT_EQ(c.rodape, "/cPágina /p");
     EXPECT_EQ(c.opcoes, (std::array<bool, 7>{false, true, true, false, true, true, true}));
     EXPECT_EQ(c.posicao, (std::array<int, 5>{0, 74, 89, 89, 99}));
+    EXPECT_EQ(c.rotulo[1], cm("2.5"));
+    EXPECT_EQ(c.rotulo[4], cm("0.0"));
     EXPECT_EQ(c.movida, (std::array<bool, 5>{}));
 
     grid::Spread novo; // order and orientation 0 are the grid's defaults: shown as 1

@@ -5,6 +5,7 @@
 #include "Impressao.h"
 
 #include "printing/PrintSetup.h"
+#include "ui/Colors.h"
 #include "ui/PictureButton.h"
 
 #include <QCheckBox>
@@ -82,6 +83,8 @@ TEST(PrintSetup, OpensWithTheSheetsSettings)
     EXPECT_EQ(s.barraMargem(4)->value(), 0) << "wider than the bar";
     EXPECT_EQ(s.rotuloMargem(4)->text(), cm("14.1"));
     EXPECT_EQ(s.figuraMostrada(), 0);
+    EXPECT_EQ(s.botaoMarcado(), 1);
+    EXPECT_EQ(s.botao(1)->backColor(), ui::CorFaceBotao) << "marked, not highlighted";
     EXPECT_EQ(Module1::TopicoAuxilio, 19);
     s.close();
     EXPECT_FALSE(printing::ConfigImpressaoAberta);
