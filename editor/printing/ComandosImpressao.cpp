@@ -5,26 +5,13 @@
 #include "printing/EstadoImpressao.h"
 #include "printing/FpPreview.h"
 #include "printing/PrintSetup.h"
+#include "printing/Tenta.h"
 #include "workspace/Module1.h"
 #include "workspace/Vizinhos.h"
 
 #include <QApplication>
 
 namespace printing {
-
-namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    // A refused grid call is skipped; the command goes on with the next statement.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
-
-} // namespace
 
 void Comando51()
 {

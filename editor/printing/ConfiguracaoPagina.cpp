@@ -2,6 +2,7 @@
 #include "printing/ConfiguracaoPagina.h"
 
 #include "grid/Spread.h"
+#include "printing/Tenta.h"
 
 #include <QLocale>
 #include <cmath>
@@ -9,16 +10,6 @@
 namespace printing {
 
 namespace {
-
-template <class F>
-void tenta(F &&f)
-{
-    // A setting the grid refuses keeps its value; the window goes on with the next one.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
 
 // Whole numbers as the window rounds them: the nearest, halves to the even neighbour.
 long long inteiro(double v)

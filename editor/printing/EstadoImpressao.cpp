@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPageSize>
 
 namespace printing {
 
@@ -84,17 +83,7 @@ grid::print::PrintResult ImprimeFolha(grid::Spread &grade, int flag, const QStri
         const QString trabalho = grade.PrintJobName().isEmpty() ? grade.SheetName() : grade.PrintJobName();
         alvo.pdfPath = PdfProposto(trabalho);
     }
-    // The copies, duplex and paper the dialog showed (as kept from its properties, else the
-    // printer's own) go with the print.
-    const QString nome = nomeImpressora();
-    if (const auto c = nome.isEmpty() ? std::nullopt : impressoras.configuracao(nome)) {
-        alvo.copies = c->copias;
-        alvo.duplex = c->duplex >= 3   ? grid::print::PrintTarget::Duplex::ShortSide
-                      : c->duplex == 2 ? grid::print::PrintTarget::Duplex::LongSide
-                                       : grid::print::PrintTarget::Duplex::None;
-        if (const QPageSize::PageSizeId id = QPageSize::id(c->papel); id != QPageSize::Custom)
-            alvo.paper = QPageSize(id);
-    }
+    shared::AplicaConfiguracao(impressoras, nomeImpressora(), alvo);
     grid::print::PrintResult r;
     try {
         r = grid::print::PrintSheet(grade, flag, alvo);

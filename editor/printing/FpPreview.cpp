@@ -9,6 +9,7 @@
 #include "printing/EstadoImpressao.h"
 #include "printing/Paginacao.h"
 #include "printing/PrintSetup.h"
+#include "printing/Tenta.h"
 #include "ui/Colors.h"
 #include "ui/Keys.h"
 #include "ui/PictureButton.h"
@@ -33,16 +34,6 @@ namespace {
 
 constexpr long Branco = 0xFFFFFF, Cinza = 0xC0C0C0;
 const QString LetrasVisualizador = QStringLiteral("FCIASZ");
-
-template <class F>
-void tenta(F &&f)
-{
-    // A call the preview control refuses is skipped; the window goes on.
-    try {
-        f();
-    } catch (const grid::Error &) {
-    }
-}
 
 QLineEdit *caixaPagina(QWidget *pai)
 {
