@@ -2,6 +2,7 @@
 // break every 50 rows), each against the grid's own work on the same sheet in the same run:
 // opening the preview (the window, its count and its first screen painted) against
 // grid::print::paginate, and against paginate plus painting that first page with paintPage;
+// the count alone (the preview linked again and counted) against paginate;
 // one 5 x 2 screen forward against painting those ten pages with grid::print::paintPage;
 // printing to a PDF from command 54 (print dialog answered at once) against PrintSheet alone.
 // Every measure runs after one opening of the window, so fonts and styles are loaded already.
@@ -39,6 +40,7 @@ constexpr int kCols = 4, kRowsPerPage = 50, kPages = 5000, kRows = kRowsPerPage 
 
 grid::Spread *g_spread = nullptr;
 QString g_dir;
+std::unique_ptr<printing::FpPreview> g_preview; // open in 5 x 2 for the screen and recount measures
 
 struct NoPrinters : shared::Impressoras {
     QStringList nomes() const override { return {}; }
@@ -85,6 +87,16 @@ void Grid_Paginate(benchmark::State &state) {
     state.counters["pages"] = pages;
 }
 
+// The count alone: the open preview linked again and counted (what "Aplicar" in the page setup
+// does under it), without painting.
+void Ours_Recount(benchmark::State &state) {
+    for (auto _ : state) {
+        g_preview->Liga();
+        g_preview->TotalPaginas();
+    }
+    if (g_preview->qtdPaginas() != kPages) state.SkipWithError("wrong page count");
+}
+
 // The page as the 1 x 1 screen of an 1100 x 800 window shows it.
 void Grid_PaginateAndPaintFirstPage(benchmark::State &state) {
     QImage image(QSize(540, 720), QImage::Format_ARGB32_Premultiplied);
@@ -99,8 +111,6 @@ void Grid_PaginateAndPaintFirstPage(benchmark::State &state) {
 }
 
 // ---- one 5 x 2 screen forward ----
-
-std::unique_ptr<printing::FpPreview> g_preview;
 
 void Ours_NextScreen(benchmark::State &state) {
     printing::FpPreview &p = *g_preview;
@@ -207,6 +217,7 @@ int main(int argc, char **argv) {
 
     benchmark::RegisterBenchmark("Ours_OpenPreview", Ours_OpenPreview)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("Grid_Paginate", Grid_Paginate)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("Ours_Recount", Ours_Recount)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("Grid_PaginateAndPaintFirstPage", Grid_PaginateAndPaintFirstPage)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
@@ -219,6 +230,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     g_preview.reset();
     ratio(reporter, "preview_open_vs_paginate", "Ours_OpenPreview/iterations:5", "Grid_Paginate/iterations:5");
+    ratio(reporter, "preview_count_vs_paginate", "Ours_Recount/iterations:5", "Grid_Paginate/iterations:5");
     ratio(reporter, "preview_open_vs_paginate_and_first_page", "Ours_OpenPreview/iterations:5",
           "Grid_PaginateAndPaintFirstPage/iterations:5");
     ratio(reporter, "preview_next_screen_vs_paint_ten_pages", "Ours_NextScreen/iterations:50",

@@ -72,6 +72,8 @@ void GridPreview::relayout() const {
     }
     print::PaginateOptions opt;
     opt.paperPortrait = paper_;
+    // The old pages go first: a large sheet's layout is not held twice while it is counted again.
+    layout_ = {};
     layout_ = print::paginate(spread_->sheetAt(spread_->ActiveSheet()), opt);
     current_ = std::clamp(current_, std::min(1, layout_.pageCount()), layout_.pageCount());
 }
