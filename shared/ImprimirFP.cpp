@@ -185,7 +185,7 @@ int NumeroPapel(int qtPageSizeId) {
     return n > 0 ? n : 256;
 }
 
-void AplicaConfiguracao(const Impressoras &impressoras, const QString &nome, grid::print::PrintTarget &alvo) {
+void AplicaImpressora(const Impressoras &impressoras, const QString &nome, grid::print::PrintTarget &alvo) {
     const auto c = nome.isEmpty() ? std::nullopt : impressoras.configuracao(nome);
     if (!c) return;
     alvo.copies = c->copias;

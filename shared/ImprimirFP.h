@@ -74,7 +74,7 @@ int NumeroPapel(int qtPageSizeId);
 // The print that follows the dialog takes the copies, duplex and paper it showed for a printer
 // (as kept from the properties dialog, else the printer's own); a printer without settings (none
 // named, or not installed) leaves the target as it is.
-void AplicaConfiguracao(const Impressoras &impressoras, const QString &nome, grid::print::PrintTarget &alvo);
+void AplicaImpressora(const Impressoras &impressoras, const QString &nome, grid::print::PrintTarget &alvo);
 
 // What the dialog needs of its host. Pointers are the host's process-wide variables.
 struct ImpressaoHost {

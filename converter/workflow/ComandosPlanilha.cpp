@@ -108,7 +108,7 @@ void BotaoImprimir(Grades grades, bool relacaoVisivel, const EstadoImpressao &es
         alvo.pdfPath = estado.ArquivoPdf;
         const shared::Impressoras &impressoras = estado.impressoras ? *estado.impressoras : shared::Impressoras::sistema();
         const QString nome = estado.ImpressoraPrograma.isEmpty() ? impressoras.padrao() : estado.ImpressoraPrograma;
-        shared::AplicaConfiguracao(impressoras, nome, alvo);
+        shared::AplicaImpressora(impressoras, nome, alvo);
         r = grid::print::PrintSheet(visivel, 0, alvo);
     } catch (const grid::Error &e) {
         r.error = e.text();

@@ -83,7 +83,7 @@ grid::print::PrintResult ImprimeFolha(grid::Spread &grade, int flag, const QStri
         const QString trabalho = grade.PrintJobName().isEmpty() ? grade.SheetName() : grade.PrintJobName();
         alvo.pdfPath = PdfProposto(trabalho);
     }
-    shared::AplicaConfiguracao(impressoras, nomeImpressora(), alvo);
+    shared::AplicaImpressora(impressoras, nomeImpressora(), alvo);
     grid::print::PrintResult r;
     try {
         r = grid::print::PrintSheet(grade, flag, alvo);
