@@ -6,6 +6,7 @@
 #include "workflow/Publicas.h"
 
 #include <map>
+#include <optional>
 
 namespace workflow {
 
@@ -126,6 +127,24 @@ qint16 AbreTabelaDestino(qint16 slot, const QString &textoCaminho)
 qint16 AbreTabelaOrigem(qint16 slot, const QString &textoCaminho)
 {
     return abreTabela(catalogo::Lado::Origem, slot, textoCaminho);
+}
+
+void FechaDestinos()
+{
+    using B = catalogo::Banco;
+    std::optional<ErroDisco> primeira;
+    for (B banco : {B::DestDBE, B::DestEMP, B::DestFUN, B::DestLAN, B::DestFCH}) {
+        for (const catalogo::Tabela *t : catalogo::tabelasDoBanco(banco))
+            if (dao::Recordset *h = handleSlot(t->lado, t->slot)) fecha(*h);
+        dao::Database &db = HandleBanco(banco);
+        try {
+            if (db.IsOpen()) db.Close();
+        } catch (const dao::Error &e) {
+            if (!primeira) primeira.emplace(CaminhoBanco(banco), QString(), e.Number(), e.Description());
+        }
+        Pulsa();
+    }
+    if (primeira) throw *primeira;
 }
 
 void FechaTudo()
