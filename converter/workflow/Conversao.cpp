@@ -286,41 +286,82 @@ void sincroniza(const QStringList &arquivos, QString &falhou)
     }
 }
 
+// How a placing ended.
+enum class Colocacao {
+    Feita,      // every prepared file in its place
+    Desfeita,   // a rename failed, and the results are back as they were before it
+    Pendente,   // a rename failed: the folder keeps its mark and what was not placed
+};
+
 // Renames every prepared database and side file still in the folder over its place; then the
-// new names are forced onto the disk. A rename that fails shows the error box and gives false:
-// the folder keeps its mark and what was not placed. A sync that fails once every rename was
-// made is shown too, but the results are in place: true.
-bool renomeiaPreparados()
+// new names are forced onto the disk. A rename that fails shows the error box. With `desfaz`,
+// each earlier result first gets a second name in the preparation folder (a hard link, no copy),
+// so that a failed rename can put back what the renames before it replaced; otherwise, or when
+// that fails too, what was not placed stays in the marked folder. A sync that fails once every
+// rename was made is shown too, but the results are in place.
+Colocacao renomeiaPreparados(bool desfaz)
 {
-    std::vector<std::pair<QString, QString>> pares; // the prepared file, its place
+    struct Par {
+        QString pronto, destino, anterior; // anterior: the earlier result's second name, if any
+    };
+    std::vector<Par> pares;
     for (Banco b : todosDestinos) {
         const QString destino = CaminhoBanco(b);
-        pares.emplace_back(preparado(destino), destino);
+        pares.push_back({preparado(destino), destino, {}});
     }
-    for (auto &par : lateraisPreparados()) pares.push_back(std::move(par));
+    for (auto &[pronto, destino] : lateraisPreparados()) pares.push_back({pronto, destino, {}});
+    const QString anteriores = base::joinPath(PastaPreparo(), u"anteriores");
     QString falhou; // the place the failure is about
     QStringList colocados;
+    size_t feitos = 0;
     try {
-        aoLado([&pares, &falhou, &colocados] {
-            for (const auto &[pronto, destino] : pares) {
-                falhou = destino;
-                if (base::fileExists(pronto)) {
-                    base::createFolder(base::parentPath(destino)); // a side file's folder taken away meanwhile
-                    base::replaceFile(pronto, destino);
-                    colocados << destino;
+        aoLado([&pares, &falhou, &colocados, &feitos, &anteriores, &desfaz] {
+            if (desfaz) {
+                try {
+                    base::createFolder(anteriores);
+                    int n = 0;
+                    for (Par &p : pares)
+                        if (base::fileExists(p.pronto) && base::fileExists(p.destino)) {
+                            p.anterior = base::joinPath(anteriores, QString::number(++n));
+                            base::linkFile(p.destino, p.anterior);
+                        }
+                } catch (const std::exception &) {
+                    desfaz = false; // a file system without links: the marked folder is the way back
                 }
+            }
+            for (; feitos < pares.size(); ++feitos) {
+                const Par &p = pares[feitos];
+                falhou = p.destino;
+                if (!base::fileExists(p.pronto)) continue;
+                base::createFolder(base::parentPath(p.destino)); // a side file's folder taken away meanwhile
+                base::replaceFile(p.pronto, p.destino);
+                colocados << p.destino;
             }
         });
     } catch (const std::exception &e) {
         ExibeErro(QStringLiteral("0"), falhou, numeroDe(e), descricaoDe(e));
-        return false;
+        if (!desfaz) return Colocacao::Pendente;
+        try {
+            aoLado([&pares, &feitos, &colocados] {
+                // Back in the reverse order: each new file to the folder, the earlier one to its place.
+                while (feitos-- > 0) {
+                    const Par &p = pares[feitos];
+                    if (!colocados.contains(p.destino)) continue;
+                    base::replaceFile(p.destino, p.pronto);
+                    if (!p.anterior.isEmpty()) base::replaceFile(p.anterior, p.destino);
+                }
+            });
+        } catch (const std::exception &) {
+            return Colocacao::Pendente;
+        }
+        return Colocacao::Desfeita;
     }
     try {
         aoLado([&colocados, &falhou] { sincroniza(colocados, falhou); });
     } catch (const std::exception &e) {
         ExibeErro(QStringLiteral("0"), falhou, numeroDe(e), descricaoDe(e));
     }
-    return true;
+    return Colocacao::Feita;
 }
 
 // A placing that ended: the mark goes first, then the folder (a mark that cannot go keeps the
@@ -360,15 +401,20 @@ bool colocaDestino()
         descartaPreparo();
         return false;
     }
-    if (!renomeiaPreparados()) {
+    switch (renomeiaPreparados(true)) {
+    case Colocacao::Feita: encerraColocacao(); return true;
+    case Colocacao::Desfeita:
+        // The earlier results are back: the run did not complete, and its folder is no result.
+        encerraColocacao();
+        return false;
+    case Colocacao::Pendente:
         // Some results may be in place already: the folder keeps its mark and the files not
         // yet placed, and the next run places them before anything else, so the results are
         // never left part old, part new.
         liberaBloqueios();
         return false;
     }
-    encerraColocacao();
-    return true;
+    return false;
 }
 
 // The run stops at a disk fault: the error box names the file and the reason, and nothing of
@@ -753,7 +799,7 @@ bool RetomaColocacao()
     if (DirQoRH.isEmpty() || !base::fileExists(marcaCompleta())) return true;
     liberaBloqueios();
     // A folder whose renames cannot all be made now stays, with its mark, for a later run.
-    if (!renomeiaPreparados()) return false;
+    if (renomeiaPreparados(false) != Colocacao::Feita) return false;
     encerraColocacao();
     return true;
 }

@@ -206,6 +206,16 @@ void renameFile(const QString &from, const QString &to)
         fail(accessError(target), target, file.errorString());
 }
 
+void linkFile(const QString &from, const QString &to)
+{
+    const QString source = existingFile(from), target = resolvePath(to);
+    requireFolderOf(target);
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        fail(error == EEXIST ? FileExists : errnoNumber(error), target, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 void replaceFile(const QString &from, const QString &to)
 {
     const QString source = existingFile(from), target = fileTarget(to);

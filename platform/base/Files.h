@@ -54,6 +54,10 @@ void deleteFile(const QString &path);
 // Gives a file a new name; the new name must not exist yet (58 otherwise).
 void renameFile(const QString &from, const QString &to);
 
+// Gives an existing file a second name (a hard link: the same content, no copy); the new name
+// must not exist yet.
+void linkFile(const QString &from, const QString &to);
+
 // Puts a file in the place of another in one step: the target, when it exists, is replaced
 // and never left missing or half-written.
 void replaceFile(const QString &from, const QString &to);

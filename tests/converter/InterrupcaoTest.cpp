@@ -1,7 +1,7 @@
 // A conversion run killed part-way (SIGKILL, at several of its steps, the compaction among
 // them) leaves the earlier results byte for byte as they were and its preparation folder unused;
 // the next run completes. A run killed between the renames of its completed results has them
-// put in place by the next run, and so has one whose placing failed part-way. Nothing in the
+// put in place by the next run; one whose placing failed part-way puts the earlier ones back. Nothing in the
 // preparation folder changes once the run has marked it complete.
 #include "converter/Grande.h"
 #include "support/TestSupport.h"
@@ -141,14 +141,16 @@ TEST_F(Interrupcao, APlacingCutOffBetweenItsRenamesIsFinishedByTheNextRun)
     EXPECT_FALSE(QDir(preparo).exists());
 }
 
-// A rename that fails after others were made (a folder stands where a result goes) leaves the
-// results not yet placed in the marked folder, and the next placing puts them in.
-TEST_F(Interrupcao, APlacingThatFailsPartWayKeepsTheRestForTheNextRun)
+// A rename that fails after others were made (a folder stands where a result goes) puts the
+// results it replaced back: the run did not complete and nothing of it stays. (When even that
+// cannot be done, the marked folder keeps what was not placed: FalhasDisco's tests.)
+TEST_F(Interrupcao, APlacingThatFailsPartWayPutsTheEarlierResultsBack)
 {
     ASSERT_EQ(roda(inst).codigo, 0);
     const QString lan = resultados[1] + "/Qo-RH-LAN.Mdb";
     ASSERT_TRUE(QFile::remove(lan));
     ASSERT_TRUE(QDir().mkpath(lan + "/ocupada"));
+    const auto antes = conteudo(resultados);
     Publicas::CarregaPrincipal();
     workflow::Etapas e{};
     ASSERT_TRUE(workflow::SelecionaFonte(e, inst.etapa1));
@@ -156,17 +158,16 @@ TEST_F(Interrupcao, APlacingThatFailsPartWayKeepsTheRestForTheNextRun)
     e[3] = true;
     workflow::Processa(e);
     EXPECT_FALSE(e[4]);
-    for (const char *resta : {".completa", "Qo-RH-LAN.Mdb", "Qo-RH-FCH.Mdb"})
-        EXPECT_TRUE(QFileInfo(preparo + "/" + resta).isFile()) << resta;
-    EXPECT_FALSE(QFileInfo::exists(preparo + "/Qo-RH-FUN.Mdb")); // placed before the failure
-
-    ASSERT_TRUE(QDir(lan).removeRecursively());
-    const auto pendentes = conteudo({preparo});
-    workflow::RetomaColocacao();
+    EXPECT_EQ(conteudo(resultados), antes);
+    EXPECT_TRUE(QFileInfo(lan + "/ocupada").isDir());
     EXPECT_FALSE(QDir(preparo).exists());
-    const auto agora = conteudo(resultados);
-    EXPECT_EQ(agora.at(lan), pendentes.at(preparo + "/Qo-RH-LAN.Mdb"));
-    EXPECT_EQ(agora.at(resultados[1] + "/Qo-RH-FCH.Mdb"), pendentes.at(preparo + "/Qo-RH-FCH.Mdb"));
+
+    // With the folder gone, the next run completes.
+    ASSERT_TRUE(QDir(lan).removeRecursively());
+    workflow::Processa(e);
+    EXPECT_TRUE(e[4]);
+    EXPECT_TRUE(QFileInfo(lan).isFile());
+    EXPECT_FALSE(QDir(preparo).exists());
 }
 
 // What happens in one folder, in order, as the file system tells it (inotify).
