@@ -3,7 +3,6 @@
 
 #include "base/Errors.h"
 #include "base/Files.h"
-#include "base/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +65,7 @@ void syncOrFail(int descriptor, const QString &path)
 
 FileReplacement::FileReplacement(const QString &path)
 {
-    const QString resolved = realTarget(resolvePath(path));
+    const QString resolved = realTarget(path);
     if (QFileInfo(resolved).isDir())
         throw RuntimeError(PathFileAccess, resolved + QStringLiteral(" (é uma pasta)"));
     const QFileInfo info(resolved);

@@ -16,7 +16,8 @@ namespace base {
 
 class FileReplacement {
 public:
-    // Prepares the replacement of path: the target's real file is found (links followed), its
+    // Prepares the replacement of path (as given: the file services resolve theirs first, Paths.h):
+    // the target's real file is found (links followed), its
     // folder must exist (76 otherwise), a folder is refused (75), and the empty temporary file is
     // created beside it.
     explicit FileReplacement(const QString &path);
