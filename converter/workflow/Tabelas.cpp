@@ -158,8 +158,9 @@ void FechaTudo()
         // Closing a destination commits its whole run to disk: the window gets a turn between two.
         Pulsa();
     }
-    // The converters read and write their side files whole (base::readFile, base::writeFile),
-    // so no file stays open between statements and there is none left to close here.
+    // The converters read their side files whole and prepare the ones they write whole
+    // (PreparaArquivoLateral), so no file stays open between statements and there is none left
+    // to close here.
 }
 
 } // namespace workflow

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sqlite3.h>
 #include <set>
 
 namespace {
@@ -81,7 +82,7 @@ TEST(SessionFault, AnIoErrorThatRollsTheSessionBackFailsItsLaterWritesAndItsClos
 }
 
 // The sweep over the fault points of one session: the first and last of each kind and a few in
-// between, a full disk staying full and a single I/O error.
+// between (every one in the full sweep), a full disk staying full and a single I/O error.
 TEST(SessionFault, NoRowReportedWrittenIsLostAtAnyFaultPoint)
 {
     testsupport::TempDir dir;
@@ -93,6 +94,10 @@ TEST(SessionFault, NoRowReportedWrittenIsLostAtAnyFaultPoint)
         for (int i = 1; i <= 10; ++i) addRow(rs, {i, QStringLiteral("E%1").arg(i), dao::Variant::date(18294), "x"});
         db.Close();
     }
+    // SQLite's memory held to 1 MB, so a session of a few hundred rows already writes its pages
+    // out while the rows come (the layer's own cache would hold them all until Close).
+    const qint64 limiteAntes = sqlite3_soft_heap_limit64(1 << 20);
+    const int ultima = 600;
     const QString path = dir.file("s.mdb");
     const std::string prefixo = QFile::encodeName(path).toStdString(); // the file and its journal
     auto fresco = [&] {
@@ -102,25 +107,27 @@ TEST(SessionFault, NoRowReportedWrittenIsLostAtAnyFaultPoint)
     };
     fresco();
     falhas::conta(prefixo);
-    const Sessao limpa = grava(path, 11, 2500);
+    const Sessao limpa = grava(path, 11, ultima);
     const falhas::Contagem vistas = falhas::contagem();
     falhas::desarma();
     ASSERT_TRUE(limpa.erros.empty());
-    ASSERT_EQ(codes(path), range(1, 2500));
+    ASSERT_EQ(codes(path), range(1, ultima));
     ASSERT_GT(vistas[falhas::Operacao::Pwrite], 20);
 
     int falhou = 0;
     for (int op = 0; op < falhas::NumeroOperacoes; ++op) {
         const long total = vistas.porOperacao[op];
+        // Every point under QORH_VARREDURA_COMPLETA=1 (scripts/varredura-falhas.sh).
         std::set<long> pontos;
-        for (long n : {1L, 2L, total / 3, total / 2, total - 1, total})
-            if (n >= 1 && n <= total) pontos.insert(n);
+        const bool completa = qEnvironmentVariableIntValue("QORH_VARREDURA_COMPLETA") == 1;
+        for (long n = 1; n <= total; ++n)
+            if (completa || n <= 2 || n == total / 3 || n == total / 2 || n >= total - 1) pontos.insert(n);
         for (long n : pontos)
             for (const auto &[erro, persistente] : {std::pair{ENOSPC, true}, std::pair{EIO, false}}) {
                 SCOPED_TRACE(std::string(falhas::nome(falhas::Operacao(op))) + " " + std::to_string(n) + " " + std::strerror(erro));
                 fresco();
                 falhas::arma(prefixo, falhas::Operacao(op), n, erro, persistente);
-                const Sessao s = grava(path, 11, 2500);
+                const Sessao s = grava(path, 11, ultima);
                 falhas::desarma();
                 for (int e : s.erros) EXPECT_TRUE(e == dao::ErrDiskIO || e == dao::ErrDiskFull) << e;
                 if (!s.erros.empty()) ++falhou;
@@ -137,6 +144,10 @@ TEST(SessionFault, NoRowReportedWrittenIsLostAtAnyFaultPoint)
             }
     }
     EXPECT_GT(falhou, 0);
+    sqlite3_soft_heap_limit64(limiteAntes);
+    std::printf("varredura: sessão de %d linhas, %d pontos com falha dita, contagem write %ld pwrite %ld fsync %ld rename %ld close %ld\n",
+                ultima - 10, falhou, vistas[falhas::Operacao::Write], vistas[falhas::Operacao::Pwrite], vistas[falhas::Operacao::Fsync],
+                vistas[falhas::Operacao::Rename], vistas[falhas::Operacao::Close]);
 }
 
 } // namespace
