@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,9 @@ TEST(SaveFault, EveryFaultOfASaveIsReportedAndLeavesTheFileAsItWas)
                 }
             }
         EXPECT_GT(falharam, 0) << g.nome;
+        std::printf("varredura: %s: %d gravações falharam sem mudar o arquivo; contagem write %ld pwrite %ld fsync %ld rename %ld close %ld\n",
+                    g.nome, falharam, vistas[falhas::Operacao::Write], vistas[falhas::Operacao::Pwrite],
+                    vistas[falhas::Operacao::Fsync], vistas[falhas::Operacao::Rename], vistas[falhas::Operacao::Close]);
     }
 }
 
