@@ -63,7 +63,8 @@ protected:
         t.fechamentosPorMes = 10;
         inst = grande::escreve(dir.path(), t).caminhos;
         const QString rh = QDir(dir.path()).filePath("RH");
-        resultados = {rh + "/Geral", rh + "/Qo-RH/Fonte001"};
+        // Birô.Txt (in Basico) is rewritten by the run too.
+        resultados = {rh + "/Geral", rh + "/Qo-RH/Fonte001", rh + "/Qo-RH/Basico"};
         preparo = rh + "/Qo-RH/.Fonte001.convertendo";
     }
 
@@ -79,8 +80,18 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     ASSERT_FALSE(primeira.morta);
     ASSERT_EQ(primeira.codigo, 0) << primeira.etapas.join('\n').toStdString();
     const auto antes = conteudo(resultados);
-    ASSERT_GE(antes.size(), 5u);
+    ASSERT_GE(antes.size(), 6u);
     EXPECT_FALSE(QDir(preparo).exists());
+    // A bureau that changes Birô.Txt: the killed runs must still leave it as it was.
+    QFile bureaux(QDir(dir.path()).filePath("Folha/Lirvo/Basico/Bureaux.Txt"));
+    ASSERT_TRUE(bureaux.open(QIODevice::ReadOnly));
+    QByteArray texto = bureaux.readAll();
+    bureaux.close();
+    ASSERT_TRUE(texto.startsWith("\""));
+    texto.insert(1, "Outro ");
+    ASSERT_TRUE(bureaux.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bureaux.write(texto);
+    bureaux.close();
 
     // A few converters of the driver, then each compaction.
     const int n = int(primeira.etapas.size());
@@ -103,6 +114,9 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     EXPECT_EQ(seguinte.codigo, 0);
     EXPECT_EQ(seguinte.etapas, primeira.etapas);
     EXPECT_FALSE(QDir(preparo).exists());
+    QFile biro(resultados[2] + "/Birô.Txt");
+    ASSERT_TRUE(biro.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(biro.readAll().startsWith("\"Outro ")) << "the completed run placed the new Birô.Txt";
     // The new results are whole databases of the run.
     dao::Database fun = dao::OpenDatabase(resultados[1] + "/Qo-RH-FUN.Mdb", dao::OpenMode::Shared);
     dao::Recordset rs = fun.OpenRecordset("Funcionários");
