@@ -160,7 +160,7 @@ TEST_F(FalhasDisco, AtEveryFaultPointStep4FailsLeavingEverythingOrCompletes)
             if (n < 1 || n > fim) continue;
             // A disk that fills up fails the writes from then on; a device error comes once.
             if (op == Operacao::Write || op == Operacao::Pwrite) pontos.push_back({op, n, ENOSPC, true});
-            if (completa || op != Operacao::Write && op != Operacao::Pwrite || n % 2 == 0) pontos.push_back({op, n, EIO, false});
+            if (completa || (op != Operacao::Write && op != Operacao::Pwrite) || n % 2 == 0) pontos.push_back({op, n, EIO, false});
         }
     }
     std::map<std::string, std::pair<int, int>> resumo; // per kind: failed, completed

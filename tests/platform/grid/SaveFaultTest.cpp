@@ -126,8 +126,9 @@ TEST(SaveFault, EveryFaultOfASaveIsReportedAndLeavesTheFileAsItWas)
                     } else {
                         ++falharam;
                         EXPECT_FALSE(porque.isEmpty());
-                        if (erro == ENOSPC && op != int(falhas::Operacao::Rename) && op != int(falhas::Operacao::Close))
+                        if (erro == ENOSPC && op != int(falhas::Operacao::Rename) && op != int(falhas::Operacao::Close)) {
                             EXPECT_TRUE(porque.contains("Disco cheio") || porque.contains("espaço")) << porque.toStdString();
+                        }
                         EXPECT_EQ(bytes(alvo), velho) << porque.toStdString();
                     }
                     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(alvo).fileName()})

@@ -299,7 +299,7 @@ ssize_t pwrite64(int fd, const void *buf, size_t n, off64_t at)
 size_t fwrite(const void *buf, size_t tamanho, size_t n, FILE *f)
 {
     REAL(fwrite, size_t (*)(const void *, size_t, size_t, FILE *));
-    if (f && falhas::descritorVigiado(fileno(f)))
+    if (falhas::descritorVigiado(fileno(f)))
         if (const int erro = falhas::contaChamada(Operacao::Write)) {
             errno = erro;
             f->_flags |= 0x20; // glibc's _IO_ERR_SEEN: ferror() tells the writer too

@@ -7,7 +7,9 @@
 // Only files whose path starts with the watched prefix count (a folder opened to be synced
 // counts as its path); the N-th call of the chosen kind fails with the chosen errno, and with
 // `persistente` every later call of that kind too, as a disk that is full stays full. A failed
-// write writes nothing; a failed close still closes the descriptor, as the system does.
+// write writes nothing; a failed close still closes the descriptor, as the system does. A stdio
+// writer is seen at its fwrite and fclose calls (a failed fwrite writes nothing and sets the
+// stream's error); the writes the C library makes inside them are its own and not seen.
 #pragma once
 
 #include <string>
