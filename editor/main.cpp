@@ -2,6 +2,7 @@
 // beside the executable and keeps what it writes in the user's data folder; the command line
 // may name one workbook file for the main workbook.
 #include "formatting/Registro.h"
+#include "printing/ComandosImpressao.h"
 #include "shared/Traducoes.h"
 #include "workspace/MDISistema.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     ambiente.linhaComando = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
 
     formatting::RegistraFormatacao();
+    printing::RegistraImpressao();
     workspace::MDISistema janela(ambiente);
     janela.show();
     return app.exec();

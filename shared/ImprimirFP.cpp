@@ -5,6 +5,7 @@
 
 #include "base/Errors.h"
 #include "base/Numbers.h"
+#include "grid/PrintJob.h"
 #include "grid/Spread.h"
 #include "ui/Beep.h"
 #include "ui/KeyToolbar.h"
@@ -182,6 +183,16 @@ int NumeroPapel(int qtPageSizeId) {
     const QPageSize ps(static_cast<QPageSize::PageSizeId>(qtPageSizeId));
     const int n = ps.isValid() ? ps.windowsId() : 0;
     return n > 0 ? n : 256;
+}
+
+void AplicaImpressora(const Impressoras &impressoras, const QString &nome, grid::print::PrintTarget &alvo) {
+    const auto c = nome.isEmpty() ? std::nullopt : impressoras.configuracao(nome);
+    if (!c) return;
+    alvo.copies = c->copias;
+    alvo.duplex = c->duplex >= 3   ? grid::print::PrintTarget::Duplex::ShortSide
+                  : c->duplex == 2 ? grid::print::PrintTarget::Duplex::LongSide
+                                   : grid::print::PrintTarget::Duplex::None;
+    if (const QPageSize::PageSizeId id = QPageSize::id(c->papel); id != QPageSize::Custom) alvo.paper = QPageSize(id);
 }
 
 // ---- the window ----

@@ -26,6 +26,9 @@ class QScrollBar;
 
 namespace grid {
 class Spread;
+namespace print {
+struct PrintTarget;
+}
 }
 namespace ui {
 class KeyToolbar;
@@ -67,6 +70,11 @@ QString NomePapel(int papel);
 QString TextoPapel(int papel);
 // The paper-size number of a Qt page size (256 when it has none).
 int NumeroPapel(int qtPageSizeId);
+
+// The print that follows the dialog takes the copies, duplex and paper it showed for a printer
+// (as kept from the properties dialog, else the printer's own); a printer without settings (none
+// named, or not installed) leaves the target as it is.
+void AplicaImpressora(const Impressoras &impressoras, const QString &nome, grid::print::PrintTarget &alvo);
 
 // What the dialog needs of its host. Pointers are the host's process-wide variables.
 struct ImpressaoHost {

@@ -75,6 +75,8 @@ protected:
     void defineBotaoFechar(int indice) { BotaoFechar = indice; }
     void defineGiro(Giro giro) { giro_ = giro; }
     void defineFocoDeVolta(bool sim) { focoDeVolta_ = sim; }
+    // A button the dialog's code presses becomes the marked one, as under the mouse.
+    void marcaBotao(int indice) { SSRib_MouseMove(indice); }
 
     // A button's Value went to `value`; the dialog acts when it goes down.
     virtual void SSRib_Click(int indice, bool value);

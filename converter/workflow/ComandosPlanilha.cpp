@@ -105,17 +105,9 @@ void BotaoImprimir(Grades grades, bool relacaoVisivel, const EstadoImpressao &es
         grid::print::PrintTarget alvo;
         alvo.printerName = estado.ImpressoraPrograma;
         alvo.pdfPath = estado.ArquivoPdf;
-        // The copies, duplex and paper shown by the dialog (as kept from its properties, else
-        // the printer's own) go with the print.
         const shared::Impressoras &impressoras = estado.impressoras ? *estado.impressoras : shared::Impressoras::sistema();
         const QString nome = estado.ImpressoraPrograma.isEmpty() ? impressoras.padrao() : estado.ImpressoraPrograma;
-        if (const auto c = nome.isEmpty() ? std::nullopt : impressoras.configuracao(nome)) {
-            alvo.copies = c->copias;
-            alvo.duplex = c->duplex >= 3   ? grid::print::PrintTarget::Duplex::ShortSide
-                          : c->duplex == 2 ? grid::print::PrintTarget::Duplex::LongSide
-                                           : grid::print::PrintTarget::Duplex::None;
-            if (const QPageSize::PageSizeId id = QPageSize::id(c->papel); id != QPageSize::Custom) alvo.paper = QPageSize(id);
-        }
+        shared::AplicaImpressora(impressoras, nome, alvo);
         r = grid::print::PrintSheet(visivel, 0, alvo);
     } catch (const grid::Error &e) {
         r.error = e.text();

@@ -25,6 +25,8 @@ constexpr double kGap = 12; // pixels between pages and around them
 GridPreview::GridPreview(QWidget *parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(true);
+    // A scroll area's viewport paints its Base colour (white) unless told otherwise.
+    viewport()->setBackgroundRole(QPalette::Window);
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     viewport()->setPalette(pal);
@@ -70,6 +72,8 @@ void GridPreview::relayout() const {
     }
     print::PaginateOptions opt;
     opt.paperPortrait = paper_;
+    // The old pages go first: a large sheet's layout is not held twice while it is counted again.
+    layout_ = {};
     layout_ = print::paginate(spread_->sheetAt(spread_->ActiveSheet()), opt);
     current_ = std::clamp(current_, std::min(1, layout_.pageCount()), layout_.pageCount());
 }

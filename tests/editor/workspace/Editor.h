@@ -4,6 +4,7 @@
 
 #include "formatting/Registro.h"
 #include "shared/FileDialog.h"
+#include "printing/ComandosImpressao.h"
 #include "support/TestSupport.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
@@ -36,6 +37,7 @@ public:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         formatting::RegistraFormatacao();
+        printing::RegistraImpressao();
         Module1::RespostaAutomatica = [this](qint32 numero, const QString &extra) -> qint16 {
             mensagens << numero;
             extras << extra;

@@ -1,0 +1,92 @@
+// Page setup, the two previews and the print of the active sheet.
+#include "printing/ComandosImpressao.h"
+
+#include "grid/Spread.h"
+#include "printing/EstadoImpressao.h"
+#include "printing/FpPreview.h"
+#include "printing/PrintSetup.h"
+#include "printing/Tenta.h"
+#include "workspace/Module1.h"
+#include "workspace/Vizinhos.h"
+
+#include <QApplication>
+
+namespace printing {
+
+void Comando51()
+{
+    MostraConfiguracao();
+}
+
+void Comando52()
+{
+    using namespace Module1;
+    grid::Spread *g = SpreadAtivo;
+    if (g) {
+        tenta([&] { g->SetCol(BlocoCol); });
+        tenta([&] { g->SetCol2(BlocoCol2); });
+        tenta([&] { g->SetRow(BlocoLin); });
+        tenta([&] { g->SetRow2(BlocoLin2); });
+        tenta([&] { g->SetPrintType(BlocoCol < 0 ? 0 : 1); });
+    }
+    MostraVisualizador();
+    // The sheet is left printing as a whole, whatever its print type was before.
+    if (g && g == SpreadAtivo) {
+        tenta([&] { g->SetCol(-1); });
+        tenta([&] { g->SetRow(-1); });
+        tenta([&] { g->SetPrintType(0); });
+    }
+}
+
+void Comando53()
+{
+    if (Module1::SpreadAtivo)
+        tenta([&] { Module1::SpreadAtivo->SetPrintType(0); });
+    MostraVisualizador();
+}
+
+void Comando54()
+{
+    using namespace Module1;
+    grid::Spread *g = SpreadAtivo;
+    if (g)
+        tenta([&] {
+            if (g->PrintType() != 1)
+                g->SetPrintType(0);
+        });
+    ArquivoPdf.clear();
+    {
+        // Over the window the user is looking at: the preview, or the main window.
+        shared::ImprimirFP dialogo(HostImpressao(g, NomeTrabalho(Agora())), QApplication::activeWindow());
+        dialogo.exec();
+    }
+    if (!AguardeCancelado && g) {
+        FpPreview *preview = ImprimeDoVisualizador ? VisualizadorAtivo : nullptr;
+        if (preview)
+            preview->MostraInfo(true);
+        else
+            Aguarde(9);
+        tenta([&] { g->SetPrintJobName(NomeTrabalho(Agora())); });
+        const grid::print::PrintResult r = ImprimeFolha(*g, 0, ArquivoPdf);
+        if (preview)
+            preview->MostraInfo(false);
+        else
+            Aguarde(0);
+        // A print that did not complete says why, once the progress is down.
+        if (!r.ok)
+            ExibeMensagem(MsgImpressaoFalhou, r.error);
+    }
+    ImprimeDoVisualizador = false;
+}
+
+void RegistraImpressao()
+{
+    const std::pair<int, void (*)()> comandos[] = {{51, Comando51}, {52, Comando52}, {53, Comando53}, {54, Comando54}};
+    for (const auto &[numero, comando] : comandos)
+        workspace::RegistraComando(numero, [comando] {
+            comando();
+            return true;
+        });
+}
+
+} // namespace printing
