@@ -82,24 +82,18 @@ Value Engine::cell(int sheet, int col, int row) const {
 void Engine::forEach(const RangeRef &r, FnRef<bool(int, int, const Value &)> f) const {
     if (r.sheet < 1 || r.sheet > int(book_.sheets.size())) return;
     const Sheet &s = book_.sheets[std::size_t(r.sheet - 1)];
-    for (int col = r.col; col <= r.col2; ++col) {
-        bool go = true;
-        s.forEachEntry(col, r.row, r.row2, [&](const Sheet::Entry &e) {
-            switch (e.kind()) {
-            case ContentKind::Empty: return true;
-            case ContentKind::Number: {
-                const Value v = Value::number(e.num);
-                return go = f(col, int(e.row), v);
-            }
-            case ContentKind::Text: {
-                if (const Cell *c = find(r.sheet, col, e.row)) return go = f(col, int(e.row), c->result);
-                return go = f(col, int(e.row), entryValue(e));
-            }
-            }
-            return true;
-        }, hint(r.sheet, col));
-        if (!go) return;
-    }
+    auto give = [&](int col, const Sheet::Entry &e) {
+        switch (e.kind()) {
+        case ContentKind::Empty: return true;
+        case ContentKind::Number: return f(col, int(e.row), Value::number(e.num));
+        case ContentKind::Text:
+            if (const Cell *c = find(r.sheet, col, e.row)) return f(col, int(e.row), c->result);
+            return f(col, int(e.row), entryValue(e));
+        }
+        return true;
+    };
+    if (r.col == r.col2) s.forEachEntry(r.col, r.row, r.row2, [&](const Sheet::Entry &e) { return give(r.col, e); }, hint(r.sheet, r.col));
+    else s.forEachEntryByRow(r.col, r.col2, r.row, r.row2, give);
 }
 
 bool Engine::holdsSubtotal(int sheet, int col, int row) const {

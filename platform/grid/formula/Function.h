@@ -41,7 +41,8 @@ class CellSource {
 public:
     virtual ~CellSource() = default;
     virtual Value cell(int sheet, int col, int row) const = 0;
-    // The non-empty cells of the range, column by column, rows ascending, until f gives false.
+    // The non-empty cells of the range, row by row and left to right within a row (the order of
+    // a block's cash flows, of MODE's ties, of the first error met), until f gives false.
     virtual void forEach(const RangeRef &r, FnRef<bool(int col, int row, const Value &v)> f) const = 0;
     // Whether the cell holds a formula that calls SUBTOTAL (SUBTOTAL leaves those out).
     virtual bool holdsSubtotal(int sheet, int col, int row) const = 0;
