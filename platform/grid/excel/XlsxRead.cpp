@@ -1,7 +1,8 @@
 // XLSX reading. orcus parses the workbook and its styles into our factory; the shared strings
-// (whose empty items orcus drops) and the worksheets' cells are read here as their parts inflate, piece by piece, straight into the
-// grid's sheets (each distinct style interned once), so neither a sheet's whole XML nor a copy
-// of its cells is ever held beside the grid's own. Sizes, panes, merges, notes, page setup,
+// (an empty one orcus gives the text before it) and the worksheets' cells are read here as their
+// parts inflate, piece by piece, the cells straight into the grid's sheets (each distinct style
+// interned once), so neither a sheet's whole XML nor a copy of its cells is ever held beside the
+// grid's own. Sizes, panes, merges, notes, page setup,
 // wrap and text orientation come from the parts around the cells, read with QXmlStreamReader;
 // a part with a DTD is refused, as no OOXML part has one and it is how entity bombs arrive.
 #include "grid/excel/Xlsx.h"
@@ -231,8 +232,8 @@ private:
 
 // ---------------------------------------------------------------- strings
 
-// orcus is handed an empty string table: readSharedStrings reads the strings, as orcus drops an
-// item holding the empty text, so that every later item takes the text of the one after it.
+// orcus is handed an empty string table: readSharedStrings reads the strings, as orcus gives an
+// item holding the empty text the text of the item before it.
 class NoSharedStrings : public iface::import_shared_strings {
 public:
     size_t append(std::string_view) override { return 0; }
@@ -1270,9 +1271,9 @@ void finishSheet(const SheetRead &in, const SheetExtras *extra, Sheet &out) {
 }
 
 // The package as orcus is to read it (stored, without compression): the worksheets without
-// their cells and an empty shared-string table (both read apart as they inflate), and every root-based relationship target
-// written relative to its source part, as orcus finds parts only through relative targets and
-// some writers name them from the package's root.
+// their cells and an empty shared-string table (both are read apart as they inflate), and every
+// root-based relationship target written relative to its source part, as orcus finds parts only
+// through relative targets and some writers name them from the package's root.
 // Whether the bytes are one well-formed XML document (namespaces are orcus's business).
 bool wellFormed(const QByteArray &xml) {
     QXmlStreamReader x(xml);
