@@ -197,11 +197,21 @@ void Engine::linkAll() {
     baseBegin_.push_back(std::uint32_t(baseReaders_.size()));
 }
 
-// Where the readers of cell k stand in the rebuild's table (an empty stretch when none).
+// Where the readers of cell k stand in the rebuild's table (an empty stretch when none). A
+// recalculation asks for the cells down a column one after the other: the place found last, and
+// the one after it, are tried before a search.
 std::pair<std::uint32_t, std::uint32_t> Engine::baseSlice(std::uint64_t k) const {
-    const auto at = std::lower_bound(baseKeys_.begin(), baseKeys_.end(), k);
-    if (at == baseKeys_.end() || *at != k) return {0, 0};
-    const std::size_t i = std::size_t(at - baseKeys_.begin());
+    const std::size_t n = baseKeys_.size();
+    std::size_t i = baseHint_;
+    if (!(i < n && baseKeys_[i] == k)) {
+        if (i + 1 < n && baseKeys_[i + 1] == k) {
+            ++i;
+        } else {
+            i = std::size_t(std::lower_bound(baseKeys_.begin(), baseKeys_.end(), k) - baseKeys_.begin());
+            if (i == n || baseKeys_[i] != k) return {0, 0};
+        }
+    }
+    baseHint_ = i;
     return {baseBegin_[i], baseBegin_[i + 1]};
 }
 

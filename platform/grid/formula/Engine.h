@@ -66,6 +66,7 @@ private:
     std::vector<std::uint64_t> baseKeys_;
     std::vector<std::uint32_t> baseBegin_; // baseKeys_.size() + 1 offsets into baseReaders_
     std::vector<Cell *> baseReaders_;
+    mutable std::size_t baseHint_ = 0; // the place of the last cell looked up there
     std::unordered_map<std::uint64_t, std::vector<Cell *>> readers_;
     // formula cells reading a large range
     std::vector<std::pair<RangeRef, Cell *>> rangeReaders_;
