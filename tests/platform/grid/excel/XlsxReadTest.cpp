@@ -375,7 +375,7 @@ TEST(XlsxRead, CellTablesAreReadWholeAsTheyInflate) {
 }
 
 // A book counted from 1904 (Excel for the Mac's) stores its dates 1,462 days fewer: they read
-// as the same days, while a plain number stays what it is.
+// as the same days, while a plain number and a time of day stay what they are.
 static void expectMacDates(const QString &path) {
     const Workbook b = read(path);
     ASSERT_FALSE(b.sheets.empty());
@@ -386,6 +386,7 @@ static void expectMacDates(const QString &path) {
     EXPECT_DOUBLE_EQ(s.number(1, 2), 36525.75);
     EXPECT_EQ(displayText(s, 1, 2), QStringLiteral("31/12/1999"));
     EXPECT_EQ(s.number(1, 3), 42);
+    EXPECT_DOUBLE_EQ(s.number(1, 4), 6.5 / 24) << "a time of day is no day: it stays";
 }
 
 TEST(XlsxRead, BookCountedFrom1904KeepsItsDates) {

@@ -152,6 +152,8 @@ def make_mac1904(path):
     ws["A2"] = datetime.datetime(1999, 12, 31, 18, 0)
     ws["A2"].number_format = "dd/mm/yyyy hh:mm"
     ws["A3"] = 42
+    ws["A4"] = datetime.time(6, 30)
+    ws["A4"].number_format = "hh:mm"
     wb.save(path)
 
 
