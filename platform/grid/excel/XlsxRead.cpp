@@ -747,6 +747,18 @@ public:
         }
     }
     std::size_t find(char c, std::size_t from) { return find(std::string_view(&c, 1), from); }
+    // The next tag at or after from, comments passed over: where its '<' and '>' stand; the
+    // first is npos when the part ends before, the second when the tag or a comment is left open.
+    std::pair<std::size_t, std::size_t> nextTag(std::size_t from) {
+        for (;;) {
+            const std::size_t lt = find('<', from);
+            if (lt == std::string::npos) return {lt, lt};
+            if (buf_.compare(lt, 4, "<!--") != 0) return {lt, find('>', lt)};
+            const std::size_t end = find(std::string_view("-->"), lt + 4);
+            if (end == std::string::npos) return {lt, end};
+            from = end + 3;
+        }
+    }
     // Drops what stands before at once that is a megabyte or more; returns at's new index.
     std::size_t drop(std::size_t at) {
         if (at < kKeep) return at;
@@ -840,16 +852,8 @@ std::vector<std::string> readSharedStrings(ZipPackage &zip, const QString &part)
     const auto damaged = [] { throw Refusal{QStringLiteral("A tabela de textos compartilhados está danificada")}; };
     std::string closeItem = "</si>";
     for (std::size_t p = 0;;) {
-        p = xs.drop(p);
-        const std::size_t lt = xs.find('<', p);
+        const auto [lt, gt] = xs.nextTag(xs.drop(p));
         if (lt == std::string::npos) return out;
-        if (xs.buf().compare(lt, 4, "<!--") == 0) {
-            const std::size_t end = xs.find(std::string_view("-->"), lt + 4);
-            if (end == std::string::npos) damaged();
-            p = end + 3;
-            continue;
-        }
-        const std::size_t gt = xs.find('>', lt);
         if (gt == std::string::npos) damaged();
         const std::string_view tag = xs.view(lt, gt + 1);
         p = gt + 1;
@@ -1032,17 +1036,8 @@ private:
     std::size_t cells(std::size_t p) {
         const std::string closeCell = "</" + prefix_ + "c>";
         for (;;) {
-            p = xs_.drop(p);
-            const std::size_t lt = xs_.find('<', p);
-            if (lt == std::string::npos) damaged();
-            if (xs_.buf().compare(lt, 4, "<!--") == 0) {
-                const std::size_t end = xs_.find(std::string_view("-->"), lt + 4);
-                if (end == std::string::npos) damaged();
-                p = end + 3;
-                continue;
-            }
-            const std::size_t gt = xs_.find('>', lt);
-            if (gt == std::string::npos) damaged();
+            const auto [lt, gt] = xs_.nextTag(xs_.drop(p));
+            if (lt == std::string::npos || gt == std::string::npos) damaged();
             const bool endTag = xs_.buf()[lt + 1] == '/', empty = xs_.buf()[gt - 1] == '/';
             const std::string_view name = localName(xs_.view(lt, gt + 1));
             if (endTag) {
