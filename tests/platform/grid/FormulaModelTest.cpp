@@ -40,17 +40,20 @@ struct Formulas : ::testing::Test {
         return s.Formula();
     }
     std::size_t evaluated() const { return s.formulas().lastEvaluated(); }
+    // chain: A1 -> A2 -> ... -> A100; diamond: E1 -> F1, F2 -> G1
+    void chainAndDiamond() {
+        value(1, 1, 1);
+        for (int r = 2; r <= 100; ++r) formula(1, r, QStringLiteral("A%1+1").arg(r - 1));
+        value(5, 1, 5);
+        formula(6, 1, QStringLiteral("E1*2"));
+        formula(6, 2, QStringLiteral("E1+1"));
+        formula(7, 1, QStringLiteral("F1+F2"));
+    }
 };
 
 TEST_F(Formulas, AChangeRecalculatesExactlyItsDependantsInOrder) {
-    // chain: A1 -> A2 -> ... -> A100; diamond: E1 -> F1, F2 -> G1; and one formula apart
-    value(1, 1, 1);
-    for (int r = 2; r <= 100; ++r) formula(1, r, QStringLiteral("A%1+1").arg(r - 1));
-    value(5, 1, 5);
-    formula(6, 1, QStringLiteral("E1*2"));
-    formula(6, 2, QStringLiteral("E1+1"));
-    formula(7, 1, QStringLiteral("F1+F2"));
-    formula(8, 1, QStringLiteral("10"));
+    chainAndDiamond();
+    formula(8, 1, QStringLiteral("10")); // and one formula apart
     EXPECT_EQ(number(1, 100), 100);
     EXPECT_EQ(number(7, 1), 16);
 
@@ -75,12 +78,7 @@ TEST_F(Formulas, AChangeRecalculatesExactlyItsDependantsInOrder) {
 // links are the rebuild's, the edits' own, or gone with a formula.
 TEST_F(Formulas, AfterARebuildEditsReachExactlyTheirDependants) {
     s.SetMaxRows(5000);
-    value(1, 1, 1);
-    for (int r = 2; r <= 100; ++r) formula(1, r, QStringLiteral("A%1+1").arg(r - 1));
-    value(5, 1, 5);
-    formula(6, 1, QStringLiteral("E1*2"));
-    formula(6, 2, QStringLiteral("E1+1"));
-    formula(7, 1, QStringLiteral("F1+F2"));
+    chainAndDiamond();
     formula(8, 1, QStringLiteral("SUM(A1:A100)")); // a large range
     formula(9, 1, QStringLiteral("SUM(E1:F2)"));   // a small one, linked cell by cell
     s.setWorkbook(Workbook(s.workbook()));
