@@ -44,7 +44,7 @@ struct Instalacao {
 };
 
 // Writes the installation into raiz (Folha and RH, as the demonstration lays them out); raiz must
-// hold neither. Each database's rows go in one transaction.
+// hold neither. The payroll databases end as Jet files, as the payroll system keeps them.
 Instalacao escreve(const QString &raiz, const Tamanhos &tamanhos);
 
 } // namespace grande
