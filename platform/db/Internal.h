@@ -79,9 +79,9 @@ std::shared_ptr<FileHold> holdFile(const QString &path, OpenMode mode, bool crea
 std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create,
                                          CommitSync sync = CommitSync::Forced);
 std::shared_ptr<DatabaseImpl> openJet(const QString &path);
-// The CPU time a child reading a Jet file may take before the file counts as damaged (120 s
-// unless set; tests set less).
-void setJetCpuLimit(int seconds);
+// How long a child reading a Jet file may go without reporting progress before the file counts
+// as damaged (2 s unless set; tests set less).
+void setJetStallLimit(int milliseconds);
 bool isJetFile(const QString &path);
 void compactSqlite(const QString &source, const QString &destination);
 

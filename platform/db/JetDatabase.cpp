@@ -1,6 +1,7 @@
-// Jet (Access) files read through libmdb: every table is loaded once, on first use, into
-// memory, with its PrimaryKey and other indexes as sorted orders over the loaded rows. The
-// file is never written, and libmdb only ever runs in a child process (see inChild).
+// Jet (Access) files read through libmdb: every table is copied once, on first use, by a child
+// process into an SQLite file of its own (in the copy folder), and then read from there as any
+// SQLite table, with its indexes. Memory stays bounded whatever the table's size. The file is
+// never written, and libmdb only ever runs in a child process (see inChild).
 #include "db/Internal.h"
 
 #include "base/Files.h"
@@ -10,6 +11,11 @@
 #include <mdbtools.h>
 
 #include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <functional>
+#include <poll.h>
+#include <csignal>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -17,7 +23,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,100 +30,24 @@ namespace dao::detail {
 
 namespace {
 
-struct JetTable {
-    std::shared_ptr<TableShared> shared;
-    std::vector<Row> rows;                         // in stored order; Row::id is the position
-    std::map<const IndexDef *, std::vector<int>> orders; // row positions sorted by each index
-    std::vector<int> stored;                       // 0..n-1
-};
-
-int compareKeys(const Row &a, const Row &b, const std::vector<int> &fields)
-{
-    for (int f : fields) {
-        const int c = compareValues(a.values[size_t(f)], b.values[size_t(f)]);
-        if (c) return c;
-    }
-    return a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
-}
-
-// Leading key fields of a row against the sought values.
-int comparePrefix(const Row &row, const std::vector<int> &fields, const std::vector<Variant> &keys)
-{
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const int c = compareValues(row.values[size_t(fields[i])], keys[i]);
-        if (c) return c;
-    }
-    return 0;
-}
-
-class JetStore final : public Store {
+// A copied table's store as the SQLite layer gives it, read only: the source is never written.
+class ReadOnlyStore final : public Store {
 public:
-    explicit JetStore(std::shared_ptr<JetTable> t) : t_(std::move(t)) { setOrder(nullptr); }
-
-    void setOrder(const IndexDef *index) override
-    {
-        if (index) {
-            order_ = &t_->orders.at(index);
-            keys_ = index->fields;
-        } else {
-            order_ = &t_->stored;
-            keys_.clear();
-        }
-        place_.assign(order_->size(), 0);
-        for (size_t i = 0; i < order_->size(); ++i) place_[size_t((*order_)[i])] = int(i);
-    }
-    bool first(Row &out) override { return at(0, out); }
-    bool last(Row &out) override { return at(int(order_->size()) - 1, out); }
-    bool next(const Row &from, Row &out) override { return at(place_[size_t(from.id)] + 1, out); }
-    bool prev(const Row &from, Row &out) override { return at(place_[size_t(from.id)] - 1, out); }
-
-    bool seek(SeekOp op, const std::vector<Variant> &keys, Row &out) override
-    {
-        const auto &rows = t_->rows;
-        auto below = [&](int pos, bool orEqual) {
-            const int c = comparePrefix(rows[size_t(pos)], keys_, keys);
-            return c < 0 || (orEqual && c == 0);
-        };
-        // First place whose prefix is not below (>=) or is above (>) the keys.
-        auto firstFrom = [&](bool strictlyAbove) {
-            return int(std::partition_point(order_->begin(), order_->end(),
-                                            [&](int pos) { return below(pos, strictlyAbove); }) -
-                       order_->begin());
-        };
-        switch (op) {
-        case SeekOp::Eq: {
-            const int p = firstFrom(false);
-            return p < int(order_->size()) && comparePrefix(rows[size_t((*order_)[size_t(p)])], keys_, keys) == 0 && at(p, out);
-        }
-        case SeekOp::Ge: return at(firstFrom(false), out);
-        case SeekOp::Gt: return at(firstFrom(true), out);
-        case SeekOp::Lt: return at(firstFrom(false) - 1, out);
-        case SeekOp::Le: return at(firstFrom(true) - 1, out);
-        }
-        return false;
-    }
-    bool reload(Row &row) override
-    {
-        row = t_->rows[size_t(row.id)];
-        return true;
-    }
+    explicit ReadOnlyStore(std::unique_ptr<Store> inner) : inner_(std::move(inner)) {}
+    void setOrder(const IndexDef *index) override { inner_->setOrder(index); }
+    bool first(Row &out) override { return inner_->first(out); }
+    bool last(Row &out) override { return inner_->last(out); }
+    bool next(const Row &from, Row &out) override { return inner_->next(from, out); }
+    bool prev(const Row &from, Row &out) override { return inner_->prev(from, out); }
+    bool seek(SeekOp op, const std::vector<Variant> &keys, Row &out) override { return inner_->seek(op, keys, out); }
+    bool reload(Row &row) override { return inner_->reload(row); }
     qint64 insert(const std::vector<Variant> &) override { throw Error::make(ErrReadOnly); }
     void update(qint64, const std::vector<Variant> &) override { throw Error::make(ErrReadOnly); }
     void remove(qint64) override { throw Error::make(ErrReadOnly); }
-    void close() override {}
+    void close() override { inner_->close(); }
 
 private:
-    bool at(int place, Row &out)
-    {
-        if (place < 0 || place >= int(order_->size())) return false;
-        out = t_->rows[size_t((*order_)[size_t(place)])];
-        return true;
-    }
-
-    std::shared_ptr<JetTable> t_;
-    const std::vector<int> *order_ = nullptr;
-    std::vector<int> keys_;
-    std::vector<int> place_;
+    std::unique_ptr<Store> inner_;
 };
 
 DataType daoType(int mdbType)
@@ -144,52 +73,21 @@ DataType daoType(int mdbType)
 
 // ---- libmdb, in a child process ----
 // libmdb trusts the file it reads: a damaged one can make it crash or loop for ever. Every
-// libmdb call therefore runs in a child process under a CPU limit, which hands back what it read
-// through a pipe; a child that dies or overruns becomes "database damaged" here.
+// libmdb call therefore runs in a child process, which reports how far it got through a pipe and
+// hands its result back the same way. A child that dies, or that reports nothing for a while
+// (a loop inside libmdb), makes the file "damaged" here. No CPU allowance bounds a child: a
+// large honest table keeps reporting its rows, however long it takes.
 
-std::atomic<int> cpuLimitSeconds{120};
+std::atomic<int> stallMilliseconds{2000};
 
-void writeVariant(QDataStream &s, const Variant &v)
+struct JetHooks {
+    QString copyFolder;
+    std::function<void(const QString &, qint64)> progress;
+};
+JetHooks &hooks()
 {
-    s << qint32(v.kind());
-    switch (v.kind()) {
-    case Variant::Kind::Null: break;
-    case Variant::Kind::Boolean:
-    case Variant::Kind::Byte:
-    case Variant::Kind::Integer:
-    case Variant::Kind::Long: s << qint64(v.toInt64()); break;
-    case Variant::Kind::Currency: s << qint64(v.currencyScaledValue()); break;
-    case Variant::Kind::Single:
-    case Variant::Kind::Double:
-    case Variant::Kind::Date: s << v.toDouble(); break;
-    case Variant::Kind::Text: s << v.toString(); break;
-    case Variant::Kind::Binary: s << v.toBytes(); break;
-    }
-}
-
-Variant readVariant(QDataStream &s)
-{
-    qint32 kind = 0;
-    s >> kind;
-    qint64 i = 0;
-    double d = 0;
-    QString t;
-    QByteArray b;
-    switch (Variant::Kind(kind)) {
-    case Variant::Kind::Null: return Variant();
-    case Variant::Kind::Boolean: s >> i; return Variant(i != 0);
-    case Variant::Kind::Byte: s >> i; return Variant::byte(quint8(i));
-    case Variant::Kind::Integer: s >> i; return Variant(short(i));
-    case Variant::Kind::Long: s >> i; return Variant(int(i));
-    case Variant::Kind::Currency: s >> i; return Variant::currencyScaled(i);
-    case Variant::Kind::Single: s >> d; return Variant(float(d));
-    case Variant::Kind::Double: s >> d; return Variant(d);
-    case Variant::Kind::Date: s >> d; return Variant::date(d);
-    case Variant::Kind::Text: s >> t; return Variant(t);
-    case Variant::Kind::Binary: s >> b; return Variant(b);
-    }
-    s.setStatus(QDataStream::ReadCorruptData);
-    return Variant();
+    static JetHooks h;
+    return h;
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -204,10 +102,38 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Runs work(stream) in a child process and gives what it wrote; an Error the work raises is
-// raised here again. The child's file descriptors, locks included, are the parent's: it only
-// reads, and it leaves through _exit, so nothing of the parent's is flushed or torn down twice.
-template <class F> QByteArray inChild(const QString &path, F &&work)
+// What a child sends: frames of a kind ('P' rows read so far, 'R' the result) and a length.
+class ChildReport {
+public:
+    explicit ChildReport(int fd) : fd_(fd) { clock_.start(); }
+    // Rows read so far; sent at most every few milliseconds, and always with force.
+    void rows(qint64 n, bool force = false)
+    {
+        if (!force && clock_.elapsed() < 20) return;
+        clock_.restart();
+        QByteArray b;
+        QDataStream(&b, QIODevice::WriteOnly) << n;
+        frame('P', b);
+    }
+    bool frame(char kind, const QByteArray &payload)
+    {
+        QByteArray head(1, kind);
+        const quint32 n = quint32(payload.size());
+        head.append(reinterpret_cast<const char *>(&n), 4);
+        return writeAll(fd_, head + payload);
+    }
+
+private:
+    int fd_;
+    QElapsedTimer clock_;
+};
+
+// Runs work(report, stream) in a child process and gives what it wrote to the stream; an Error
+// the work raises is raised here again. Meanwhile the parent hands the child's row count to
+// the progress hook (for `table`) every few tens of milliseconds. The child's file descriptors,
+// locks included, are the parent's: it leaves through _exit, so nothing of the parent's is
+// flushed or torn down twice.
+template <class F> QByteArray inChild(const QString &path, const QString &table, F &&work)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw Error::make(ErrCannotOpenFile, path);
@@ -220,15 +146,13 @@ template <class F> QByteArray inChild(const QString &path, F &&work)
     }
     if (pid == 0) {
         ::close(fds[0]);
-        const rlim_t seconds = rlim_t(cpuLimitSeconds.load());
-        const struct rlimit limit = {seconds, seconds + 1};
-        ::setrlimit(RLIMIT_CPU, &limit);
+        ChildReport report(fds[1]);
         qint32 number = 0;
         QString description;
         QByteArray payload;
         try {
             QDataStream out(&payload, QIODevice::WriteOnly);
-            work(out);
+            work(report, out);
         } catch (const Error &e) {
             number = e.Number();
             description = e.Description();
@@ -242,23 +166,53 @@ template <class F> QByteArray inChild(const QString &path, F &&work)
             QDataStream m(&message, QIODevice::WriteOnly);
             m << number << description << payload;
         }
-        ::_exit(writeAll(fds[1], message) ? 0 : 1);
+        ::_exit(report.frame('R', message) ? 0 : 1);
     }
     ::close(fds[1]);
-    QByteArray got;
+    QByteArray got, result;
+    bool done = false, stalled = false;
+    QElapsedTimer quiet;
+    quiet.start();
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got.append(buf, qsizetype(n));
+        struct pollfd p = {fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, 40);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0) {
+            const ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got.append(buf, qsizetype(n));
+            quiet.restart();
+            // Whole frames: progress goes to the hook, the result ends the wait.
+            qint64 rows = -1;
+            while (got.size() >= 5) {
+                quint32 len;
+                std::memcpy(&len, got.constData() + 1, 4);
+                if (got.size() < qsizetype(5 + len)) break;
+                const char kind = got[0];
+                const QByteArray payload = got.mid(5, qsizetype(len));
+                got.remove(0, qsizetype(5 + len));
+                if (kind == 'P') QDataStream(payload) >> rows;
+                else if (kind == 'R') {
+                    result = payload;
+                    done = true;
+                }
+            }
+            if (rows >= 0 && hooks().progress) hooks().progress(table, rows);
+        } else if (quiet.elapsed() > stallMilliseconds.load()) {
+            stalled = true;
+            break;
+        }
+        if (ready == 0 && hooks().progress) hooks().progress(table, -1);
     }
     ::close(fds[0]);
+    if (stalled || !done) ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Error::make(ErrDatabaseDamaged, path);
-    QDataStream m(got);
+    if (!done || !WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Error::make(ErrDatabaseDamaged, path);
+    QDataStream m(result);
     qint32 number = 0;
     QString description;
     QByteArray payload;
@@ -288,13 +242,16 @@ public:
             auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
             if (entry->object_type != MDB_TABLE) continue;
             if (mdb_is_system_table(entry)) continue;
+            // A table without a name is no table a catalogue can hold: the catalogue is damaged.
+            if (!entry->object_name[0]) throw Error::make(ErrDatabaseDamaged, path_);
             names << QString::fromUtf8(entry->object_name);
         }
         return names;
     }
 
-    // The table's definition and rows, as the parent reads them back in readTable.
-    void writeTable(const QString &name, QDataStream &out)
+    // The table's definition and rows into a new SQLite file at copy, row by row: memory stays
+    // bounded whatever the table's size.
+    void copyTable(const QString &name, const QString &copy, ChildReport &report)
     {
         QByteArray utf8 = name.toUtf8();
         MdbTableDef *td = mdb_read_table_by_name(mdb_, utf8.data(), MDB_TABLE);
@@ -303,17 +260,22 @@ public:
             TableDef def;
             std::vector<MdbColumn *> cols;
             readDef(td, name, def, cols);
-            out << def.name << qint32(def.fields.size());
-            for (const FieldDef &f : def.fields) {
-                out << f.name << qint32(f.type) << qint32(f.size) << f.required;
-                writeVariant(out, f.defaultValue);
+            // The copy holds what the file holds: a required mark that rows written before it
+            // do not meet refuses none of them.
+            TableDef loose = def;
+            for (FieldDef &f : loose.fields) f.required = false;
+            std::shared_ptr<DatabaseImpl> db = openSqlite(copy, OpenMode::Exclusive, true, CommitSync::ByCaller);
+            db->createTable(loose);
+            {
+                std::unique_ptr<Store> store = db->makeStore(db->table(def.name));
+                qint64 rows = 0;
+                copyRows(td, def, cols, [&](const std::vector<Variant> &values) {
+                    store->insert(values);
+                    report.rows(++rows);
+                }, [&] { report.rows(rows); });
+                report.rows(rows, true);
             }
-            out << qint32(def.indexes.size());
-            for (const IndexDef &ix : def.indexes) {
-                out << ix.name << ix.primary << ix.unique << qint32(ix.fields.size());
-                for (int f : ix.fields) out << qint32(f);
-            }
-            writeRows(td, def, cols, out);
+            db->closeStorage();
         } catch (...) {
             mdb_free_tabledef(td);
             throw;
@@ -366,14 +328,20 @@ private:
     }
 
     // Walks the table's data pages row by row: each row is cracked into its fields, so a null
-    // field and a zero-length text stay apart. Each row goes out as a marker and its values.
-    void writeRows(MdbTableDef *td, const TableDef &def, const std::vector<MdbColumn *> &cols, QDataStream &out)
+    // field and a zero-length text stay apart. Each row goes to `row`; `page` is called at every
+    // data page, so that a long stretch of pages without rows still shows the read going on.
+    // More rows than the file's size allows are a damaged file (pages that lead back).
+    template <class R, class P>
+    void copyRows(MdbTableDef *td, const TableDef &def, const std::vector<MdbColumn *> &cols, R &&row, P &&page)
     {
         const size_t n = cols.size();
         std::vector<MdbField> fields(n + 1);
         std::vector<Variant> values;
+        const qint64 most = QFileInfo(path_).size() / 4 + 1;
+        qint64 seen = 0;
         mdb_rewind_table(td);
         while (mdb_read_next_dpg(td)) {
+            page();
             const int count = mdb_get_int16(mdb_->pg_buf, mdb_->fmt->row_count_offset);
             for (int r = 0; r < count; ++r) {
                 int start = 0;
@@ -383,6 +351,7 @@ private:
                 start &= 0x1fff;
                 const int cracked = mdb_crack_row(td, start, size, fields.data());
                 if (cracked < 0) continue;
+                if (++seen > most) throw Error::make(ErrDatabaseDamaged, path_);
                 values.assign(n, Variant());
                 for (int i = 0; i < int(n) && i < cracked; ++i) {
                     const MdbField &fld = fields[size_t(i)];
@@ -390,11 +359,9 @@ private:
                     if (c < 0 || c >= int(n)) continue;
                     values[size_t(c)] = value(cols[size_t(c)], def.fields[size_t(c)], fld);
                 }
-                out << true;
-                for (const Variant &v : values) writeVariant(out, v);
+                row(values);
             }
         }
-        out << false;
     }
 
     Variant value(MdbColumn *col, const FieldDef &f, const MdbField &fld)
@@ -458,62 +425,42 @@ private:
     MdbHandle *mdb_ = nullptr;
 };
 
-// The parent's side of MdbReader::writeTable.
-std::shared_ptr<JetTable> readTable(QDataStream &in, const QString &path)
+// Where the copies of one database's tables go: a folder of its own under the copy folder
+// (the one set, or the system's temporary folder), named by the process, so that what a killed
+// process left there is known for a leftover and removed by the next process that copies.
+QString makeCopyFolder()
 {
-    TableDef def;
-    qint32 count = 0;
-    in >> def.name >> count;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        FieldDef f;
-        qint32 type = 0, size = 0;
-        in >> f.name >> type >> size >> f.required;
-        f.type = DataType(type);
-        f.size = size;
-        f.defaultValue = readVariant(in);
-        def.fields.push_back(f);
-    }
-    in >> count;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        IndexDef ix;
-        qint32 keys = 0;
-        in >> ix.name >> ix.primary >> ix.unique >> keys;
-        for (qint32 k = 0; k < keys && in.status() == QDataStream::Ok; ++k) {
-            qint32 f = 0;
-            in >> f;
-            ix.fields.push_back(f);
+    static std::atomic<int> serial{0};
+    QString base = hooks().copyFolder;
+    if (base.isEmpty()) base = QDir(QDir::tempPath()).filePath(QStringLiteral("qorh-jet"));
+    QDir dir(base);
+    if (dir.exists()) {
+        for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const pid_t owner = pid_t(entry.section(QLatin1Char('-'), 0, 0).toLong());
+            if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+                QDir(dir.filePath(entry)).removeRecursively();
         }
-        def.indexes.push_back(ix);
     }
-    auto t = std::make_shared<JetTable>();
-    bool more = false;
-    for (in >> more; more && in.status() == QDataStream::Ok; in >> more) {
-        Row row;
-        row.id = qint64(t->rows.size());
-        row.values.reserve(def.fields.size());
-        for (size_t f = 0; f < def.fields.size(); ++f) row.values.push_back(readVariant(in));
-        t->rows.push_back(std::move(row));
-    }
-    if (in.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, path);
-    t->shared = std::make_shared<TableShared>(def);
-    for (size_t i = 0; i < t->rows.size(); ++i) t->stored.push_back(int(i));
-    for (const IndexDef &ix : t->shared->def.indexes) {
-        std::vector<int> order = t->stored;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return compareKeys(t->rows[size_t(a)], t->rows[size_t(b)], ix.fields) < 0;
-        });
-        t->orders.emplace(&ix, std::move(order));
-    }
-    return t;
+    const QString mine = dir.filePath(QStringLiteral("%1-%2").arg(::getpid()).arg(++serial));
+    if (!QDir().mkpath(mine)) throw Error::make(ErrCannotOpenFile, mine);
+    return mine;
 }
 
 class JetDatabase final : public DatabaseImpl {
 public:
+    ~JetDatabase() override
+    {
+        try {
+            closeStorage();
+        } catch (const Error &) {
+        }
+    }
+
     void open(const QString &p)
     {
         path = p;
         mode = OpenMode::Shared;
-        QByteArray names = inChild(p, [&](QDataStream &out) { out << MdbReader(p).tableNames(); });
+        QByteArray names = inChild(p, QString(), [&](ChildReport &, QDataStream &out) { out << MdbReader(p).tableNames(); });
         QDataStream in(names);
         in >> names_;
         if (in.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, p);
@@ -524,39 +471,59 @@ public:
 
     std::shared_ptr<TableShared> table(const QString &name) override
     {
-        auto t = load(name);
-        return t ? t->shared : nullptr;
+        const QString folded = fold(name);
+        auto it = copies_.find(folded);
+        if (it == copies_.end()) {
+            QString actual;
+            for (const QString &n : names_)
+                if (fold(n) == folded) actual = n;
+            if (actual.isEmpty()) return nullptr;
+            it = copies_.emplace(folded, copy(actual)).first;
+        }
+        return it->second->table(name);
     }
 
     std::unique_ptr<Store> makeStore(const std::shared_ptr<TableShared> &t) override
     {
-        return std::make_unique<JetStore>(tables_.at(fold(t->def.name)));
+        return std::make_unique<ReadOnlyStore>(copies_.at(fold(t->def.name))->makeStore(t));
     }
 
     void createTable(const TableDef &) override { throw Error::make(ErrReadOnly); }
-    void closeStorage() override { tables_.clear(); }
+
+    void closeStorage() override
+    {
+        for (auto &[name, db] : copies_) {
+            try {
+                db->closeStorage();
+            } catch (const Error &) {
+            }
+        }
+        copies_.clear();
+        if (!folder_.isEmpty()) QDir(folder_).removeRecursively();
+        folder_.clear();
+    }
 
 private:
     static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
-    std::shared_ptr<JetTable> load(const QString &name)
+    // The table copied once, by a child, into an SQLite file of its own, then opened from there.
+    std::shared_ptr<DatabaseImpl> copy(const QString &name)
     {
-        const QString folded = fold(name);
-        auto it = tables_.find(folded);
-        if (it != tables_.end()) return it->second;
-        QString actual;
-        for (const QString &n : names_)
-            if (fold(n) == folded) actual = n;
-        if (actual.isEmpty()) return nullptr;
-        const QByteArray bytes = inChild(path, [&](QDataStream &out) { MdbReader(path).writeTable(actual, out); });
-        QDataStream in(bytes);
-        std::shared_ptr<JetTable> t = readTable(in, path);
-        tables_.emplace(folded, t);
-        return t;
+        if (folder_.isEmpty()) folder_ = makeCopyFolder();
+        const QString file = QDir(folder_).filePath(QStringLiteral("%1.sqlite").arg(copies_.size() + 1));
+        QFile::remove(file);
+        try {
+            inChild(path, name, [&](ChildReport &report, QDataStream &) { MdbReader(path).copyTable(name, file, report); });
+            return openSqlite(file, OpenMode::Shared, false, CommitSync::ByCaller);
+        } catch (...) {
+            QFile::remove(file);
+            throw;
+        }
     }
 
     QStringList names_;
-    std::map<QString, std::shared_ptr<JetTable>> tables_;
+    QString folder_;
+    std::map<QString, std::shared_ptr<DatabaseImpl>> copies_;
 };
 
 } // namespace
@@ -580,7 +547,7 @@ bool isJetFile(const QString &path)
     return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
 }
 
-void setJetCpuLimit(int seconds) { cpuLimitSeconds = std::max(1, seconds); }
+void setJetStallLimit(int milliseconds) { stallMilliseconds = std::max(100, milliseconds); }
 
 std::shared_ptr<DatabaseImpl> openJet(const QString &path)
 {
@@ -590,3 +557,10 @@ std::shared_ptr<DatabaseImpl> openJet(const QString &path)
 }
 
 } // namespace dao::detail
+
+namespace dao {
+
+void SetJetCopyFolder(const QString &folder) { detail::hooks().copyFolder = folder; }
+void SetJetProgress(std::function<void(const QString &, qint64)> progress) { detail::hooks().progress = std::move(progress); }
+
+} // namespace dao
