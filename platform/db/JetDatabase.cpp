@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +139,7 @@ template <class F> QByteArray inChild(const QString &path, const QString &table,
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw Error::make(ErrCannotOpenFile, path);
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -146,6 +148,9 @@ template <class F> QByteArray inChild(const QString &path, const QString &table,
     }
     if (pid == 0) {
         ::close(fds[0]);
+        // A child outlives no parent: killed, the parent takes its reader with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
         ChildReport report(fds[1]);
         qint32 number = 0;
         QString description;
@@ -499,7 +504,10 @@ public:
             }
         }
         copies_.clear();
-        if (!folder_.isEmpty()) QDir(folder_).removeRecursively();
+        if (!folder_.isEmpty()) {
+            QDir(folder_).removeRecursively();
+            QDir().rmdir(QFileInfo(folder_).path()); // the copy folder, once nothing else is in it
+        }
         folder_.clear();
     }
 

@@ -1,5 +1,5 @@
-// A conversion run killed part-way (SIGKILL, at several of its steps, the compaction among
-// them) leaves the earlier results byte for byte as they were and its preparation folder unused;
+// A conversion run killed part-way (SIGKILL, at several of its steps, the copies of the Jet
+// tables and the compaction among them) leaves the earlier results byte for byte as they were and its preparation folder unused;
 // the next run completes. A run killed between the renames of its completed results has them
 // put in place by the next run, and so has one whose placing failed part-way. Nothing in the
 // preparation folder changes once the run has marked it complete.
@@ -85,9 +85,14 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     // A few converters of the driver, then each compaction.
     const int n = int(primeira.etapas.size());
     std::vector<int> pontos{1, n / 4, n / 2, 3 * n / 4};
-    for (int k = 0; k < n; ++k)
+    int copias = 0;
+    for (int k = 0; k < n; ++k) {
         if (primeira.etapas[k].startsWith("Compactando")) pontos.push_back(k + 1);
-    ASSERT_GE(pontos.size(), 8u) << primeira.etapas.join('\n').toStdString();
+        // While a Jet table of the payroll is being copied, the first ones and the largest.
+        if (primeira.etapas[k].startsWith("Lendo ") && (++copias <= 2 || primeira.etapas[k] == "Lendo Lançamentos"))
+            pontos.push_back(k + 1);
+    }
+    ASSERT_GE(pontos.size(), 11u) << primeira.etapas.join('\n').toStdString();
     for (int k : pontos) {
         SCOPED_TRACE(QString("killed at step %1 \"%2\"").arg(k).arg(primeira.etapas[k - 1]).toStdString());
         const Execucao morta = roda(inst, k);
@@ -103,6 +108,7 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     EXPECT_EQ(seguinte.codigo, 0);
     EXPECT_EQ(seguinte.etapas, primeira.etapas);
     EXPECT_FALSE(QDir(preparo).exists());
+    EXPECT_FALSE(QDir(preparo + ".jet").exists()) << "the copies of the Jet tables, the killed runs' among them";
     // The new results are whole databases of the run.
     dao::Database fun = dao::OpenDatabase(resultados[1] + "/Qo-RH-FUN.Mdb", dao::OpenMode::Shared);
     dao::Recordset rs = fun.OpenRecordset("Funcionários");
