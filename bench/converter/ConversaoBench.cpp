@@ -14,7 +14,7 @@
 // and on lines of their own the absolute figures: wall and CPU time of every run, rows per
 // second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
 // empty tables, and the longest gap between two turns of the event loop during each run.
-// QORH_BENCH_PAUSAS=1 also prints where the main thread was during every gap over 80 ms
+// QORH_BENCH_ETAPAS=1 prints every step text with its time. QORH_BENCH_PAUSAS=1 also prints where the main thread was during every gap over 80 ms
 // (QORH_BENCH_PAUSAS=N, N > 1: over N ms).
 #include "converter/Grande.h"
 #include "db/Database.h"
@@ -283,7 +283,14 @@ void BM_Conversao(benchmark::State &state)
             QCoreApplication::processEvents();
             pausa.restart();
         };
-        workflow::ligacoes().etapa = [&](const QString &t) { etapa = t; };
+        // QORH_BENCH_ETAPAS=1: every step text with the time it came, on stderr.
+        static const bool mostraEtapas = qEnvironmentVariableIntValue("QORH_BENCH_ETAPAS") == 1;
+        QElapsedTimer relogio;
+        relogio.start();
+        workflow::ligacoes().etapa = [&](const QString &t) {
+            etapa = t;
+            if (mostraEtapas) std::fprintf(stderr, "%8.3f %s\n", relogio.nsecsElapsed() / 1e9, t.toUtf8().constData());
+        };
         etapas[4] = false;
         zeraPico();
         const double c0 = cpu();

@@ -607,8 +607,8 @@ qint16 AbreBancoOrigem(Banco banco, const QString &arquivoBanco, bool exclusivo)
 
 namespace {
 
-// A Jet table being copied at the opening of its slot: its name as the step, and every hundred
-// thousand rows how far it got; the window keeps turning meanwhile.
+// A Jet table opened for its slot: its name as the step, and while its copy is still under way,
+// every hundred thousand rows how far it got; the window keeps turning meanwhile.
 void progressoJet(const QString &tabela, qint64 linhas)
 {
     static QString atual;

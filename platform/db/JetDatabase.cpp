@@ -1,7 +1,8 @@
-// Jet (Access) files read through libmdb: every table is copied once, on first use, by a child
-// process into an SQLite file of its own (in the copy folder), and then read from there as any
-// SQLite table, with its indexes. Memory stays bounded whatever the table's size. The file is
-// never written, and libmdb only ever runs in a child process (see inChild).
+// Jet (Access) files read through libmdb: every table is copied once by a child process into an
+// SQLite file of its own (in the copy folder), and then read from there as any SQLite table,
+// with its indexes. The copies start when the database opens, a few at a time (see Copier); a
+// table waits for its own when first used. Memory stays bounded whatever the tables' sizes. The
+// file is never written, and libmdb only ever runs in a child process.
 #include "db/Internal.h"
 
 #include "base/Files.h"
@@ -13,6 +14,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <functional>
 #include <poll.h>
 #include <csignal>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,12 +132,22 @@ private:
     QElapsedTimer clock_;
 };
 
-// Runs work(report, stream) in a child process and gives what it wrote to the stream; an Error
-// the work raises is raised here again. Meanwhile the parent hands the child's row count to
-// the progress hook (for `table`) every few tens of milliseconds. The child's file descriptors,
-// locks included, are the parent's: it leaves through _exit, so nothing of the parent's is
-// flushed or torn down twice.
-template <class F> QByteArray inChild(const QString &path, const QString &table, F &&work)
+// A child process at work: its pipe, what came through it, and how long it has been quiet.
+struct Child {
+    QString path;
+    pid_t pid = -1;
+    int fd = -1;
+    QByteArray got, result;
+    qint64 rows = -1;   // the last count it reported, -1 before any
+    bool done = false;  // its result came
+    bool closed = false;
+    QElapsedTimer quiet;
+};
+
+// Starts work(report, stream) in a child process. The child's file descriptors, locks
+// included, are the parent's: it leaves through _exit, so nothing of the parent's is flushed or
+// torn down twice.
+template <class F> std::unique_ptr<Child> launch(const QString &path, F &&work)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw Error::make(ErrCannotOpenFile, path);
@@ -174,57 +187,89 @@ template <class F> QByteArray inChild(const QString &path, const QString &table,
         ::_exit(report.frame('R', message) ? 0 : 1);
     }
     ::close(fds[1]);
-    QByteArray got, result;
-    bool done = false, stalled = false;
-    QElapsedTimer quiet;
-    quiet.start();
+    auto c = std::make_unique<Child>();
+    c->path = path;
+    c->pid = pid;
+    c->fd = fds[0];
+    c->quiet.start();
+    return c;
+}
+
+// Takes what the child's pipe holds (it is ready): whole frames of progress and the result.
+void take(Child &c)
+{
     char buf[65536];
-    for (;;) {
-        struct pollfd p = {fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, 40);
-        if (ready < 0 && errno != EINTR) break;
-        if (ready > 0) {
-            const ssize_t n = ::read(fds[0], buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got.append(buf, qsizetype(n));
-            quiet.restart();
-            // Whole frames: progress goes to the hook, the result ends the wait.
-            qint64 rows = -1;
-            while (got.size() >= 5) {
-                quint32 len;
-                std::memcpy(&len, got.constData() + 1, 4);
-                if (got.size() < qsizetype(5 + len)) break;
-                const char kind = got[0];
-                const QByteArray payload = got.mid(5, qsizetype(len));
-                got.remove(0, qsizetype(5 + len));
-                if (kind == 'P') QDataStream(payload) >> rows;
-                else if (kind == 'R') {
-                    result = payload;
-                    done = true;
-                }
-            }
-            if (rows >= 0 && hooks().progress) hooks().progress(table, rows);
-        } else if (quiet.elapsed() > stallMilliseconds.load()) {
-            stalled = true;
-            break;
+    const ssize_t n = ::read(c.fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) {
+        c.closed = true;
+        return;
+    }
+    c.got.append(buf, qsizetype(n));
+    c.quiet.restart();
+    while (c.got.size() >= 5) {
+        quint32 len;
+        std::memcpy(&len, c.got.constData() + 1, 4);
+        if (c.got.size() < qsizetype(5 + len)) break;
+        const char kind = c.got[0];
+        const QByteArray payload = c.got.mid(5, qsizetype(len));
+        c.got.remove(0, qsizetype(5 + len));
+        if (kind == 'P') {
+            QDataStream(payload) >> c.rows;
+        } else if (kind == 'R') {
+            c.result = payload;
+            c.done = true;
         }
-        if (ready == 0 && hooks().progress) hooks().progress(table, -1);
     }
-    ::close(fds[0]);
-    if (stalled || !done) ::kill(pid, SIGKILL);
+}
+
+bool stalled(const Child &c) { return !c.closed && c.quiet.elapsed() > stallMilliseconds.load(); }
+
+// Ends the child (stopped first when it has not finished) and gives what its work wrote; an
+// Error the work raised is raised here again, and a child that died, stalled or left no result
+// makes the file damaged.
+QByteArray reap(Child &c)
+{
+    if (c.fd >= 0) ::close(c.fd);
+    c.fd = -1;
+    if (!c.done || !c.closed) ::kill(c.pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!done || !WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Error::make(ErrDatabaseDamaged, path);
-    QDataStream m(result);
+    c.pid = -1;
+    if (!c.done || !WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Error::make(ErrDatabaseDamaged, c.path);
+    QDataStream m(c.result);
     qint32 number = 0;
     QString description;
     QByteArray payload;
     m >> number >> description >> payload;
-    if (m.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, path);
+    if (m.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, c.path);
     if (number) throw Error(number, description);
     return payload;
+}
+
+// Waits a turn (a few tens of milliseconds at most) on the children given, taking what they
+// sent; a child that has been quiet too long counts as closed (reap stops it). Then the
+// progress hook hears of `shown`: the table it copies and its count.
+void serve(const std::vector<Child *> &children, const Child *shown, const QString &table)
+{
+    std::vector<struct pollfd> fds;
+    for (Child *c : children) fds.push_back({c->fd, POLLIN, 0});
+    const qint64 before = shown ? shown->rows : -1;
+    const int ready = ::poll(fds.data(), nfds_t(fds.size()), 40);
+    for (size_t i = 0; ready > 0 && i < fds.size(); ++i)
+        if (fds[i].revents) take(*children[i]);
+    for (Child *c : children)
+        if (stalled(*c)) c->closed = true;
+    if (hooks().progress) hooks().progress(table, shown && shown->rows != before ? shown->rows : -1);
+}
+
+// Runs work in a child and waits for it, as serve and reap say.
+template <class F> QByteArray inChild(const QString &path, const QString &table, F &&work)
+{
+    std::unique_ptr<Child> c = launch(path, std::forward<F>(work));
+    while (!c->closed) serve({c.get()}, c.get(), table);
+    return reap(*c);
 }
 
 // What the child does with libmdb: the file opened, its catalogue read, one table read whole.
@@ -240,18 +285,25 @@ public:
     MdbReader(const MdbReader &) = delete;
     MdbReader &operator=(const MdbReader &) = delete;
 
-    QStringList tableNames() const
+    // The user tables, each with the rows its definition counts (0 when that cannot be read:
+    // the copy tells then).
+    std::vector<std::pair<QString, qint64>> tables() const
     {
-        QStringList names;
+        std::vector<std::pair<QString, qint64>> out;
         for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
             auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
             if (entry->object_type != MDB_TABLE) continue;
             if (mdb_is_system_table(entry)) continue;
             // A table without a name is no table a catalogue can hold: the catalogue is damaged.
             if (!entry->object_name[0]) throw Error::make(ErrDatabaseDamaged, path_);
-            names << QString::fromUtf8(entry->object_name);
+            qint64 rows = 0;
+            if (MdbTableDef *td = mdb_read_table(entry)) {
+                rows = qint64(td->num_rows);
+                mdb_free_tabledef(td);
+            }
+            out.emplace_back(QString::fromUtf8(entry->object_name), rows);
         }
-        return names;
+        return out;
     }
 
     // The table's definition and rows into a new SQLite file at copy, row by row: memory stays
@@ -267,8 +319,12 @@ public:
             readDef(td, name, def, cols);
             // The copy holds what the file holds: a required mark that rows written before it
             // do not meet refuses none of them.
+            // The rows go in with the primary key alone; the other indexes are built after
+            // them, which is much quicker than keeping them along.
             TableDef loose = def;
             for (FieldDef &f : loose.fields) f.required = false;
+            loose.indexes.erase(std::remove_if(loose.indexes.begin(), loose.indexes.end(), [](const IndexDef &ix) { return !ix.primary; }),
+                                loose.indexes.end());
             std::shared_ptr<DatabaseImpl> db = openSqlite(copy, OpenMode::Exclusive, true, CommitSync::ByCaller);
             db->createTable(loose);
             {
@@ -280,6 +336,7 @@ public:
                 }, [&] { report.rows(rows); });
                 report.rows(rows, true);
             }
+            addSqliteIndexes(*db, def);
             db->closeStorage();
         } catch (...) {
             mdb_free_tabledef(td);
@@ -451,6 +508,104 @@ QString makeCopyFolder()
     return mine;
 }
 
+// One table's copy, from the moment its database opened until it closes.
+struct CopyJob {
+    QString path, table, file;
+    qint64 rows = 0;   // as the table's definition counts them: the larger are started first
+    std::unique_ptr<Child> child;
+    bool finished = false;
+    std::optional<Error> failure;
+};
+
+// The copies of every Jet database of the process: a few run at once, the largest waiting one
+// first, so that a run's large tables are being copied while its small ones are opened. A copy
+// that is waited for starts at once. Children are served, and new ones started, only while
+// some copy is waited for.
+class Copier {
+public:
+    static Copier &instance()
+    {
+        static Copier c;
+        return c;
+    }
+
+    void add(const std::shared_ptr<CopyJob> &j)
+    {
+        pending_.push_back(j);
+        startSome();
+    }
+
+    // Until the copy has finished, serving every running copy; the progress hook hears of this one.
+    void waitFor(const std::shared_ptr<CopyJob> &j)
+    {
+        if (j->finished) return;
+        if (!j->child) start(j);
+        for (const auto &r : running_) r->child->quiet.restart();
+        while (!j->finished) {
+            std::vector<Child *> children;
+            for (const auto &r : running_) children.push_back(r->child.get());
+            serve(children, j->child.get(), j->table);
+            for (const auto &r : std::vector<std::shared_ptr<CopyJob>>(running_))
+                if (r->child->closed) finish(r);
+            startSome();
+        }
+    }
+
+    // The copy is not needed any more: stopped when it runs, its file gone.
+    void cancel(const std::shared_ptr<CopyJob> &j)
+    {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), j), pending_.end());
+        if (j->child) {
+            j->child->closed = true;
+            finish(j);
+        }
+        j->finished = true;
+        QFile::remove(j->file);
+    }
+
+private:
+    static size_t limit() { return size_t(std::clamp(QThread::idealThreadCount() / 2, 1, 4)); }
+
+    void start(std::shared_ptr<CopyJob> j) // by value: it may be an element of pending_
+    {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), j), pending_.end());
+        QFile::remove(j->file);
+        const QString path = j->path, table = j->table, file = j->file;
+        try {
+            j->child = launch(path, [&](ChildReport &report, QDataStream &) { MdbReader(path).copyTable(table, file, report); });
+        } catch (const Error &e) {
+            j->failure = e;
+            j->finished = true;
+            return;
+        }
+        running_.push_back(j);
+    }
+
+    void finish(std::shared_ptr<CopyJob> j)
+    {
+        try {
+            reap(*j->child);
+        } catch (const Error &e) {
+            j->failure = e;
+            QFile::remove(j->file);
+        }
+        j->child.reset();
+        j->finished = true;
+        running_.erase(std::remove(running_.begin(), running_.end(), j), running_.end());
+    }
+
+    void startSome()
+    {
+        while (running_.size() < limit() && !pending_.empty()) {
+            auto largest = std::max_element(pending_.begin(), pending_.end(),
+                                            [](const auto &a, const auto &b) { return a->rows < b->rows; });
+            start(*largest);
+        }
+    }
+
+    std::vector<std::shared_ptr<CopyJob>> pending_, running_;
+};
+
 class JetDatabase final : public DatabaseImpl {
 public:
     ~JetDatabase() override
@@ -465,10 +620,30 @@ public:
     {
         path = p;
         mode = OpenMode::Shared;
-        QByteArray names = inChild(p, QString(), [&](ChildReport &, QDataStream &out) { out << MdbReader(p).tableNames(); });
-        QDataStream in(names);
-        in >> names_;
-        if (in.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, p);
+        QByteArray bytes = inChild(p, QString(), [&](ChildReport &, QDataStream &out) {
+            for (const auto &[name, rows] : MdbReader(p).tables()) out << name << rows;
+        });
+        QDataStream in(bytes);
+        std::vector<std::pair<QString, qint64>> tables;
+        while (!in.atEnd()) {
+            QString name;
+            qint64 rows = 0;
+            in >> name >> rows;
+            if (in.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, p);
+            names_ << name;
+            tables.emplace_back(name, rows);
+        }
+        if (tables.empty()) return;
+        folder_ = makeCopyFolder();
+        for (const auto &[name, rows] : tables) {
+            auto j = std::make_shared<CopyJob>();
+            j->path = p;
+            j->table = name;
+            j->rows = rows;
+            j->file = QDir(folder_).filePath(QStringLiteral("%1.sqlite").arg(jobs_.size() + 1));
+            jobs_.emplace(fold(name), j);
+            Copier::instance().add(j);
+        }
     }
 
     bool jet() const override { return true; }
@@ -479,11 +654,13 @@ public:
         const QString folded = fold(name);
         auto it = copies_.find(folded);
         if (it == copies_.end()) {
-            QString actual;
-            for (const QString &n : names_)
-                if (fold(n) == folded) actual = n;
-            if (actual.isEmpty()) return nullptr;
-            it = copies_.emplace(folded, copy(actual)).first;
+            auto job = jobs_.find(folded);
+            if (job == jobs_.end()) return nullptr;
+            // The table is named at once, whether its copy is still under way or not.
+            if (hooks().progress) hooks().progress(job->second->table, 0);
+            Copier::instance().waitFor(job->second);
+            if (job->second->failure) throw *job->second->failure;
+            it = copies_.emplace(folded, openSqlite(job->second->file, OpenMode::Exclusive, false, CommitSync::ByCaller)).first;
         }
         return it->second->table(name);
     }
@@ -504,6 +681,8 @@ public:
             }
         }
         copies_.clear();
+        for (auto &[name, job] : jobs_) Copier::instance().cancel(job);
+        jobs_.clear();
         if (!folder_.isEmpty()) {
             QDir(folder_).removeRecursively();
             QDir().rmdir(QFileInfo(folder_).path()); // the copy folder, once nothing else is in it
@@ -514,23 +693,9 @@ public:
 private:
     static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
-    // The table copied once, by a child, into an SQLite file of its own, then opened from there.
-    std::shared_ptr<DatabaseImpl> copy(const QString &name)
-    {
-        if (folder_.isEmpty()) folder_ = makeCopyFolder();
-        const QString file = QDir(folder_).filePath(QStringLiteral("%1.sqlite").arg(copies_.size() + 1));
-        QFile::remove(file);
-        try {
-            inChild(path, name, [&](ChildReport &report, QDataStream &) { MdbReader(path).copyTable(name, file, report); });
-            return openSqlite(file, OpenMode::Shared, false, CommitSync::ByCaller);
-        } catch (...) {
-            QFile::remove(file);
-            throw;
-        }
-    }
-
     QStringList names_;
     QString folder_;
+    std::map<QString, std::shared_ptr<CopyJob>> jobs_;
     std::map<QString, std::shared_ptr<DatabaseImpl>> copies_;
 };
 

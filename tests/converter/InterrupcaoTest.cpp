@@ -106,7 +106,7 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     const Execucao seguinte = roda(inst);
     ASSERT_FALSE(seguinte.morta);
     EXPECT_EQ(seguinte.codigo, 0);
-    EXPECT_EQ(seguinte.etapas, primeira.etapas);
+    EXPECT_EQ(seguinte.etapas, primeira.etapas) << "the same steps (this installation is too small for row counts)";
     EXPECT_FALSE(QDir(preparo).exists());
     EXPECT_FALSE(QDir(preparo + ".jet").exists()) << "the copies of the Jet tables, the killed runs' among them";
     // The new results are whole databases of the run.
