@@ -325,19 +325,26 @@ public:
             for (FieldDef &f : loose.fields) f.required = false;
             loose.indexes.erase(std::remove_if(loose.indexes.begin(), loose.indexes.end(), [](const IndexDef &ix) { return !ix.primary; }),
                                 loose.indexes.end());
-            std::shared_ptr<DatabaseImpl> db = openSqlite(copy, OpenMode::Exclusive, true, CommitSync::ByCaller);
-            db->createTable(loose);
-            {
-                std::unique_ptr<Store> store = db->makeStore(db->table(def.name));
-                qint64 rows = 0;
-                copyRows(td, def, cols, [&](const std::vector<Variant> &values) {
-                    store->insert(values);
-                    report.rows(++rows);
-                }, [&] { report.rows(rows); });
-                report.rows(rows, true);
+            try {
+                std::shared_ptr<DatabaseImpl> db = openSqlite(copy, OpenMode::Exclusive, true, CommitSync::ByCaller);
+                db->createTable(loose);
+                {
+                    std::unique_ptr<Store> store = db->makeStore(db->table(def.name));
+                    qint64 rows = 0;
+                    copyRows(td, def, cols, [&](const std::vector<Variant> &values) {
+                        store->insert(values);
+                        report.rows(++rows);
+                    }, [&] { report.rows(rows); });
+                    report.rows(rows, true);
+                }
+                addSqliteIndexes(*db, def);
+                db->closeStorage();
+            } catch (const Error &e) {
+                // The disk the copy goes to says so; anything else the copy refuses (two rows of
+                // one key, a value its field cannot hold) is a damaged table.
+                if (e.Number() == ErrDiskFull || e.Number() == ErrDiskIO || e.Number() == ErrCannotOpenFile) throw;
+                throw Error::make(ErrDatabaseDamaged, path_);
             }
-            addSqliteIndexes(*db, def);
-            db->closeStorage();
         } catch (...) {
             mdb_free_tabledef(td);
             throw;
