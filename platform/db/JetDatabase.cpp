@@ -75,6 +75,34 @@ DataType daoType(int mdbType)
     }
 }
 
+// A Jet 4 text: UCS-2, little-endian, or compressed (0xFF 0xFE first; then a 0x00 byte turns
+// between one byte a character, the first mode, and two).
+QString jet4Text(const unsigned char *p, int n)
+{
+    QString out;
+    if (n >= 2 && p[0] == 0xff && p[1] == 0xfe) {
+        out.reserve(n);
+        bool one = true;
+        for (int i = 2; i < n;) {
+            if (p[i] == 0) {
+                one = !one;
+                ++i;
+            } else if (one) {
+                out += QChar(char16_t(p[i++]));
+            } else if (i + 1 < n) {
+                out += QChar(char16_t(p[i] | (p[i + 1] << 8)));
+                i += 2;
+            } else {
+                break;
+            }
+        }
+        return out;
+    }
+    out.resize(n / 2);
+    for (int i = 0; i < n / 2; ++i) out[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+    return out;
+}
+
 // ---- libmdb, in a child process ----
 // libmdb trusts the file it reads: a damaged one can make it crash or loop for ever. Every
 // libmdb call therefore runs in a child process, which reports how far it got through a pipe and
@@ -113,7 +141,8 @@ public:
     // Rows read so far; sent at most every few milliseconds, and always with force.
     void rows(qint64 n, bool force = false)
     {
-        if (!force && clock_.elapsed() < 20) return;
+        // The clock is read every 256 calls only: a call comes with every row.
+        if (!force && ((++calls_ & 0xff) != 0 || clock_.elapsed() < 20)) return;
         clock_.restart();
         QByteArray b;
         QDataStream(&b, QIODevice::WriteOnly) << n;
@@ -129,6 +158,7 @@ public:
 
 private:
     int fd_;
+    quint32 calls_ = 0;
     QElapsedTimer clock_;
 };
 
@@ -454,6 +484,11 @@ private:
         case MDB_BINARY: return Variant(QByteArray(reinterpret_cast<const char *>(pg + s), fld.siz));
         case MDB_OLE: return blob(col, s, fld.siz);
         case MDB_TEXT:
+            // Jet 4 keeps a text in the row as UCS-2 or compressed: read here, it costs no
+            // character-set conversion and no buffer of the bind size for every field.
+            if (mdb_->f->jet_version != MDB_VER_JET3 && fld.siz > 0 && s + fld.siz <= int(mdb_->fmt->pg_size))
+                return Variant(jet4Text(pg + s, fld.siz));
+            [[fallthrough]];
         case MDB_MEMO:
         case MDB_REPID:
         case MDB_NUMERIC: {
