@@ -194,6 +194,10 @@ template <class F> std::unique_ptr<Child> launch(const QString &path, F &&work)
         // A child outlives no parent: killed, the parent takes its reader with it.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(1);
+        // libmdb's own remarks on a damaged file ("sequence error!") are for no one: the
+        // parent says what is wrong.
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) ::dup2(null, STDERR_FILENO);
         ChildReport report(fds[1]);
         qint32 number = 0;
         QString description;
