@@ -5,9 +5,15 @@
 // and writes one destination row for each, in one transaction per database, with prepared
 // statements.
 //
+// The installations' payroll databases are Jet files, as the payroll system keeps them; the 1x
+// installation is also converted with them left SQLite files, which the floor copies.
+//
 // Quick size by default; QORH_BENCH_GRANDE=1 gives the full size (500 employees over 10 years,
 // 40 entries and 30 closings a month). Prints, besides Google Benchmark's table:
-//   ratio: conversion_vs_plain_copy   ours over the floor, at 1x
+//   ratio: conversion_vs_plain_copy   ours from SQLite over the floor, at 1x
+//   ratio: conversion_from_jet_vs_from_sqlite   the same installation from Jet over from SQLite
+//   ratio: jet_read_vs_mdb_export     every row of every payroll table read through the layer,
+//                                     over mdb-export writing every table to /dev/null
 //   ratio: growth_2x / growth_4x      time at 2x (4x) the entry rows (twice, four times the years,
 //                                     with their closings and other yearly rows) over the 1x time,
 //                                     divided by 2 (4)
