@@ -82,8 +82,8 @@ std::shared_ptr<DatabaseImpl> openJet(const QString &path);
 // Lays out the indexes of def but its primary key on its table of an exclusive SQLite database,
 // which was created without them (a table loaded first and indexed after, which is quicker).
 void addSqliteIndexes(DatabaseImpl &db, const TableDef &def);
-// How long a child reading a Jet file may go without reporting progress before the file counts
-// as damaged (2 s unless set; tests set less).
+// How long a child reading a Jet file may work (processor time, and as long on the clock)
+// without reporting progress before the file counts as damaged (3 s unless set; tests set less).
 void setJetStallLimit(int milliseconds);
 bool isJetFile(const QString &path);
 void compactSqlite(const QString &source, const QString &destination);

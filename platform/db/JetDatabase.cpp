@@ -106,11 +106,12 @@ QString jet4Text(const unsigned char *p, int n)
 // ---- libmdb, in a child process ----
 // libmdb trusts the file it reads: a damaged one can make it crash or loop for ever. Every
 // libmdb call therefore runs in a child process, which reports how far it got through a pipe and
-// hands its result back the same way. A child that dies, or that reports nothing for a while
-// (a loop inside libmdb), makes the file "damaged" here. No CPU allowance bounds a child: a
-// large honest table keeps reporting its rows, however long it takes.
+// hands its result back the same way. A child that dies, or that works on for a while without
+// reporting anything (a loop inside libmdb), makes the file "damaged" here. No CPU allowance
+// bounds a child: a large honest table keeps reporting its rows, however long it takes, and a
+// child that waits on the disk is not counted as looping.
 
-std::atomic<int> stallMilliseconds{2000};
+std::atomic<int> stallMilliseconds{3000};
 
 struct JetHooks {
     QString copyFolder;
@@ -148,6 +149,9 @@ public:
         QDataStream(&b, QIODevice::WriteOnly) << n;
         frame('P', b);
     }
+    // What follows runs no libmdb (the copy's own indexing and commit): the parent does not
+    // take a long silence for a loop until rows are reported again.
+    void unwatched() { frame('W', QByteArray()); }
     bool frame(char kind, const QByteArray &payload)
     {
         QByteArray head(1, kind);
@@ -169,6 +173,8 @@ struct Child {
     int fd = -1;
     QByteArray got, result;
     qint64 rows = -1;   // the last count it reported, -1 before any
+    bool watched = true; // a long silence means a loop (libmdb at work)
+    qint64 cpuAtQuiet = 0;  // its processor time when it last reported
     bool done = false;  // its result came
     bool closed = false;
     QElapsedTimer quiet;
@@ -229,6 +235,19 @@ template <class F> std::unique_ptr<Child> launch(const QString &path, F &&work)
     return c;
 }
 
+// The processor time a child has used, in milliseconds (-1 when it cannot be read).
+qint64 cpuMilliseconds(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray stat = f.readAll();
+    // After the command's closing parenthesis: state, then utime and stime as fields 12 and 13.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    static const long ticks = ::sysconf(_SC_CLK_TCK);
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / std::max(1L, ticks);
+}
+
 // Takes what the child's pipe holds (it is ready): whole frames of progress and the result.
 void take(Child &c)
 {
@@ -241,6 +260,7 @@ void take(Child &c)
     }
     c.got.append(buf, qsizetype(n));
     c.quiet.restart();
+    c.cpuAtQuiet = cpuMilliseconds(c.pid);
     while (c.got.size() >= 5) {
         quint32 len;
         std::memcpy(&len, c.got.constData() + 1, 4);
@@ -250,6 +270,9 @@ void take(Child &c)
         c.got.remove(0, qsizetype(5 + len));
         if (kind == 'P') {
             QDataStream(payload) >> c.rows;
+            c.watched = true;
+        } else if (kind == 'W') {
+            c.watched = false;
         } else if (kind == 'R') {
             c.result = payload;
             c.done = true;
@@ -257,7 +280,14 @@ void take(Child &c)
     }
 }
 
-bool stalled(const Child &c) { return !c.closed && c.quiet.elapsed() > stallMilliseconds.load(); }
+// A child that reported nothing for a while although it kept working (half the time at least)
+// is caught in a loop. One that waited meanwhile (a disk busy writing out what it wrote) is not.
+bool stalled(const Child &c)
+{
+    if (!c.watched || c.closed || c.quiet.elapsed() <= stallMilliseconds.load()) return false;
+    const qint64 cpu = cpuMilliseconds(c.pid);
+    return cpu < 0 || cpu - c.cpuAtQuiet > stallMilliseconds.load() / 2;
+}
 
 // Ends the child (stopped first when it has not finished) and gives what its work wrote; an
 // Error the work raised is raised here again, and a child that died, stalled or left no result
@@ -283,7 +313,7 @@ QByteArray reap(Child &c)
 }
 
 // Waits a turn (a few tens of milliseconds at most) on the children given, taking what they
-// sent; a child that has been quiet too long counts as closed (reap stops it). Then the
+// sent; a child caught in a loop counts as closed (reap stops it). Then the
 // progress hook hears of `shown`: the table it copies and its count.
 void serve(const std::vector<Child *> &children, const Child *shown, const QString &table)
 {
@@ -371,6 +401,7 @@ public:
                     }, [&] { report.rows(rows); });
                     report.rows(rows, true);
                 }
+                report.unwatched();
                 addSqliteIndexes(*db, def);
                 db->closeStorage();
             } catch (const Error &e) {
@@ -586,7 +617,10 @@ public:
     {
         if (j->finished) return;
         if (!j->child) start(j);
-        for (const auto &r : running_) r->child->quiet.restart();
+        for (const auto &r : running_) {
+            r->child->quiet.restart();
+            r->child->cpuAtQuiet = cpuMilliseconds(r->child->pid);
+        }
         while (!j->finished) {
             std::vector<Child *> children;
             for (const auto &r : running_) children.push_back(r->child.get());
