@@ -611,23 +611,16 @@ namespace {
 // every hundred thousand rows how far it got; the window keeps turning meanwhile.
 void progressoJet(const QString &tabela, qint64 linhas)
 {
-    static QString atual;
     static qint64 marca = 0;
-    if (linhas < 0 || tabela.isEmpty()) {
-        Pulsa();
-        return;
-    }
-    if (tabela != atual) {
-        atual = tabela;
+    if (!tabela.isEmpty() && linhas == 0) {
         marca = 0;
         InformaEtapa(QStringLiteral("Lendo ") + tabela);
-    }
-    if (linhas >= marca + 100000) {
+    } else if (!tabela.isEmpty() && linhas >= marca + 100000) {
         marca = linhas / 100000 * 100000;
         InformaEtapa(QStringLiteral("Lendo %1: %2 linhas").arg(tabela).arg(marca));
-        return;
+    } else {
+        Pulsa();
     }
-    Pulsa();
 }
 
 } // namespace

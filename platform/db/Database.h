@@ -85,8 +85,8 @@ Database OpenDatabase(const QString &path, OpenMode mode, CommitSync sync = Comm
 // copies start when the database opens, a few at a time; a table waits for its own.
 void SetJetCopyFolder(const QString &folder);
 // Called every few tens of milliseconds while a Jet file is read: the table waited for (empty
-// while the file's catalogue is read) and the rows copied so far (0 as the wait begins, -1 when
-// no new count came since the last call). A caller keeps its window alive from here.
+// while the file's catalogue is read) and the rows copied so far (0 once, as the wait begins;
+// -1 when no new count came since the last call). A caller keeps its window alive from here.
 void SetJetProgress(std::function<void(const QString &table, qint64 rows)> progress);
 // Creates a new, empty SQLite database and opens it exclusively; 3204 when the file exists.
 Database CreateDatabase(const QString &path);

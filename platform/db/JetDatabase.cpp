@@ -325,7 +325,7 @@ void serve(const std::vector<Child *> &children, const Child *shown, const QStri
         if (fds[i].revents) take(*children[i]);
     for (Child *c : children)
         if (stalled(*c)) c->closed = true;
-    if (hooks().progress) hooks().progress(table, shown && shown->rows != before ? shown->rows : -1);
+    if (hooks().progress) hooks().progress(table, shown && shown->rows > 0 && shown->rows != before ? shown->rows : -1);
 }
 
 // Runs work in a child and waits for it, as serve and reap say.
