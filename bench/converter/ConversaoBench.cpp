@@ -403,7 +403,7 @@ const QStringList &bancosFolha()
 }
 
 // Every row of every table of the Jet installation's payroll databases, every field read,
-// through the database layer.
+// through the database layer; the five databases opened first, as a run opens them.
 void BM_LeituraJet(benchmark::State &state)
 {
     Instalacao &inst = instalacao(1);
@@ -413,8 +413,9 @@ void BM_LeituraJet(benchmark::State &state)
         zeraPico();
         QElapsedTimer t;
         t.start();
-        for (const QString &b : bancosFolha()) {
-            dao::Database db = dao::OpenDatabase(inst.dir.path() + b, dao::OpenMode::Shared);
+        std::vector<dao::Database> bancos;
+        for (const QString &b : bancosFolha()) bancos.push_back(dao::OpenDatabase(inst.dir.path() + b, dao::OpenMode::Shared));
+        for (dao::Database &db : bancos) {
             for (const QString &tabela : db.TableNames()) {
                 dao::Recordset rs = db.OpenRecordset(tabela);
                 for (; !rs.Eof(); rs.MoveNext(), ++m.linhas)
