@@ -80,7 +80,8 @@ private:
 // database, which is never written, ignores sync.
 Database OpenDatabase(const QString &path, OpenMode mode, CommitSync sync = CommitSync::Forced);
 // Jet databases copy each of their tables, once, into an SQLite file under `folder` (the
-// system's temporary folder while none is set), in a folder of the database's own that goes
+// system's temporary folder while none is set, or when `folder` cannot be made: its parent is
+// never created), in a folder of the database's own that goes
 // when it closes; what a killed process left there goes when the next process copies. The
 // copies start when the database opens, a few at a time; a table waits for its own.
 void SetJetCopyFolder(const QString &folder);

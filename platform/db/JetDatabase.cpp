@@ -567,11 +567,12 @@ private:
 // Where the copies of one database's tables go: a folder of its own under the copy folder
 // (the one set, or the system's temporary folder), named by the process, so that what a killed
 // process left there is known for a leftover and removed by the next process that copies.
-QString makeCopyFolder()
+// A folder of this process's own under base, whose parent must exist (nothing above the copy
+// folder is ever created); empty when it cannot be made. Leftovers of dead processes go first.
+QString copyFolderUnder(const QString &base)
 {
     static std::atomic<int> serial{0};
-    QString base = hooks().copyFolder;
-    if (base.isEmpty()) base = QDir(QDir::tempPath()).filePath(QStringLiteral("qorh-jet"));
+    if (!QFileInfo(QFileInfo(base).path()).isDir()) return QString();
     QDir dir(base);
     if (dir.exists()) {
         for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
@@ -581,7 +582,17 @@ QString makeCopyFolder()
         }
     }
     const QString mine = dir.filePath(QStringLiteral("%1-%2").arg(::getpid()).arg(++serial));
-    if (!QDir().mkpath(mine)) throw Error::make(ErrCannotOpenFile, mine);
+    return QDir().mkpath(mine) ? mine : QString();
+}
+
+// Where one database's copies go: under the copy folder set, or the system's temporary folder
+// when none is set or it cannot be written (the run then says what is wrong with its folders).
+QString makeCopyFolder()
+{
+    QString mine;
+    if (!hooks().copyFolder.isEmpty()) mine = copyFolderUnder(hooks().copyFolder);
+    if (mine.isEmpty()) mine = copyFolderUnder(QDir(QDir::tempPath()).filePath(QStringLiteral("qorh-jet")));
+    if (mine.isEmpty()) throw Error::make(ErrCannotOpenFile, QDir::tempPath());
     return mine;
 }
 
