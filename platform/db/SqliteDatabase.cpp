@@ -798,7 +798,11 @@ Error compactionError(const sqlite::Error &e, const QString &source, const QStri
 void addSqliteIndexes(DatabaseImpl &db, const TableDef &def)
 {
     auto &sqlite = dynamic_cast<SqliteDatabase &>(db);
-    guarded(sqlite.path, [&] { sqlite.createIndexes(def); });
+    guarded(sqlite.path, [&] {
+        // A whole table's index is built by sorting it: SQLite may share the sorting out.
+        sqlite.connection().exec("PRAGMA threads=4");
+        sqlite.createIndexes(def);
+    });
 }
 
 std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create, CommitSync sync)
