@@ -611,10 +611,11 @@ struct CopyJob {
 // some copy is waited for.
 class Copier {
 public:
+    // Never destroyed: a database left open until the process ends still closes through it.
     static Copier &instance()
     {
-        static Copier c;
-        return c;
+        static Copier *c = new Copier;
+        return *c;
     }
 
     void add(const std::shared_ptr<CopyJob> &j)
