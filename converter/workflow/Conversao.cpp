@@ -733,8 +733,32 @@ qint16 AbreBancoOrigem(Banco banco, const QString &arquivoBanco, bool exclusivo)
     }
 }
 
+namespace {
+
+// A Jet table opened for its slot: its name as the step, and while its copy is still under way,
+// every hundred thousand rows how far it got; the window keeps turning meanwhile.
+void progressoJet(const QString &tabela, qint64 linhas)
+{
+    static qint64 marca = 0;
+    if (!tabela.isEmpty() && linhas == 0) {
+        marca = 0;
+        InformaEtapa(QStringLiteral("Lendo ") + tabela);
+    } else if (!tabela.isEmpty() && linhas >= marca + 100000) {
+        marca = linhas / 100000 * 100000;
+        InformaEtapa(QStringLiteral("Lendo %1: %2 linhas").arg(tabela).arg(marca));
+    } else {
+        Pulsa();
+    }
+}
+
+} // namespace
+
 qint16 AbreBancosOrigem()
 {
+    // Each Jet table the run reads is copied once into an SQLite file beside the preparation
+    // folder (in the human-resources installation, which the run writes anyway).
+    dao::SetJetCopyFolder(PastaPreparo() + QStringLiteral(".jet"));
+    dao::SetJetProgress(progressoJet);
     qint16 abertos = 0;
     for (Banco b : {Banco::OrgGeral, Banco::OrgDBE, Banco::OrgGER, Banco::OrgFUN, Banco::OrgLAN}) {
         Pulsa();

@@ -641,15 +641,23 @@ public:
         guarded(path, [&] {
             conn_.exec(QStringLiteral("CREATE TABLE ") + quoted(def.name) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) +
                        QLatin1Char(')'));
-            for (const IndexDef &ix : def.indexes) {
-                if (ix.primary) continue;
-                // Index names are one namespace per SQLite file, so each carries its table's name.
-                conn_.exec(QStringLiteral("CREATE ") + (ix.unique ? QStringLiteral("UNIQUE ") : QString()) +
-                           QStringLiteral("INDEX ") + quoted(def.name + QLatin1Char('.') + ix.name) + QStringLiteral(" ON ") +
-                           quoted(def.name) + QStringLiteral(" (") + fieldList(ix) + QLatin1Char(')'));
-            }
+            createIndexes(def);
             loadNames();
         });
+    }
+
+    // The indexes of def but its primary key, on its table that exists already.
+    void createIndexes(const TableDef &def)
+    {
+        for (const IndexDef &ix : def.indexes) {
+            if (ix.primary) continue;
+            QStringList cols;
+            for (int f : ix.fields) cols << quoted(def.fields[size_t(f)].name);
+            // Index names are one namespace per SQLite file, so each carries its table's name.
+            conn_.exec(QStringLiteral("CREATE ") + (ix.unique ? QStringLiteral("UNIQUE ") : QString()) +
+                       QStringLiteral("INDEX ") + quoted(def.name + QLatin1Char('.') + ix.name) + QStringLiteral(" ON ") +
+                       quoted(def.name) + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'));
+        }
     }
 
     void closeStorage() override
@@ -828,6 +836,16 @@ Error compactionError(const sqlite::Error &e, const QString &source, const QStri
 }
 
 } // namespace
+
+void addSqliteIndexes(DatabaseImpl &db, const TableDef &def)
+{
+    auto &sqlite = dynamic_cast<SqliteDatabase &>(db);
+    guarded(sqlite.path, [&] {
+        // A whole table's index is built by sorting it: SQLite may share the sorting out.
+        sqlite.connection().exec("PRAGMA threads=4");
+        sqlite.createIndexes(def);
+    });
+}
 
 std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create, CommitSync sync)
 {

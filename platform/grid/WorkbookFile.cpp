@@ -294,13 +294,9 @@ void readBook(Db &db, Workbook &book) {
             Sheet &s = sheetOf(st.columnInt64(0));
             const qint64 col = st.columnInt64(1), row = st.columnInt64(2);
             checkCell(s, col, row);
-            const QByteArray bytes = st.columnBlob(3);
-            QDataStream d(bytes);
-            d.setVersion(QDataStream::Qt_6_0);
             CellExtra x;
-            readExtra(d, x);
-            if (d.status() != QDataStream::Ok) damaged(QStringLiteral("dados de célula"));
-            s.extraRef(int(col), int(row)) = x;
+            if (!readExtra(st.columnBlob(3), x)) damaged(QStringLiteral("dados de célula"));
+            s.extraRef(int(col), int(row)) = std::move(x);
         }
     }
     {

@@ -1,5 +1,5 @@
-// A conversion run killed part-way (SIGKILL, at several of its steps, the compaction among
-// them) leaves the earlier results byte for byte as they were and its preparation folder unused;
+// A conversion run killed part-way (SIGKILL, at several of its steps, the copies of the Jet
+// tables and the compaction among them) leaves the earlier results byte for byte as they were and its preparation folder unused;
 // the next run completes. A run killed between the renames of its completed results has them
 // put in place by the next run; one whose placing failed part-way puts the earlier ones back. Nothing in the
 // preparation folder changes once the run has marked it complete.
@@ -96,9 +96,14 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     // A few converters of the driver, then each compaction.
     const int n = int(primeira.etapas.size());
     std::vector<int> pontos{1, n / 4, n / 2, 3 * n / 4};
-    for (int k = 0; k < n; ++k)
+    int copias = 0;
+    for (int k = 0; k < n; ++k) {
         if (primeira.etapas[k].startsWith("Compactando")) pontos.push_back(k + 1);
-    ASSERT_GE(pontos.size(), 8u) << primeira.etapas.join('\n').toStdString();
+        // While a Jet table of the payroll is being copied, the first ones and the largest.
+        if (primeira.etapas[k].startsWith("Lendo ") && (++copias <= 2 || primeira.etapas[k] == "Lendo Lançamentos"))
+            pontos.push_back(k + 1);
+    }
+    ASSERT_GE(pontos.size(), 11u) << primeira.etapas.join('\n').toStdString();
     for (int k : pontos) {
         SCOPED_TRACE(QString("killed at step %1 \"%2\"").arg(k).arg(primeira.etapas[k - 1]).toStdString());
         const Execucao morta = roda(inst, k);
@@ -112,11 +117,12 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     const Execucao seguinte = roda(inst);
     ASSERT_FALSE(seguinte.morta);
     EXPECT_EQ(seguinte.codigo, 0);
-    EXPECT_EQ(seguinte.etapas, primeira.etapas);
+    EXPECT_EQ(seguinte.etapas, primeira.etapas) << "the same steps (this installation is too small for row counts)";
     EXPECT_FALSE(QDir(preparo).exists());
     QFile biro(resultados[2] + "/Birô.Txt");
     ASSERT_TRUE(biro.open(QIODevice::ReadOnly));
     EXPECT_TRUE(biro.readAll().startsWith("\"Outro ")) << "the completed run placed the new Birô.Txt";
+    EXPECT_FALSE(QDir(preparo + ".jet").exists()) << "the copies of the Jet tables, the killed runs' among them";
     // The new results are whole databases of the run.
     dao::Database fun = dao::OpenDatabase(resultados[1] + "/Qo-RH-FUN.Mdb", dao::OpenMode::Shared);
     dao::Recordset rs = fun.OpenRecordset("Funcionários");
