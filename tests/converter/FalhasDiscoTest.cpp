@@ -39,12 +39,15 @@ protected:
 
     // Every file of the HR installation (hidden ones and those of the preparation folder too),
     // by path, with the hash of its bytes.
-    std::map<QString, QByteArray> bytes() const
+    // semCopiasJet leaves out the Jet tables' scratch copies of a run still going, which its
+    // copying children may go on writing while the run itself stands still.
+    std::map<QString, QByteArray> bytes(bool semCopiasJet = false) const
     {
         std::map<QString, QByteArray> out;
         QDirIterator it(rh, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
+            if (semCopiasJet && f.fileName().contains(QLatin1String(".convertendo.jet/"))) continue;
             out[f.fileName()] = f.open(QIODevice::ReadOnly)
                                     ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
                                     : QByteArray("<unreadable>");
@@ -352,7 +355,7 @@ TEST_F(FalhasDisco, ASecondConversionOnTheInstallationIsRefused)
 
             // The first stands paused inside its conversion.
             rh = rhOutro;
-            const auto antes = bytes();
+            const auto antes = bytes(true);
             workflow::Etapas e{};
             ASSERT_TRUE(workflow::SelecionaFonte(e, mesmaFonte ? inst.etapa1 : inst.outraFonte));
             ASSERT_TRUE(workflow::SelecionaQoRH(e, inst.etapa2));
@@ -363,7 +366,7 @@ TEST_F(FalhasDisco, ASecondConversionOnTheInstallationIsRefused)
             EXPECT_FALSE(e[4]);
             ASSERT_EQ(erros.size(), 1);
             EXPECT_TRUE(erros[0].contains("Outra conversão está em andamento")) << erros[0].toStdString();
-            EXPECT_EQ(bytes(), antes) << "the second changed nothing";
+            EXPECT_EQ(bytes(true), antes) << "the second changed nothing";
 
             primeira.write("\n");
             primeira.closeWriteChannel();

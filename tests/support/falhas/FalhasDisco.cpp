@@ -42,10 +42,15 @@ Estado &estado()
 
 std::atomic<bool> vigiado[MaxDescritores];
 std::atomic<bool> algumAtivo{false};
+// Only the process that armed the faults has them: children it starts (the Jet table copies)
+// write scratch files of their own, and a fault there would never reach the run being swept.
+std::atomic<pid_t> processoArmado{0};
+
+bool nesteProcesso() { return processoArmado.load(std::memory_order_relaxed) == ::getpid(); }
 
 bool casa(const char *caminho)
 {
-    if (!caminho || !algumAtivo.load(std::memory_order_relaxed)) return false;
+    if (!caminho || !algumAtivo.load(std::memory_order_relaxed) || !nesteProcesso()) return false;
     Estado &e = estado();
     std::lock_guard g(e.m);
     return e.ativo && std::strncmp(caminho, e.prefixo.c_str(), e.prefixo.size()) == 0;
@@ -61,6 +66,7 @@ void marca(int fd, bool sim)
 // Counts one call of op on a watched file; the errno to fail it with, or 0.
 int contaChamada(Operacao op)
 {
+    if (!nesteProcesso()) return 0;
     Estado &e = estado();
     std::lock_guard g(e.m);
     if (!e.ativo) return 0;
@@ -121,6 +127,7 @@ void arma(const std::string &prefixo, Operacao op, long n, int erro, bool persis
     e.persistente = persistente;
     for (long &v : e.vistos) v = 0;
     e.falhou = 0;
+    processoArmado = ::getpid();
     algumAtivo = true;
 }
 
