@@ -164,7 +164,6 @@ void FiguraNaCelula(int opcao)
     // The grid keeps the file's bytes as they are; a file Qt cannot decode here would show as
     // an empty cell and travel on into saved workbooks, so it is refused before anything changes.
     QImageReader leitor(nome);
-    leitor.setDecideFormatFromContent(true);
     const grid::Picture figura = leitor.read().isNull() ? grid::Picture() : grid::Spread::LoadPicture(nome, CodigoFigura(nome));
     if (figura.isNull()) {
         ExibeMensagem(81, QDir::toNativeSeparators(nome));

@@ -9,6 +9,7 @@
 
 #include <QColorDialog>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 using QL = QList<qint32>;
@@ -198,4 +199,65 @@ TEST_F(Formatos, PicturesGoIntoTheCellOrItsHeadersAndUnreadableOnesAreRefused)
     executa(14);
     EXPECT_TRUE(e.mensagens.isEmpty());
     EXPECT_EQ(nivel(), n);
+}
+
+// TIF, TGA and WBM decode through Qt's extra image plugins (qt6-image-formats-plugins); PCX
+// has no reader and is refused.
+TEST_F(Formatos, PicturesQtDecodesHereAreTheOnesTaken)
+{
+    const QList<QByteArray> lidos = QImageReader::supportedImageFormats();
+    for (const char *f : {"tiff", "tga", "wbmp", "png", "jpeg", "gif", "bmp", "ico"})
+        EXPECT_TRUE(lidos.contains(f)) << f;
+    const QString tif = figura("f.tif", "TIFF");
+    g().SetActiveCell(3, 3);
+    e.arquivos = {tif};
+    executa(14);
+    EXPECT_TRUE(e.mensagens.isEmpty());
+    EXPECT_EQ(formato(3, 3).cellType, grid::CellTypePicture);
+    const QString pcx = e.dados.path() + "/f.pcx";
+    {
+        QFile f(pcx);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x0a\x05\x01\x08", 4) + QByteArray(124, '\0'));
+    }
+    g().SetActiveCell(4, 4);
+    e.arquivos = {pcx};
+    executa(14);
+    EXPECT_EQ(e.mensagens, QL{81});
+    EXPECT_EQ(formato(4, 4).cellType, grid::CellTypeEdit);
+}
+
+// Font: the dialog opens on the active cell's font and its choice goes into every selected
+// cell but the locked one.
+TEST_F(Formatos, FontOfTheActiveCellChosenForEverySelectedCell)
+{
+    g().SetSheet(1);
+    g().SetCol(2);
+    g().SetRow(2);
+    g().SetFontSize(11);
+    g().SetFontItalic(true);
+    trava(3, 3);
+    seleciona({{2, 2, 3, 3}});
+    g().SetActiveCell(2, 2);
+    bool visto = false;
+    auto t = answerModal<workspace::DialogoFonte>(visto, [](workspace::DialogoFonte &) { return true; },
+                                                  [](workspace::DialogoFonte &d) {
+                                                      EXPECT_EQ(d.fonte().pointSize(), 11);
+                                                      EXPECT_TRUE(d.fonte().italic());
+                                                      QFont f = d.fonte();
+                                                      f.setBold(true);
+                                                      f.setItalic(false);
+                                                      f.setPointSize(14);
+                                                      d.defineFonte(f);
+                                                      d.accept();
+                                                  });
+    executa(29);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(e.mensagens, QL{57});
+    for (auto [c, r] : {std::pair{2, 2}, {3, 2}, {2, 3}}) {
+        EXPECT_TRUE(formato(c, r).fontBold);
+        EXPECT_FALSE(formato(c, r).fontItalic);
+        EXPECT_DOUBLE_EQ(formato(c, r).fontSize, 14);
+    }
+    EXPECT_FALSE(formato(3, 3).fontBold) << "locked";
 }
