@@ -134,6 +134,16 @@ TEST_F(AreaTransferencia, MarkAndPasteSpecialCarryContentAndSizes)
     seleciona({{1, 1, 100, 101}});
     executa(73);
     EXPECT_EQ(Module1::MarcadoLarguras.size(), 100u);
+    // Pasted where the grid cannot grow to: message 80, the sheet as it was.
+    g().SetMaxRows(grid::kMaxRowsLimit);
+    g().SetActiveCell(1, grid::kMaxRowsLimit - 50);
+    const int antes = nivel();
+    Module1::PastaAlterada[1] = false;
+    executa(78);
+    EXPECT_EQ(e.mensagens, QL{80});
+    EXPECT_EQ(nivel(), antes);
+    EXPECT_FALSE(alterada());
+    EXPECT_TRUE(m->formSpread(1)->view()->isVisible());
 }
 
 TEST_F(AreaTransferencia, RecalculationDoesNotMarkTheWorkbook)

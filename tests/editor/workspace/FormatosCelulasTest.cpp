@@ -152,6 +152,17 @@ TEST_F(Formatos, CheckBoxesAndSpans)
     seleciona({{2, 3, 2, 3}});
     executa(21);
     EXPECT_FALSE(g().GetCellSpan(3, 4, ac, al, nc, nl));
+    // The whole sheet of one cell: message 7 asks before every span goes; Não ends the command.
+    g().SetMaxCols(1);
+    g().SetMaxRows(1);
+    seleciona({{-1, -1, -1, -1}});
+    g().SetActiveCell(1, 1);
+    const int n = nivel();
+    executa(21, {7});
+    EXPECT_EQ(e.mensagens, QL{7});
+    EXPECT_EQ(nivel(), n);
+    executa(21, {6});
+    EXPECT_EQ(nivel(), n + 1);
 }
 
 TEST_F(Formatos, PicturesGoIntoTheCellOrItsHeadersAndUnreadableOnesAreRefused)
