@@ -166,13 +166,14 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     g_janela = janela.get();
 
-    auto registra = [](const char *nome, void (*f)(benchmark::State &)) {
-        benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond)->Iterations(2);
+    // The whole-column fills take milliseconds: more iterations to steady them.
+    auto registra = [](const char *nome, void (*f)(benchmark::State &), int vezes = 2) {
+        benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond)->Iterations(vezes);
     };
     registra("Ours_FillBlock", Ours_FillBlock);
     registra("Floor_BackColorLoop", Floor_BackColorLoop);
-    registra("Ours_FillColumns1M", Ours_FillColumns1M);
-    registra("Ours_FillColumns1K", Ours_FillColumns1K);
+    registra("Ours_FillColumns1M", Ours_FillColumns1M, 30);
+    registra("Ours_FillColumns1K", Ours_FillColumns1K, 30);
     registra("Ours_Sort", Ours_Sort);
     registra("Floor_Sort", Floor_Sort);
     registra("Ours_InsertRows", Ours_InsertRows);
@@ -180,13 +181,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *nome, const std::string &nosso, const std::string &piso) {
-        const std::string x = nosso + "/iterations:2", y = piso + "/iterations:2";
+    auto ratio = [&](const char *nome, const std::string &nosso, const std::string &piso, int vezes = 2) {
+        const std::string n = "/iterations:" + std::to_string(vezes);
+        const std::string x = nosso + n, y = piso + n;
         if (reporter.seconds.count(x) && reporter.seconds.count(y))
             std::printf("ratio: %s %.2f\n", nome, reporter.seconds[x] / reporter.seconds[y]);
     };
     ratio("fill_block_vs_backcolor_loop", "Ours_FillBlock", "Floor_BackColorLoop");
-    ratio("fill_columns_1m_rows_vs_1k_rows", "Ours_FillColumns1M", "Ours_FillColumns1K");
+    ratio("fill_columns_1m_rows_vs_1k_rows", "Ours_FillColumns1M", "Ours_FillColumns1K", 30);
     ratio("sort_vs_grid_sort_and_undo_reads", "Ours_Sort", "Floor_Sort");
     ratio("insert_rows_vs_grid_insertrows_and_undo_reads", "Ours_InsertRows", "Floor_InsertRows");
     Module1::Encerrando = true;
