@@ -2,6 +2,7 @@
 #include "converter/Demonstracao.h"
 
 #include "base/Files.h"
+#include "fixtures/EscritorJet.h"
 #include "fixtures/InstalacaoFeriasCustos.h"
 #include "fixtures/InstalacaoLancamentos.h"
 #include "fixtures/InstalacaoLinhas.h"
@@ -402,8 +403,18 @@ Instalacao escreve(const QString &raiz, int n, const std::set<int> &proprias)
         }
     }
     escreveArquivosLaterais(folha, outra, rh.dirQoRH());
+    if (proprias.empty()) folhaEmJet(raiz);
     return {QDir(folha.caminho(catalogo::Banco::OrgFUN)).absolutePath(), QDir(rh.modelo(catalogo::Banco::DestFUN)).absolutePath(),
             QDir(outra.caminho(catalogo::Banco::OrgFUN)).absolutePath()};
+}
+
+void folhaEmJet(const QString &raiz)
+{
+    using catalogo::Banco;
+    const fixtures::InstalacaoFolha folha = fixtures::InstalacaoFolha::existente(QDir(raiz).filePath(QStringLiteral("Folha")), 1);
+    for (Banco b : {Banco::OrgGeral, Banco::OrgDBE, Banco::OrgGER, Banco::OrgFUN, Banco::OrgLAN}) fixtures::converteParaJet(folha.caminho(b));
+    const fixtures::InstalacaoFolha outra = fixtures::InstalacaoFolha::existente(QDir(raiz).filePath(QStringLiteral("Folha")), 2);
+    for (Banco b : {Banco::OrgGER, Banco::OrgFUN, Banco::OrgLAN}) fixtures::converteParaJet(outra.caminho(b));
 }
 
 } // namespace demonstracao

@@ -25,8 +25,13 @@ struct Instalacao {
     QString etapa2;
     QString outraFonte;  // step 1's file of source 2
 };
-// Source 1's tables of the slots in `proprias` are left empty for the caller to fill.
+// The payroll databases are Jet files, as the payroll system keeps them. Source 1's tables of the
+// slots in `proprias` are left empty for the caller to fill: the payroll databases then stay
+// SQLite files until the caller, having filled them, calls folhaEmJet.
 Instalacao escreve(const QString &raiz, int n, const std::set<int> &proprias = {});
+// Turns the payroll databases of sources 1 and 2 under raiz/Folha into Jet files of the same
+// tables and rows.
+void folhaEmJet(const QString &raiz);
 
 // The payroll events as a payroll source keeps them: every event the worksheet template maps,
 // with that row's description, unit, marks and eSocial codes, and four events no row maps.

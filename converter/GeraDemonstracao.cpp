@@ -1,7 +1,8 @@
 // Writes a demonstration installation for the converter into the folder given: a payroll
 // installation (Folha/Geral, Folha/Lirvo/Basico, two sources Folha/Lirvo/Fonte001 and Fonte002)
 // and a human-resources one (RH/Criador with the templates, RH/Geral, RH/Qo-RH), with a few rows
-// in every payroll table. A folder that holds anything but an earlier demonstration is refused
+// in every payroll table; the payroll databases are Jet files, as the payroll system keeps them.
+// A folder that holds anything but an earlier demonstration is refused
 // and left as it was.
 #include "converter/Demonstracao.h"
 

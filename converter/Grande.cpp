@@ -269,6 +269,7 @@ Instalacao escreve(const QString &raiz, const Tamanhos &t)
     porFuncionario(folha, t, s, inst.linhas);
     lancamentos(folha, t, s, inst.linhas);
     parametros(folha, t, s, inst.linhas);
+    if (t.jet) demonstracao::folhaEmJet(raiz);
     return inst;
 }
 

@@ -25,6 +25,7 @@ struct Tamanhos {
     int periodicosPorAno = 1;     // periodic rows per employee and year
     int custosPorAno = 2;         // cost centres per employee and year
     std::uint64_t semente = 19;
+    bool jet = true;              // the payroll databases as Jet files; else they stay SQLite files
 };
 
 // The rows the generator wrote, by table.
@@ -44,7 +45,8 @@ struct Instalacao {
 };
 
 // Writes the installation into raiz (Folha and RH, as the demonstration lays them out); raiz must
-// hold neither. Each database's rows go in one transaction.
+// hold neither. The payroll databases end as Jet files, as the payroll system keeps them
+// (unless the sizes say otherwise).
 Instalacao escreve(const QString &raiz, const Tamanhos &tamanhos);
 
 } // namespace grande

@@ -5,18 +5,25 @@
 // and writes one destination row for each, in one transaction per database, with prepared
 // statements.
 //
+// The installations' payroll databases are Jet files, as the payroll system keeps them; the 1x
+// installation is also converted with them left SQLite files, which the floor copies.
+//
 // Quick size by default; QORH_BENCH_GRANDE=1 gives the full size (500 employees over 10 years,
 // 40 entries and 30 closings a month). Prints, besides Google Benchmark's table:
-//   ratio: conversion_vs_plain_copy   ours over the floor, at 1x
+//   ratio: conversion_vs_plain_copy   ours from SQLite over the floor, at 1x
+//   ratio: conversion_from_jet_vs_from_sqlite   the same installation from Jet over from SQLite
+//   ratio: jet_read_vs_mdb_export     every row of every payroll table read through the layer,
+//                                     over mdb-export writing every table to /dev/null
 //   ratio: growth_2x / growth_4x      time at 2x (4x) the entry rows (twice, four times the years,
 //                                     with their closings and other yearly rows) over the 1x time,
 //                                     divided by 2 (4)
 // and on lines of their own the absolute figures: wall and CPU time of every run, rows per
 // second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
 // empty tables, and the longest gap between two turns of the event loop during each run.
-// QORH_BENCH_PAUSAS=1 also prints where the main thread was during every gap over 80 ms
+// QORH_BENCH_ETAPAS=1 prints every step text with its time. QORH_BENCH_PAUSAS=1 also prints where the main thread was during every gap over 80 ms
 // (QORH_BENCH_PAUSAS=N, N > 1: over N ms).
 #include "converter/Grande.h"
+#include "db/Database.h"
 #include "support/Collect.h"
 #include "support/Memoria.h"
 #include "workflow/Conversao.h"
@@ -26,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -81,24 +89,27 @@ struct Instalacao {
     double segundosEscrita = 0;
 };
 
-std::map<int, std::unique_ptr<Instalacao>> &instalacoes()
+// By size factor; the SQLite installations (the payroll databases left SQLite files) apart.
+std::map<int, std::unique_ptr<Instalacao>> &instalacoes(bool jet = true)
 {
-    static std::map<int, std::unique_ptr<Instalacao>> i;
-    return i;
+    static std::map<int, std::unique_ptr<Instalacao>> i, sqlite;
+    return jet ? i : sqlite;
 }
 
 // Waits until what the generator or an earlier run wrote is on the disk, so that its writing
 // out does not fall into the next measurement (a real source has long been on the disk).
 void aguardaDisco() { ::sync(); }
 
-Instalacao &instalacao(int fator)
+Instalacao &instalacao(int fator, bool jet = true)
 {
-    auto &i = instalacoes()[fator];
+    auto &i = instalacoes(jet)[fator];
     if (!i) {
         i = std::make_unique<Instalacao>();
         QElapsedTimer t;
         t.start();
-        i->inst = grande::escreve(i->dir.path(), tamanhos(fator));
+        grande::Tamanhos ts = tamanhos(fator);
+        ts.jet = jet;
+        i->inst = grande::escreve(i->dir.path(), ts);
         i->segundosEscrita = t.elapsed() / 1000.0;
         aguardaDisco();
     }
@@ -251,7 +262,8 @@ void encerra()
 void BM_Conversao(benchmark::State &state)
 {
     const int fator = int(state.range(0));
-    Instalacao &inst = instalacao(fator);
+    const bool jet = state.range(1) != 0;
+    Instalacao &inst = instalacao(fator, jet);
     Publicas::CarregaPrincipal(); // the worksheet as its template maps the payroll events
     workflow::Etapas etapas{};
     workflow::SelecionaFonte(etapas, inst.inst.caminhos.etapa1);
@@ -277,7 +289,14 @@ void BM_Conversao(benchmark::State &state)
             QCoreApplication::processEvents();
             pausa.restart();
         };
-        workflow::ligacoes().etapa = [&](const QString &t) { etapa = t; };
+        // QORH_BENCH_ETAPAS=1: every step text with the time it came, on stderr.
+        static const bool mostraEtapas = qEnvironmentVariableIntValue("QORH_BENCH_ETAPAS") == 1;
+        QElapsedTimer relogio;
+        relogio.start();
+        workflow::ligacoes().etapa = [&](const QString &t) {
+            etapa = t;
+            if (mostraEtapas) std::fprintf(stderr, "%8.3f %s\n", relogio.nsecsElapsed() / 1e9, t.toUtf8().constData());
+        };
         etapas[4] = false;
         zeraPico();
         const double c0 = cpu();
@@ -301,7 +320,8 @@ void BM_Conversao(benchmark::State &state)
         state.ResumeTiming();
         if (!etapas[4]) state.SkipWithError("the run did not complete");
     }
-    medidas()[fator < 0 ? "conversion_" + std::to_string(-fator) + "_periods" : "conversion_" + std::to_string(fator) + "x"] = m;
+    medidas()[(fator < 0 ? "conversion_" + std::to_string(-fator) + "_periods" : "conversion_" + std::to_string(fator) + "x") +
+              (jet ? "" : "_from_sqlite")] = m;
 }
 
 // The floor: every row of the payroll databases the run opens, read and written once into a
@@ -355,7 +375,7 @@ void copiaSimples(const QString &raiz, const QString &destinoPasta, qint64 &linh
 
 void BM_CopiaSimples(benchmark::State &state)
 {
-    Instalacao &inst = instalacao(1);
+    Instalacao &inst = instalacao(1, false);
     QTemporaryDir destino;
     Medida m;
     for (auto _ : state) {
@@ -375,11 +395,72 @@ void BM_CopiaSimples(benchmark::State &state)
     medidas()["plain_copy_1x"] = m;
 }
 
+const QStringList &bancosFolha()
+{
+    static const QStringList b = {"/Folha/Geral/GeralDBE.Mdb", "/Folha/Lirvo/Basico/LirvoDBE.Mdb", "/Folha/Lirvo/Fonte001/LirvoGER.Mdb",
+                                  "/Folha/Lirvo/Fonte001/LirvoFUN.Mdb", "/Folha/Lirvo/Fonte001/LirvoLAN.Mdb"};
+    return b;
+}
+
+// Every row of every table of the Jet installation's payroll databases, every field read,
+// through the database layer; the five databases opened first, as a run opens them.
+void BM_LeituraJet(benchmark::State &state)
+{
+    Instalacao &inst = instalacao(1);
+    Medida m;
+    for (auto _ : state) {
+        m.linhas = 0;
+        zeraPico();
+        QElapsedTimer t;
+        t.start();
+        std::vector<dao::Database> bancos;
+        for (const QString &b : bancosFolha()) bancos.push_back(dao::OpenDatabase(inst.dir.path() + b, dao::OpenMode::Shared));
+        for (dao::Database &db : bancos) {
+            for (const QString &tabela : db.TableNames()) {
+                dao::Recordset rs = db.OpenRecordset(tabela);
+                for (; !rs.Eof(); rs.MoveNext(), ++m.linhas)
+                    for (int f = 0; f < rs.FieldCount(); ++f) benchmark::DoNotOptimize(rs.Fields(f).Value());
+            }
+            db.Close();
+        }
+        m.parede = t.nsecsElapsed() / 1e9;
+        m.pico = picoKb();
+    }
+    medidas()["jet_read_1x"] = m;
+}
+
+// The same rows written out by mdbtools' mdb-export, one table at a time, to /dev/null.
+void BM_MdbExport(benchmark::State &state)
+{
+    Instalacao &inst = instalacao(1);
+    Medida m;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        for (const QString &b : bancosFolha()) {
+            QProcess lista;
+            lista.start("mdb-tables", {"-1", inst.dir.path() + b});
+            lista.waitForFinished(-1);
+            for (const QString &tabela : QString::fromUtf8(lista.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+                QProcess p;
+                p.setStandardOutputFile(QProcess::nullDevice());
+                p.start("mdb-export", {inst.dir.path() + b, tabela});
+                p.waitForFinished(-1);
+            }
+        }
+        m.parede = t.nsecsElapsed() / 1e9;
+    }
+    medidas()["mdb_export_1x"] = m;
+}
+
 BENCHMARK(BM_CopiaSimples)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Conversao)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LeituraJet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MdbExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Conversao)->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Conversao)->Args({0, 1})->Args({1, 1})->Args({2, 1})->Args({4, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 // 2,004 periods of Configuração (and 167 of Fontes): a whole run whose converters have little
 // else to do, against the fixed cost.
-BENCHMARK(BM_Conversao)->Arg(-2004)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Conversao)->Args({-2004, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -410,7 +491,16 @@ int main(int argc, char **argv)
     const auto tempo = [&](const char *n) { const auto it = ms.find(n); return it == ms.end() ? 0.0 : it->second.parede; };
     const double um = tempo("conversion_1x"), zero = tempo("conversion_0x"), chao = tempo("plain_copy_1x");
     if (zero > 0) std::printf("fixed cost (empty tables): wall %.3f s\n", zero);
-    if (um > 0 && chao > 0) std::printf("ratio: conversion_vs_plain_copy %.3f\n", um / chao);
+    const double umSqlite = tempo("conversion_1x_from_sqlite");
+    // The floor is a copy of SQLite files: it stands against the conversion from SQLite.
+    if (umSqlite > 0 && chao > 0) std::printf("ratio: conversion_vs_plain_copy %.3f\n", umSqlite / chao);
+    if (um > 0 && umSqlite > 0) std::printf("ratio: conversion_from_jet_vs_from_sqlite %.3f\n", um / umSqlite);
+    if (tempo("jet_read_1x") > 0 && tempo("mdb_export_1x") > 0)
+        std::printf("ratio: jet_read_vs_mdb_export %.3f\n", tempo("jet_read_1x") / tempo("mdb_export_1x"));
+    if (ms.count("conversion_1x") && ms.count("conversion_1x_from_sqlite"))
+        std::printf("peak memory: conversion from Jet %ld kB, from SQLite %ld kB (%.2f x)\n", ms.at("conversion_1x").pico,
+                    ms.at("conversion_1x_from_sqlite").pico,
+                    double(ms.at("conversion_1x").pico) / double(std::max(1L, ms.at("conversion_1x_from_sqlite").pico)));
     if (um > 0 && tempo("conversion_2x") > 0) std::printf("ratio: growth_2x %.3f\n", tempo("conversion_2x") / um / 2);
     if (um > 0 && tempo("conversion_4x") > 0) std::printf("ratio: growth_4x %.3f\n", tempo("conversion_4x") / um / 4);
     return 0;

@@ -4,6 +4,7 @@
 // never with an item blanked by a read that failed or broken by a value that cannot be written.
 #include "reference/ArquivosLaterais.h"
 
+#include "base/Errors.h"
 #include "base/Files.h"
 #include "base/Numbers.h"
 #include "base/Paths.h"
@@ -219,11 +220,20 @@ void ConverteBureau()
     }
     texto += resto;
     if (existia && texto == biro.text) return; // nothing changed: the file keeps its bytes
-    try {
-        base::writeTextFile(caminho, texto, biro.encoding);
-    } catch (const std::exception &e) {
-        laterais::RegistraErro(caminho, QString(), QStringLiteral("Gravar"), e);
+    const std::optional<QByteArray> bytes = base::encodeText(texto, biro.encoding);
+    if (!bytes) {
+        laterais::Registra(caminho, QString(), QStringLiteral("Gravar"), base::InvalidCall,
+                           QStringLiteral("texto com caractere fora de Windows-1252: arquivo não alterado"));
+        return;
     }
+    const QString pasta = base::parentPath(caminho);
+    if (!base::folderExists(pasta)) {
+        laterais::Registra(caminho, QString(), QStringLiteral("Gravar"), base::PathNotFound,
+                           base::errorDescription(base::PathNotFound) + QStringLiteral(" - ") + pasta);
+        return;
+    }
+    // Prepared with the databases and placed with them: a run that stops changes nothing.
+    PreparaArquivoLateral(caminho, *bytes);
 }
 
 } // namespace workflow

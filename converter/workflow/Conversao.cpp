@@ -6,6 +6,7 @@
 #include "workflow/Conversao.h"
 
 #include "base/Errors.h"
+#include "base/FileLock.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Worker.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
@@ -113,6 +115,15 @@ private:
     std::array<dao::Variant, 8> valores_;
 };
 
+// The place among the results of the destination database holding the table (the one being
+// built stands in the preparation folder).
+QString caminhoDaTabela(const QString &tabela)
+{
+    for (const catalogo::Tabela &t : catalogo::tabelas())
+        if (t.lado == Lado::Destino && base::sameName(t.definicao.name, tabela)) return CaminhoBanco(t.banco);
+    return tabela;
+}
+
 // The row's key as "field=value; ...", from the catalogue's PrimaryKey of the table.
 QString chaveDaLinha(const dao::Recordset &rs) { return ChaveDaLinha(rs).texto(); }
 
@@ -135,6 +146,11 @@ template <class Op> bool grava(dao::Recordset &rs, const char *operacao, Op op, 
         op();
         return true;
     } catch (const dao::Error &e) {
+        if (e.Number() == dao::ErrDiskFull || e.Number() == dao::ErrDiskIO) {
+            QString tabela;
+            Passa([&] { tabela = rs.Name(); });
+            throw ErroDisco(caminhoDaTabela(tabela), tabela, e.Number(), e.Description());
+        }
         falha(e.Number(), e.Description(), e.SqliteCode());
         return false;
     } catch (const std::exception &e) {
@@ -183,11 +199,15 @@ void liberaBloqueios()
     bloqueios().clear();
 }
 
-// Removes the preparation folder with what it holds; the folder is the run's own.
+QString marcaCompleta();
+
+// Removes the preparation folder with what it holds; the folder is the run's own. A marked
+// folder holds the results of a completed run not all placed yet and is never thrown away.
 void descartaPreparo()
 {
     liberaBloqueios();
     if (DirQoRH.isEmpty()) return; // no step 2: no preparation folder either
+    if (base::fileExists(marcaCompleta())) return;
     const QString pasta = base::resolvePath(PastaPreparo());
     Passa([&pasta] {
         aoLado([&pasta] {
@@ -234,85 +254,214 @@ QString marcaCompleta() { return base::joinPath(PastaPreparo(), u".completa"); }
 
 const Banco todosDestinos[] = {Banco::DestDBE, Banco::DestEMP, Banco::DestFUN, Banco::DestLAN, Banco::DestFCH};
 
-// Renames every prepared database still in the folder over its place; then the new names are
-// forced onto the disk, before the folder that held the databases goes.
-bool renomeiaPreparados(bool mostraFalha)
+// The side files of the run are prepared in this folder of the preparation folder, each under
+// its path below DirQoRH.
+QString pastaLaterais() { return base::joinPath(PastaPreparo(), u"laterais"); }
+
+// Every side file prepared, with its place. Hidden names are a writer's temporary files.
+std::vector<std::pair<QString, QString>> lateraisPreparados()
 {
-    std::vector<std::pair<QString, QString>> pares; // the prepared database, its place
-    for (Banco b : todosDestinos) {
-        const QString destino = CaminhoBanco(b);
-        pares.emplace_back(preparado(destino), destino);
+    std::vector<std::pair<QString, QString>> pares;
+    const QString raiz = base::resolvePath(pastaLaterais());
+    if (!base::folderExists(raiz)) return pares;
+    const QString dirQoRH = base::resolvePath(DirQoRH);
+    QDirIterator it(raiz, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pronto = it.next();
+        pares.emplace_back(pronto, base::joinPath(dirQoRH, QDir(raiz).relativeFilePath(pronto)));
     }
-    QString falhou; // the place the failure is about
-    try {
-        aoLado([&pares, &falhou] {
-            QStringList colocados;
-            for (const auto &[pronto, destino] : pares) {
-                falhou = destino;
-                if (base::fileExists(pronto)) {
-                    base::replaceFile(pronto, destino);
-                    colocados << destino;
-                }
-            }
-            falhou = colocados.value(0);
-            base::syncFilesAndFolders(colocados);
-        });
-    } catch (const std::exception &e) {
-        if (mostraFalha) ExibeErro(QStringLiteral("0"), falhou, numeroDe(e), descricaoDe(e));
-        return false;
-    }
-    return true;
+    return pares;
 }
 
-// The completed run's databases take the place of the earlier ones, each by one rename, after
-// the folder has been marked complete. The databases and their names reach the disk before the
-// mark is written, and the mark before the renames: after a power cut, a mark never stands over
-// databases that are not whole.
+// Syncs each file, then each folder holding one (for a file in the preparation folder, every
+// folder up to it); `falhou` names what was being synced when a sync fails.
+void sincroniza(const QStringList &arquivos, QString &falhou)
+{
+    const QString preparo = base::resolvePath(PastaPreparo());
+    QStringList pastas;
+    for (const QString &arquivo : arquivos) {
+        falhou = arquivo;
+        base::syncFile(arquivo);
+        QString pasta = base::parentPath(base::resolvePath(arquivo));
+        while (!pastas.contains(pasta)) {
+            pastas << pasta;
+            if (!pasta.startsWith(preparo + u'/')) break;
+            pasta = base::parentPath(pasta);
+        }
+    }
+    for (const QString &pasta : pastas) {
+        falhou = pasta;
+        base::syncFolder(pasta);
+    }
+}
+
+// How a placing ended.
+enum class Colocacao {
+    Feita,      // every prepared file in its place
+    Desfeita,   // a rename failed, and the results are back as they were before it
+    Pendente,   // a rename failed: the folder keeps its mark and what was not placed
+};
+
+// Renames every prepared database and side file still in the folder over its place; then the
+// new names are forced onto the disk. A rename that fails shows the error box. With `desfaz`,
+// each earlier result first gets a second name in the preparation folder (a hard link, no copy),
+// so that a failed rename can put back what the renames before it replaced; otherwise, or when
+// that fails too, what was not placed stays in the marked folder. A sync that fails once every
+// rename was made is shown too, but the results are in place.
+Colocacao renomeiaPreparados(bool desfaz)
+{
+    struct Par {
+        QString pronto, destino, anterior; // anterior: the earlier result's second name, if any
+    };
+    std::vector<Par> pares;
+    for (Banco b : todosDestinos) {
+        const QString destino = CaminhoBanco(b);
+        pares.push_back({preparado(destino), destino, {}});
+    }
+    for (auto &[pronto, destino] : lateraisPreparados()) pares.push_back({pronto, destino, {}});
+    const QString anteriores = base::joinPath(PastaPreparo(), u"anteriores");
+    QString falhou; // the place the failure is about
+    QStringList colocados;
+    size_t feitos = 0;
+    try {
+        aoLado([&pares, &falhou, &colocados, &feitos, &anteriores, &desfaz] {
+            if (desfaz) {
+                try {
+                    base::createFolder(anteriores);
+                    int n = 0;
+                    for (Par &p : pares)
+                        if (base::fileExists(p.pronto) && base::fileExists(p.destino)) {
+                            p.anterior = base::joinPath(anteriores, QString::number(++n));
+                            base::linkFile(p.destino, p.anterior);
+                        }
+                } catch (const std::exception &) {
+                    desfaz = false; // a file system without links: the marked folder is the way back
+                }
+            }
+            for (; feitos < pares.size(); ++feitos) {
+                const Par &p = pares[feitos];
+                falhou = p.destino;
+                if (!base::fileExists(p.pronto)) continue;
+                base::createFolder(base::parentPath(p.destino)); // a side file's folder taken away meanwhile
+                base::replaceFile(p.pronto, p.destino);
+                colocados << p.destino;
+            }
+        });
+    } catch (const std::exception &e) {
+        ExibeErro(QStringLiteral("0"), falhou, numeroDe(e), descricaoDe(e));
+        if (!desfaz) return Colocacao::Pendente;
+        try {
+            aoLado([&pares, &feitos, &colocados] {
+                // Back in the reverse order: each new file to the folder, the earlier one to its place.
+                while (feitos-- > 0) {
+                    const Par &p = pares[feitos];
+                    if (!colocados.contains(p.destino)) continue;
+                    base::replaceFile(p.destino, p.pronto);
+                    if (!p.anterior.isEmpty()) base::replaceFile(p.anterior, p.destino);
+                }
+            });
+        } catch (const std::exception &) {
+            return Colocacao::Pendente;
+        }
+        return Colocacao::Desfeita;
+    }
+    try {
+        aoLado([&colocados, &falhou] { sincroniza(colocados, falhou); });
+    } catch (const std::exception &e) {
+        ExibeErro(QStringLiteral("0"), falhou, numeroDe(e), descricaoDe(e));
+    }
+    return Colocacao::Feita;
+}
+
+// A placing that ended: the mark goes first, then the folder (a mark that cannot go keeps the
+// folder, whose placing the next run finds done).
+void encerraColocacao()
+{
+    Passa([] { base::deleteFile(marcaCompleta()); });
+    descartaPreparo();
+}
+
+// The completed run's databases and side files take the place of the earlier ones, each by one
+// rename, after the folder has been marked complete. They and their names reach the disk before
+// the mark is written, and the mark before the renames: after a power cut, a mark never stands
+// over files that are not whole.
 bool colocaDestino()
 {
     const QString marca = marcaCompleta();
     QStringList prontos;
     for (Banco b : todosDestinos) prontos << preparado(CaminhoBanco(b));
+    for (const auto &par : lateraisPreparados()) prontos << par.first;
+    QString falhou; // the file the failure is about
     try {
-        aoLado([&prontos, &marca] {
+        aoLado([&prontos, &marca, &falhou] {
             QStringList existentes;
             for (const QString &p : prontos)
                 if (base::fileExists(p)) existentes << p;
-            base::syncFilesAndFolders(existentes);
-            base::writeFile(marca, QByteArray());
-            base::syncFilesAndFolders({marca});
+            sincroniza(existentes, falhou);
+            falhou = marca;
+            base::writeFile(marca, QByteArray()); // synced, file and folder
         });
     } catch (const std::exception &e) {
-        ExibeErro(QStringLiteral("0"), marca, numeroDe(e), descricaoDe(e));
+        ExibeErro(QStringLiteral("0"), falhou, numeroDe(e), descricaoDe(e));
+        // A mark the disk may not hold is no mark: the run did not complete.
+        Passa([&marca] {
+            if (base::fileExists(marca)) base::deleteFile(marca);
+        });
         descartaPreparo();
         return false;
     }
-    if (!renomeiaPreparados(true)) {
-        // Some results are in place already: the folder keeps its mark and the databases not
+    switch (renomeiaPreparados(true)) {
+    case Colocacao::Feita: encerraColocacao(); return true;
+    case Colocacao::Desfeita:
+        // The earlier results are back: the run did not complete, and its folder is no result.
+        encerraColocacao();
+        return false;
+    case Colocacao::Pendente:
+        // Some results may be in place already: the folder keeps its mark and the files not
         // yet placed, and the next run places them before anything else, so the results are
         // never left part old, part new.
         liberaBloqueios();
         return false;
     }
-    descartaPreparo();
-    return true;
+    return false;
+}
+
+// The run stops at a disk fault: the error box names the file and the reason, and nothing of
+// the run takes the place of the earlier results.
+void paraPorDisco(const ErroDisco &e)
+{
+    IniciaConversor(QString());
+    ExibeErro(e.tabela.isEmpty() ? QStringLiteral("0") : e.tabela, e.caminho, e.numero, e.descricao);
+    encerraSemConcluir();
+    mostraPainel(FasePainel::Oculta);
+}
+
+// Takes the installation's conversion lock; when another run holds it, says so and gives false.
+bool tomaTrava(base::FileLock &trava)
+{
+    const QString arquivo = ArquivoTrava();
+    try {
+        if (trava.tryTake(arquivo)) return true;
+        ExibeErro(QStringLiteral("0"), PastaInstalacaoRH(), 0,
+                  QStringLiteral("Outra conversão está em andamento nesta instalação do Qo-RH. Espere que ela "
+                                 "termine e converta esta fonte depois."));
+    } catch (const std::exception &e) {
+        ExibeErro(QStringLiteral("0"), arquivo, numeroDe(e), descricaoDe(e));
+    }
+    return false;
 }
 
 Ocorrencias ocorrencias() { return {falhas(), recusas(), avisos()}; }
 
-// The list of rows that could not be written, of values the tables refused and of the avisos;
-// an earlier list goes when this run had none of them.
+bool semFalhas() { return ocorrencias().vazia(); }
+
+// The list of rows that could not be written, of values the tables refused and of the avisos,
+// prepared to be placed with the results (ErroDisco when the disk refuses it); with none of
+// them, the earlier list goes once the results are placed.
 void escreveFalhas()
 {
-    const QString arquivo = ArquivoFalhas();
-    if (ocorrencias().vazia()) {
-        Passa([&] {
-            if (base::fileExists(arquivo)) base::deleteFile(arquivo);
-        });
-        return;
-    }
-    const QString texto = TextoListaFalhas(PastaFonte(), ocorrencias());
-    Passa([&] { base::writeFile(arquivo, texto.toUtf8()); });
+    if (semFalhas()) return;
+    PreparaArquivoLateral(ArquivoFalhas(), TextoListaFalhas(PastaFonte(), ocorrencias()).toUtf8());
 }
 
 } // namespace
@@ -584,8 +733,32 @@ qint16 AbreBancoOrigem(Banco banco, const QString &arquivoBanco, bool exclusivo)
     }
 }
 
+namespace {
+
+// A Jet table opened for its slot: its name as the step, and while its copy is still under way,
+// every hundred thousand rows how far it got; the window keeps turning meanwhile.
+void progressoJet(const QString &tabela, qint64 linhas)
+{
+    static qint64 marca = 0;
+    if (!tabela.isEmpty() && linhas == 0) {
+        marca = 0;
+        InformaEtapa(QStringLiteral("Lendo ") + tabela);
+    } else if (!tabela.isEmpty() && linhas >= marca + 100000) {
+        marca = linhas / 100000 * 100000;
+        InformaEtapa(QStringLiteral("Lendo %1: %2 linhas").arg(tabela).arg(marca));
+    } else {
+        Pulsa();
+    }
+}
+
+} // namespace
+
 qint16 AbreBancosOrigem()
 {
+    // Each Jet table the run reads is copied once into an SQLite file beside the preparation
+    // folder (in the human-resources installation, which the run writes anyway).
+    dao::SetJetCopyFolder(PastaPreparo() + QStringLiteral(".jet"));
+    dao::SetJetProgress(progressoJet);
     qint16 abertos = 0;
     for (Banco b : {Banco::OrgGeral, Banco::OrgDBE, Banco::OrgGER, Banco::OrgFUN, Banco::OrgLAN}) {
         Pulsa();
@@ -626,13 +799,32 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
     }
 }
 
-void RetomaColocacao()
+bool RetomaColocacao()
 {
-    if (DirQoRH.isEmpty() || !base::fileExists(marcaCompleta())) return;
+    if (DirQoRH.isEmpty() || !base::fileExists(marcaCompleta())) return true;
     liberaBloqueios();
     // A folder whose renames cannot all be made now stays, with its mark, for a later run.
-    if (renomeiaPreparados(false)) descartaPreparo();
+    if (renomeiaPreparados(false) != Colocacao::Feita) return false;
+    encerraColocacao();
+    return true;
 }
+
+void PreparaArquivoLateral(const QString &destino, const QByteArray &conteudo)
+{
+    const QString raiz = base::resolvePath(DirQoRH), alvo = base::resolvePath(destino);
+    const QString relativo = QDir(raiz).relativeFilePath(alvo);
+    if (!alvo.startsWith(raiz + u'/'))
+        FalhaProgramacao(QStringLiteral("O arquivo %1 não fica na pasta %2").arg(alvo, raiz));
+    const QString pronto = base::joinPath(pastaLaterais(), relativo);
+    try {
+        base::createFolder(base::parentPath(pronto));
+        base::writeFile(pronto, conteudo);
+    } catch (const base::RuntimeError &e) {
+        throw ErroDisco(alvo, QString(), e.number(), e.description());
+    }
+}
+
+QString ArquivoTrava() { return base::resolvePath(base::joinPath(PastaInstalacaoRH(), u".Qo-RH-Dadiduvuz.trava")); }
 
 qint16 PreparaDestino()
 {
@@ -640,6 +832,12 @@ qint16 PreparaDestino()
     if (base::folderExists(DirQoRH)) {
         Passa([] { base::createFolder(base::joinPath(DirQoRH, PastaFonte())); });
         descartaPreparo();
+        if (base::fileExists(marcaCompleta())) {
+            ExibeErro(QStringLiteral("0"), base::resolvePath(PastaPreparo()), 0,
+                      QStringLiteral("Esta pasta guarda os resultados de uma conversão completa que ainda não "
+                                     "foram todos colocados no lugar; eles não são descartados."));
+            return 0;
+        }
         Passa([] { base::createFolder(PastaPreparo()); });
     }
     qint16 abertos = 0;
@@ -687,7 +885,10 @@ void Processa(Etapas &EtapaFeita)
     }
     if (ExibeMensagem(12) != RespostaSim) return;
 
-    RetomaColocacao();
+    // One run at a time on an installation, from before its preparation folder is touched until
+    // its results are placed.
+    base::FileLock trava;
+    if (!tomaTrava(trava) || !RetomaColocacao()) return;
     if (AbreBancosOrigem() < 5) {
         encerraSemConcluir();
         return;
@@ -721,6 +922,11 @@ void Processa(Etapas &EtapaFeita)
             Passa(conversor);
         }
         Passa(Module1::ConverteFonte);
+        IniciaConversor(QString());
+        FechaDestinos();
+    } catch (const ErroDisco &e) {
+        paraPorDisco(e);
+        return;
     } catch (const ErroProgramacao &e) {
         // Nothing of this run takes the place of the earlier results.
         const QString conversor = conversorAtual();
@@ -733,11 +939,20 @@ void Processa(Etapas &EtapaFeita)
     IniciaConversor(QString());
     FechaTudo();
     CompactaDestino();
+    try {
+        escreveFalhas();
+    } catch (const ErroDisco &e) {
+        paraPorDisco(e);
+        return;
+    }
     if (!colocaDestino()) {
         mostraPainel(FasePainel::Oculta);
         return;
     }
-    escreveFalhas();
+    if (semFalhas())
+        Passa([] {
+            if (base::fileExists(ArquivoFalhas())) base::deleteFile(ArquivoFalhas());
+        });
     EtapaFeita[4] = true;
     DoEvents();
     mostraPainel(FasePainel::Concluido);

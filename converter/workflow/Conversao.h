@@ -68,15 +68,34 @@ public:
 // Raises ErroProgramacao with the text given.
 [[noreturn]] void FalhaProgramacao(const QString &texto);
 
+// The disk refused a write of the run (full, an I/O error, a commit or close that failed) in
+// one of the databases or side files being prepared. No statement passes it over: what the run
+// built is no longer whole, so the run stops, nothing of it is placed, and the error box names
+// the file and the reason. (Values a field refuses by the rules of the data are no such fault.)
+class ErroDisco : public std::runtime_error {
+public:
+    ErroDisco(QString caminho, QString tabela, int numero, QString descricao)
+        : std::runtime_error(descricao.toStdString()), caminho(std::move(caminho)), tabela(std::move(tabela)),
+          numero(numero), descricao(std::move(descricao))
+    {
+    }
+    QString caminho;    // the file the run was writing (its place among the results)
+    QString tabela;     // the table written, empty for a whole file
+    int numero;
+    QString descricao;
+};
+
 // A statement whose failure is passed over by design (reading a field into a variable, a Seek,
 // a move, Edit, an assignment the field cannot take): runs f, gives whether it succeeded. A
-// naming mistake (ErroProgramacao) goes through.
+// naming mistake (ErroProgramacao) and a disk fault (ErroDisco) go through.
 template <class F> bool Passa(F &&f)
 {
     try {
         f();
         return true;
     } catch (const ErroProgramacao &) {
+        throw;
+    } catch (const ErroDisco &) {
         throw;
     } catch (const std::exception &) {
         return false;
@@ -110,7 +129,8 @@ const std::vector<AtribuicaoRecusada> &AtribuicoesRecusadas();
 void RegistraRecusa(const dao::Recordset &rs, const QString &campo, const std::optional<QString> &valor,
                     const QString &motivo);
 // The write statements: AddNew, Update and Delete. A failure is passed over too, but counted and
-// logged with the converter, the table, the row's key and the error.
+// logged with the converter, the table, the row's key and the error; a full disk or an I/O error
+// (3026, 3043) raises ErroDisco instead.
 bool NovoRegistro(dao::Recordset &rs);
 bool Atualiza(dao::Recordset &rs);
 bool Exclui(dao::Recordset &rs);
@@ -200,9 +220,16 @@ qint16 CopiaAbreDestino(catalogo::Banco banco, const QString &arquivoModelo, con
                         bool exclusivo);
 qint16 PreparaDestino();
 // Finishes the placing of a completed run that was cut off between its renames (the program
-// killed): the databases still in its marked preparation folder take their places, and the
-// folder goes. An unmarked folder is no result and is left for PreparaDestino to discard.
-void RetomaColocacao();
+// killed) or whose renames failed: the databases and side files still in its marked preparation
+// folder take their places, and the folder goes. An unmarked folder is no result and is left for
+// PreparaDestino to discard. When the renames fail again the error box says so, the folder stays
+// with its mark, and the result is false: the run must not go on.
+bool RetomaColocacao();
+// A side file the run writes (Birô.Txt, the failure list), prepared with the databases and put in
+// the place `destino` (under DirQoRH) with them; a disk that refuses it raises ErroDisco.
+void PreparaArquivoLateral(const QString &destino, const QByteArray &conteudo);
+// The lock file that lets one conversion at a time run on an HR installation.
+QString ArquivoTrava();
 // Compacts the four per-source databases of the run (where they are being built).
 void CompactaDestino();
 
@@ -219,6 +246,8 @@ template <class F> bool PassaCampo(const dao::Recordset &rs, const QString &camp
         }
         return false;
     } catch (const ErroProgramacao &) {
+        throw;
+    } catch (const ErroDisco &) {
         throw;
     } catch (...) {
         return false;

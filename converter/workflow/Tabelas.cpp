@@ -6,6 +6,7 @@
 #include "workflow/Publicas.h"
 
 #include <map>
+#include <optional>
 
 namespace workflow {
 
@@ -128,6 +129,24 @@ qint16 AbreTabelaOrigem(qint16 slot, const QString &textoCaminho)
     return abreTabela(catalogo::Lado::Origem, slot, textoCaminho);
 }
 
+void FechaDestinos()
+{
+    using B = catalogo::Banco;
+    std::optional<ErroDisco> primeira;
+    for (B banco : {B::DestDBE, B::DestEMP, B::DestFUN, B::DestLAN, B::DestFCH}) {
+        for (const catalogo::Tabela *t : catalogo::tabelasDoBanco(banco))
+            if (dao::Recordset *h = handleSlot(t->lado, t->slot)) fecha(*h);
+        dao::Database &db = HandleBanco(banco);
+        try {
+            if (db.IsOpen()) db.Close();
+        } catch (const dao::Error &e) {
+            if (!primeira) primeira.emplace(CaminhoBanco(banco), QString(), e.Number(), e.Description());
+        }
+        Pulsa();
+    }
+    if (primeira) throw *primeira;
+}
+
 void FechaTudo()
 {
     using B = catalogo::Banco;
@@ -139,8 +158,9 @@ void FechaTudo()
         // Closing a destination commits its whole run to disk: the window gets a turn between two.
         Pulsa();
     }
-    // The converters read and write their side files whole (base::readFile, base::writeFile),
-    // so no file stays open between statements and there is none left to close here.
+    // The converters read their side files whole and prepare the ones they write whole
+    // (PreparaArquivoLateral), so no file stays open between statements and there is none left
+    // to close here.
 }
 
 } // namespace workflow

@@ -24,5 +24,9 @@ qint16 AbreTabelaOrigem(qint16 slot, const QString &textoCaminho);
 
 // Closes every slot, then its database, destinations first. Each close is guarded: a handle that is not open is passed over. Handles are not cleared.
 void FechaTudo();
+// Closes the destination slots and databases as FechaTudo does, each of them, and then raises
+// ErroDisco for the first database whose close failed: closing a destination commits the whole
+// run into it, so a failed close means the database being built is not whole.
+void FechaDestinos();
 
 } // namespace workflow

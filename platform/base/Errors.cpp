@@ -10,6 +10,7 @@ QString errorDescription(int number)
     case OverflowError: return QStringLiteral("Estouro");
     case TypeMismatch: return QStringLiteral("Tipos incompatíveis");
     case FileNotFound: return QStringLiteral("Arquivo não encontrado");
+    case DeviceIO: return QStringLiteral("Erro de E/S no dispositivo");
     case FileExists: return QStringLiteral("Arquivo já existe");
     case DiskFull: return QStringLiteral("Disco cheio");
     case PermissionDenied: return QStringLiteral("Permissão negada");

@@ -13,6 +13,7 @@ enum ErrorNumber : int {
     OverflowError = 6,      // "Estouro"
     TypeMismatch = 13,      // "Tipos incompatíveis"
     FileNotFound = 53,      // "Arquivo não encontrado"
+    DeviceIO = 57,          // "Erro de E/S no dispositivo"
     FileExists = 58,        // "Arquivo já existe"
     DiskFull = 61,          // "Disco cheio"
     PermissionDenied = 70,  // "Permissão negada"

@@ -2,12 +2,12 @@
 #include "base/Files.h"
 
 #include "base/Errors.h"
+#include "base/FileReplacement.h"
 #include "base/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -58,15 +58,7 @@ QString fileTarget(const QString &path)
     return resolved;
 }
 
-int errnoNumber(int error)
-{
-    switch (error) {
-    case ENOENT: return PathNotFound;
-    case EACCES: case EPERM: case EROFS: case EBUSY: return PermissionDenied;
-    case ENOSPC: return DiskFull;
-    default: return PathFileAccess;
-    }
-}
+int errnoNumber(int error) { return errorNumberOfSystemError(error); }
 
 // Opens a file to be read whole. A file this process holds locks on is read through the
 // descriptor the locks stand on, left open afterwards: closing a descriptor of our own would
@@ -106,27 +98,14 @@ void copyFile(const QString &from, const QString &to)
     const QString source = existingFile(from), target = fileTarget(to);
     QFile in(source);
     openForReading(in, source);
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    // Unbuffered for the reason writeFile gives.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(accessError(target), target, out.errorString());
+    FileReplacement out(target);
     const qint64 chunk = 1 << 20;
     while (!in.atEnd()) {
         const QByteArray data = in.read(chunk);
-        if (data.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            fail(PathFileAccess, source, in.errorString());
-        }
-        if (out.write(data) != data.size()) {
-            const bool full = out.error() == QFileDevice::ResourceError;
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            fail(full ? DiskFull : PathFileAccess, target, reason);
-        }
+        if (data.isEmpty() && in.error() != QFileDevice::NoError) fail(PathFileAccess, source, in.errorString());
+        out.write(data);
     }
-    if (!out.commit())
-        fail(out.error() == QFileDevice::ResourceError ? DiskFull : accessError(target), target, out.errorString());
+    out.commit();
 }
 
 QByteArray readFile(const QString &path)
@@ -142,19 +121,9 @@ QByteArray readFile(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    const QString target = fileTarget(path);
-    QSaveFile file(target);
-    file.setDirectWriteFallback(false);
-    // Unbuffered, a write that the disk cuts short reports its shortfall here; through the
-    // buffer, a full disk could let a truncated file be renamed into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(accessError(target), target, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const bool full = file.error() == QFileDevice::ResourceError;
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(full ? DiskFull : accessError(target), target, reason);
-    }
+    FileReplacement file(fileTarget(path));
+    file.write(bytes);
+    file.commit();
 }
 
 namespace {
@@ -183,7 +152,10 @@ void syncPath(const QString &path, int flags)
         ::close(descriptor);
         throw;
     }
-    ::close(descriptor);
+    if (::close(descriptor) != 0) {
+        const int error = errno;
+        fail(errnoNumber(error), path, QString::fromLocal8Bit(std::strerror(error)));
+    }
 }
 
 } // namespace
@@ -232,6 +204,16 @@ void renameFile(const QString &from, const QString &to)
     QFile file(source);
     if (!file.rename(target))
         fail(accessError(target), target, file.errorString());
+}
+
+void linkFile(const QString &from, const QString &to)
+{
+    const QString source = existingFile(from), target = resolvePath(to);
+    requireFolderOf(target);
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        fail(error == EEXIST ? FileExists : errnoNumber(error), target, QString::fromLocal8Bit(std::strerror(error)));
+    }
 }
 
 void replaceFile(const QString &from, const QString &to)

@@ -1,6 +1,6 @@
 // File-system services of the programs, on resolved paths (Paths.h). A failure throws
-// RuntimeError with the runtime's error number (53 file not found, 58 file exists, 61 disk
-// full, 70 permission denied, 75 path/file access error, 76 path not found) and the path
+// RuntimeError with the runtime's error number (53 file not found, 57 device I/O error, 58 file
+// exists, 61 disk full, 70 permission denied, 75 path/file access error, 76 path not found) and the path
 // and the system's reason as detail; nothing fails silently.
 #pragma once
 
@@ -17,15 +17,15 @@ bool folderExists(const QString &path);
 // Creates the folder and any missing parent; a folder that exists already is no error.
 void createFolder(const QString &path);
 
-// Copies a file over the target (replacing it). The copy is written to a temporary file in
-// the target's folder and renamed into place, so a failed copy leaves the target as it was.
+// Copies a file over the target (replacing it), through FileReplacement: a failed copy leaves
+// the target as it was.
 void copyFile(const QString &from, const QString &to);
 
 // The whole content of a file.
 QByteArray readFile(const QString &path);
 
-// Writes the whole content to a temporary file in the target's folder and renames it into
-// place: a failed write leaves an existing file as it was.
+// Writes the whole content through FileReplacement (a temporary file beside the target, synced
+// and renamed into place; a link written through): a failed write leaves the file as it was.
 void writeFile(const QString &path, const QByteArray &bytes);
 
 // Files this process holds locks on (a database opened exclusively, or shared). POSIX drops
@@ -53,6 +53,10 @@ void deleteFile(const QString &path);
 
 // Gives a file a new name; the new name must not exist yet (58 otherwise).
 void renameFile(const QString &from, const QString &to);
+
+// Gives an existing file a second name (a hard link: the same content, no copy); the new name
+// must not exist yet.
+void linkFile(const QString &from, const QString &to);
 
 // Puts a file in the place of another in one step: the target, when it exists, is replaced
 // and never left missing or half-written.

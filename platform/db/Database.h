@@ -79,6 +79,16 @@ private:
 // written. During reads and writes, another connection holding the file raises 3218. A Jet
 // database, which is never written, ignores sync.
 Database OpenDatabase(const QString &path, OpenMode mode, CommitSync sync = CommitSync::Forced);
+// Jet databases copy each of their tables, once, into an SQLite file under `folder` (the
+// system's temporary folder while none is set, or when `folder` cannot be made: its parent is
+// never created), in a folder of the database's own that goes
+// when it closes; what a killed process left there goes when the next process copies. The
+// copies start when the database opens, a few at a time; a table waits for its own.
+void SetJetCopyFolder(const QString &folder);
+// Called every few tens of milliseconds while a Jet file is read: the table waited for (empty
+// while the file's catalogue is read) and the rows copied so far (0 once, as the wait begins;
+// -1 when no new count came since the last call). A caller keeps its window alive from here.
+void SetJetProgress(std::function<void(const QString &table, qint64 rows)> progress);
 // Creates a new, empty SQLite database and opens it exclusively; 3204 when the file exists.
 Database CreateDatabase(const QString &path);
 // Writes a complete, compacted copy of the SQLite database at source into the new file

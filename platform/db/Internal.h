@@ -79,9 +79,12 @@ std::shared_ptr<FileHold> holdFile(const QString &path, OpenMode mode, bool crea
 std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create,
                                          CommitSync sync = CommitSync::Forced);
 std::shared_ptr<DatabaseImpl> openJet(const QString &path);
-// The CPU time a child reading a Jet file may take before the file counts as damaged (120 s
-// unless set; tests set less).
-void setJetCpuLimit(int seconds);
+// Lays out the indexes of def but its primary key on its table of an exclusive SQLite database,
+// which was created without them (a table loaded first and indexed after, which is quicker).
+void addSqliteIndexes(DatabaseImpl &db, const TableDef &def);
+// How long a child reading a Jet file may work (processor time, and as long on the clock)
+// without reporting progress before the file counts as damaged (3 s unless set; tests set less).
+void setJetStallLimit(int milliseconds);
 bool isJetFile(const QString &path);
 void compactSqlite(const QString &source, const QString &destination);
 

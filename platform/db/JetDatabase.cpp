@@ -1,6 +1,8 @@
-// Jet (Access) files read through libmdb: every table is loaded once, on first use, into
-// memory, with its PrimaryKey and other indexes as sorted orders over the loaded rows. The
-// file is never written, and libmdb only ever runs in a child process (see inChild).
+// Jet (Access) files read through libmdb: every table is copied once by a child process into an
+// SQLite file of its own (in the copy folder), and then read from there as any SQLite table,
+// with its indexes. The copies start when the database opens, a few at a time (see Copier); a
+// table waits for its own when first used. Memory stays bounded whatever the tables' sizes. The
+// file is never written, and libmdb only ever runs in a child process.
 #include "db/Internal.h"
 
 #include "base/Files.h"
@@ -10,6 +12,12 @@
 #include <mdbtools.h>
 
 #include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
+#include <poll.h>
+#include <csignal>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -17,7 +25,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <sys/resource.h>
+#include <optional>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,100 +34,24 @@ namespace dao::detail {
 
 namespace {
 
-struct JetTable {
-    std::shared_ptr<TableShared> shared;
-    std::vector<Row> rows;                         // in stored order; Row::id is the position
-    std::map<const IndexDef *, std::vector<int>> orders; // row positions sorted by each index
-    std::vector<int> stored;                       // 0..n-1
-};
-
-int compareKeys(const Row &a, const Row &b, const std::vector<int> &fields)
-{
-    for (int f : fields) {
-        const int c = compareValues(a.values[size_t(f)], b.values[size_t(f)]);
-        if (c) return c;
-    }
-    return a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
-}
-
-// Leading key fields of a row against the sought values.
-int comparePrefix(const Row &row, const std::vector<int> &fields, const std::vector<Variant> &keys)
-{
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const int c = compareValues(row.values[size_t(fields[i])], keys[i]);
-        if (c) return c;
-    }
-    return 0;
-}
-
-class JetStore final : public Store {
+// A copied table's store as the SQLite layer gives it, read only: the source is never written.
+class ReadOnlyStore final : public Store {
 public:
-    explicit JetStore(std::shared_ptr<JetTable> t) : t_(std::move(t)) { setOrder(nullptr); }
-
-    void setOrder(const IndexDef *index) override
-    {
-        if (index) {
-            order_ = &t_->orders.at(index);
-            keys_ = index->fields;
-        } else {
-            order_ = &t_->stored;
-            keys_.clear();
-        }
-        place_.assign(order_->size(), 0);
-        for (size_t i = 0; i < order_->size(); ++i) place_[size_t((*order_)[i])] = int(i);
-    }
-    bool first(Row &out) override { return at(0, out); }
-    bool last(Row &out) override { return at(int(order_->size()) - 1, out); }
-    bool next(const Row &from, Row &out) override { return at(place_[size_t(from.id)] + 1, out); }
-    bool prev(const Row &from, Row &out) override { return at(place_[size_t(from.id)] - 1, out); }
-
-    bool seek(SeekOp op, const std::vector<Variant> &keys, Row &out) override
-    {
-        const auto &rows = t_->rows;
-        auto below = [&](int pos, bool orEqual) {
-            const int c = comparePrefix(rows[size_t(pos)], keys_, keys);
-            return c < 0 || (orEqual && c == 0);
-        };
-        // First place whose prefix is not below (>=) or is above (>) the keys.
-        auto firstFrom = [&](bool strictlyAbove) {
-            return int(std::partition_point(order_->begin(), order_->end(),
-                                            [&](int pos) { return below(pos, strictlyAbove); }) -
-                       order_->begin());
-        };
-        switch (op) {
-        case SeekOp::Eq: {
-            const int p = firstFrom(false);
-            return p < int(order_->size()) && comparePrefix(rows[size_t((*order_)[size_t(p)])], keys_, keys) == 0 && at(p, out);
-        }
-        case SeekOp::Ge: return at(firstFrom(false), out);
-        case SeekOp::Gt: return at(firstFrom(true), out);
-        case SeekOp::Lt: return at(firstFrom(false) - 1, out);
-        case SeekOp::Le: return at(firstFrom(true) - 1, out);
-        }
-        return false;
-    }
-    bool reload(Row &row) override
-    {
-        row = t_->rows[size_t(row.id)];
-        return true;
-    }
+    explicit ReadOnlyStore(std::unique_ptr<Store> inner) : inner_(std::move(inner)) {}
+    void setOrder(const IndexDef *index) override { inner_->setOrder(index); }
+    bool first(Row &out) override { return inner_->first(out); }
+    bool last(Row &out) override { return inner_->last(out); }
+    bool next(const Row &from, Row &out) override { return inner_->next(from, out); }
+    bool prev(const Row &from, Row &out) override { return inner_->prev(from, out); }
+    bool seek(SeekOp op, const std::vector<Variant> &keys, Row &out) override { return inner_->seek(op, keys, out); }
+    bool reload(Row &row) override { return inner_->reload(row); }
     qint64 insert(const std::vector<Variant> &) override { throw Error::make(ErrReadOnly); }
     void update(qint64, const std::vector<Variant> &) override { throw Error::make(ErrReadOnly); }
     void remove(qint64) override { throw Error::make(ErrReadOnly); }
-    void close() override {}
+    void close() override { inner_->close(); }
 
 private:
-    bool at(int place, Row &out)
-    {
-        if (place < 0 || place >= int(order_->size())) return false;
-        out = t_->rows[size_t((*order_)[size_t(place)])];
-        return true;
-    }
-
-    std::shared_ptr<JetTable> t_;
-    const std::vector<int> *order_ = nullptr;
-    std::vector<int> keys_;
-    std::vector<int> place_;
+    std::unique_ptr<Store> inner_;
 };
 
 DataType daoType(int mdbType)
@@ -142,54 +75,52 @@ DataType daoType(int mdbType)
     }
 }
 
-// ---- libmdb, in a child process ----
-// libmdb trusts the file it reads: a damaged one can make it crash or loop for ever. Every
-// libmdb call therefore runs in a child process under a CPU limit, which hands back what it read
-// through a pipe; a child that dies or overruns becomes "database damaged" here.
-
-std::atomic<int> cpuLimitSeconds{120};
-
-void writeVariant(QDataStream &s, const Variant &v)
+// A Jet 4 text: UCS-2, little-endian, or compressed (0xFF 0xFE first; then a 0x00 byte turns
+// between one byte a character, the first mode, and two).
+QString jet4Text(const unsigned char *p, int n)
 {
-    s << qint32(v.kind());
-    switch (v.kind()) {
-    case Variant::Kind::Null: break;
-    case Variant::Kind::Boolean:
-    case Variant::Kind::Byte:
-    case Variant::Kind::Integer:
-    case Variant::Kind::Long: s << qint64(v.toInt64()); break;
-    case Variant::Kind::Currency: s << qint64(v.currencyScaledValue()); break;
-    case Variant::Kind::Single:
-    case Variant::Kind::Double:
-    case Variant::Kind::Date: s << v.toDouble(); break;
-    case Variant::Kind::Text: s << v.toString(); break;
-    case Variant::Kind::Binary: s << v.toBytes(); break;
+    QString out;
+    if (n >= 2 && p[0] == 0xff && p[1] == 0xfe) {
+        out.reserve(n);
+        bool one = true;
+        for (int i = 2; i < n;) {
+            if (p[i] == 0) {
+                one = !one;
+                ++i;
+            } else if (one) {
+                out += QChar(char16_t(p[i++]));
+            } else if (i + 1 < n) {
+                out += QChar(char16_t(p[i] | (p[i + 1] << 8)));
+                i += 2;
+            } else {
+                break;
+            }
+        }
+        return out;
     }
+    out.resize(n / 2);
+    for (int i = 0; i < n / 2; ++i) out[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+    return out;
 }
 
-Variant readVariant(QDataStream &s)
+// ---- libmdb, in a child process ----
+// libmdb trusts the file it reads: a damaged one can make it crash or loop for ever. Every
+// libmdb call therefore runs in a child process, which reports how far it got through a pipe and
+// hands its result back the same way. A child that dies, or that works on for a while without
+// reporting anything (a loop inside libmdb), makes the file "damaged" here. No CPU allowance
+// bounds a child: a large honest table keeps reporting its rows, however long it takes, and a
+// child that waits on the disk is not counted as looping.
+
+std::atomic<int> stallMilliseconds{3000};
+
+struct JetHooks {
+    QString copyFolder;
+    std::function<void(const QString &, qint64)> progress;
+};
+JetHooks &hooks()
 {
-    qint32 kind = 0;
-    s >> kind;
-    qint64 i = 0;
-    double d = 0;
-    QString t;
-    QByteArray b;
-    switch (Variant::Kind(kind)) {
-    case Variant::Kind::Null: return Variant();
-    case Variant::Kind::Boolean: s >> i; return Variant(i != 0);
-    case Variant::Kind::Byte: s >> i; return Variant::byte(quint8(i));
-    case Variant::Kind::Integer: s >> i; return Variant(short(i));
-    case Variant::Kind::Long: s >> i; return Variant(int(i));
-    case Variant::Kind::Currency: s >> i; return Variant::currencyScaled(i);
-    case Variant::Kind::Single: s >> d; return Variant(float(d));
-    case Variant::Kind::Double: s >> d; return Variant(d);
-    case Variant::Kind::Date: s >> d; return Variant::date(d);
-    case Variant::Kind::Text: s >> t; return Variant(t);
-    case Variant::Kind::Binary: s >> b; return Variant(b);
-    }
-    s.setStatus(QDataStream::ReadCorruptData);
-    return Variant();
+    static JetHooks h;
+    return h;
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -204,14 +135,60 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Runs work(stream) in a child process and gives what it wrote; an Error the work raises is
-// raised here again. The child's file descriptors, locks included, are the parent's: it only
-// reads, and it leaves through _exit, so nothing of the parent's is flushed or torn down twice.
-template <class F> QByteArray inChild(const QString &path, F &&work)
+// What a child sends: frames of a kind ('P' rows read so far, 'R' the result) and a length.
+class ChildReport {
+public:
+    explicit ChildReport(int fd) : fd_(fd) { clock_.start(); }
+    // Rows read so far; sent at most every few milliseconds, and always with force.
+    void rows(qint64 n, bool force = false)
+    {
+        // The clock is read every 256 calls only: a call comes with every row.
+        if (!force && ((++calls_ & 0xff) != 0 || clock_.elapsed() < 20)) return;
+        clock_.restart();
+        QByteArray b;
+        QDataStream(&b, QIODevice::WriteOnly) << n;
+        frame('P', b);
+    }
+    // What follows runs no libmdb (the copy's own indexing and commit): the parent does not
+    // take a long silence for a loop until rows are reported again.
+    void unwatched() { frame('W', QByteArray()); }
+    bool frame(char kind, const QByteArray &payload)
+    {
+        QByteArray head(1, kind);
+        const quint32 n = quint32(payload.size());
+        head.append(reinterpret_cast<const char *>(&n), 4);
+        return writeAll(fd_, head + payload);
+    }
+
+private:
+    int fd_;
+    quint32 calls_ = 0;
+    QElapsedTimer clock_;
+};
+
+// A child process at work: its pipe, what came through it, and how long it has been quiet.
+struct Child {
+    QString path;
+    pid_t pid = -1;
+    int fd = -1;
+    QByteArray got, result;
+    qint64 rows = -1;   // the last count it reported, -1 before any
+    bool watched = true; // a long silence means a loop (libmdb at work)
+    qint64 cpuAtQuiet = 0;  // its processor time when it last reported
+    bool done = false;  // its result came
+    bool closed = false;
+    QElapsedTimer quiet;
+};
+
+// Starts work(report, stream) in a child process. The child's file descriptors, locks
+// included, are the parent's: it leaves through _exit, so nothing of the parent's is flushed or
+// torn down twice.
+template <class F> std::unique_ptr<Child> launch(const QString &path, F &&work)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw Error::make(ErrCannotOpenFile, path);
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -220,15 +197,20 @@ template <class F> QByteArray inChild(const QString &path, F &&work)
     }
     if (pid == 0) {
         ::close(fds[0]);
-        const rlim_t seconds = rlim_t(cpuLimitSeconds.load());
-        const struct rlimit limit = {seconds, seconds + 1};
-        ::setrlimit(RLIMIT_CPU, &limit);
+        // A child outlives no parent: killed, the parent takes its reader with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
+        // libmdb's own remarks on a damaged file ("sequence error!") are for no one: the
+        // parent says what is wrong.
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) ::dup2(null, STDERR_FILENO);
+        ChildReport report(fds[1]);
         qint32 number = 0;
         QString description;
         QByteArray payload;
         try {
             QDataStream out(&payload, QIODevice::WriteOnly);
-            work(out);
+            work(report, out);
         } catch (const Error &e) {
             number = e.Number();
             description = e.Description();
@@ -242,30 +224,116 @@ template <class F> QByteArray inChild(const QString &path, F &&work)
             QDataStream m(&message, QIODevice::WriteOnly);
             m << number << description << payload;
         }
-        ::_exit(writeAll(fds[1], message) ? 0 : 1);
+        ::_exit(report.frame('R', message) ? 0 : 1);
     }
     ::close(fds[1]);
-    QByteArray got;
+    auto c = std::make_unique<Child>();
+    c->path = path;
+    c->pid = pid;
+    c->fd = fds[0];
+    c->quiet.start();
+    return c;
+}
+
+// The processor time a child has used, in milliseconds (-1 when it cannot be read).
+qint64 cpuMilliseconds(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray stat = f.readAll();
+    // After the command's closing parenthesis: state, then utime and stime as fields 12 and 13.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    static const long ticks = ::sysconf(_SC_CLK_TCK);
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / std::max(1L, ticks);
+}
+
+// Takes what the child's pipe holds (it is ready): whole frames of progress and the result.
+void take(Child &c)
+{
     char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got.append(buf, qsizetype(n));
+    const ssize_t n = ::read(c.fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) {
+        c.closed = true;
+        return;
     }
-    ::close(fds[0]);
+    c.got.append(buf, qsizetype(n));
+    c.quiet.restart();
+    c.cpuAtQuiet = cpuMilliseconds(c.pid);
+    while (c.got.size() >= 5) {
+        quint32 len;
+        std::memcpy(&len, c.got.constData() + 1, 4);
+        if (c.got.size() < qsizetype(5 + len)) break;
+        const char kind = c.got[0];
+        const QByteArray payload = c.got.mid(5, qsizetype(len));
+        c.got.remove(0, qsizetype(5 + len));
+        if (kind == 'P') {
+            QDataStream(payload) >> c.rows;
+            c.watched = true;
+        } else if (kind == 'W') {
+            c.watched = false;
+        } else if (kind == 'R') {
+            c.result = payload;
+            c.done = true;
+        }
+    }
+}
+
+// A child that reported nothing for a while although it kept working (half the time at least)
+// is caught in a loop. One that waited meanwhile (a disk busy writing out what it wrote) is not.
+bool stalled(const Child &c)
+{
+    if (!c.watched || c.closed || c.quiet.elapsed() <= stallMilliseconds.load()) return false;
+    const qint64 cpu = cpuMilliseconds(c.pid);
+    return cpu < 0 || cpu - c.cpuAtQuiet > stallMilliseconds.load() / 2;
+}
+
+// Ends the child (stopped first when it has not finished) and gives what its work wrote; an
+// Error the work raised is raised here again, and a child that died, stalled or left no result
+// makes the file damaged.
+QByteArray reap(Child &c)
+{
+    if (c.fd >= 0) ::close(c.fd);
+    c.fd = -1;
+    if (!c.done || !c.closed) ::kill(c.pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Error::make(ErrDatabaseDamaged, path);
-    QDataStream m(got);
+    c.pid = -1;
+    if (!c.done || !WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Error::make(ErrDatabaseDamaged, c.path);
+    QDataStream m(c.result);
     qint32 number = 0;
     QString description;
     QByteArray payload;
     m >> number >> description >> payload;
-    if (m.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, path);
+    if (m.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, c.path);
     if (number) throw Error(number, description);
     return payload;
+}
+
+// Waits a turn (a few tens of milliseconds at most) on the children given, taking what they
+// sent; a child caught in a loop counts as closed (reap stops it). Then the
+// progress hook hears of `shown`: the table it copies and its count.
+void serve(const std::vector<Child *> &children, const Child *shown, const QString &table)
+{
+    std::vector<struct pollfd> fds;
+    for (Child *c : children) fds.push_back({c->fd, POLLIN, 0});
+    const qint64 before = shown ? shown->rows : -1;
+    const int ready = ::poll(fds.data(), nfds_t(fds.size()), 40);
+    for (size_t i = 0; ready > 0 && i < fds.size(); ++i)
+        if (fds[i].revents) take(*children[i]);
+    for (Child *c : children)
+        if (stalled(*c)) c->closed = true;
+    if (hooks().progress) hooks().progress(table, shown && shown->rows > 0 && shown->rows != before ? shown->rows : -1);
+}
+
+// Runs work in a child and waits for it, as serve and reap say.
+template <class F> QByteArray inChild(const QString &path, const QString &table, F &&work)
+{
+    std::unique_ptr<Child> c = launch(path, std::forward<F>(work));
+    while (!c->closed) serve({c.get()}, c.get(), table);
+    return reap(*c);
 }
 
 // What the child does with libmdb: the file opened, its catalogue read, one table read whole.
@@ -281,20 +349,30 @@ public:
     MdbReader(const MdbReader &) = delete;
     MdbReader &operator=(const MdbReader &) = delete;
 
-    QStringList tableNames() const
+    // The user tables, each with the rows its definition counts (0 when that cannot be read:
+    // the copy tells then).
+    std::vector<std::pair<QString, qint64>> tables() const
     {
-        QStringList names;
+        std::vector<std::pair<QString, qint64>> out;
         for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
             auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
             if (entry->object_type != MDB_TABLE) continue;
             if (mdb_is_system_table(entry)) continue;
-            names << QString::fromUtf8(entry->object_name);
+            // A table without a name is no table a catalogue can hold: the catalogue is damaged.
+            if (!entry->object_name[0]) throw Error::make(ErrDatabaseDamaged, path_);
+            qint64 rows = 0;
+            if (MdbTableDef *td = mdb_read_table(entry)) {
+                rows = qint64(td->num_rows);
+                mdb_free_tabledef(td);
+            }
+            out.emplace_back(QString::fromUtf8(entry->object_name), rows);
         }
-        return names;
+        return out;
     }
 
-    // The table's definition and rows, as the parent reads them back in readTable.
-    void writeTable(const QString &name, QDataStream &out)
+    // The table's definition and rows into a new SQLite file at copy, row by row: memory stays
+    // bounded whatever the table's size.
+    void copyTable(const QString &name, const QString &copy, ChildReport &report)
     {
         QByteArray utf8 = name.toUtf8();
         MdbTableDef *td = mdb_read_table_by_name(mdb_, utf8.data(), MDB_TABLE);
@@ -303,17 +381,35 @@ public:
             TableDef def;
             std::vector<MdbColumn *> cols;
             readDef(td, name, def, cols);
-            out << def.name << qint32(def.fields.size());
-            for (const FieldDef &f : def.fields) {
-                out << f.name << qint32(f.type) << qint32(f.size) << f.required;
-                writeVariant(out, f.defaultValue);
+            // The copy holds what the file holds: a required mark that rows written before it
+            // do not meet refuses none of them.
+            // The rows go in with the primary key alone; the other indexes are built after
+            // them, which is much quicker than keeping them along.
+            TableDef loose = def;
+            for (FieldDef &f : loose.fields) f.required = false;
+            loose.indexes.erase(std::remove_if(loose.indexes.begin(), loose.indexes.end(), [](const IndexDef &ix) { return !ix.primary; }),
+                                loose.indexes.end());
+            try {
+                std::shared_ptr<DatabaseImpl> db = openSqlite(copy, OpenMode::Exclusive, true, CommitSync::ByCaller);
+                db->createTable(loose);
+                {
+                    std::unique_ptr<Store> store = db->makeStore(db->table(def.name));
+                    qint64 rows = 0;
+                    copyRows(td, def, cols, [&](const std::vector<Variant> &values) {
+                        store->insert(values);
+                        report.rows(++rows);
+                    }, [&] { report.rows(rows); });
+                    report.rows(rows, true);
+                }
+                report.unwatched();
+                addSqliteIndexes(*db, def);
+                db->closeStorage();
+            } catch (const Error &e) {
+                // The disk the copy goes to says so; anything else the copy refuses (two rows of
+                // one key, a value its field cannot hold) is a damaged table.
+                if (e.Number() == ErrDiskFull || e.Number() == ErrDiskIO || e.Number() == ErrCannotOpenFile) throw;
+                throw Error::make(ErrDatabaseDamaged, path_);
             }
-            out << qint32(def.indexes.size());
-            for (const IndexDef &ix : def.indexes) {
-                out << ix.name << ix.primary << ix.unique << qint32(ix.fields.size());
-                for (int f : ix.fields) out << qint32(f);
-            }
-            writeRows(td, def, cols, out);
         } catch (...) {
             mdb_free_tabledef(td);
             throw;
@@ -366,14 +462,20 @@ private:
     }
 
     // Walks the table's data pages row by row: each row is cracked into its fields, so a null
-    // field and a zero-length text stay apart. Each row goes out as a marker and its values.
-    void writeRows(MdbTableDef *td, const TableDef &def, const std::vector<MdbColumn *> &cols, QDataStream &out)
+    // field and a zero-length text stay apart. Each row goes to `row`; `page` is called at every
+    // data page, so that a long stretch of pages without rows still shows the read going on.
+    // More rows than the file's size allows are a damaged file (pages that lead back).
+    template <class R, class P>
+    void copyRows(MdbTableDef *td, const TableDef &def, const std::vector<MdbColumn *> &cols, R &&row, P &&page)
     {
         const size_t n = cols.size();
         std::vector<MdbField> fields(n + 1);
         std::vector<Variant> values;
+        const qint64 most = QFileInfo(path_).size() / 4 + 1;
+        qint64 seen = 0;
         mdb_rewind_table(td);
         while (mdb_read_next_dpg(td)) {
+            page();
             const int count = mdb_get_int16(mdb_->pg_buf, mdb_->fmt->row_count_offset);
             for (int r = 0; r < count; ++r) {
                 int start = 0;
@@ -383,6 +485,7 @@ private:
                 start &= 0x1fff;
                 const int cracked = mdb_crack_row(td, start, size, fields.data());
                 if (cracked < 0) continue;
+                if (++seen > most) throw Error::make(ErrDatabaseDamaged, path_);
                 values.assign(n, Variant());
                 for (int i = 0; i < int(n) && i < cracked; ++i) {
                     const MdbField &fld = fields[size_t(i)];
@@ -390,11 +493,9 @@ private:
                     if (c < 0 || c >= int(n)) continue;
                     values[size_t(c)] = value(cols[size_t(c)], def.fields[size_t(c)], fld);
                 }
-                out << true;
-                for (const Variant &v : values) writeVariant(out, v);
+                row(values);
             }
         }
-        out << false;
     }
 
     Variant value(MdbColumn *col, const FieldDef &f, const MdbField &fld)
@@ -418,6 +519,11 @@ private:
         case MDB_BINARY: return Variant(QByteArray(reinterpret_cast<const char *>(pg + s), fld.siz));
         case MDB_OLE: return blob(col, s, fld.siz);
         case MDB_TEXT:
+            // Jet 4 keeps a text in the row as UCS-2 or compressed: read here, it costs no
+            // character-set conversion and no buffer of the bind size for every field.
+            if (mdb_->f->jet_version != MDB_VER_JET3 && fld.siz > 0 && s + fld.siz <= int(mdb_->fmt->pg_size))
+                return Variant(jet4Text(pg + s, fld.siz));
+            [[fallthrough]];
         case MDB_MEMO:
         case MDB_REPID:
         case MDB_NUMERIC: {
@@ -458,65 +564,178 @@ private:
     MdbHandle *mdb_ = nullptr;
 };
 
-// The parent's side of MdbReader::writeTable.
-std::shared_ptr<JetTable> readTable(QDataStream &in, const QString &path)
+// Where the copies of one database's tables go: a folder of its own under the copy folder
+// (the one set, or the system's temporary folder), named by the process, so that what a killed
+// process left there is known for a leftover and removed by the next process that copies.
+// A folder of this process's own under base, whose parent must exist (nothing above the copy
+// folder is ever created); empty when it cannot be made. Leftovers of dead processes go first.
+QString copyFolderUnder(const QString &base)
 {
-    TableDef def;
-    qint32 count = 0;
-    in >> def.name >> count;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        FieldDef f;
-        qint32 type = 0, size = 0;
-        in >> f.name >> type >> size >> f.required;
-        f.type = DataType(type);
-        f.size = size;
-        f.defaultValue = readVariant(in);
-        def.fields.push_back(f);
-    }
-    in >> count;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        IndexDef ix;
-        qint32 keys = 0;
-        in >> ix.name >> ix.primary >> ix.unique >> keys;
-        for (qint32 k = 0; k < keys && in.status() == QDataStream::Ok; ++k) {
-            qint32 f = 0;
-            in >> f;
-            ix.fields.push_back(f);
+    static std::atomic<int> serial{0};
+    if (!QFileInfo(QFileInfo(base).path()).isDir()) return QString();
+    QDir dir(base);
+    if (dir.exists()) {
+        for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const pid_t owner = pid_t(entry.section(QLatin1Char('-'), 0, 0).toLong());
+            if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+                QDir(dir.filePath(entry)).removeRecursively();
         }
-        def.indexes.push_back(ix);
     }
-    auto t = std::make_shared<JetTable>();
-    bool more = false;
-    for (in >> more; more && in.status() == QDataStream::Ok; in >> more) {
-        Row row;
-        row.id = qint64(t->rows.size());
-        row.values.reserve(def.fields.size());
-        for (size_t f = 0; f < def.fields.size(); ++f) row.values.push_back(readVariant(in));
-        t->rows.push_back(std::move(row));
-    }
-    if (in.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, path);
-    t->shared = std::make_shared<TableShared>(def);
-    for (size_t i = 0; i < t->rows.size(); ++i) t->stored.push_back(int(i));
-    for (const IndexDef &ix : t->shared->def.indexes) {
-        std::vector<int> order = t->stored;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return compareKeys(t->rows[size_t(a)], t->rows[size_t(b)], ix.fields) < 0;
-        });
-        t->orders.emplace(&ix, std::move(order));
-    }
-    return t;
+    const QString mine = dir.filePath(QStringLiteral("%1-%2").arg(::getpid()).arg(++serial));
+    return QDir().mkpath(mine) ? mine : QString();
 }
+
+// Where one database's copies go: under the copy folder set, or the system's temporary folder
+// when none is set or it cannot be written (the run then says what is wrong with its folders).
+QString makeCopyFolder()
+{
+    QString mine;
+    if (!hooks().copyFolder.isEmpty()) mine = copyFolderUnder(hooks().copyFolder);
+    if (mine.isEmpty()) mine = copyFolderUnder(QDir(QDir::tempPath()).filePath(QStringLiteral("qorh-jet")));
+    if (mine.isEmpty()) throw Error::make(ErrCannotOpenFile, QDir::tempPath());
+    return mine;
+}
+
+// One table's copy, from the moment its database opened until it closes.
+struct CopyJob {
+    QString path, table, file;
+    qint64 rows = 0;   // as the table's definition counts them: the larger are started first
+    std::unique_ptr<Child> child;
+    bool finished = false;
+    std::optional<Error> failure;
+};
+
+// The copies of every Jet database of the process: a few run at once, the largest waiting one
+// first, so that a run's large tables are being copied while its small ones are opened. A copy
+// that is waited for starts at once. Children are served, and new ones started, only while
+// some copy is waited for.
+class Copier {
+public:
+    // Never destroyed: a database left open until the process ends still closes through it.
+    static Copier &instance()
+    {
+        static Copier *c = new Copier;
+        return *c;
+    }
+
+    void add(const std::shared_ptr<CopyJob> &j)
+    {
+        pending_.push_back(j);
+        startSome();
+    }
+
+    // Until the copy has finished, serving every running copy; the progress hook hears of this one.
+    void waitFor(const std::shared_ptr<CopyJob> &j)
+    {
+        if (j->finished) return;
+        if (!j->child) start(j);
+        for (const auto &r : running_) {
+            r->child->quiet.restart();
+            r->child->cpuAtQuiet = cpuMilliseconds(r->child->pid);
+        }
+        while (!j->finished) {
+            std::vector<Child *> children;
+            for (const auto &r : running_) children.push_back(r->child.get());
+            serve(children, j->child.get(), j->table);
+            for (const auto &r : std::vector<std::shared_ptr<CopyJob>>(running_))
+                if (r->child->closed) finish(r);
+            startSome();
+        }
+    }
+
+    // The copy is not needed any more: stopped when it runs, its file gone.
+    void cancel(const std::shared_ptr<CopyJob> &j)
+    {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), j), pending_.end());
+        if (j->child) {
+            j->child->closed = true;
+            finish(j);
+        }
+        j->finished = true;
+        QFile::remove(j->file);
+    }
+
+private:
+    static size_t limit() { return size_t(std::clamp(QThread::idealThreadCount() / 2, 1, 4)); }
+
+    void start(std::shared_ptr<CopyJob> j) // by value: it may be an element of pending_
+    {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), j), pending_.end());
+        QFile::remove(j->file);
+        const QString path = j->path, table = j->table, file = j->file;
+        try {
+            j->child = launch(path, [&](ChildReport &report, QDataStream &) { MdbReader(path).copyTable(table, file, report); });
+        } catch (const Error &e) {
+            j->failure = e;
+            j->finished = true;
+            return;
+        }
+        running_.push_back(j);
+    }
+
+    void finish(std::shared_ptr<CopyJob> j)
+    {
+        try {
+            reap(*j->child);
+        } catch (const Error &e) {
+            j->failure = e;
+            QFile::remove(j->file);
+        }
+        j->child.reset();
+        j->finished = true;
+        running_.erase(std::remove(running_.begin(), running_.end(), j), running_.end());
+    }
+
+    void startSome()
+    {
+        while (running_.size() < limit() && !pending_.empty()) {
+            auto largest = std::max_element(pending_.begin(), pending_.end(),
+                                            [](const auto &a, const auto &b) { return a->rows < b->rows; });
+            start(*largest);
+        }
+    }
+
+    std::vector<std::shared_ptr<CopyJob>> pending_, running_;
+};
 
 class JetDatabase final : public DatabaseImpl {
 public:
+    ~JetDatabase() override
+    {
+        try {
+            closeStorage();
+        } catch (const Error &) {
+        }
+    }
+
     void open(const QString &p)
     {
         path = p;
         mode = OpenMode::Shared;
-        QByteArray names = inChild(p, [&](QDataStream &out) { out << MdbReader(p).tableNames(); });
-        QDataStream in(names);
-        in >> names_;
-        if (in.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, p);
+        QByteArray bytes = inChild(p, QString(), [&](ChildReport &, QDataStream &out) {
+            for (const auto &[name, rows] : MdbReader(p).tables()) out << name << rows;
+        });
+        QDataStream in(bytes);
+        std::vector<std::pair<QString, qint64>> tables;
+        while (!in.atEnd()) {
+            QString name;
+            qint64 rows = 0;
+            in >> name >> rows;
+            if (in.status() != QDataStream::Ok) throw Error::make(ErrDatabaseDamaged, p);
+            names_ << name;
+            tables.emplace_back(name, rows);
+        }
+        if (tables.empty()) return;
+        folder_ = makeCopyFolder();
+        for (const auto &[name, rows] : tables) {
+            auto j = std::make_shared<CopyJob>();
+            j->path = p;
+            j->table = name;
+            j->rows = rows;
+            j->file = QDir(folder_).filePath(QStringLiteral("%1.sqlite").arg(jobs_.size() + 1));
+            jobs_.emplace(fold(name), j);
+            Copier::instance().add(j);
+        }
     }
 
     bool jet() const override { return true; }
@@ -524,39 +743,52 @@ public:
 
     std::shared_ptr<TableShared> table(const QString &name) override
     {
-        auto t = load(name);
-        return t ? t->shared : nullptr;
+        const QString folded = fold(name);
+        auto it = copies_.find(folded);
+        if (it == copies_.end()) {
+            auto job = jobs_.find(folded);
+            if (job == jobs_.end()) return nullptr;
+            // The table is named at once, whether its copy is still under way or not.
+            if (hooks().progress) hooks().progress(job->second->table, 0);
+            Copier::instance().waitFor(job->second);
+            if (job->second->failure) throw *job->second->failure;
+            it = copies_.emplace(folded, openSqlite(job->second->file, OpenMode::Exclusive, false, CommitSync::ByCaller)).first;
+        }
+        return it->second->table(name);
     }
 
     std::unique_ptr<Store> makeStore(const std::shared_ptr<TableShared> &t) override
     {
-        return std::make_unique<JetStore>(tables_.at(fold(t->def.name)));
+        return std::make_unique<ReadOnlyStore>(copies_.at(fold(t->def.name))->makeStore(t));
     }
 
     void createTable(const TableDef &) override { throw Error::make(ErrReadOnly); }
-    void closeStorage() override { tables_.clear(); }
+
+    void closeStorage() override
+    {
+        for (auto &[name, db] : copies_) {
+            try {
+                db->closeStorage();
+            } catch (const Error &) {
+            }
+        }
+        copies_.clear();
+        for (auto &[name, job] : jobs_) Copier::instance().cancel(job);
+        jobs_.clear();
+        if (!folder_.isEmpty()) {
+            QDir(folder_).removeRecursively();
+            QDir().rmdir(QFileInfo(folder_).path()); // the copy folder, once nothing else is in it
+        }
+        folder_.clear();
+    }
 
 private:
     static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
-    std::shared_ptr<JetTable> load(const QString &name)
-    {
-        const QString folded = fold(name);
-        auto it = tables_.find(folded);
-        if (it != tables_.end()) return it->second;
-        QString actual;
-        for (const QString &n : names_)
-            if (fold(n) == folded) actual = n;
-        if (actual.isEmpty()) return nullptr;
-        const QByteArray bytes = inChild(path, [&](QDataStream &out) { MdbReader(path).writeTable(actual, out); });
-        QDataStream in(bytes);
-        std::shared_ptr<JetTable> t = readTable(in, path);
-        tables_.emplace(folded, t);
-        return t;
-    }
-
     QStringList names_;
-    std::map<QString, std::shared_ptr<JetTable>> tables_;
+    QString folder_;
+    std::map<QString, std::shared_ptr<CopyJob>> jobs_;
+    std::map<QString, std::shared_ptr<DatabaseImpl>> copies_;
 };
 
 } // namespace
@@ -580,7 +812,7 @@ bool isJetFile(const QString &path)
     return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
 }
 
-void setJetCpuLimit(int seconds) { cpuLimitSeconds = std::max(1, seconds); }
+void setJetStallLimit(int milliseconds) { stallMilliseconds = std::max(100, milliseconds); }
 
 std::shared_ptr<DatabaseImpl> openJet(const QString &path)
 {
@@ -590,3 +822,10 @@ std::shared_ptr<DatabaseImpl> openJet(const QString &path)
 }
 
 } // namespace dao::detail
+
+namespace dao {
+
+void SetJetCopyFolder(const QString &folder) { detail::hooks().copyFolder = folder; }
+void SetJetProgress(std::function<void(const QString &, qint64)> progress) { detail::hooks().progress = std::move(progress); }
+
+} // namespace dao

@@ -140,6 +140,30 @@ template <class Fn> auto guarded(const QString &path, Fn &&fn) -> decltype(fn())
     }
 }
 
+// The one transaction of an exclusive session, which holds every write until Close. A full disk
+// or an I/O error can make SQLite roll the whole transaction back on its own: the rows written
+// before it, whose writes returned normally, are then gone, and later statements would commit
+// one by one. The session reads SQLite's real state after such an error, and a session whose
+// transaction is gone is failed: every later write and its Close report the error that ended it.
+struct Session {
+    bool inTransaction = false;
+    std::optional<Error> failure;
+
+    void checkWritable() const
+    {
+        if (failure) throw *failure;
+    }
+    // After a failed statement on conn: whether SQLite rolled the session's transaction back.
+    void noteFailure(const sqlite::Error &e, const Error &error, sqlite::Connection &conn)
+    {
+        const bool diskFault = e.diskFull() || e.primary() == SQLITE_FULL || e.primary() == SQLITE_IOERR;
+        if (diskFault && inTransaction && !failure && sqlite3_get_autocommit(conn.handle())) {
+            inTransaction = false;
+            failure = error;
+        }
+    }
+};
+
 // Where a row of an index stands against bound values, in the index's order with Null first:
 // the condition for the rows beyond the bound (greater: after it; otherwise before it), or
 // also equal to it when inclusive. Parameter ?i is bound value i (1-based); a Null bound value
@@ -190,8 +214,8 @@ QString nullOrderCondition(const QStringList &cols, const std::vector<bool> &nul
 
 class SqliteStore final : public Store {
 public:
-    SqliteStore(sqlite::Connection &db, QString path, std::shared_ptr<TableShared> table)
-        : db_(db), path_(std::move(path)), t_(std::move(table))
+    SqliteStore(sqlite::Connection &db, QString path, std::shared_ptr<TableShared> table, std::shared_ptr<Session> session)
+        : db_(db), path_(std::move(path)), t_(std::move(table)), session_(std::move(session))
     {
         QStringList cols;
         for (const FieldDef &f : t_->def.fields) cols << quoted(f.name);
@@ -229,15 +253,15 @@ public:
 
     bool first(Row &out) override
     {
-        return guarded(path_, [&] { return start(stmt(Kind::First, 0, 0), true, out); });
+        return guard([&] { return start(stmt(Kind::First, 0, 0), true, out); });
     }
     bool last(Row &out) override
     {
-        return guarded(path_, [&] { return start(stmt(Kind::Last, 0, 0), false, out); });
+        return guard([&] { return start(stmt(Kind::Last, 0, 0), false, out); });
     }
     bool next(const Row &from, Row &out) override
     {
-        return guarded(path_, [&] {
+        return guard([&] {
             if (active_ && activeForward_ && activeGeneration_ == t_->generation && activeId_ == from.id) return step(out);
             sqlite::Statement &st = stmt(Kind::AfterRow, 0, nullMask(from));
             bindRowKey(st, from);
@@ -246,7 +270,7 @@ public:
     }
     bool prev(const Row &from, Row &out) override
     {
-        return guarded(path_, [&] {
+        return guard([&] {
             if (active_ && !activeForward_ && activeGeneration_ == t_->generation && activeId_ == from.id) return step(out);
             const unsigned mask = nullMask(from);
             sqlite::Statement *tail = nullTail(mask);
@@ -257,7 +281,7 @@ public:
     }
     bool seek(SeekOp op, const std::vector<Variant> &keys, Row &out) override
     {
-        return guarded(path_, [&] {
+        return guard([&] {
             const int n = int(keys.size());
             const Kind kind = op == SeekOp::Gt ? Kind::Gt : op == SeekOp::Lt ? Kind::Lt : op == SeekOp::Le ? Kind::Le : Kind::Ge;
             const bool forward = kind == Kind::Gt || kind == Kind::Ge;
@@ -274,7 +298,7 @@ public:
     }
     bool reload(Row &row) override
     {
-        return guarded(path_, [&] {
+        return guard([&] {
             sqlite::Statement &st = stmt(Kind::ById, 0, 0);
             st.bind(1, row.id);
             const bool found = st.step();
@@ -285,7 +309,8 @@ public:
     }
     qint64 insert(const std::vector<Variant> &values) override
     {
-        return guarded(path_, [&] {
+        session_->checkWritable();
+        return guard([&] {
             sqlite::Statement &st = stmt(Kind::Insert, 0, 0);
             for (size_t i = 0; i < values.size(); ++i) bindValue(st, int(i) + 1, values[i]);
             write(st);
@@ -294,7 +319,8 @@ public:
     }
     void update(qint64 id, const std::vector<Variant> &values) override
     {
-        guarded(path_, [&] {
+        session_->checkWritable();
+        guard([&] {
             sqlite::Statement &st = stmt(Kind::Update, 0, 0);
             for (size_t i = 0; i < values.size(); ++i) bindValue(st, int(i) + 1, values[i]);
             st.bind(int(values.size()) + 1, id);
@@ -304,7 +330,8 @@ public:
     }
     void remove(qint64 id) override
     {
-        guarded(path_, [&] {
+        session_->checkWritable();
+        guard([&] {
             sqlite::Statement &st = stmt(Kind::Delete, 0, 0);
             st.bind(1, id);
             write(st);
@@ -486,9 +513,23 @@ private:
         st.run();
     }
 
+    // Runs fn, turning an SQLite failure into the layer's error, and the session learns of a
+    // disk fault that ended its transaction.
+    template <class Fn> auto guard(Fn &&fn) -> decltype(fn())
+    {
+        try {
+            return fn();
+        } catch (const sqlite::Error &e) {
+            const Error error = daoError(e, path_);
+            session_->noteFailure(e, error, db_);
+            throw error;
+        }
+    }
+
     sqlite::Connection &db_;
     QString path_;
     std::shared_ptr<TableShared> t_;
+    std::shared_ptr<Session> session_;
     QString columns_, from_, orderAsc_, orderDesc_;
     QStringList keyNames_;
     std::vector<int> keys_;
@@ -561,12 +602,13 @@ public:
 
     std::unique_ptr<Store> makeStore(const std::shared_ptr<TableShared> &t) override
     {
-        return std::make_unique<SqliteStore>(conn_, path, t);
+        return std::make_unique<SqliteStore>(conn_, path, t, session_);
     }
 
     void createTable(const TableDef &def) override
     {
         if (mode == OpenMode::Shared) throw Error::make(ErrReadOnly);
+        session_->checkWritable();
         if (table(def.name)) throw Error::make(ErrTableExists, def.name);
         std::vector<bool> inKey(def.fields.size(), false);
         const IndexDef *pk = nullptr;
@@ -599,15 +641,23 @@ public:
         guarded(path, [&] {
             conn_.exec(QStringLiteral("CREATE TABLE ") + quoted(def.name) + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) +
                        QLatin1Char(')'));
-            for (const IndexDef &ix : def.indexes) {
-                if (ix.primary) continue;
-                // Index names are one namespace per SQLite file, so each carries its table's name.
-                conn_.exec(QStringLiteral("CREATE ") + (ix.unique ? QStringLiteral("UNIQUE ") : QString()) +
-                           QStringLiteral("INDEX ") + quoted(def.name + QLatin1Char('.') + ix.name) + QStringLiteral(" ON ") +
-                           quoted(def.name) + QStringLiteral(" (") + fieldList(ix) + QLatin1Char(')'));
-            }
+            createIndexes(def);
             loadNames();
         });
+    }
+
+    // The indexes of def but its primary key, on its table that exists already.
+    void createIndexes(const TableDef &def)
+    {
+        for (const IndexDef &ix : def.indexes) {
+            if (ix.primary) continue;
+            QStringList cols;
+            for (int f : ix.fields) cols << quoted(def.fields[size_t(f)].name);
+            // Index names are one namespace per SQLite file, so each carries its table's name.
+            conn_.exec(QStringLiteral("CREATE ") + (ix.unique ? QStringLiteral("UNIQUE ") : QString()) +
+                       QStringLiteral("INDEX ") + quoted(def.name + QLatin1Char('.') + ix.name) + QStringLiteral(" ON ") +
+                       quoted(def.name) + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'));
+        }
     }
 
     void closeStorage() override
@@ -616,9 +666,9 @@ public:
             hold_.reset();
             return;
         }
-        std::optional<Error> failure;
-        if (inTransaction_) {
-            inTransaction_ = false;
+        std::optional<Error> failure = session_->failure;
+        if (session_->inTransaction) {
+            session_->inTransaction = false;
             try {
                 conn_.exec("COMMIT");
             } catch (const sqlite::Error &e) {
@@ -662,7 +712,7 @@ private:
             conn_.exec("PRAGMA locking_mode=EXCLUSIVE");
             conn_.setBusyTimeout(0);
             conn_.exec("BEGIN EXCLUSIVE");
-            inTransaction_ = true;
+            session_->inTransaction = true;
         } else {
             conn_.setBusyTimeout(250);
         }
@@ -671,7 +721,7 @@ private:
 
     [[noreturn]] void fail(const sqlite::Error &e, bool create)
     {
-        inTransaction_ = false;
+        session_->inTransaction = false;
         hold_.reset();
         if (create) QFile::remove(path);
         // A file that opens but cannot be written is "not writable", whatever SQLite calls it.
@@ -761,7 +811,7 @@ private:
 
     std::shared_ptr<FileHold> hold_;
     sqlite::Connection conn_;
-    bool inTransaction_ = false;
+    std::shared_ptr<Session> session_ = std::make_shared<Session>();
     CommitSync sync_ = CommitSync::Forced;
     QStringList names_;
     std::map<QString, std::shared_ptr<TableShared>> tables_;
@@ -786,6 +836,16 @@ Error compactionError(const sqlite::Error &e, const QString &source, const QStri
 }
 
 } // namespace
+
+void addSqliteIndexes(DatabaseImpl &db, const TableDef &def)
+{
+    auto &sqlite = dynamic_cast<SqliteDatabase &>(db);
+    guarded(sqlite.path, [&] {
+        // A whole table's index is built by sorting it: SQLite may share the sorting out.
+        sqlite.connection().exec("PRAGMA threads=4");
+        sqlite.createIndexes(def);
+    });
+}
 
 std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create, CommitSync sync)
 {

@@ -66,6 +66,67 @@ void readExtra(QDataStream &d, CellExtra &x) {
     x.comboCurSel = sel;
 }
 
+namespace {
+// The stream's forms read straight from bytes: numbers big-endian, a text as its byte count
+// (0xFFFFFFFF for none) and UTF-16 big-endian, bytes as their count and themselves.
+class ExtraBytes {
+public:
+    ExtraBytes(const char *p, qsizetype n) : p_(reinterpret_cast<const uchar *>(p)), end_(p_ + n) {}
+    bool ok() const { return ok_; }
+    quint32 u32() {
+        if (end_ - p_ < 4) return fail(), 0;
+        const quint32 v = quint32(p_[0]) << 24 | quint32(p_[1]) << 16 | quint32(p_[2]) << 8 | p_[3];
+        p_ += 4;
+        return v;
+    }
+    QString text() {
+        const quint32 n = u32();
+        if (!ok_ || n == 0xFFFFFFFFu) return {};
+        if (n % 2 || quint64(end_ - p_) < n) return fail(), QString();
+        QString t(qsizetype(n / 2), Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(t.data());
+        for (quint32 i = 0; i < n / 2; ++i) out[i] = char16_t(p_[2 * i] << 8 | p_[2 * i + 1]);
+        p_ += n;
+        return t;
+    }
+    QByteArray bytes() {
+        const quint32 n = u32();
+        if (!ok_ || n == 0xFFFFFFFFu) return {};
+        if (quint64(end_ - p_) < n) return fail(), QByteArray();
+        QByteArray b(reinterpret_cast<const char *>(p_), qsizetype(n));
+        p_ += n;
+        return b;
+    }
+    void picture(Picture &pic) {
+        pic.data = bytes();
+        pic.type = qint32(u32());
+    }
+
+private:
+    void fail() { ok_ = false, p_ = end_; }
+    const uchar *p_, *end_;
+    bool ok_ = true;
+};
+} // namespace
+
+bool readExtra(const QByteArray &bytes, CellExtra &x) {
+    ExtraBytes in(bytes.constData(), bytes.size());
+    x.formula = in.text();
+    x.note = in.text();
+    x.tag = in.text();
+    x.buttonText = in.text();
+    in.picture(x.picture);
+    in.picture(x.buttonPicture);
+    in.picture(x.buttonPictureDown);
+    const quint32 items = in.u32();
+    if (items > quint32(bytes.size()) / 4) return false;
+    x.comboItems.clear();
+    x.comboItems.reserve(qsizetype(items));
+    for (quint32 i = 0; i < items && in.ok(); ++i) x.comboItems.append(in.text());
+    x.comboCurSel = qint32(in.u32());
+    return in.ok();
+}
+
 QByteArray encodeBlock(const BlockSnapshot &b) {
     StyleTable table;
     QByteArray body;

@@ -28,5 +28,8 @@ std::vector<QStringList> textToRows(const QString &text);
 // One cell's extra data, shared with the file format.
 void writeExtra(QDataStream &d, const CellExtra &x);
 void readExtra(QDataStream &d, CellExtra &x);
+// The same from the bytes writeExtra wrote alone (the file keeps one cell's a row), without a
+// stream; false when they are damaged.
+bool readExtra(const QByteArray &bytes, CellExtra &x);
 
 } // namespace grid

@@ -210,6 +210,9 @@ public:
         return const_cast<Entry *>(std::as_const(*this).entry(col, row, hint));
     }
     template <class F> void forEachEntry(int col, int rowFrom, int rowTo, F &&f, std::size_t &hint) const;
+    // The stored entries of a block, row by row and left to right within a row, as f(col, entry)
+    // until f gives false: the order in which spreadsheets hand a block to a function.
+    template <class F> void forEachEntryByRow(int col, int col2, int rowFrom, int rowTo, F &&f) const;
     // Every cell with extra data (formulas, notes, pictures, ...), in no particular order.
     template <class F> void forEachExtra(F &&f) const {
         for (const auto &[k, x] : extras_) f(keyCol(k), keyRow(k), x);
@@ -352,6 +355,33 @@ template <class F> void Sheet::forEachEntry(int col, int rowFrom, int rowTo, F &
     const Column &c = cols_[col];
     for (std::size_t i = detail::seekRow(c, rowFrom, hint); i < c.size() && c[i].row <= rowTo; ++i)
         if (!f(c[i])) return;
+}
+
+template <class F> void Sheet::forEachEntryByRow(int col, int col2, int rowFrom, int rowTo, F &&f) const {
+    col = std::max(col, 0);
+    col2 = std::min(col2, int(cols_.size()) - 1);
+    if (col > col2 || rowFrom > rowTo) return;
+    // one cursor a column; each step takes the lowest row any cursor stands on, across the block
+    struct Cursor {
+        const Entry *at, *end;
+    };
+    std::vector<Cursor> cur;
+    cur.reserve(std::size_t(col2 - col + 1));
+    for (int c = col; c <= col2; ++c) {
+        const Column &v = cols_[std::size_t(c)];
+        const auto lo = std::lower_bound(v.begin(), v.end(), rowFrom, [](const Entry &e, int r) { return e.row < r; });
+        const auto hi = std::upper_bound(lo, v.end(), rowTo, [](int r, const Entry &e) { return r < e.row; });
+        cur.push_back({v.data() + (lo - v.begin()), v.data() + (hi - v.begin())});
+    }
+    for (;;) {
+        std::int32_t row = INT32_MAX;
+        for (const Cursor &k : cur)
+            if (k.at != k.end && k.at->row < row) row = k.at->row;
+        if (row == INT32_MAX) return;
+        for (std::size_t i = 0; i < cur.size(); ++i)
+            if (cur[i].at != cur[i].end && cur[i].at->row == row)
+                if (!f(col + int(i), *cur[i].at++)) return;
+    }
 }
 
 template <class F> void Sheet::forEachCell(F &&f) const {

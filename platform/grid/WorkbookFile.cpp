@@ -1,6 +1,8 @@
 // The workbook file: one transaction of prepared inserts on save, one pass of selects on load.
 // Cells go in column order, so loading appends to each column's run.
 #include "grid/WorkbookFile.h"
+#include "base/Errors.h"
+#include "base/FileReplacement.h"
 #include "grid/BlockCodec.h"
 #include "grid/FormatCodec.h"
 #include "sqlite/Sqlite.h"
@@ -10,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QTemporaryFile>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -293,13 +294,9 @@ void readBook(Db &db, Workbook &book) {
             Sheet &s = sheetOf(st.columnInt64(0));
             const qint64 col = st.columnInt64(1), row = st.columnInt64(2);
             checkCell(s, col, row);
-            const QByteArray bytes = st.columnBlob(3);
-            QDataStream d(bytes);
-            d.setVersion(QDataStream::Qt_6_0);
             CellExtra x;
-            readExtra(d, x);
-            if (d.status() != QDataStream::Ok) damaged(QStringLiteral("dados de célula"));
-            s.extraRef(int(col), int(row)) = x;
+            if (!readExtra(st.columnBlob(3), x)) damaged(QStringLiteral("dados de célula"));
+            s.extraRef(int(col), int(row)) = std::move(x);
         }
     }
     {
@@ -351,46 +348,31 @@ void readBook(Db &db, Workbook &book) {
     }
 }
 
-bool syncFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite)) return false;
-    return ::fsync(f.handle()) == 0;
-}
-
 } // namespace
-
-bool placeFile(const QString &temp, const QString &path) {
-    // The new file takes the old one's permissions (a fresh temporary file is private).
-    const QFile::Permissions perms = QFileInfo::exists(path)
-                                         ? QFile(path).permissions()
-                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    return syncFile(temp) && QFile::setPermissions(temp, perms) &&
-           std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
-}
 
 FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly) {
     const QFileInfo target(path);
     if (target.isDir()) return {false, QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path)};
     if (!QFileInfo(target.absolutePath()).isDir())
         return {false, QStringLiteral("A pasta %1 não existe").arg(target.absolutePath())};
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open()) return {false, QStringLiteral("Não foi possível gravar na pasta %1").arg(target.absolutePath())};
-    temp.close();
     try {
-        Db db(temp.fileName(), SQLITE_OPEN_READWRITE);
-        db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
-        db.exec(("PRAGMA application_id=" + std::to_string(kFileApplicationId) +
-                 "; PRAGMA user_version=" + std::to_string(kFileSchemaVersion) + ";").c_str());
-        sqlite::Transaction tx(db);
-        writeBook(db, book, dataOnly);
-        tx.commit();
-        db.close();
+        base::FileReplacement file(path);
+        {
+            Db db(file.temporaryPath(), SQLITE_OPEN_READWRITE);
+            db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+            db.exec(("PRAGMA application_id=" + std::to_string(kFileApplicationId) +
+                     "; PRAGMA user_version=" + std::to_string(kFileSchemaVersion) + ";").c_str());
+            sqlite::Transaction tx(db);
+            writeBook(db, book, dataOnly);
+            tx.commit();
+            db.close();
+        }
+        file.commit();
     } catch (const sqlite::Error &e) {
         return {false, QStringLiteral("Falha ao gravar %1: %2").arg(path, why(e))};
+    } catch (const base::RuntimeError &e) {
+        return {false, QStringLiteral("Falha ao gravar %1: %2").arg(path, e.description())};
     }
-    if (!placeFile(temp.fileName(), path)) return {false, QStringLiteral("Falha ao gravar %1").arg(path)};
-    temp.setAutoRemove(false); // renamed away
     return {true, {}};
 }
 

@@ -1,6 +1,7 @@
 // The grid's own workbook file (QS8 and DO8 are the same format): an SQLite database with its
-// own application id and schema version, written to a temporary file beside the target and
-// renamed into place.
+// own application id and schema version, written through the one file-writing path
+// (base::FileReplacement: a temporary file beside the target, synced, renamed into place, the
+// folder synced; a link written through to its real file).
 #pragma once
 
 #include "grid/Workbook.h"
@@ -17,10 +18,6 @@ struct FileResult {
     bool ok = false;
     QString error; // why it failed, for the caller to report
 };
-
-// Puts a finished temporary file in the place of path in one step: flushed to disk, given the
-// old file's permissions (or the usual ones for a new file), renamed. False leaves the old file.
-bool placeFile(const QString &temp, const QString &path);
 
 // dataOnly keeps contents (texts, numbers, formulas) and sheet dimensions, with default formats.
 FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly = false);

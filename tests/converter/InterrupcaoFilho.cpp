@@ -1,7 +1,8 @@
 // Step 4 headless on the installation of the two files given (steps 1 and 2), the worksheet as
 // its template maps the payroll events. Each step text the run shows is printed on its own line as it comes.
 // With a third argument K the program kills itself (SIGKILL, nothing cleaned up) when the run
-// shows its K-th step text. Exits 0 when the run completed, 2 when it did not.
+// shows its K-th step text; with -K it stops there until a line comes on its standard input.
+// Exits 0 when the run completed, 2 when it did not.
 #include "workflow/Conversao.h"
 #include "workflow/Publicas.h"
 
@@ -20,7 +21,15 @@ int main(int argc, char *argv[])
     workflow::ligacoes().etapa = [&](const QString &texto) {
         std::printf("%s\n", texto.toUtf8().constData());
         std::fflush(stdout);
-        if (++etapas == morreEm) ::kill(::getpid(), SIGKILL);
+        ++etapas;
+        if (etapas == morreEm) ::kill(::getpid(), SIGKILL);
+        if (etapas == -morreEm) {
+            // Paused mid-run, for a second instance to meet this one: goes on at a line on stdin.
+            std::printf("pausa\n");
+            std::fflush(stdout);
+            char linha[8];
+            if (!std::fgets(linha, sizeof linha, stdin)) return;
+        }
     };
     workflow::Etapas e{};
     if (!workflow::SelecionaFonte(e, QString::fromLocal8Bit(argv[1])) || !workflow::SelecionaQoRH(e, QString::fromLocal8Bit(argv[2])))

@@ -1,7 +1,7 @@
-// A conversion run killed part-way (SIGKILL, at several of its steps, the compaction among
-// them) leaves the earlier results byte for byte as they were and its preparation folder unused;
+// A conversion run killed part-way (SIGKILL, at several of its steps, the copies of the Jet
+// tables and the compaction among them) leaves the earlier results byte for byte as they were and its preparation folder unused;
 // the next run completes. A run killed between the renames of its completed results has them
-// put in place by the next run, and so has one whose placing failed part-way. Nothing in the
+// put in place by the next run; one whose placing failed part-way puts the earlier ones back. Nothing in the
 // preparation folder changes once the run has marked it complete.
 #include "converter/Grande.h"
 #include "support/TestSupport.h"
@@ -63,7 +63,8 @@ protected:
         t.fechamentosPorMes = 10;
         inst = grande::escreve(dir.path(), t).caminhos;
         const QString rh = QDir(dir.path()).filePath("RH");
-        resultados = {rh + "/Geral", rh + "/Qo-RH/Fonte001"};
+        // Birô.Txt (in Basico) is rewritten by the run too.
+        resultados = {rh + "/Geral", rh + "/Qo-RH/Fonte001", rh + "/Qo-RH/Basico"};
         preparo = rh + "/Qo-RH/.Fonte001.convertendo";
     }
 
@@ -79,15 +80,30 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     ASSERT_FALSE(primeira.morta);
     ASSERT_EQ(primeira.codigo, 0) << primeira.etapas.join('\n').toStdString();
     const auto antes = conteudo(resultados);
-    ASSERT_GE(antes.size(), 5u);
+    ASSERT_GE(antes.size(), 6u);
     EXPECT_FALSE(QDir(preparo).exists());
+    // A bureau that changes Birô.Txt: the killed runs must still leave it as it was.
+    QFile bureaux(QDir(dir.path()).filePath("Folha/Lirvo/Basico/Bureaux.Txt"));
+    ASSERT_TRUE(bureaux.open(QIODevice::ReadOnly));
+    QByteArray texto = bureaux.readAll();
+    bureaux.close();
+    ASSERT_TRUE(texto.startsWith("\""));
+    texto.insert(1, "Outro ");
+    ASSERT_TRUE(bureaux.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bureaux.write(texto);
+    bureaux.close();
 
     // A few converters of the driver, then each compaction.
     const int n = int(primeira.etapas.size());
     std::vector<int> pontos{1, n / 4, n / 2, 3 * n / 4};
-    for (int k = 0; k < n; ++k)
+    int copias = 0;
+    for (int k = 0; k < n; ++k) {
         if (primeira.etapas[k].startsWith("Compactando")) pontos.push_back(k + 1);
-    ASSERT_GE(pontos.size(), 8u) << primeira.etapas.join('\n').toStdString();
+        // While a Jet table of the payroll is being copied, the first ones and the largest.
+        if (primeira.etapas[k].startsWith("Lendo ") && (++copias <= 2 || primeira.etapas[k] == "Lendo Lançamentos"))
+            pontos.push_back(k + 1);
+    }
+    ASSERT_GE(pontos.size(), 11u) << primeira.etapas.join('\n').toStdString();
     for (int k : pontos) {
         SCOPED_TRACE(QString("killed at step %1 \"%2\"").arg(k).arg(primeira.etapas[k - 1]).toStdString());
         const Execucao morta = roda(inst, k);
@@ -101,8 +117,12 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     const Execucao seguinte = roda(inst);
     ASSERT_FALSE(seguinte.morta);
     EXPECT_EQ(seguinte.codigo, 0);
-    EXPECT_EQ(seguinte.etapas, primeira.etapas);
+    EXPECT_EQ(seguinte.etapas, primeira.etapas) << "the same steps (this installation is too small for row counts)";
     EXPECT_FALSE(QDir(preparo).exists());
+    QFile biro(resultados[2] + "/Birô.Txt");
+    ASSERT_TRUE(biro.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(biro.readAll().startsWith("\"Outro ")) << "the completed run placed the new Birô.Txt";
+    EXPECT_FALSE(QDir(preparo + ".jet").exists()) << "the copies of the Jet tables, the killed runs' among them";
     // The new results are whole databases of the run.
     dao::Database fun = dao::OpenDatabase(resultados[1] + "/Qo-RH-FUN.Mdb", dao::OpenMode::Shared);
     dao::Recordset rs = fun.OpenRecordset("Funcionários");
@@ -141,14 +161,16 @@ TEST_F(Interrupcao, APlacingCutOffBetweenItsRenamesIsFinishedByTheNextRun)
     EXPECT_FALSE(QDir(preparo).exists());
 }
 
-// A rename that fails after others were made (a folder stands where a result goes) leaves the
-// results not yet placed in the marked folder, and the next placing puts them in.
-TEST_F(Interrupcao, APlacingThatFailsPartWayKeepsTheRestForTheNextRun)
+// A rename that fails after others were made (a folder stands where a result goes) puts the
+// results it replaced back: the run did not complete and nothing of it stays. (When even that
+// cannot be done, the marked folder keeps what was not placed: FalhasDisco's tests.)
+TEST_F(Interrupcao, APlacingThatFailsPartWayPutsTheEarlierResultsBack)
 {
     ASSERT_EQ(roda(inst).codigo, 0);
     const QString lan = resultados[1] + "/Qo-RH-LAN.Mdb";
     ASSERT_TRUE(QFile::remove(lan));
     ASSERT_TRUE(QDir().mkpath(lan + "/ocupada"));
+    const auto antes = conteudo(resultados);
     Publicas::CarregaPrincipal();
     workflow::Etapas e{};
     ASSERT_TRUE(workflow::SelecionaFonte(e, inst.etapa1));
@@ -156,17 +178,16 @@ TEST_F(Interrupcao, APlacingThatFailsPartWayKeepsTheRestForTheNextRun)
     e[3] = true;
     workflow::Processa(e);
     EXPECT_FALSE(e[4]);
-    for (const char *resta : {".completa", "Qo-RH-LAN.Mdb", "Qo-RH-FCH.Mdb"})
-        EXPECT_TRUE(QFileInfo(preparo + "/" + resta).isFile()) << resta;
-    EXPECT_FALSE(QFileInfo::exists(preparo + "/Qo-RH-FUN.Mdb")); // placed before the failure
-
-    ASSERT_TRUE(QDir(lan).removeRecursively());
-    const auto pendentes = conteudo({preparo});
-    workflow::RetomaColocacao();
+    EXPECT_EQ(conteudo(resultados), antes);
+    EXPECT_TRUE(QFileInfo(lan + "/ocupada").isDir());
     EXPECT_FALSE(QDir(preparo).exists());
-    const auto agora = conteudo(resultados);
-    EXPECT_EQ(agora.at(lan), pendentes.at(preparo + "/Qo-RH-LAN.Mdb"));
-    EXPECT_EQ(agora.at(resultados[1] + "/Qo-RH-FCH.Mdb"), pendentes.at(preparo + "/Qo-RH-FCH.Mdb"));
+
+    // With the folder gone, the next run completes.
+    ASSERT_TRUE(QDir(lan).removeRecursively());
+    workflow::Processa(e);
+    EXPECT_TRUE(e[4]);
+    EXPECT_TRUE(QFileInfo(lan).isFile());
+    EXPECT_FALSE(QDir(preparo).exists());
 }
 
 // What happens in one folder, in order, as the file system tells it (inotify).

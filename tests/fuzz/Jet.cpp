@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::init();
     // libmdb loops for ever on some damaged files; its child is stopped well within the
     // fuzzer's time per input.
-    dao::detail::setJetCpuLimit(1);
+    dao::detail::setJetStallLimit(500);
     fuzzerPid = ::getpid();
     findEdgeCounters();
     if (edgeCount) {

@@ -2,9 +2,11 @@
 // temporary-file write. GLib types stay inside this file.
 #include "grid/excel/Ole2.h"
 
+#include "base/Errors.h"
+#include "base/FileReplacement.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -155,9 +157,12 @@ bool writeOle2(const QString &path, const std::vector<std::pair<QString, QByteAr
         reason = QStringLiteral("Erro ao montar o arquivo %1").arg(path);
         return false;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        reason = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, out.errorString());
+    try {
+        base::FileReplacement out(path);
+        out.write(bytes);
+        out.commit();
+    } catch (const base::RuntimeError &e) {
+        reason = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, e.description());
         return false;
     }
     return true;

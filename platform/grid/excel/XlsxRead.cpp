@@ -1,7 +1,8 @@
-// XLSX reading. orcus parses the workbook, its shared strings and styles into our factory; the
-// worksheets' cells are read here as their parts inflate, piece by piece, straight into the
-// grid's sheets (each distinct style interned once), so neither a sheet's whole XML nor a copy
-// of its cells is ever held beside the grid's own. Sizes, panes, merges, notes, page setup,
+// XLSX reading. orcus parses the workbook and its styles into our factory; the shared strings
+// (an empty one orcus gives the text before it) and the worksheets' cells are read here as their
+// parts inflate, piece by piece, the cells straight into the grid's sheets (each distinct style
+// interned once), so neither a sheet's whole XML nor a copy of its cells is ever held beside the
+// grid's own. Sizes, panes, merges, notes, page setup,
 // wrap and text orientation come from the parts around the cells, read with QXmlStreamReader;
 // a part with a DTD is refused, as no OOXML part has one and it is how entity bombs arrive.
 #include "grid/excel/Xlsx.h"
@@ -231,43 +232,20 @@ private:
 
 // ---------------------------------------------------------------- strings
 
-class SharedStrings : public iface::import_shared_strings {
+// orcus is handed an empty string table: readSharedStrings reads the strings, as orcus gives an
+// item holding the empty text the text of the item before it.
+class NoSharedStrings : public iface::import_shared_strings {
 public:
-    std::vector<std::string> strings;
-    size_t append(std::string_view s) override {
-        check();
-        strings.emplace_back(s);
-        return strings.size() - 1;
-    }
-    size_t add(std::string_view s) override {
-        if (index_.empty() && !strings.empty())
-            for (std::size_t i = 0; i < strings.size(); ++i) index_.emplace(strings[i], i);
-        auto it = index_.find(std::string(s));
-        if (it != index_.end()) return it->second;
-        const size_t id = append(s);
-        index_.emplace(strings.back(), id);
-        return id;
-    }
+    size_t append(std::string_view) override { return 0; }
+    size_t add(std::string_view) override { return 0; }
     void set_segment_font(size_t) override {}
     void set_segment_bold(bool) override {}
     void set_segment_italic(bool) override {}
     void set_segment_font_name(std::string_view) override {}
     void set_segment_font_size(double) override {}
     void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void append_segment(std::string_view s) override { segments_.append(s); }
-    size_t commit_segments() override {
-        const size_t id = append(segments_);
-        segments_.clear();
-        if (!index_.empty()) index_.emplace(strings.back(), id);
-        return id;
-    }
-
-private:
-    void check() const {
-        if (strings.size() >= kMaxCells) throw Refusal{QStringLiteral("Textos demais")};
-    }
-    std::string segments_;
-    std::unordered_map<std::string, std::size_t> index_;
+    void append_segment(std::string_view) override {}
+    size_t commit_segments() override { return 0; }
 };
 
 // ---------------------------------------------------------------- sheets
@@ -304,11 +282,8 @@ public:
 
 class GlobalSettings : public iface::import_global_settings {
 public:
-    double dateOffset = 0; // added to date values of a workbook counted from 1904
-    void set_origin_date(int y, int m, int d) override {
-        const QDate origin(y, m, d);
-        if (origin.isValid()) dateOffset = double(QDate(1899, 12, 30).daysTo(origin));
-    }
+    // orcus does not report a workbook counted from 1904: readExtras reads its workbookPr
+    void set_origin_date(int, int, int) override {}
     void set_default_formula_grammar(ss::formula_grammar_t g) override { grammar_ = g; }
     ss::formula_grammar_t get_default_formula_grammar() const override { return grammar_; }
     void set_character_set(orcus::character_set_t) override {}
@@ -353,7 +328,7 @@ class Factory : public iface::import_factory {
 public:
     std::vector<std::unique_ptr<SheetImport>> sheets;
     Styles styles;
-    SharedStrings strings;
+    NoSharedStrings strings;
     GlobalSettings settings;
 
     iface::import_global_settings *get_global_settings() override { return &settings; }
@@ -577,6 +552,8 @@ struct Extras {
     // colours given by the theme, by font and by fill (in file order), which orcus leaves out
     std::vector<std::optional<Color>> fontColors, fillColors;
     std::vector<bool> fontUnderlines; // <u/> without a value, which orcus misses
+    QString sharedStrings;            // the shared-string table's part, read by readSharedStrings
+    bool date1904 = false;            // dates counted from 1904-01-01 (Excel for the Mac's), not 1899-12-30
 };
 
 // The theme's colours in the order Excel numbers them (light 1, dark 1, light 2, dark 2, the
@@ -631,6 +608,10 @@ Extras readExtras(const Parts &zip) {
     if (zip.read(workbook, xml)) {
         PartReader r(xml);
         while (r.next()) {
+            if (r.name() == QLatin1String("workbookPr")) {
+                const QString d = r.attr("date1904");
+                out.date1904 = d == QLatin1String("1") || d == QLatin1String("true");
+            }
             if (r.name() != QLatin1String("sheet")) continue;
             SheetExtras x;
             auto it = wbRels.find(r.attr("id"));
@@ -644,8 +625,10 @@ Extras readExtras(const Parts &zip) {
         }
     }
     std::vector<Color> theme;
-    for (const auto &[id, rel] : wbRels)
+    for (const auto &[id, rel] : wbRels) {
         if (rel.first.endsWith(QLatin1String("/theme"))) theme = themeColors(zip, rel.second);
+        if (rel.first.endsWith(QLatin1String("/sharedStrings"))) out.sharedStrings = rel.second;
+    }
     for (const auto &[id, rel] : wbRels) {
         if (!rel.first.endsWith(QLatin1String("/styles")) || !zip.read(rel.second, xml)) continue;
         PartReader r(xml);
@@ -764,6 +747,18 @@ public:
         }
     }
     std::size_t find(char c, std::size_t from) { return find(std::string_view(&c, 1), from); }
+    // The next tag at or after from, comments passed over: where its '<' and '>' stand; the
+    // first is npos when the part ends before, the second when the tag or a comment is left open.
+    std::pair<std::size_t, std::size_t> nextTag(std::size_t from) {
+        for (;;) {
+            const std::size_t lt = find('<', from);
+            if (lt == std::string::npos) return {lt, lt};
+            if (buf_.compare(lt, 4, "<!--") != 0) return {lt, find('>', lt)};
+            const std::size_t end = find(std::string_view("-->"), lt + 4);
+            if (end == std::string::npos) return {lt, end};
+            from = end + 3;
+        }
+    }
     // Drops what stands before at once that is a megabyte or more; returns at's new index.
     std::size_t drop(std::size_t at) {
         if (at < kKeep) return at;
@@ -822,6 +817,62 @@ std::string_view localName(std::string_view tag) {
 }
 
 std::string textOf(std::string_view raw) { return raw.find('&') == std::string_view::npos ? std::string(raw) : unescapeXml(raw); }
+
+[[noreturn]] void damagedCells() { throw Refusal{QStringLiteral("A tabela de células de uma planilha está danificada")}; }
+
+// The text of a rich string (a cell's <is>, an item of the shared strings) from body[from]:
+// every <t> but those of its phonetic runs, appended to out, up to the end tag of element (or
+// the body's end); returns where that end tag starts, npos when the body ends first.
+std::size_t richText(std::string_view body, std::size_t from, std::string_view element, std::string &out) {
+    int phonetic = 0;
+    std::size_t q = body.find('<', from);
+    for (; q != std::string_view::npos; q = body.find('<', q + 1)) {
+        const std::size_t e = body.find('>', q);
+        if (e == std::string_view::npos) damagedCells();
+        const std::string_view u = body.substr(q, e - q + 1);
+        const std::string_view un = localName(u);
+        if (u[1] == '/') {
+            if (un == element) break;
+            if (un == "rPh") --phonetic;
+            continue;
+        }
+        if (un == "rPh" && body[e - 1] != '/') ++phonetic;
+        else if (un == "t" && body[e - 1] != '/' && phonetic == 0) out += textOf(body.substr(e + 1, body.find('<', e) - e - 1));
+    }
+    return q;
+}
+
+// The shared-string table, item by item as its part inflates: an item without text (<si/>, an
+// empty <t>, <t/>, runs all empty) is the empty text, and keeps its place.
+std::vector<std::string> readSharedStrings(ZipPackage &zip, const QString &part) {
+    std::vector<std::string> out;
+    const std::unique_ptr<ZipPackage::Stream> in = part.isEmpty() ? nullptr : zip.stream(part);
+    if (!in) return out;
+    XmlStream xs(*in, part);
+    const auto damaged = [] { throw Refusal{QStringLiteral("A tabela de textos compartilhados está danificada")}; };
+    std::string closeItem = "</si>";
+    for (std::size_t p = 0;;) {
+        const auto [lt, gt] = xs.nextTag(xs.drop(p));
+        if (lt == std::string::npos) return out;
+        if (gt == std::string::npos) damaged();
+        const std::string_view tag = xs.view(lt, gt + 1);
+        p = gt + 1;
+        if (tag[1] == '/' || tag[1] == '?' || tag[1] == '!') continue;
+        const std::string_view name = localName(tag);
+        if (name == "sst") { // the root's prefix is its items' prefix
+            const std::size_t colon = tag.find(':'), end = tag.find_first_of(" \t\r\n/>");
+            if (colon < end) closeItem = "</" + std::string(tag.substr(1, colon)) + "si>";
+        } else if (name == "si") {
+            if (out.size() >= kMaxCells) throw Refusal{QStringLiteral("Textos demais")};
+            out.emplace_back();
+            if (tag[tag.size() - 2] == '/') continue;
+            const std::size_t end = xs.find(closeItem, gt + 1);
+            if (end == std::string::npos) damaged();
+            richText(xs.view(gt + 1, end), 0, {}, out.back());
+            p = end + closeItem.size();
+        }
+    }
+}
 
 // A1 address (0-based); false when it is none.
 bool parseAddress(std::string_view r, int &col, int &row) {
@@ -979,23 +1030,14 @@ private:
             out_.reserveCells(c2 + 1, r2 + 1);
     }
 
-    [[noreturn]] static void damaged() { throw Refusal{QStringLiteral("A tabela de células de uma planilha está danificada")}; }
+    [[noreturn]] static void damaged() { damagedCells(); }
 
     // The cell table from p; returns the index just past its end tag.
     std::size_t cells(std::size_t p) {
         const std::string closeCell = "</" + prefix_ + "c>";
         for (;;) {
-            p = xs_.drop(p);
-            const std::size_t lt = xs_.find('<', p);
-            if (lt == std::string::npos) damaged();
-            if (xs_.buf().compare(lt, 4, "<!--") == 0) {
-                const std::size_t end = xs_.find(std::string_view("-->"), lt + 4);
-                if (end == std::string::npos) damaged();
-                p = end + 3;
-                continue;
-            }
-            const std::size_t gt = xs_.find('>', lt);
-            if (gt == std::string::npos) damaged();
+            const auto [lt, gt] = xs_.nextTag(xs_.drop(p));
+            if (lt == std::string::npos || gt == std::string::npos) damaged();
             const bool endTag = xs_.buf()[lt + 1] == '/', empty = xs_.buf()[gt - 1] == '/';
             const std::string_view name = localName(xs_.view(lt, gt + 1));
             if (endTag) {
@@ -1064,23 +1106,7 @@ private:
                 if (!empty) formulaRaw = body.substr(gt + 1, body.find('<', gt) - gt - 1);
             } else if (name == "is") {
                 hasInline = true;
-                // every <t> of the inline string but those of its phonetic runs
-                std::size_t q = gt;
-                int phonetic = 0;
-                for (q = body.find('<', q); q != std::string_view::npos; q = body.find('<', q + 1)) {
-                    const std::size_t e = body.find('>', q);
-                    if (e == std::string_view::npos) damaged();
-                    const std::string_view u = body.substr(q, e - q + 1);
-                    const std::string_view un = localName(u);
-                    if (u[1] == '/') {
-                        if (un == "is") break;
-                        if (un == "rPh") --phonetic;
-                        continue;
-                    }
-                    if (un == "rPh" && body[e - 1] != '/') ++phonetic;
-                    else if (un == "t" && body[e - 1] != '/' && phonetic == 0)
-                        inlineText += textOf(body.substr(e + 1, body.find('<', e) - e - 1));
-                }
+                const std::size_t q = richText(body, gt, "is", inlineText);
                 if (q == std::string_view::npos) break;
                 p = q;
             }
@@ -1240,9 +1266,9 @@ void finishSheet(const SheetRead &in, const SheetExtras *extra, Sheet &out) {
 }
 
 // The package as orcus is to read it (stored, without compression): the worksheets without
-// their cells, which are read apart as they inflate, and every root-based relationship target
-// written relative to its source part, as orcus finds parts only through relative targets and
-// some writers name them from the package's root.
+// their cells and an empty shared-string table (both are read apart as they inflate), and every
+// root-based relationship target written relative to its source part, as orcus finds parts only
+// through relative targets and some writers name them from the package's root.
 // Whether the bytes are one well-formed XML document (namespaces are orcus's business).
 bool wellFormed(const QByteArray &xml) {
     QXmlStreamReader x(xml);
@@ -1254,13 +1280,19 @@ bool wellFormed(const QByteArray &xml) {
 // orcus's parser reads past the end of an unterminated construct (its assertions stop the
 // program), so it is handed well-formed XML only: a part that is not names itself in bad and the
 // package comes back empty.
-QByteArray packageForOrcus(const Parts &parts, const std::vector<QString> &worksheets, QString &bad) {
+QByteArray packageForOrcus(const Parts &parts, const std::vector<QString> &worksheets, const QString &sharedStrings, QString &bad) {
     static const QByteArray kBareSheet = QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/></worksheet>");
+    static const QByteArray kNoStrings = QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
     std::vector<std::pair<QString, QByteArray>> out;
     for (const QString &name : parts.names()) {
         if (std::any_of(worksheets.begin(), worksheets.end(), [&](const QString &w) { return w.compare(name, Qt::CaseInsensitive) == 0; })) {
             out.emplace_back(name, kBareSheet);
+            continue;
+        }
+        if (name.compare(sharedStrings, Qt::CaseInsensitive) == 0) {
+            out.emplace_back(name, kNoStrings);
             continue;
         }
         QByteArray data;
@@ -1360,7 +1392,7 @@ ExcelResult readXlsxPackage(const QByteArray &bytes, Workbook &out) {
         Factory factory;
         {
             QString bad;
-            const QByteArray package = packageForOrcus(parts, worksheets, bad);
+            const QByteArray package = packageForOrcus(parts, worksheets, extras.sharedStrings, bad);
             if (!bad.isEmpty())
                 return ExcelResult::failure(QStringLiteral("A parte \"%1\" do pacote não é XML bem formado").arg(bad));
             orcus::orcus_xlsx reader(&factory);
@@ -1369,7 +1401,8 @@ ExcelResult readXlsxPackage(const QByteArray &bytes, Workbook &out) {
         if (factory.sheets.empty()) return ExcelResult::failure(QStringLiteral("A pasta de trabalho não tem planilhas"));
         StyleBuilder styles(factory.styles, extras);
         std::size_t budget = 0;
-        CellSources sources{factory.strings.strings, styles, factory.settings.dateOffset, budget};
+        const std::vector<std::string> strings = readSharedStrings(zip, extras.sharedStrings);
+        CellSources sources{strings, styles, extras.date1904 ? 1462.0 : 0.0, budget};
         Workbook book;
         book.sheets.clear();
         book.sheets.reserve(factory.sheets.size());

@@ -1,22 +1,25 @@
 // XLSX writing through libxlsxwriter. Each distinct grid style becomes one Excel format, made
 // once; cells go out with their type's number format, spans as merged ranges (written before
 // the cells, so the anchor keeps its content), notes as comments, and the page setup where
-// Excel has the same setting. libxlsxwriter writes to a temporary file beside the target,
-// which takes the target's place only when the whole book was written.
+// Excel has the same setting. libxlsxwriter writes the temporary file of the one file-writing
+// path (base::FileReplacement), which takes the target's place only when the whole book was
+// written and synced.
 #include "grid/excel/Xlsx.h"
 
+#include "base/Errors.h"
+#include "base/FileReplacement.h"
 #include "grid/DisplayText.h"
-#include "grid/WorkbookFile.h"
 #include "grid/excel/ExcelStyles.h"
 #include "grid/excel/FormulaText.h"
 #include "grid/excel/NumberFormats.h"
 #include "ui/Colors.h"
 
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace grid::excel {
@@ -240,16 +243,19 @@ ExcelResult writeXlsx(const Workbook &book, const QString &path) {
                     .arg(kExcelMaxCols)
                     .arg(kExcelMaxRows));
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open()) return ExcelResult::failure(QStringLiteral("Não foi possível gravar em %1").arg(target.absolutePath()));
-    temp.close();
+    if (target.isDir()) return ExcelResult::failure(QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path));
+    std::optional<base::FileReplacement> file;
+    try {
+        file.emplace(path);
+    } catch (const base::RuntimeError &e) {
+        return ExcelResult::failure(QStringLiteral("Não foi possível gravar em %1: %2").arg(target.absolutePath(), e.description()));
+    }
     ExcelResult result{true, {}, false, {}};
     QStringList names;
     for (const Sheet &s : book.sheets) names << s.name;
     const QStringList valid = validSheetNames(names, &result.notes);
 
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
+    const QByteArray tempName = QFile::encodeName(file->temporaryPath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE; // spans and notes need rows written out of order
     lxw_workbook *wb = workbook_new_opt(tempName.constData(), &options);
@@ -263,14 +269,22 @@ ExcelResult writeXlsx(const Workbook &book, const QString &path) {
             if (ws) worksheet_activate(ws);
         }
     } catch (const WriteError &e) {
-        workbook_close(wb); // frees it; the temporary file goes with `temp`
+        workbook_close(wb); // frees it; the temporary file goes with `file`
         return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, e.why));
     }
+    errno = 0;
     const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR)
-        return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(e))));
-    if (!placeFile(temp.fileName(), path)) return ExcelResult::failure(QStringLiteral("Falha ao gravar %1").arg(path));
-    temp.setAutoRemove(false); // renamed away
+    if (e != LXW_NO_ERROR) {
+        // The zip writer says only that a file operation failed; the system's error says why.
+        const int erro = errno;
+        const bool doDisco = erro == ENOSPC || erro == EDQUOT || erro == EIO;
+        return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, doDisco ? base::errorDescription(base::errorNumberOfSystemError(erro)) : QString::fromUtf8(lxw_strerror(e))));
+    }
+    try {
+        file->commit();
+    } catch (const base::RuntimeError &e) {
+        return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, e.description()));
+    }
     return result;
 }
 

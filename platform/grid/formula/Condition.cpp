@@ -16,8 +16,7 @@ constexpr FunctionSpec kFunctions[] = {
 
 // The logical values of the arguments as the aggregates read numbers; none at all is #VALUE!.
 Value connective(const Args &a, bool all) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     if (v.empty()) return valueError();
     bool r = all;
     for (double d : v) r = all ? (r && d != 0) : (r || d != 0);

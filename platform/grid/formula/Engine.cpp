@@ -5,6 +5,7 @@
 #include "grid/Workbook.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace grid::formula {
 
@@ -82,23 +83,24 @@ Value Engine::cell(int sheet, int col, int row) const {
 void Engine::forEach(const RangeRef &r, FnRef<bool(int, int, const Value &)> f) const {
     if (r.sheet < 1 || r.sheet > int(book_.sheets.size())) return;
     const Sheet &s = book_.sheets[std::size_t(r.sheet - 1)];
-    for (int col = r.col; col <= r.col2; ++col) {
-        bool go = true;
-        s.forEachEntry(col, r.row, r.row2, [&](const Sheet::Entry &e) {
-            switch (e.kind()) {
-            case ContentKind::Empty: return true;
-            case ContentKind::Number: {
-                const Value v = Value::number(e.num);
-                return go = f(col, int(e.row), v);
-            }
-            case ContentKind::Text: {
-                if (const Cell *c = find(r.sheet, col, e.row)) return go = f(col, int(e.row), c->result);
-                return go = f(col, int(e.row), entryValue(e));
-            }
-            }
-            return true;
-        }, hint(r.sheet, col));
-        if (!go) return;
+    auto give = [&](int col, const Sheet::Entry &e) {
+        switch (e.kind()) {
+        case ContentKind::Empty: return true;
+        case ContentKind::Number: return f(col, int(e.row), Value::number(e.num));
+        case ContentKind::Text:
+            if (const Cell *c = find(r.sheet, col, e.row)) return f(col, int(e.row), c->result);
+            return f(col, int(e.row), entryValue(e));
+        }
+        return true;
+    };
+    if (r.col == r.col2) {
+        s.forEachEntry(r.col, r.row, r.row2, [&](const Sheet::Entry &e) { return give(r.col, e); }, hint(r.sheet, r.col));
+    } else if (r.row == r.row2) { // one row (a row's total): its cells left to right, each column's place remembered
+        for (int col = r.col; col <= r.col2; ++col)
+            if (const Sheet::Entry *e = s.entry(col, r.row, hint(r.sheet, col)))
+                if (!give(col, *e)) return;
+    } else {
+        s.forEachEntryByRow(r.col, r.col2, r.row, r.row2, give);
     }
 }
 
@@ -130,12 +132,21 @@ void Engine::link(Cell *c, bool on) {
                 const std::uint64_t k = key(r.sheet, col, row);
                 if (on) {
                     readers_[k].push_back(c);
-                } else if (auto it = readers_.find(k); it != readers_.end()) {
+                    continue;
+                }
+                if (auto it = readers_.find(k); it != readers_.end()) {
                     std::erase(it->second, c);
                     if (it->second.empty()) readers_.erase(it);
                 }
+                const auto [from, to] = baseSlice(k);
+                std::replace(baseReaders_.begin() + from, baseReaders_.begin() + to, c, static_cast<Cell *>(nullptr));
             }
     }
+    place(c, on);
+}
+
+// The volatile cells and each column's formula rows.
+void Engine::place(Cell *c, bool on) {
     if (c->prog.isVolatile) {
         if (on) volatiles_.push_back(c);
         else std::erase(volatiles_, c);
@@ -149,7 +160,62 @@ void Engine::link(Cell *c, bool on) {
     }
 }
 
-void Engine::add(int sheet, int col, int row, const QString &text, bool typed) {
+// The links of every formula cell at once, into the sorted table: a rebuild makes them in one
+// pass instead of a map entry per cell read. They are gathered by column (a fill-down gives
+// each column its rows in order already), then each column is put in order of row and reader.
+void Engine::linkAll() {
+    std::vector<std::vector<std::vector<std::pair<int, std::uint32_t>>>> byColumn; // [sheet][col]: row, reader's slot
+    for (Cell *c : all_)
+        for (const RangeRef &r : c->reads) {
+            if (r.cells() > kSmallRange) {
+                rangeReaders_.emplace_back(r, c);
+                continue;
+            }
+            if (byColumn.size() <= std::size_t(r.sheet)) byColumn.resize(std::size_t(r.sheet) + 1);
+            auto &columns = byColumn[std::size_t(r.sheet)];
+            if (columns.size() <= std::size_t(r.col2)) columns.resize(std::size_t(r.col2) + 1);
+            for (int col = r.col; col <= r.col2; ++col)
+                for (int row = r.row; row <= r.row2; ++row) columns[std::size_t(col)].emplace_back(row, std::uint32_t(c->slot));
+        }
+    baseKeys_.clear();
+    baseBegin_.clear();
+    baseReaders_.clear();
+    for (std::size_t sheet = 0; sheet < byColumn.size(); ++sheet)
+        for (std::size_t col = 0; col < byColumn[sheet].size(); ++col) {
+            auto &links = byColumn[sheet][col];
+            if (!std::is_sorted(links.begin(), links.end())) std::sort(links.begin(), links.end());
+            for (const auto &[row, slot] : links) {
+                const std::uint64_t k = key(int(sheet), int(col), row);
+                if (baseKeys_.empty() || baseKeys_.back() != k) {
+                    baseKeys_.push_back(k);
+                    baseBegin_.push_back(std::uint32_t(baseReaders_.size()));
+                }
+                baseReaders_.push_back(all_[slot]);
+            }
+            std::vector<std::pair<int, std::uint32_t>>().swap(links);
+        }
+    baseBegin_.push_back(std::uint32_t(baseReaders_.size()));
+}
+
+// Where the readers of cell k stand in the rebuild's table (an empty stretch when none). A
+// recalculation asks for the cells down a column one after the other: the place found last, and
+// the one after it, are tried before a search.
+std::pair<std::uint32_t, std::uint32_t> Engine::baseSlice(std::uint64_t k) const {
+    const std::size_t n = baseKeys_.size();
+    std::size_t i = baseHint_;
+    if (!(i < n && baseKeys_[i] == k)) {
+        if (i + 1 < n && baseKeys_[i + 1] == k) {
+            ++i;
+        } else {
+            i = std::size_t(std::lower_bound(baseKeys_.begin(), baseKeys_.end(), k) - baseKeys_.begin());
+            if (i == n || baseKeys_[i] != k) return {0, 0};
+        }
+    }
+    baseHint_ = i;
+    return {baseBegin_[i], baseBegin_[i + 1]};
+}
+
+Engine::Cell *Engine::make(int sheet, int col, int row, const QString &text, bool typed) {
     auto cell = std::make_unique<Cell>();
     Cell *c = cell.get();
     c->sheet = sheet;
@@ -166,7 +232,11 @@ void Engine::add(int sheet, int col, int row, const QString &text, bool typed) {
     c->slot = int(all_.size());
     all_.push_back(c);
     cells_[key(sheet, col, row)] = std::move(cell);
-    link(c, true);
+    return c;
+}
+
+void Engine::add(int sheet, int col, int row, const QString &text, bool typed) {
+    link(make(sheet, col, row, text, typed), true);
     ++version_;
     readersOf(RangeRef{sheet, col, row, col, row}, [](Cell *r) { r->precedentsStale = true; });
 }
@@ -195,10 +265,23 @@ template <class F> void Engine::formulasIn(const RangeRef &r, F &&f) const {
 template <class F> void Engine::readersOf(const RangeRef &r, F &&f) const {
     if (r.cells() <= 4096) {
         for (int col = r.col; col <= r.col2; ++col)
-            for (int row = r.row; row <= r.row2; ++row)
-                if (auto it = readers_.find(key(r.sheet, col, row)); it != readers_.end())
+            for (int row = r.row; row <= r.row2; ++row) {
+                const std::uint64_t k = key(r.sheet, col, row);
+                for (auto [j, to] = baseSlice(k); j < to; ++j)
+                    if (Cell *c = baseReaders_[j]) f(c);
+                if (auto it = readers_.find(k); it != readers_.end())
                     for (Cell *c : it->second) f(c);
+            }
     } else {
+        for (int col = r.col; col <= r.col2; ++col) {
+            const std::uint64_t last = key(r.sheet, col, r.row2);
+            for (auto at = std::lower_bound(baseKeys_.begin(), baseKeys_.end(), key(r.sheet, col, r.row));
+                 at != baseKeys_.end() && *at <= last; ++at) {
+                const std::size_t i = std::size_t(at - baseKeys_.begin());
+                for (std::uint32_t j = baseBegin_[i]; j < baseBegin_[i + 1]; ++j)
+                    if (Cell *c = baseReaders_[j]) f(c);
+            }
+        }
         for (const auto &[k, list] : readers_) {
             const int s = int(k >> 40), col = int((k >> 24) & 0xFFFF), row = int(k & 0xFFFFFF);
             if (s == r.sheet && col >= r.col && col <= r.col2 && row >= r.row && row <= r.row2)
@@ -212,6 +295,9 @@ template <class F> void Engine::readersOf(const RangeRef &r, F &&f) const {
 }
 
 void Engine::rebuild() {
+    baseKeys_.clear();
+    baseBegin_.clear();
+    baseReaders_.clear();
     readers_.clear();
     rangeReaders_.clear();
     columns_.clear();
@@ -219,16 +305,18 @@ void Engine::rebuild() {
     all_.clear();
     cells_.clear();
     ++version_;
+    // every formula compiled once, then linked to what it reads in one pass, then computed once
     for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
         // In column order, so that each column's list of formula rows grows at its end.
-        std::vector<std::pair<int, int>> places;
+        std::vector<std::tuple<int, int, const QString *>> places;
         book_.sheets[i].forEachExtra([&](int col, int row, const CellExtra &x) {
-            if (!x.formula.isEmpty() && col >= 1 && row >= 1) places.emplace_back(col, row);
+            if (!x.formula.isEmpty() && col >= 1 && row >= 1) places.emplace_back(col, row, &x.formula);
         });
         std::sort(places.begin(), places.end());
         cells_.reserve(cells_.size() + places.size());
-        for (auto [col, row] : places) add(int(i + 1), col, row, book_.sheets[i].extra(col, row)->formula, false);
+        for (const auto &[col, row, text] : places) place(make(int(i + 1), col, row, *text, false), true);
     }
+    linkAll();
     recalcAll();
 }
 

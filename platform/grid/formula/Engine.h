@@ -60,7 +60,13 @@ private:
     Workbook &book_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Cell>> cells_;
     std::vector<Cell *> all_; // every formula cell; a cell's slot is its place here
-    // precedent cell -> formula cells reading it (single references and small ranges)
+    // precedent cell -> formula cells reading it (single references and small ranges): the links
+    // of the last rebuild in one table sorted by cell, made in one pass (an unlinked reader is
+    // null there), and the links made since in a map
+    std::vector<std::uint64_t> baseKeys_;
+    std::vector<std::uint32_t> baseBegin_; // baseKeys_.size() + 1 offsets into baseReaders_
+    std::vector<Cell *> baseReaders_;
+    mutable std::size_t baseHint_ = 0; // the place of the last cell looked up there
     std::unordered_map<std::uint64_t, std::vector<Cell *>> readers_;
     // formula cells reading a large range
     std::vector<std::pair<RangeRef, Cell *>> rangeReaders_;
@@ -94,9 +100,13 @@ private:
     static std::uint64_t columnKey(int sheet, int col) { return (std::uint64_t(std::uint32_t(sheet)) << 32) | std::uint32_t(col); }
     Cell *find(int sheet, int col, int row) const;
     std::size_t &hint(int sheet, int col) const;
+    Cell *make(int sheet, int col, int row, const QString &text, bool typed);
     void add(int sheet, int col, int row, const QString &text, bool typed);
     void remove(Cell *c);
     void link(Cell *c, bool on);
+    void place(Cell *c, bool on);
+    void linkAll();
+    std::pair<std::uint32_t, std::uint32_t> baseSlice(std::uint64_t k) const;
     SheetResolver resolver() const;
     template <class F> void formulasIn(const RangeRef &r, F &&f) const;
     template <class F> void readersOf(const RangeRef &r, F &&f) const;

@@ -35,6 +35,16 @@ Value Args::value(int i) const {
     return {};
 }
 
+Err Args::numbersFrom(int from, std::initializer_list<std::reference_wrapper<double>> out) const {
+    int i = from;
+    for (double &x : out) {
+        if (given(i))
+            if (Err e = number(i, x); e != Err::None) return e;
+        ++i;
+    }
+    return Err::None;
+}
+
 Err Args::integer(int i, double &out) const {
     const Err e = number(i, out);
     if (e == Err::None) out = std::trunc(out);

@@ -29,6 +29,9 @@ constexpr FunctionSpec kFunctions[] = {
 
 // ---- annuity formulas (type 1: payments at the start of each period) ----
 
+// The payment type as the formulas take it: any non-zero type is 1.
+double timing(double type) { return type != 0 ? 1 : 0; }
+
 double fvOf(double r, double n, double pmt, double pv, double type) {
     if (r == 0) return -(pv + pmt * n);
     const double g = std::pow(1 + r, n);
@@ -50,69 +53,45 @@ double ipmtOf(double r, double per, double n, double pv, double fv, double type)
 }
 
 Value fv(const Args &a) {
-    FORMULA_NUM(r, 0);
-    FORMULA_NUM(n, 1);
-    FORMULA_NUM(p, 2);
-    FORMULA_NUM_OR(pv, 3, 0);
-    FORMULA_NUM_OR(type, 4, 0);
-    return numberOrNum(fvOf(r, n, p, pv, type != 0 ? 1 : 0));
+    double r = 0, n = 0, p = 0, pv = 0, type = 0;
+    FORMULA_TRY(a.numbersFrom(0, {r, n, p, pv, type}));
+    return numberOrNum(fvOf(r, n, p, pv, timing(type)));
 }
 
 Value pmt(const Args &a) {
-    FORMULA_NUM(r, 0);
-    FORMULA_NUM(n, 1);
-    FORMULA_NUM(pv, 2);
-    FORMULA_NUM_OR(fv, 3, 0);
-    FORMULA_NUM_OR(type, 4, 0);
+    double r = 0, n = 0, pv = 0, fv = 0, type = 0;
+    FORMULA_TRY(a.numbersFrom(0, {r, n, pv, fv, type}));
     if (n == 0) return numError();
-    return numberOrNum(pmtOf(r, n, pv, fv, type != 0 ? 1 : 0));
+    return numberOrNum(pmtOf(r, n, pv, fv, timing(type)));
 }
 
 // The catalogue's spreadsheet-compatible payment: the same arguments and signs as PMT.
 Value pmtxl(const Args &a) { return pmt(a); }
 
-Value ipmt(const Args &a) {
-    FORMULA_NUM(r, 0);
-    FORMULA_NUM(per, 1);
-    FORMULA_NUM(n, 2);
-    FORMULA_NUM(pv, 3);
-    FORMULA_NUM_OR(fv, 4, 0);
-    FORMULA_NUM_OR(type, 5, 0);
+// IPMT and PPMT: the interest and the principal of one period's payment.
+Value periodPart(const Args &a, bool principal) {
+    double r = 0, per = 0, n = 0, pv = 0, fv = 0, type = 0;
+    FORMULA_TRY(a.numbersFrom(0, {r, per, n, pv, fv, type}));
     if (per < 1 || per > n || n <= 0) return numError();
-    return numberOrNum(ipmtOf(r, per, n, pv, fv, type != 0 ? 1 : 0));
+    const double t = timing(type), interest = ipmtOf(r, per, n, pv, fv, t);
+    return numberOrNum(principal ? pmtOf(r, n, pv, fv, t) - interest : interest);
 }
-
-Value ppmt(const Args &a) {
-    FORMULA_NUM(r, 0);
-    FORMULA_NUM(per, 1);
-    FORMULA_NUM(n, 2);
-    FORMULA_NUM(pv, 3);
-    FORMULA_NUM_OR(fv, 4, 0);
-    FORMULA_NUM_OR(type, 5, 0);
-    if (per < 1 || per > n || n <= 0) return numError();
-    const double t = type != 0 ? 1 : 0;
-    return numberOrNum(pmtOf(r, n, pv, fv, t) - ipmtOf(r, per, n, pv, fv, t));
-}
+Value ipmt(const Args &a) { return periodPart(a, false); }
+Value ppmt(const Args &a) { return periodPart(a, true); }
 
 Value pv(const Args &a) {
-    FORMULA_NUM(r, 0);
-    FORMULA_NUM(n, 1);
-    FORMULA_NUM(p, 2);
-    FORMULA_NUM_OR(fv, 3, 0);
-    FORMULA_NUM_OR(type, 4, 0);
-    const double t = type != 0 ? 1 : 0;
+    double r = 0, n = 0, p = 0, fv = 0, type = 0;
+    FORMULA_TRY(a.numbersFrom(0, {r, n, p, fv, type}));
+    const double t = timing(type);
     if (r == 0) return numberOrNum(-(fv + p * n));
     const double g = std::pow(1 + r, n);
     return numberOrNum(-(fv + p * (1 + r * t) * (g - 1) / r) / g);
 }
 
 Value nper(const Args &a) {
-    FORMULA_NUM(r, 0);
-    FORMULA_NUM(p, 1);
-    FORMULA_NUM(pv, 2);
-    FORMULA_NUM_OR(fv, 3, 0);
-    FORMULA_NUM_OR(type, 4, 0);
-    const double t = type != 0 ? 1 : 0;
+    double r = 0, p = 0, pv = 0, fv = 0, type = 0;
+    FORMULA_TRY(a.numbersFrom(0, {r, p, pv, fv, type}));
+    const double t = timing(type);
     if (r == 0) {
         if (p == 0) return div0Error();
         return numberOrNum(-(pv + fv) / p);
@@ -137,10 +116,8 @@ Value npv(const Args &a) {
 }
 
 Value ispmt(const Args &a) {
-    FORMULA_NUM(r, 0);
-    FORMULA_NUM(per, 1);
-    FORMULA_NUM(n, 2);
-    FORMULA_NUM(pv, 3);
+    double r = 0, per = 0, n = 0, pv = 0;
+    FORMULA_TRY(a.numbersFrom(0, {r, per, n, pv}));
     if (n == 0) return div0Error();
     return numberOrNum(pv * r * (per / n - 1));
 }
@@ -209,8 +186,8 @@ Value irr(const Args &a) {
 Value mirr(const Args &a) {
     std::vector<double> v;
     FORMULA_TRY(a.numbers(v, 0, 1));
-    FORMULA_NUM(fr, 1);
-    FORMULA_NUM(rr, 2);
+    double fr = 0, rr = 0;
+    FORMULA_TRY(a.numbersFrom(1, {fr, rr}));
     const double n = double(v.size());
     if (n < 2 || fr <= -1 || rr <= -1) return div0Error();
     double fvPos = 0, pvNeg = 0;
@@ -223,18 +200,15 @@ Value mirr(const Args &a) {
 }
 
 Value sln(const Args &a) {
-    FORMULA_NUM(cost, 0);
-    FORMULA_NUM(salvage, 1);
-    FORMULA_NUM(life, 2);
+    double cost = 0, salvage = 0, life = 0;
+    FORMULA_TRY(a.numbersFrom(0, {cost, salvage, life}));
     if (life == 0) return div0Error();
     return numberOrNum((cost - salvage) / life);
 }
 
 Value syd(const Args &a) {
-    FORMULA_NUM(cost, 0);
-    FORMULA_NUM(salvage, 1);
-    FORMULA_NUM(life, 2);
-    FORMULA_NUM(per, 3);
+    double cost = 0, salvage = 0, life = 0, per = 0;
+    FORMULA_TRY(a.numbersFrom(0, {cost, salvage, life, per}));
     if (life <= 0 || per <= 0 || per > life) return numError();
     return numberOrNum((cost - salvage) * (life - per + 1) * 2 / (life * (life + 1)));
 }
@@ -242,11 +216,8 @@ Value syd(const Args &a) {
 // Fixed-declining balance with the rate rounded to three decimals; the first and the extra
 // last year count only the months of use.
 Value db(const Args &a) {
-    FORMULA_NUM(cost, 0);
-    FORMULA_NUM(salvage, 1);
-    FORMULA_NUM(life, 2);
-    FORMULA_NUM(per, 3);
-    FORMULA_NUM_OR(month, 4, 12);
+    double cost = 0, salvage = 0, life = 0, per = 0, month = 12;
+    FORMULA_TRY(a.numbersFrom(0, {cost, salvage, life, per, month}));
     month = std::trunc(month);
     if (cost < 0 || salvage < 0 || life <= 0 || per < 1 || month < 1 || month > 12 || per > life + (month < 12 ? 1 : 0) ||
         per != std::trunc(per))
@@ -279,11 +250,8 @@ double ddbOf(double cost, double salvage, double life, double per, double factor
 }
 
 Value ddb(const Args &a) {
-    FORMULA_NUM(cost, 0);
-    FORMULA_NUM(salvage, 1);
-    FORMULA_NUM(life, 2);
-    FORMULA_NUM(per, 3);
-    FORMULA_NUM_OR(factor, 4, 2);
+    double cost = 0, salvage = 0, life = 0, per = 0, factor = 2;
+    FORMULA_TRY(a.numbersFrom(0, {cost, salvage, life, per, factor}));
     if (cost < 0 || salvage < 0 || life <= 0 || per <= 0 || per > life || factor <= 0) return numError();
     return numberOrNum(ddbOf(cost, salvage, life, per, factor));
 }
@@ -316,12 +284,8 @@ double interVdb(double cost, double salvage, double life, double life1, double p
 }
 
 Value vdb(const Args &a) {
-    FORMULA_NUM(cost, 0);
-    FORMULA_NUM(salvage, 1);
-    FORMULA_NUM(life, 2);
-    FORMULA_NUM(start, 3);
-    FORMULA_NUM(end, 4);
-    FORMULA_NUM_OR(factor, 5, 2);
+    double cost = 0, salvage = 0, life = 0, start = 0, end = 0, factor = 2;
+    FORMULA_TRY(a.numbersFrom(0, {cost, salvage, life, start, end, factor}));
     bool noSwitch = false;
     if (a.given(6)) FORMULA_TRY(a.boolean(6, noSwitch));
     if (start < 0 || end < start || end > life || cost < 0 || salvage > cost || factor <= 0 || life > 1e6)
@@ -355,8 +319,8 @@ Value vdb(const Args &a) {
 // The smallest number of successes whose cumulative binomial probability reaches alpha.
 Value critbinom(const Args &a) {
     FORMULA_INT(n, 0);
-    FORMULA_NUM(p, 1);
-    FORMULA_NUM(alpha, 2);
+    double p = 0, alpha = 0;
+    FORMULA_TRY(a.numbersFrom(1, {p, alpha}));
     if (n < 0 || p < 0 || p > 1 || alpha <= 0 || alpha >= 1 || n > 1e9) return numError();
     const boost::math::binomial_distribution<double, MathPolicy> d(n, p);
     double k = 0, c = boost::math::pdf(d, 0.0);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -41,7 +43,8 @@ class CellSource {
 public:
     virtual ~CellSource() = default;
     virtual Value cell(int sheet, int col, int row) const = 0;
-    // The non-empty cells of the range, column by column, rows ascending, until f gives false.
+    // The non-empty cells of the range, row by row and left to right within a row (the order of
+    // a block's cash flows, of MODE's ties, of the first error met), until f gives false.
     virtual void forEach(const RangeRef &r, FnRef<bool(int col, int row, const Value &v)> f) const = 0;
     // Whether the cell holds a formula that calls SUBTOTAL (SUBTOTAL leaves those out).
     virtual bool holdsSubtotal(int sheet, int col, int row) const = 0;
@@ -77,6 +80,9 @@ public:
         }
         return number(i, out);
     }
+    // Arguments from, from + 1, ... as numbers, one a variable; an argument left out keeps the
+    // value its variable holds (its default): `double r = 0, n = 0, fv = 0; a.numbersFrom(0, {r, n, fv})`.
+    Err numbersFrom(int from, std::initializer_list<std::reference_wrapper<double>> out) const;
     Err integer(int i, double &out) const; // truncated towards zero
     Err integer(int i, double &out, double def) const;
     Err text(int i, QString &out) const { return toText(value(i), out); }
@@ -148,6 +154,12 @@ const std::vector<const FunctionSpec *> &allFunctions();
 #define FORMULA_INT_OR(var, i, def)                                                                          \
     double var = 0;                                                                                          \
     FORMULA_TRY(a.integer(i, var, def))
+#define FORMULA_NUMBERS(var)                                                                                 \
+    std::vector<double> var;                                                                                 \
+    FORMULA_TRY(a.numbers(var))
+#define FORMULA_BOOL(var, i)                                                                                 \
+    bool var = false;                                                                                        \
+    FORMULA_TRY(a.boolean(i, var))
 #define FORMULA_TEXT(var, i)                                                                                 \
     QString var;                                                                                             \
     FORMULA_TRY(a.text(i, var))

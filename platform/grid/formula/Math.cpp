@@ -66,8 +66,7 @@ Value sum(const Args &a) {
 Value add(const Args &a) { return sum(a); }
 
 Value average(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     if (v.empty()) return div0Error();
     return Value::number(mean(v));
 }
@@ -155,8 +154,7 @@ Value power(const Args &a) {
 }
 
 Value product(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     if (v.empty()) return Value::number(0);
     double p = 1;
     for (double d : v) p *= d;
@@ -322,8 +320,7 @@ Value sumproduct(const Args &a) {
 }
 
 Value sumsq(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     double s = 0;
     for (double d : v) s += d * d;
     return numberOrNum(s);

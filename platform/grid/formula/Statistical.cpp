@@ -62,8 +62,7 @@ bool prob(double p) { return p >= 0 && p <= 1; }
 bool openProb(double p) { return p > 0 && p < 1; }
 
 Value avedev(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     if (v.empty()) return numError();
     const double m = mean(v);
     double s = 0;
@@ -72,21 +71,15 @@ Value avedev(const Args &a) {
 }
 
 Value betadist(const Args &a) {
-    FORMULA_NUM(x, 0);
-    FORMULA_NUM(alpha, 1);
-    FORMULA_NUM(beta, 2);
-    FORMULA_NUM_OR(lo, 3, 0);
-    FORMULA_NUM_OR(hi, 4, 1);
+    double x = 0, alpha = 0, beta = 0, lo = 0, hi = 1;
+    FORMULA_TRY(a.numbersFrom(0, {x, alpha, beta, lo, hi}));
     if (alpha <= 0 || beta <= 0 || lo >= hi || x < lo || x > hi) return numError();
     return numberOrNum(cdf(boost::math::beta_distribution<double, MathPolicy>(alpha, beta), (x - lo) / (hi - lo)));
 }
 
 Value betainv(const Args &a) {
-    FORMULA_NUM(p, 0);
-    FORMULA_NUM(alpha, 1);
-    FORMULA_NUM(beta, 2);
-    FORMULA_NUM_OR(lo, 3, 0);
-    FORMULA_NUM_OR(hi, 4, 1);
+    double p = 0, alpha = 0, beta = 0, lo = 0, hi = 1;
+    FORMULA_TRY(a.numbersFrom(0, {p, alpha, beta, lo, hi}));
     if (p <= 0 || p > 1 || alpha <= 0 || beta <= 0 || lo >= hi) return numError();
     const double q = quantile(boost::math::beta_distribution<double, MathPolicy>(alpha, beta), p);
     return numberOrNum(lo + q * (hi - lo));
@@ -96,8 +89,7 @@ Value binomdist(const Args &a) {
     FORMULA_INT(k, 0);
     FORMULA_INT(n, 1);
     FORMULA_NUM(p, 2);
-    bool cumulative = false;
-    FORMULA_TRY(a.boolean(3, cumulative));
+    FORMULA_BOOL(cumulative, 3);
     if (k < 0 || n < 0 || k > n || !prob(p)) return numError();
     const boost::math::binomial_distribution<double, MathPolicy> d(n, p);
     return numberOrNum(cumulative ? cdf(d, k) : pdf(d, k));
@@ -118,8 +110,8 @@ Value chiinv(const Args &a) {
 }
 
 Value confidence(const Args &a) {
-    FORMULA_NUM(alpha, 0);
-    FORMULA_NUM(sd, 1);
+    double alpha = 0, sd = 0;
+    FORMULA_TRY(a.numbersFrom(0, {alpha, sd}));
     FORMULA_INT(n, 2);
     if (!openProb(alpha) || sd <= 0 || n < 1) return numError();
     return numberOrNum(grid::formula::normsinv(1 - alpha / 2) * sd / std::sqrt(n));
@@ -173,8 +165,7 @@ Value countif(const Args &a) {
 }
 
 Value devsq(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     if (v.empty()) return numError();
     const double m = mean(v);
     double s = 0;
@@ -183,10 +174,9 @@ Value devsq(const Args &a) {
 }
 
 Value expondist(const Args &a) {
-    FORMULA_NUM(x, 0);
-    FORMULA_NUM(lambda, 1);
-    bool cumulative = false;
-    FORMULA_TRY(a.boolean(2, cumulative));
+    double x = 0, lambda = 0;
+    FORMULA_TRY(a.numbersFrom(0, {x, lambda}));
+    FORMULA_BOOL(cumulative, 2);
     if (lambda <= 0 || x < 0) return numError();
     return numberOrNum(cumulative ? -std::expm1(-lambda * x) : lambda * std::exp(-lambda * x));
 }
@@ -219,20 +209,17 @@ Value fisherinv(const Args &a) {
 }
 
 Value gammadist(const Args &a) {
-    FORMULA_NUM(x, 0);
-    FORMULA_NUM(alpha, 1);
-    FORMULA_NUM(beta, 2);
-    bool cumulative = false;
-    FORMULA_TRY(a.boolean(3, cumulative));
+    double x = 0, alpha = 0, beta = 0;
+    FORMULA_TRY(a.numbersFrom(0, {x, alpha, beta}));
+    FORMULA_BOOL(cumulative, 3);
     if (x < 0 || alpha <= 0 || beta <= 0) return numError();
     const boost::math::gamma_distribution<double, MathPolicy> d(alpha, beta);
     return numberOrNum(cumulative ? cdf(d, x) : pdf(d, x));
 }
 
 Value gammainv(const Args &a) {
-    FORMULA_NUM(p, 0);
-    FORMULA_NUM(alpha, 1);
-    FORMULA_NUM(beta, 2);
+    double p = 0, alpha = 0, beta = 0;
+    FORMULA_TRY(a.numbersFrom(0, {p, alpha, beta}));
     if (p < 0 || p >= 1 || alpha <= 0 || beta <= 0) return numError();
     return numberOrNum(quantile(boost::math::gamma_distribution<double, MathPolicy>(alpha, beta), p));
 }
@@ -262,20 +249,17 @@ Value hypgeomdist(const Args &a) {
 }
 
 Value max(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     return Value::number(v.empty() ? 0 : *std::max_element(v.begin(), v.end()));
 }
 
 Value min(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     return Value::number(v.empty() ? 0 : *std::min_element(v.begin(), v.end()));
 }
 
 Value median(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     if (v.empty()) return numError();
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -284,8 +268,7 @@ Value median(const Args &a) {
 
 // The most frequent value; between equally frequent ones the first met.
 Value mode(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     std::vector<double> sorted = v;
     std::sort(sorted.begin(), sorted.end());
     std::size_t best = 1;
@@ -315,20 +298,17 @@ Value negbinomdist(const Args &a) {
 }
 
 Value normdist(const Args &a) {
-    FORMULA_NUM(x, 0);
-    FORMULA_NUM(mu, 1);
-    FORMULA_NUM(sd, 2);
-    bool cumulative = false;
-    FORMULA_TRY(a.boolean(3, cumulative));
+    double x = 0, mu = 0, sd = 0;
+    FORMULA_TRY(a.numbersFrom(0, {x, mu, sd}));
+    FORMULA_BOOL(cumulative, 3);
     if (sd <= 0) return numError();
     const boost::math::normal_distribution<double, MathPolicy> d(mu, sd);
     return numberOrNum(cumulative ? cdf(d, x) : pdf(d, x));
 }
 
 Value norminv(const Args &a) {
-    FORMULA_NUM(p, 0);
-    FORMULA_NUM(mu, 1);
-    FORMULA_NUM(sd, 2);
+    double p = 0, mu = 0, sd = 0;
+    FORMULA_TRY(a.numbersFrom(0, {p, mu, sd}));
     if (!openProb(p) || sd <= 0) return numError();
     return numberOrNum(quantile(boost::math::normal_distribution<double, MathPolicy>(mu, sd), p));
 }
@@ -356,8 +336,7 @@ Value permut(const Args &a) {
 Value poisson(const Args &a) {
     FORMULA_INT(x, 0);
     FORMULA_NUM(mean, 1);
-    bool cumulative = false;
-    FORMULA_TRY(a.boolean(2, cumulative));
+    FORMULA_BOOL(cumulative, 2);
     if (x < 0 || mean < 0) return numError();
     if (mean == 0) return Value::number(cumulative || x == 0 ? 1 : 0);
     const boost::math::poisson_distribution<double, MathPolicy> d(mean);
@@ -381,8 +360,7 @@ Value rank(const Args &a) {
 }
 
 Value skew(const Args &a) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     const double n = double(v.size());
     double var = 0;
     if (n < 3 || !variance(v, true, var) || var == 0) return div0Error();
@@ -393,16 +371,14 @@ Value skew(const Args &a) {
 }
 
 Value standardize(const Args &a) {
-    FORMULA_NUM(x, 0);
-    FORMULA_NUM(mu, 1);
-    FORMULA_NUM(sd, 2);
+    double x = 0, mu = 0, sd = 0;
+    FORMULA_TRY(a.numbersFrom(0, {x, mu, sd}));
     if (sd <= 0) return numError();
     return Value::number((x - mu) / sd);
 }
 
 Value spread(const Args &a, bool sample, bool root) {
-    std::vector<double> v;
-    FORMULA_TRY(a.numbers(v));
+    FORMULA_NUMBERS(v);
     double r = 0;
     if (!variance(v, sample, r)) return div0Error();
     return Value::number(root ? std::sqrt(r) : r);
@@ -428,11 +404,9 @@ Value tinv(const Args &a) {
 }
 
 Value weibull(const Args &a) {
-    FORMULA_NUM(x, 0);
-    FORMULA_NUM(alpha, 1);
-    FORMULA_NUM(beta, 2);
-    bool cumulative = false;
-    FORMULA_TRY(a.boolean(3, cumulative));
+    double x = 0, alpha = 0, beta = 0;
+    FORMULA_TRY(a.numbersFrom(0, {x, alpha, beta}));
+    FORMULA_BOOL(cumulative, 3);
     if (x < 0 || alpha <= 0 || beta <= 0) return numError();
     const double t = std::pow(x / beta, alpha);
     return numberOrNum(cumulative ? -std::expm1(-t) : alpha / std::pow(beta, alpha) * std::pow(x, alpha - 1) * std::exp(-t));

@@ -8,6 +8,7 @@
 #include "workflow/Planilhas.h"
 
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -67,6 +68,27 @@ TEST_F(Demonstracao, TwoSourcesConvertedOneAfterTheOther)
     EXPECT_EQ(chaves(leLinhas(emp(2), "Processos"), "Código"), QStringList{"201"});
     EXPECT_EQ(chaves(leLinhas(emp(2), "Lotações"), "Código"), (QStringList{"00.002", "050101"}));
     EXPECT_EQ(chaves(leLinhas(emp(1), "Processos"), "Código"), (QStringList{"101", "102"})) << "source 1's folder stays";
+}
+
+// The payroll databases are Jet files, as the payroll system keeps them: mdbtools lists in each
+// the tables our reader opens.
+TEST_F(Demonstracao, ThePayrollDatabasesAreJetFiles)
+{
+    for (const char *arquivo : {"Folha/Geral/GeralDBE.Mdb", "Folha/Lirvo/Basico/LirvoDBE.Mdb", "Folha/Lirvo/Fonte001/LirvoGER.Mdb",
+                                "Folha/Lirvo/Fonte001/LirvoFUN.Mdb", "Folha/Lirvo/Fonte001/LirvoLAN.Mdb",
+                                "Folha/Lirvo/Fonte002/LirvoGER.Mdb", "Folha/Lirvo/Fonte002/LirvoFUN.Mdb",
+                                "Folha/Lirvo/Fonte002/LirvoLAN.Mdb"}) {
+        SCOPED_TRACE(arquivo);
+        QProcess p;
+        p.start("mdb-tables", {"-1", dir.file(arquivo)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QStringList tabelas = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        dao::Database db = dao::OpenDatabase(dir.file(arquivo), dao::OpenMode::Shared);
+        EXPECT_TRUE(db.IsJet());
+        EXPECT_FALSE(tabelas.isEmpty());
+        EXPECT_EQ(tabelas, db.TableNames());
+        db.Close();
+    }
 }
 
 // Step 3 on the demonstration source fills the worksheet as a real source would: every row the

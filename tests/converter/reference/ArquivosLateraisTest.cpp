@@ -2,6 +2,7 @@
 // dates from workbooks, averages flags and the bureau merge, with the failure log they leave.
 #include "Bancada.h"
 
+#include "base/Errors.h"
 #include "base/Files.h"
 #include "base/TextFiles.h"
 #include "grid/WorkbookFile.h"
@@ -62,6 +63,15 @@ protected:
     QString basicoFolha() const { return folha->dirLirvo() + "/Basico"; }
     QString pastaFonte() const { return folha->dirLirvo() + '/' + folha->pastaFonte(); }
     QString biro() const { return rh->dirQoRH() + QStringLiteral("/Basico/Birô.Txt"); }
+    // The converter prepares Birô.Txt with the run's databases; the run's placing puts it in.
+    void converteBureau()
+    {
+        workflow::ConverteBureau();
+        if (!QFileInfo::exists(workflow::PastaPreparo())) return; // nothing prepared
+        escreveBytes(workflow::PastaPreparo() + "/.completa", QByteArray());
+        ASSERT_TRUE(workflow::RetomaColocacao());
+        EXPECT_FALSE(QFileInfo::exists(workflow::PastaPreparo()));
+    }
     // The log lines this test added: "file | where | operation | description".
     QStringList falhas() const
     {
@@ -300,7 +310,7 @@ QStringList itensBiro(const QString &arquivo)
 TEST_F(ArquivosLaterais, ANewBiroTakesTheBureauValuesInTheirPlaces)
 {
     escreveBytes(basicoFolha() + "/Bureaux.Txt", bureaux(17));
-    workflow::ConverteBureau();
+    converteBureau();
     const QStringList esperado = {"B1", "",    "B2",  "B3", "B4", "B5", "B6", "", "B7",  "PR", "1 = CNPJ", "B10", "",
                                   "",   "B11", "B12", "",   "B13", "",  "",   "B14", "", "B15", "B16", "", "B17"};
     EXPECT_EQ(itensBiro(biro()), esperado);
@@ -313,7 +323,7 @@ TEST_F(ArquivosLaterais, ANewBiroTakesTheBureauValuesInTheirPlaces)
 
     // Fifteen items: 24 and 26 emptied.
     escreveBytes(basicoFolha() + "/Bureaux.Txt", bureaux(15));
-    workflow::ConverteBureau();
+    converteBureau();
     const QStringList quinze = itensBiro(biro());
     EXPECT_EQ(quinze[23], "");
     EXPECT_EQ(quinze[25], "");
@@ -339,7 +349,7 @@ TEST_F(ArquivosLaterais, BiroItemsTenAndElevenByTheBureauItemsEightAndNine)
         for (int i = 1; i <= 26; ++i) antigo << (i == 11 ? "antigo" : "v" + QString::number(i));
         escreveBytes(biro(), linhasBiro(antigo, base::TextEncoding::Windows1252));
         escreveBytes(basicoFolha() + "/Bureaux.Txt", bureaux(17, c.item8, c.item9));
-        workflow::ConverteBureau();
+        converteBureau();
         const QStringList itens = itensBiro(biro());
         EXPECT_EQ(itens[9], c.item10) << c.item8;
         EXPECT_EQ(itens[10], c.item11) << c.item9;
@@ -367,12 +377,12 @@ TEST_F(ArquivosLaterais, BiroKeepsItsEncodingItsUnchangedItemsAndItsItemsAfterTh
         for (int i : {1, 3, 4, 5, 6, 7, 9}) b += '"' + antigo[i - 1] + "\"\r\n";
         b += QStringLiteral("\"Aç\",\"3\",\"Ação 12\",\"Ação 15\",\"Ação 16\",\"Ação 18\",\"Ação 21\",\"Ação 23\",\"Ação 24\",\"Ação 26\"\r\n");
         escreveBytes(basicoFolha() + "/Bureaux.Txt", *base::encodeText(b, enc));
-        workflow::ConverteBureau();
+        converteBureau();
         EXPECT_EQ(leBytes(biro()), arquivoBiro()) << int(enc);
 
         // A changed item: only its line differs, in the file's encoding.
         escreveBytes(basicoFolha() + "/Bureaux.Txt", *base::encodeText(b.replace("Ação 12", "Mudança"), enc));
-        workflow::ConverteBureau();
+        converteBureau();
         antigo[11] = "Mudança";
         EXPECT_EQ(leBytes(biro()), arquivoBiro()) << int(enc);
     }
@@ -387,7 +397,7 @@ TEST_F(ArquivosLaterais, ABureauValueTheFileCannotCarryKeepsTheOldItem)
     QByteArray b = bureaux(17);
     b.replace("\"B2\"", "B\"2").replace("\"B3\"", "\"linha\r\noutra\"").replace("\"B4\"", "\"\xE2\x82\xAC \xC5\x91\"");
     escreveBytes(basicoFolha() + "/Bureaux.Txt", b); // UTF-8: € is in Windows-1252, ő is not
-    workflow::ConverteBureau();
+    converteBureau();
     const QStringList itens = itensBiro(biro());
     EXPECT_EQ(itens.mid(0, 6), (QStringList{"B1", "v2", "v3", "v4", "v5", "B5"}));
     EXPECT_EQ(falhas(), (QStringList{
@@ -403,7 +413,7 @@ TEST_F(ArquivosLaterais, BiroNamedOtherwiseIsTheOneRewritten)
     const QString arquivo = rh->dirQoRH() + "/Basico/" + nfd;
     escreveBytes(arquivo, linhasBiro({"a", "b"}, base::TextEncoding::Windows1252));
     escreveBytes(basicoFolha() + "/BUREAUX.txt", bureaux(1));
-    workflow::ConverteBureau();
+    converteBureau();
     EXPECT_EQ(QDir(rh->dirQoRH() + "/Basico").entryList(QDir::Files), QStringList{nfd});
     EXPECT_EQ(itensBiro(arquivo).mid(0, 3), (QStringList{"B1", "b", ""}));
 }
@@ -412,7 +422,7 @@ TEST_F(ArquivosLaterais, WithoutBureauxOrWithAnUnreadableBiroNothingIsWritten)
 {
     const QByteArray antigo = "\"a\"\r\n\"b\"\r\n";
     escreveBytes(biro(), antigo);
-    workflow::ConverteBureau();
+    converteBureau();
     EXPECT_EQ(etapas, QStringList{"Birô!"});
     EXPECT_EQ(leBytes(biro()), antigo);
     EXPECT_EQ(falhas(), QStringList{});
@@ -421,7 +431,7 @@ TEST_F(ArquivosLaterais, WithoutBureauxOrWithAnUnreadableBiroNothingIsWritten)
     base::deleteFile(biro());
     ASSERT_TRUE(QDir().mkpath(biro()));
     escreveBytes(basicoFolha() + "/Bureaux.Txt", bureaux(17));
-    workflow::ConverteBureau();
+    converteBureau();
     EXPECT_TRUE(QFileInfo(biro()).isDir());
     ASSERT_EQ(falhas().size(), 1);
     EXPECT_TRUE(falhas()[0].startsWith("Birô.Txt |  | Ler | ")) << falhas()[0].toStdString();
@@ -433,29 +443,38 @@ TEST_F(ArquivosLaterais, AFailedRewriteLeavesBiroAsItWas)
     const QByteArray antigo = "\"a\"\r\n\"b\"\r\n";
     escreveBytes(biro(), antigo);
     {
-        // The disk full: no file may grow past 16 bytes while the converter writes.
+        // The disk full: no file may grow past 16 bytes while the converter writes. A disk that
+        // refuses the file stops the run (it is no refused value).
         rlimit antes{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
         auto sinal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limite = antes;
         limite.rlim_cur = 16;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-        workflow::ConverteBureau();
+        int numero = 0;
+        try {
+            workflow::ConverteBureau();
+        } catch (const workflow::ErroDisco &e) {
+            numero = e.numero;
+            EXPECT_EQ(e.caminho, biro());
+        }
         setrlimit(RLIMIT_FSIZE, &antes);
         std::signal(SIGXFSZ, sinal);
+        EXPECT_EQ(numero, base::DiskFull);
     }
     EXPECT_EQ(leBytes(biro()), antigo);
     EXPECT_EQ(QDir(rh->dirQoRH() + "/Basico").entryList(QDir::Files | QDir::Hidden), QStringList{"Birô.Txt"})
         << "no partial file left";
+    EXPECT_EQ(QDir(workflow::PastaPreparo() + "/laterais/Basico").entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_EQ(falhas(), QStringList{});
 
-    // The folder gone: nothing is created.
+    // The folder gone: nothing is created, and the failure is listed.
     QDir(rh->dirQoRH() + "/Basico").removeRecursively();
-    workflow::ConverteBureau();
+    converteBureau();
     EXPECT_FALSE(QFileInfo::exists(rh->dirQoRH() + "/Basico"));
     const QStringList f = falhas();
-    ASSERT_EQ(f.size(), 2);
+    ASSERT_EQ(f.size(), 1);
     EXPECT_TRUE(f[0].startsWith("Birô.Txt |  | Gravar | ")) << f[0].toStdString();
-    EXPECT_TRUE(f[1].startsWith("Birô.Txt |  | Gravar | ")) << f[1].toStdString();
 }
 
 } // namespace

@@ -199,3 +199,29 @@ TEST(JetReader, OpeningAJetFileForWritingFailsClearly)
 }
 
 } // namespace
+
+// The damaged files the fuzzer found: libmdb loops for ever on the first one's catalogue and
+// on the second one's indexes. Each is refused as a damaged file (the child reading it stops
+// reporting progress and is stopped), never taken for a missing table.
+TEST(JetReader, DamagedFilesAreRefusedAsDamaged)
+{
+    testsupport::TempDir dir;
+    for (const char *name : {"catalogo-sem-fim.mdb", "indices-nao-lidos.mdb"}) {
+        SCOPED_TRACE(name);
+        const QString copy = dir.file(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(testsupport::fixturesDir() + "/../fuzz/regression/jet/" + name, copy));
+        int number = 0;
+        try {
+            Database db = OpenDatabase(copy, OpenMode::Shared);
+            for (const QString &t : db.TableNames()) {
+                Recordset rs = db.OpenRecordset(t);
+                for (; !rs.Eof(); rs.MoveNext()) {
+                }
+            }
+        } catch (const Error &e) {
+            number = e.Number();
+            EXPECT_TRUE(e.Description().contains(copy)) << e.Description().toStdString();
+        }
+        EXPECT_EQ(number, ErrDatabaseDamaged);
+    }
+}

@@ -275,6 +275,9 @@ TEST_F(FileTest, BadFilesAreRefusedAndTheWorkbookStays) {
          sqlOn(QStringLiteral("hdr.QS8"), "UPDATE settings SET value = 3 WHERE key = 'look.colHeaderRows'"), "Arquivo danificado"},
         {"no sheets", sqlOn(QStringLiteral("nosheet.QS8"), "DELETE FROM sheets"), "Arquivo danificado"},
         {"missing table", sqlOn(QStringLiteral("notable.QS8"), "DROP TABLE spans"), "Arquivo danificado"},
+        {"cell data cut short", sqlOn(QStringLiteral("extra.QS8"), "UPDATE extras SET data = substr(data, 1, 6)"), "Arquivo danificado"},
+        {"cell data claiming more than it holds",
+         sqlOn(QStringLiteral("extralen.QS8"), "UPDATE extras SET data = x'7FFFFFF0' || data"), "Arquivo danificado"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -40,17 +40,20 @@ struct Formulas : ::testing::Test {
         return s.Formula();
     }
     std::size_t evaluated() const { return s.formulas().lastEvaluated(); }
+    // chain: A1 -> A2 -> ... -> A100; diamond: E1 -> F1, F2 -> G1
+    void chainAndDiamond() {
+        value(1, 1, 1);
+        for (int r = 2; r <= 100; ++r) formula(1, r, QStringLiteral("A%1+1").arg(r - 1));
+        value(5, 1, 5);
+        formula(6, 1, QStringLiteral("E1*2"));
+        formula(6, 2, QStringLiteral("E1+1"));
+        formula(7, 1, QStringLiteral("F1+F2"));
+    }
 };
 
 TEST_F(Formulas, AChangeRecalculatesExactlyItsDependantsInOrder) {
-    // chain: A1 -> A2 -> ... -> A100; diamond: E1 -> F1, F2 -> G1; and one formula apart
-    value(1, 1, 1);
-    for (int r = 2; r <= 100; ++r) formula(1, r, QStringLiteral("A%1+1").arg(r - 1));
-    value(5, 1, 5);
-    formula(6, 1, QStringLiteral("E1*2"));
-    formula(6, 2, QStringLiteral("E1+1"));
-    formula(7, 1, QStringLiteral("F1+F2"));
-    formula(8, 1, QStringLiteral("10"));
+    chainAndDiamond();
+    formula(8, 1, QStringLiteral("10")); // and one formula apart
     EXPECT_EQ(number(1, 100), 100);
     EXPECT_EQ(number(7, 1), 16);
 
@@ -68,6 +71,52 @@ TEST_F(Formulas, AChangeRecalculatesExactlyItsDependantsInOrder) {
     EXPECT_EQ(number(6, 2), 7);
     EXPECT_EQ(number(7, 1), 9);
     EXPECT_EQ(evaluated(), 2u) << "F1 and G1";
+}
+
+// A rebuild (a load, a new book) links every formula to what it reads in one pass; the edits
+// after it reach exactly their dependants, as after formulas typed one by one, whether the
+// links are the rebuild's, the edits' own, or gone with a formula.
+TEST_F(Formulas, AfterARebuildEditsReachExactlyTheirDependants) {
+    s.SetMaxRows(5000);
+    chainAndDiamond();
+    formula(8, 1, QStringLiteral("SUM(A1:A100)")); // a large range
+    formula(9, 1, QStringLiteral("SUM(E1:F2)"));   // a small one, linked cell by cell
+    s.setWorkbook(Workbook(s.workbook()));
+    EXPECT_EQ(number(1, 100), 100);
+    EXPECT_EQ(number(9, 1), 5 + 10 + 6);
+
+    value(1, 1, 5);
+    EXPECT_EQ(number(1, 100), 104);
+    EXPECT_EQ(number(8, 1), 5450);
+    EXPECT_EQ(evaluated(), 100u) << "the chain and its sum";
+
+    value(5, 1, 10);
+    EXPECT_EQ(number(7, 1), 31);
+    EXPECT_EQ(number(9, 1), 10 + 20 + 11);
+    EXPECT_EQ(evaluated(), 4u) << "F1, F2, G1 and I1";
+
+    formula(6, 2, QStringLiteral("7")); // stops reading E1
+    value(5, 1, 1);
+    EXPECT_EQ(number(6, 2), 7);
+    EXPECT_EQ(number(7, 1), 9);
+    EXPECT_EQ(evaluated(), 3u) << "F1, G1 and I1";
+
+    formula(10, 1, QStringLiteral("E1+F2")); // a link made after the rebuild
+    at(6, 1);
+    s.SetText(QStringLiteral("x")); // a formula gone
+    EXPECT_EQ(result(7, 1), Value::error(Err::Value)) << "G1 adds a text";
+    value(5, 1, 2);
+    EXPECT_EQ(number(9, 1), 2 + 7);
+    EXPECT_EQ(number(10, 1), 9);
+    EXPECT_EQ(evaluated(), 2u) << "I1 and J1; F1 is no formula any more";
+
+    // a write of more cells than are looked up one by one: the whole column E
+    s.SetCol(5);
+    s.SetRow(-1);
+    s.SetValue(3);
+    EXPECT_EQ(number(9, 1), 3 + 3 + 7);
+    EXPECT_EQ(number(10, 1), 10);
+    EXPECT_EQ(evaluated(), 2u);
 }
 
 TEST_F(Formulas, ALongChainNeedsNoDeepCallStack) {

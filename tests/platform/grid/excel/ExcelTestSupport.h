@@ -11,7 +11,8 @@ namespace exceltest {
 
 // A file of tests/fixtures/excel (hostile/ files as "hostile/NAME").
 QString fixture(const QString &name);
-// Writes formats.xlsx, layout.xlsx and shared.xlsx into folder with openpyxl; false on failure.
+// Writes formats.xlsx, layout.xlsx, shared.xlsx, mac1904.xlsx (a book counted from 1904) and
+// strings.xlsx (shared strings empty in every way) into folder; false on failure.
 bool makeOpenpyxlBooks(const QString &folder);
 // Writes stream.xlsx (a sheet of several megabytes in the forms other writers use) and cut.xlsx
 // (the same cut inside its cells) into folder; false on failure.

@@ -46,6 +46,8 @@ TEST(NumberFormats, ExcelCodesBecomeTheNearestCellType) {
         {"#,##0.00\\ [$€-1]", CellTypeCurrency, 2, true, 0, false, "1.234,50 €|-€1.234,50"},
         {"dd/mm/yyyy", CellTypeDate, -1, false, 0, false, nullptr},
         {"h:mm", CellTypeNumber, 6, false, 0, false, nullptr}, // no time type: the value stays a number
+        {"# ?/?", CellTypeNumber, 0, false, 0, false, "1235|-1235"}, // a fraction: rounded to a whole number
+        {"[Blue]0.00", CellTypeNumber, 2, false, 0, false, "1234,50|-1234,50"}, // a colour but red is dropped
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
@@ -67,6 +69,19 @@ TEST(NumberFormats, ExcelCodesBecomeTheNearestCellType) {
             EXPECT_EQ(formatNumber(f, 1234.5) + QLatin1Char('|') + formatNumber(f, -1234.5), QString::fromUtf8(c.shown));
         }
     }
+}
+
+// What the grid's kinds cannot show, as the README says it: a percentage shows its fraction, a
+// time its day number, a date with its time the date alone; the value stays what the book holds.
+TEST(NumberFormats, WhatTheNearestKindLeavesOut) {
+    EXPECT_EQ(formatNumber(read(QStringLiteral("0.00%")), 0.125), QStringLiteral("0,1250"));
+    EXPECT_EQ(formatNumber(read(QStringLiteral("h:mm")), 6.5 / 24), QStringLiteral("0,270833"));
+    EXPECT_EQ(formatNumber(read(QStringLiteral("[h]:mm:ss")), 1.25), QStringLiteral("1,250000"));
+    Sheet s;
+    s.setNumber(1, 1, 45351.75);
+    s.modifyFormat(1, 1, [](Format &f) { applyNumberFormat(QStringLiteral("dd/mm/yyyy hh:mm"), f); });
+    EXPECT_EQ(displayText(s, 1, 1), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(s.number(1, 1), 45351.75);
 }
 
 TEST(NumberFormats, DateCodesGiveOrderSeparatorAndCentury) {

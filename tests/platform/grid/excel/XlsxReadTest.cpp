@@ -11,6 +11,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace grid;
@@ -369,4 +372,56 @@ TEST(XlsxRead, CellTablesAreReadWholeAsTheyInflate) {
     EXPECT_FALSE(spread.Excel2007Open(dir.file(QStringLiteral("cut.xlsx")), {}));
     EXPECT_FALSE(spread.LastFileError().isEmpty());
     EXPECT_TRUE(spread.workbook() == before);
+}
+
+// A book counted from 1904 (Excel for the Mac's) stores its dates 1,462 days fewer: they read
+// as the same days, while a plain number and a time of day stay what they are.
+static void expectMacDates(const QString &path) {
+    const Workbook b = read(path);
+    ASSERT_FALSE(b.sheets.empty());
+    const Sheet &s = b.sheets[0];
+    EXPECT_EQ(s.format(1, 1).cellType, CellTypeDate);
+    EXPECT_EQ(s.number(1, 1), 45351) << "29/02/2024 counted from 1899-12-30";
+    EXPECT_EQ(displayText(s, 1, 1), QStringLiteral("29/02/2024"));
+    EXPECT_DOUBLE_EQ(s.number(1, 2), 36525.75);
+    EXPECT_EQ(displayText(s, 1, 2), QStringLiteral("31/12/1999"));
+    EXPECT_EQ(s.number(1, 3), 42);
+    EXPECT_DOUBLE_EQ(s.number(1, 4), 6.5 / 24) << "a time of day is no day: it stays";
+}
+
+TEST(XlsxRead, BookCountedFrom1904KeepsItsDates) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
+    expectMacDates(dir.file(QStringLiteral("mac1904.xlsx")));
+}
+
+// LibreOffice keeps the book's count when it saves it again (date1904="true").
+TEST(XlsxRead, BookCountedFrom1904SavedByLibreOffice) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    testsupport::TempDir dir;
+    ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
+    QProcess lo;
+    lo.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("perfil")),
+                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
+                                         QStringLiteral("--outdir"), dir.file(QStringLiteral("lo")), dir.file(QStringLiteral("mac1904.xlsx"))});
+    ASSERT_TRUE(lo.waitForFinished(120000));
+    expectMacDates(dir.file(QStringLiteral("lo/mac1904.xlsx")));
+}
+
+// Every way a shared-string item can hold the empty text (an empty <t>, <t/>, no <t> at all,
+// runs that are all empty, a phonetic run beside an empty text) reads empty, as openpyxl reads it.
+TEST(XlsxRead, EmptySharedStringsReadEmpty) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
+    const QString path = dir.file(QStringLiteral("strings.xlsx"));
+    const Workbook b = read(path);
+    const Sheet &s = b.sheets[0];
+    const QJsonObject cells = exceltest::openpyxlDump(path)[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("cells")].toObject();
+    ASSERT_EQ(cells.size(), 12);
+    for (int row = 1; row <= 12; ++row) {
+        SCOPED_TRACE(row);
+        const QString expected = cells[exceltest::a1(1, row)].toObject()[QStringLiteral("value")].toString();
+        EXPECT_EQ(s.text(1, row), expected);
+    }
+    EXPECT_EQ(s.text(1, 11), QStringLiteral("fim"));
 }

@@ -3,7 +3,8 @@
 XLSX tests, and a dump of any XLSX book as JSON, so the tests compare what we read and write with
 an outside reader.
 
-    xlsx_books.py make FOLDER     writes formats.xlsx, layout.xlsx, shared.xlsx into FOLDER
+    xlsx_books.py make FOLDER     writes formats.xlsx, layout.xlsx, shared.xlsx, mac1904.xlsx and
+                                  strings.xlsx into FOLDER
     xlsx_books.py stream FOLDER   writes stream.xlsx and cut.xlsx (hand-written packages) into FOLDER
     xlsx_books.py dump FILE       prints the book as JSON on standard output
 """
@@ -113,20 +114,63 @@ def make_shared(path):
             z.writestr(name, text)
 
 
-def raw_book(path, sheet_xml):
-    """A one-sheet package around the given worksheet XML, written with zipfile."""
+def raw_book(path, sheet_xml, shared_strings=None):
+    """A one-sheet package around the given worksheet XML (and shared-string table), written with
+    zipfile."""
     import zipfile
 
+    strings_type = ('<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>'
+                    if shared_strings is not None else "")
+    strings_rel = ('<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>'
+                   if shared_strings is not None else "")
     files = {
-        "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
+        "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>' + strings_type + '</Types>',
         "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
         "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Fluxo" sheetId="1" r:id="rId1"/></sheets></workbook>',
-        "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
+        "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>' + strings_rel + '</Relationships>',
         "xl/worksheets/sheet1.xml": sheet_xml,
     }
+    if shared_strings is not None:
+        files["xl/sharedStrings.xml"] = ('<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                                         + "".join(shared_strings) + "</sst>")
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in files.items():
             z.writestr(name, text)
+
+
+def make_mac1904(path):
+    """A book counted from 1904, as Excel for the Mac kept them: a date, a date with its time, a
+    time alone and a plain number (which no epoch moves)."""
+    from openpyxl.utils.datetime import CALENDAR_MAC_1904
+
+    wb = openpyxl.Workbook()
+    wb.epoch = CALENDAR_MAC_1904
+    ws = wb.active
+    ws.title = "Mac"
+    ws["A1"] = datetime.date(2024, 2, 29)
+    ws["A1"].number_format = "dd/mm/yyyy"
+    ws["A2"] = datetime.datetime(1999, 12, 31, 18, 0)
+    ws["A2"].number_format = "dd/mm/yyyy hh:mm"
+    ws["A3"] = 42
+    ws["A4"] = datetime.time(6, 30)
+    ws["A4"].number_format = "hh:mm"
+    wb.save(path)
+
+
+# Every way a shared-string item can say the empty text, each followed by a text, so that an
+# item read as its neighbour's text shows.
+EMPTY_STRINGS = ["<si><t>abc</t></si>", "<si><t></t></si>", "<si><t>xyz</t></si>", "<si><t/></si>",
+                 "<si><t>antes</t></si>", "<si/>", "<si><t>meio</t></si>",
+                 "<si><r><t></t></r><r><rPr><b/></rPr><t/></r></si>", "<si><t>depois</t></si>",
+                 '<si><t xml:space="preserve"></t><rPh sb="0" eb="0"><t>ふり</t></rPh></si>', "<si><t>fim</t></si>",
+                 "<si><r><rPr><i/></rPr></r></si>"]
+
+
+def make_strings(path):
+    """A column of the shared strings above, one a row, in the shared-string table's order."""
+    rows = "".join(f'<row r="{i}"><c r="A{i}" t="s"><v>{i - 1}</v></c></row>' for i in range(1, len(EMPTY_STRINGS) + 1))
+    raw_book(path, '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+             + rows + "</sheetData></worksheet>", EMPTY_STRINGS)
 
 
 STREAM_ROWS = 30001
@@ -207,6 +251,8 @@ if __name__ == "__main__":
         make_formats(folder + "/formats.xlsx")
         make_layout(folder + "/layout.xlsx")
         make_shared(folder + "/shared.xlsx")
+        make_mac1904(folder + "/mac1904.xlsx")
+        make_strings(folder + "/strings.xlsx")
     elif sys.argv[1] == "stream":
         make_stream(sys.argv[2])
     else:

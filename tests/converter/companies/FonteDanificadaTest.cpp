@@ -1,0 +1,41 @@
+// A damaged Jet file in the place of a payroll database (the fuzzer's inputs on which libmdb
+// loops for ever): the run stops with the error box naming the file and the damage (3049),
+// and it does not change the earlier results.
+#include "RodadaDemonstracao.h"
+
+#include "workflow/Publicas.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using namespace bancada;
+
+class FonteDanificada : public RodadaDemonstracao {};
+
+TEST_F(FonteDanificada, ADamagedJetSourceStopsTheRunAsDamaged)
+{
+    for (const char *nome : {"catalogo-sem-fim.mdb", "indices-nao-lidos.mdb"}) {
+        SCOPED_TRACE(nome);
+        const QString fun = dir.file("Folha/Lirvo/Fonte001/LirvoFUN.Mdb");
+        ASSERT_TRUE(QFile::remove(fun));
+        ASSERT_TRUE(QFile::copy(testsupport::fixturesDir() + "/../fuzz/regression/jet/" + nome, fun));
+        QFile::setPermissions(fun, QFile::ReadOwner | QFile::WriteOwner);
+        workflow::Etapas e{};
+        ASSERT_TRUE(workflow::SelecionaFonte(e, instalacao.etapa1));
+        ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
+        e[3] = true;
+        erros.clear();
+        workflow::Processa(e);
+        EXPECT_FALSE(e[4]);
+        ASSERT_EQ(erros.size(), 1) << erros.join('\n').toStdString();
+        EXPECT_EQ(Publicas::ErroNumero, 3049);
+        EXPECT_TRUE(erros[0].contains("LirvoFUN.Mdb")) << erros[0].toStdString();
+        EXPECT_FALSE(QDir(dir.file("RH/Qo-RH/Fonte001")).exists() && QFile::exists(dir.file("RH/Qo-RH/Fonte001/Qo-RH-FUN.Mdb")))
+            << "no result of the run";
+        EXPECT_FALSE(QDir(dir.file("RH/Qo-RH/.Fonte001.convertendo.jet")).exists()) << "the copies went";
+    }
+}
+
+} // namespace
