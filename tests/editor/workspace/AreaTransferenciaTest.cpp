@@ -76,6 +76,14 @@ TEST_F(AreaTransferencia, PasteBeforeAnyCopyDoesNothingAndCopiedCellsPasteWithUn
     Module1::UltimaCopia = Module1::Copia::Calculadora;
     executa(77);
     EXPECT_DOUBLE_EQ(g().GetValue(1, 5), 12.5);
+    // A later cell copy makes the paste take cells again.
+    seleciona({{2, 2, 2, 2}});
+    g().SetActiveCell(2, 2);
+    executa(76);
+    g().SetActiveCell(1, 6);
+    seleciona({{1, 6, 1, 6}});
+    executa(77);
+    EXPECT_EQ(texto(1, 6), "x");
 }
 
 TEST_F(AreaTransferencia, PasteGrowsTheSheetOrIsRefusedPastItsLimits)

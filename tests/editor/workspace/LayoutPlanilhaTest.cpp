@@ -62,6 +62,13 @@ TEST_F(Layout, HideAndShowLinesOfEveryBlockEvenUnderTheLock)
     executa(67);
     EXPECT_DOUBLE_EQ(g().ColWidth(4), 8);
     EXPECT_TRUE(alterada());
+    // Hiding is one undo step.
+    g().SetRowHeight(9, 20);
+    seleciona({{1, 9, 1, 9}});
+    executa(64);
+    EXPECT_DOUBLE_EQ(g().RowHeight(9), 0);
+    executa(18);
+    EXPECT_DOUBLE_EQ(g().RowHeight(9), 20);
 }
 
 TEST_F(Layout, PageBreaksAskAndOnlyChangeWhatDiffers)
