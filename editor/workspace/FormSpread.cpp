@@ -45,7 +45,6 @@ FormSpread::FormSpread(int indice, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     MontaLivroEmBranco(*spread_);
-    planilhas_ = spread_->SheetCount();
     view_ = new grid::GridView(*spread_, this);
     setWidget(view_);
     setWindowTitle(legenda());
@@ -61,13 +60,6 @@ FormSpread::FormSpread(int indice, QWidget *parent)
     connect(g, &grid::Spread::MouseUp, this, [this](int button, int, double, double) { Grade1_MouseUp(button); });
     connect(g, &grid::Spread::SheetChanged, this, &FormSpread::Grade1_SheetChanged);
     connect(g, &grid::Spread::GotFocus, this, &FormSpread::AtivaPasta);
-    // A book whose sheets were inserted or removed under the undo levels keeps none of them.
-    connect(g, &grid::Spread::sheetsChanged, this, [this] {
-        if (spread_->SheetCount() == planilhas_)
-            return;
-        planilhas_ = spread_->SheetCount();
-        Module1::LimpaDesfazer(qint16(indice_));
-    });
     Form_Load();
 }
 

@@ -65,7 +65,6 @@ private:
     bool DesfazerPendente = false;
     bool semPergunta_ = false;
     bool descarregada_ = false;
-    int planilhas_ = 0;
 };
 
 } // namespace workspace

@@ -6,12 +6,17 @@
 #include "shared/PadraoDialogo.h"
 #include "shared/SobreEditor.h"
 #include "ui/Colors.h"
+#include "workspace/AreaTransferencia.h"
 #include "workspace/CaixaFormula.h"
 #include "workspace/Comandos.h"
 #include "workspace/Figuras.h"
 #include "workspace/FormSpread.h"
+#include "workspace/FormatosCelulas.h"
+#include "workspace/LayoutPlanilha.h"
+#include "workspace/LinhasColunas.h"
 #include "workspace/Module1.h"
 #include "workspace/MsgWaita.h"
+#include "workspace/Planilhas.h"
 #include "workspace/TeclasPlanilha.h"
 #include "workspace/Vizinhos.h"
 
@@ -793,6 +798,9 @@ bool MDISistema::executa(int opcao)
         f->view()->setFocus();
         return false;
     }
+    case 4: InserePlanilha(); return true;
+    case 5: RemovePlanilha(); return true;
+    case 6: TituloPlanilha(); return true;
     case 9:
         AlternaBloqueio();
         return true;
@@ -814,6 +822,30 @@ bool MDISistema::executa(int opcao)
     case 19:
         ComandoRefazer();
         return true;
+    case 14: case 15: case 16: FiguraNaCelula(opcao); return true;
+    case 21: ExpandeCelulas(); return true;
+    case 23: case 24: case 25: case 26: case 27: case 28: AlinhaCelulas(opcao); return true;
+    case 29: FonteCelulas(); return true;
+    case 30: CorCelulas(); return true;
+    case 43: case 44: AlternaMoverLinhas(opcao == 44); return true;
+    case 46: case 47: BloqueiaCelulas(opcao == 46); return true;
+    case 48: case 49: CongelaAtiva(opcao == 49); return true;
+    case 50: CaixasDeVerificacao(); return true;
+    case 56: case 57: OrdenaPelaAtiva(opcao == 56); return true;
+    case 61: InsereDeletaLinhasColunas(1, 1); return true;
+    case 62: InsereDeletaLinhasColunas(1, 2); return true;
+    case 65: InsereDeletaLinhasColunas(2, 1); return true;
+    case 66: InsereDeletaLinhasColunas(2, 2); return true;
+    case 63: case 64: ExibeOcultaLinhas(false, opcao == 63); return true;
+    case 67: case 68: ExibeOcultaLinhas(true, opcao == 67); return true;
+    case 69: case 70: AlternaCabecalhos(opcao == 70); return true;
+    case 73: MarcaECopia(); return true;
+    case 76: CopiaCelulas(); return true;
+    case 77: ColaCelulas(); return true;
+    case 78: ColaEspecial(); return true;
+    case 79: RecalculaPlanilha(); return true;
+    case 86: case 87: QuebraPagina(opcao == 86); return true;
+    case 88: case 89: TituloDoCabecalho(opcao == 89); return true;
     case 34:
         CorJanelas = EscolheCor(CorJanelas);
         return true;

@@ -45,6 +45,8 @@ void IniciaEstado()
     DesfazerTopo.fill(0);
     AguardeVisivel = false;
     AguardeCancelado = false;
+    ValorCopiado = 0;
+    UltimaCopia = Copia::Nenhuma;
     SobreAberto = CalculadoraAberta = CalculadoraMenuAberta = AuxilioAberto = MenuUsoAberto = WebCamAberta = false;
 }
 

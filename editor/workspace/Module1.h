@@ -127,6 +127,10 @@ inline qint16 OpcaoUsuario = 0;
 inline bool PermiteSubstituir = false;
 inline bool ImprimeDoVisualizador = false;
 inline double ValorCopiado = 0;
+// What the last copy put on the clipboard: the selected cells (command 76) or the calculator's
+// value (ValorCopiado); which of the two the paste command (77) takes.
+enum class Copia { Nenhuma, Celulas, Calculadora };
+inline Copia UltimaCopia = Copia::Nenhuma;
 
 // Start values of the state above (the main window's load step, before the configuration).
 void IniciaEstado();

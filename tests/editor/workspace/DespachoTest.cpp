@@ -135,16 +135,16 @@ TEST(Despacho, LockedActiveCellRefusesTheCellCommandsWithMessage56)
     g.SetLock(true);
     g.SetActiveCell(1, 1);
     int trabalhos = 0;
-    for (int n : {14, 29, 55, 77})
+    for (int n : {45, 31, 55, 72})
         RegistraComando(n, [&trabalhos] { ++trabalhos; return true; });
-    for (int n : {14, 55, 77, 29}) {
+    for (int n : {45, 55, 72, 31}) {
         e.mensagens.clear();
         m.SelecionouMdiOpcao(n);
-        EXPECT_EQ(e.mensagens, n == 29 ? QList<qint32>{} : QList<qint32>{56}) << n;
+        EXPECT_EQ(e.mensagens, n == 31 ? QList<qint32>{} : QList<qint32>{56}) << n;
     }
     EXPECT_EQ(trabalhos, 1) << "only the command marked F ran";
     EXPECT_TRUE(Module1::CelulaBloqueada);
-    for (int n : {14, 29, 55, 77})
+    for (int n : {45, 31, 55, 72})
         RegistraComando(n, nullptr);
 }
 

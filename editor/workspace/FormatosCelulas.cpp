@@ -1,0 +1,287 @@
+// Cell formatting commands.
+#include "workspace/FormatosCelulas.h"
+
+#include "grid/GridView.h"
+#include "grid/Spread.h"
+#include "shared/FileDialog.h"
+#include "workspace/FormSpread.h"
+#include "workspace/MDISistema.h"
+#include "workspace/Module1.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace Module1 {
+
+namespace {
+
+using grid::skipIfRefused;
+
+// A cell of a whole-line block that is locked, and what it held, to be put back after the
+// line format has changed.
+struct CelulaTravada {
+    int col, row;
+    grid::BlockSnapshot antes;
+};
+
+// The lines of a block that the grid's line formats can take: whole columns (row < 0), whole
+// rows (col < 0) or the whole sheet (both, taken as every column).
+enum class Linhas { Nenhuma, Colunas, LinhasInteiras };
+
+Linhas linhasDoBloco(const grid::Spread &g, qint32 i)
+{
+    int c, l, c2, l2;
+    if (!g.GetSelection(int(i), c, l, c2, l2))
+        return Linhas::Nenhuma;
+    if (l < 0)
+        return Linhas::Colunas;
+    if (c < 0)
+        return Linhas::LinhasInteiras;
+    return Linhas::Nenhuma;
+}
+
+// The locked cells of a whole-line block: the stored ones and the crossings with a locked line
+// format of the other direction (a line format of its own locked skips the whole line).
+std::vector<CelulaTravada> travadasDoBloco(const grid::Spread &g, Linhas linhas, qint32 c1, qint32 l1, qint32 c2,
+                                           qint32 l2)
+{
+    const grid::Sheet &s = g.sheetAt(g.Sheet());
+    std::set<std::pair<int, int>> vistas;
+    s.forEachCell([&](int c, int r) {
+        if (c >= c1 && c <= c2 && r >= l1 && r <= l2 && s.format(c, r).lock)
+            vistas.insert({c, r});
+    });
+    if (linhas == Linhas::Colunas) {
+        for (const auto &[r, id] : s.rowFormats())
+            if (r >= l1 && r <= l2 && grid::styles::get(id).lock)
+                for (int c = c1; c <= c2; ++c)
+                    vistas.insert({c, r});
+    } else {
+        for (const auto &[c, id] : s.colFormats())
+            if (c >= c1 && c <= c2 && grid::styles::get(id).lock)
+                for (int r = l1; r <= l2; ++r)
+                    vistas.insert({c, r});
+    }
+    std::vector<CelulaTravada> travadas;
+    for (const auto &[c, r] : vistas)
+        travadas.push_back({c, r, g.ReadBlock(c, r, c, r)});
+    return travadas;
+}
+
+// One whole-line block: each line through its line format.
+void aplicaEmLinhas(grid::Spread &g, Linhas linhas, bool respeitaBloqueio,
+                    const std::function<void(grid::Spread &)> &muda)
+{
+    const bool colunas = linhas == Linhas::Colunas;
+    std::vector<CelulaTravada> travadas;
+    if (respeitaBloqueio)
+        travadas = travadasDoBloco(g, linhas, BlocoCol, BlocoLin, BlocoCol2, BlocoLin2);
+    const qint32 de = colunas ? BlocoCol : BlocoLin, ate = colunas ? BlocoCol2 : BlocoLin2;
+    for (qint32 n = de; n <= ate; ++n) {
+        skipIfRefused([&] { g.SetCol(colunas ? n : grid::kAll); });
+        skipIfRefused([&] { g.SetRow(colunas ? grid::kAll : n); });
+        if (respeitaBloqueio && g.Lock()) {
+            CelulaBloqueada = true;
+            continue;
+        }
+        skipIfRefused([&] { muda(g); });
+    }
+    for (const CelulaTravada &t : travadas) {
+        skipIfRefused([&] { g.WriteBlock(t.col, t.row, t.col, t.row, t.antes); });
+        CelulaBloqueada = true;
+    }
+}
+
+} // namespace
+
+void AplicaFormatoEmBlocos(qint32 limite, qint16 msg, bool respeitaBloqueio,
+                           const std::function<void(grid::Spread &)> &muda)
+{
+    if (!SpreadAtivo)
+        return;
+    grid::Spread &g = *SpreadAtivo;
+    skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
+    IniciaBlocos(limite);
+    for (qint32 i = 0; i <= UltimoBloco && SpreadAtivo == &g; ++i) {
+        PegaBloco(i);
+        const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
+        GravaDesfazer(c1, l1, c2, l2, true, 0);
+        const Linhas linhas = linhasDoBloco(g, i);
+        if (linhas != Linhas::Nenhuma) {
+            aplicaEmLinhas(g, linhas, respeitaBloqueio, muda);
+        } else {
+            bool cancelado = false;
+            for (qint32 c = c1; c <= c2 && !cancelado; ++c) {
+                skipIfRefused([&] { g.SetCol(c); });
+                for (qint32 r = l1; r <= l2; ++r) {
+                    skipIfRefused([&] { g.SetRow(r); });
+                    if (respeitaBloqueio && g.Lock())
+                        CelulaBloqueada = true;
+                    else
+                        skipIfRefused([&] { muda(g); });
+                    if (CelulaConcluida()) {
+                        cancelado = true;
+                        break;
+                    }
+                }
+            }
+        }
+        GravaDesfazer(c1, l1, c2, l2, false, 0);
+        if (AguardeCancelado)
+            break;
+    }
+    FinalizaBlocos(msg);
+}
+
+int CodigoFigura(const QString &caminho)
+{
+    const QString nome = QFileInfo(caminho).fileName();
+    const int ponto = nome.lastIndexOf(QLatin1Char('.'));
+    const QString ext = ponto < 0 ? QStringLiteral("UNK") : nome.mid(ponto + 1).toUpper();
+    static const QStringList codigos = {
+        QStringLiteral("UNK"), QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("JPG"),
+        QStringLiteral("PNG"), QStringLiteral("ICO"), QStringLiteral("TIF"), QStringLiteral("TGA"),
+        QStringLiteral("PCX"), QStringLiteral("WBM"), QStringLiteral("WMF"), QStringLiteral("JP2"),
+        QStringLiteral("JPC"),
+    };
+    return std::max<int>(0, int(codigos.indexOf(ext)));
+}
+
+void FiguraNaCelula(int opcao)
+{
+    if (!SpreadAtivo)
+        return;
+    grid::Spread &g = *SpreadAtivo;
+    const QString nome = shared::DialogoArquivo(shared::Programa::Editor, JanelaPrincipal, shared::AcaoAbrir,
+                                                ArquivoFigura, QStringLiteral("BMP"));
+    ArquivoFigura = nome;
+    if (nome.isEmpty() || !QFileInfo(nome).isFile())
+        return;
+    // The grid keeps the file's bytes as they are; a file Qt cannot decode here would show as
+    // an empty cell and travel on into saved workbooks, so it is refused before anything changes.
+    QImageReader leitor(nome);
+    const grid::Picture figura = leitor.read().isNull() ? grid::Picture() : grid::Spread::LoadPicture(nome, CodigoFigura(nome));
+    if (figura.isNull()) {
+        ExibeMensagem(81, QDir::toNativeSeparators(nome));
+        return;
+    }
+    const int col = g.ActiveCol(), lin = g.ActiveRow();
+    GravaDesfazer(col, lin, col, lin, true, 0);
+    const int alvoCol = opcao == 16 ? grid::kHeader : col;
+    const int alvoLin = opcao == 15 ? grid::kHeader : lin;
+    skipIfRefused([&] { g.SetCol(alvoCol); });
+    skipIfRefused([&] { g.SetRow(alvoLin); });
+    skipIfRefused([&] { g.SetCol2(alvoCol); });
+    skipIfRefused([&] { g.SetRow2(alvoLin); });
+    const int h = g.TypeHAlign(), v = g.TypeVAlign();
+    skipIfRefused([&] { g.SetCellType(grid::CellTypePicture); });
+    skipIfRefused([&] { g.SetTypePictPicture(figura); });
+    GravaDesfazer(col, lin, col, lin, false, 0);
+    PastaAlterada[size_t(PastaAtiva)] = true;
+    skipIfRefused([&] { g.SetCol(alvoCol); });
+    skipIfRefused([&] { g.SetRow(alvoLin); });
+    skipIfRefused([&] { g.SetTypeHAlign(h); });
+    skipIfRefused([&] { g.SetTypeVAlign(v); });
+}
+
+void ExpandeCelulas()
+{
+    if (!SpreadAtivo)
+        return;
+    grid::Spread &g = *SpreadAtivo;
+    for (qint32 i = 0; i <= UltimoBloco; ++i) {
+        PegaBloco(i);
+        const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
+        if (c1 != c2 || l1 != l2) {
+            GravaDesfazer(c1, l1, c2, l2, true, 0);
+            skipIfRefused([&] { g.AddCellSpan(c1, l1, c2 - c1 + 1, l2 - l1 + 1); });
+        } else if (BlocoPlanilhaToda) {
+            if (ExibeMensagem(7) != 6)
+                return;
+            GravaDesfazer(c1, l1, c2, l2, true, 0);
+            skipIfRefused([&] { g.RemoveCellSpan(grid::kAll, grid::kAll); });
+        } else {
+            GravaDesfazer(c1, l1, c2, l2, true, 0);
+            skipIfRefused([&] { g.RemoveCellSpan(c1, l1); });
+        }
+        GravaDesfazer(c1, l1, c2, l2, false, 0);
+        PastaAlterada[size_t(PastaAtiva)] = true;
+    }
+}
+
+void AlinhaCelulas(int opcao)
+{
+    // The active cell's lock, seen by the dispatcher, is reported as well as the cells met.
+    const bool ativaBloqueada = CelulaBloqueada;
+    const int valor = (opcao == 23 || opcao == 26) ? 0 : (opcao == 24 || opcao == 27) ? 2 : 1;
+    const bool horizontal = opcao <= 25;
+    AplicaFormatoEmBlocos(std::numeric_limits<qint32>::max(), 57, true, [&](grid::Spread &g) {
+        if (horizontal)
+            g.SetTypeHAlign(valor);
+        else
+            g.SetTypeVAlign(valor);
+    });
+    if (ativaBloqueada && !CelulaBloqueada)
+        ExibeMensagem(57);
+}
+
+void FonteCelulas()
+{
+    if (!SpreadAtivo)
+        return;
+    grid::Spread &g = *SpreadAtivo;
+    FonteDialogo.Nome = g.FontName();
+    FonteDialogo.Tamanho = qint16(std::lround(g.FontSize()));
+    FonteDialogo.Italico = g.FontItalic();
+    FonteDialogo.Negrito = g.FontBold();
+    FonteDialogo.Sublinhado = g.FontUnderline();
+    FonteDialogo.Riscado = g.FontStrikethru();
+    FonteDialogo.Cor = qint32(g.ForeColor());
+    if (!EscolheFonte())
+        return;
+    const RegistroFonte f = FonteDialogo;
+    AplicaFormatoEmBlocos(500, 57, true, [&](grid::Spread &s) {
+        s.SetFontName(f.Nome);
+        s.SetFontSize(f.Tamanho);
+        s.SetFontItalic(f.Italico);
+        s.SetFontBold(f.Negrito);
+        s.SetFontUnderline(f.Sublinhado);
+        s.SetFontStrikethru(f.Riscado);
+        s.SetForeColor(grid::Color(f.Cor));
+    });
+}
+
+void CorCelulas()
+{
+    if (!SpreadAtivo)
+        return;
+    const qint32 cor = EscolheCor(qint32(SpreadAtivo->BackColor()));
+    if (!DialogoOK)
+        return;
+    AplicaFormatoEmBlocos(3000, 57, true, [&](grid::Spread &g) { g.SetBackColor(grid::Color(cor)); });
+}
+
+void BloqueiaCelulas(bool bloqueia)
+{
+    if (!SpreadAtivo)
+        return;
+    AplicaFormatoEmBlocos(std::numeric_limits<qint32>::max(), 0, false,
+                          [&](grid::Spread &g) { g.SetLock(bloqueia); });
+}
+
+void CaixasDeVerificacao()
+{
+    AplicaFormatoEmBlocos(4000, 57, true, [](grid::Spread &g) {
+        g.SetCellType(grid::CellTypeCheckBox);
+        g.SetTypeCheckType(0);
+        g.SetTypeCheckCenter(true);
+        g.SetTypeCheckText(QString());
+        g.SetTypeCheckTextAlign(0);
+    });
+}
+
+} // namespace Module1
