@@ -1,5 +1,85 @@
 # Helpers shared by every folder's CMakeLists.
 
+# Precompiled headers: nearly every file parses the same Qt and standard headers, and the tests
+# GoogleTest and Qt Test on top; parsing them once a target is most of a cold build's time.
+option(QORH_PCH "Precompile the Qt, standard and test headers of every target" ON)
+set(QORH_PCH_CORE
+  <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QString>
+  <QStringList> <QVariant>
+  <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional> <string>
+  <utility> <vector>)
+set(QORH_PCH_WIDGETS
+  <QApplication> <QColor> <QDialog> <QFont> <QKeyEvent> <QLabel> <QLineEdit> <QPainter> <QPixmap>
+  <QWidget>)
+set(QORH_PCH_TESTS <QTest> <gmock/gmock.h> <gtest/gtest.h>)
+
+# Whether TARGET reaches Qt6::Widgets through its link libraries.
+function(qorh_links_widgets target out)
+  set(seen)
+  set(todo ${target})
+  set(found FALSE)
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t STREQUAL "Qt6::Widgets")
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND todo ${deps})
+    endif()
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(deps ${t} LINK_LIBRARIES)
+      if(deps)
+        list(APPEND todo ${deps})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# qorh_precompile(TARGET [TESTS]): TARGET reuses the precompiled headers of its kind (Qt Core,
+# Qt Widgets, tests). One set per kind, made by a small target of its own: a set made per target
+# costs more than the parsing it saves. GCC takes a set only where the -D flags are the ones it
+# was made with, so every target of a kind links the same Qt modules (each module adds its
+# QT_*_LIB). A file whose flags still differ compiles all the same, parsing the headers itself
+# (-Winvalid-pch says so).
+function(qorh_precompile target)
+  if(NOT QORH_PCH)
+    return()
+  endif()
+  qorh_links_widgets(${target} widgets)
+  if("TESTS" IN_LIST ARGN)
+    set(kind tests)
+    set(headers ${QORH_PCH_CORE} ${QORH_PCH_WIDGETS} ${QORH_PCH_TESTS})
+    set(links qorh_test_main)
+  elseif(widgets)
+    set(kind widgets)
+    set(headers ${QORH_PCH_CORE} ${QORH_PCH_WIDGETS})
+    set(links Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia)
+  else()
+    set(kind core)
+    set(headers ${QORH_PCH_CORE})
+    set(links Qt6::Core)
+  endif()
+  set(owner qorh_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(empty ${CMAKE_BINARY_DIR}/qorh_pch/${kind}.cpp)
+    file(WRITE ${empty} "")
+    add_library(${owner} STATIC ${empty})
+    target_link_libraries(${owner} PRIVATE ${links})
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+    target_precompile_headers(${owner} PRIVATE ${headers})
+  endif()
+  target_link_libraries(${target} PRIVATE ${links})
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
 # qorh_library(NAME SOURCES ... [DEPS ...]): one library target for one folder; the folder's
 # parent is on the include path, so code includes "base/Text.h", "db/Database.h" and so on.
 function(qorh_library name)
@@ -8,6 +88,7 @@ function(qorh_library name)
   get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   target_include_directories(${name} PUBLIC ${parent})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  qorh_precompile(${name})
 endfunction()
 
 # qorh_test(NAME SOURCES ... [DEPS ...]): a GoogleTest program run by CTest. Its main() makes a
@@ -16,6 +97,7 @@ function(qorh_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qorh_test_main ${ARG_DEPS})
+  qorh_precompile(${name} TESTS)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -2,4 +2,4 @@
 qorh_test(platform_grid_print_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintLayoutTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintPdfTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PreviewWidgetTest.cpp
-  DEPS platform_grid Qt6::Test)
+  DEPS platform_grid)
