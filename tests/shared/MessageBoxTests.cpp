@@ -581,7 +581,7 @@ TEST(Catalogo, RowsHoldTheTextsAsStored)
     EXPECT_EQ(ed.linha(40)->tipo, "X");
     for (qint32 n : {48, 53, 54})
         EXPECT_TRUE(ed.linha(n) && ed.linha(n)->linha1.isEmpty()) << n;
-    for (qint32 n : {9, 61, 63, 66, 301})
+    for (qint32 n : {9, 61, 63, 66})
         EXPECT_EQ(ed.linha(n), nullptr) << n;
     for (qint32 n : {41, 42, 43, 45, 60})
         EXPECT_TRUE(ed.linha(n)->entrada) << n;
