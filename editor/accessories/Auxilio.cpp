@@ -45,7 +45,7 @@ Auxilio::Auxilio(QWidget *parent)
     using namespace Module1;
     setObjectName(QStringLiteral("Auxilio"));
     setWindowTitle(QStringLiteral("Auxílio ao Usuário Qo-S8"));
-    setFixedSize(ui::twipsToPixels(15600), ui::twipsToPixels(9600));
+    setFixedSize(ui::twipsToPixels(12360), ui::twipsToPixels(9600));
 
     // Load: the active workbook and topic kept, the page grid lent as the active sheet.
     FormAnterior = FormAtivo;
@@ -56,7 +56,7 @@ Auxilio::Auxilio(QWidget *parent)
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(ui::twipsRect(60, 60, 15480, 9480));
+    Frame1->setGeometry(ui::twipsRect(60, 60, 12240, 9480));
     Frame1->setAutoFillBackground(true);
     QPalette pal = Frame1->palette();
     pal.setColor(QPalette::Window, ui::toQColor(CorJanelas));
@@ -67,7 +67,8 @@ Auxilio::Auxilio(QWidget *parent)
     ix.SetMaxRows(QtdTopicos);
     ix.SetDisplayRowHeaders(false);
     ix.SetColWidth(1, 4);
-    ix.SetColWidth(2, 27);
+    ix.SetColWidth(2, 26);
+    ix.SetScrollBars(2);
     ix.SetSelectionPolicy(0);
     ix.SetSelectBlockOptions(0);
     ix.SetCol(1);
@@ -91,7 +92,7 @@ Auxilio::Auxilio(QWidget *parent)
 
     view1_ = new grid::GridView(*grade1_, Frame1);
     view1_->setObjectName(QStringLiteral("Grade1"));
-    view1_->setGeometry(ui::twipsRect(3900, 60, 11520, 9360));
+    view1_->setGeometry(ui::twipsRect(3900, 60, 8280, 9360));
 
     const char *legendas[] = {"Fechar", "Pré-Visualizar", "Imprimir", "Anterior", "Seguinte"};
     const char *dicas[] = {"Fechar Auxílio (Ctrl+Q)", "Pré-Visualizar (Ctrl+P)", "Imprimir Auxílio (Ctrl+I)",
@@ -102,15 +103,13 @@ Auxilio::Auxilio(QWidget *parent)
         b->setCaption(QString::fromUtf8(legendas[i - 1]));
         b->setToolTip(QString::fromUtf8(dicas[i - 1]));
         b->setFocusPolicy(Qt::NoFocus);
-        const int linha = (i - 1) / 3, coluna = (i - 1) % 3;
-        b->setGeometry(ui::twipsRect(60 + coluna * 1200, 8820 + linha * 0, 1140, 300));
         SSRib.add(b);
         connect(b, &ui::PictureButton::Click, this, [this, i](bool v) { SSRib_Click(i, v); });
     }
     // Two rows of buttons below the index: close, preview, print; back, forward.
-    SSRib[1]->setGeometry(ui::twipsRect(60, 8820, 1140, 300));
-    SSRib[2]->setGeometry(ui::twipsRect(1260, 8820, 1140, 300));
-    SSRib[3]->setGeometry(ui::twipsRect(2460, 8820, 1200, 300));
+    SSRib[1]->setGeometry(ui::twipsRect(60, 8820, 1000, 300));
+    SSRib[2]->setGeometry(ui::twipsRect(1110, 8820, 1500, 300));
+    SSRib[3]->setGeometry(ui::twipsRect(2660, 8820, 1000, 300));
     SSRib[4]->setGeometry(ui::twipsRect(60, 9150, 1770, 300));
     SSRib[5]->setGeometry(ui::twipsRect(1890, 9150, 1770, 300));
     for (int i = 1; i <= 2; ++i) {

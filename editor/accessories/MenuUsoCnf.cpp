@@ -76,8 +76,8 @@ MenuUsoCnf::MenuUsoCnf(QWidget *parent)
     // The template of a swap, out of sight.
     novoBotao(0, ui::twipsRect(0, -800, 1410, 600));
     // The brushes start black and on the button face.
-    botaoIndice(7)->setBackColor(edicao_.corPincelTexto);
-    botaoIndice(8)->setBackColor(edicao_.corPincelFundo);
+    mostraPincel(7, edicao_.corPincelTexto);
+    mostraPincel(8, edicao_.corPincelFundo);
     mostraSlots();
 }
 
@@ -103,6 +103,14 @@ ui::PictureButton *MenuUsoCnf::botaoIndice(int indice) const
 {
     auto it = SSRibbon1.find(indice);
     return it == SSRibbon1.end() ? nullptr : it->second;
+}
+
+void MenuUsoCnf::mostraPincel(int indice, qint32 cor)
+{
+    // The brush shows its colour as its face; its caption stays readable on it.
+    ui::PictureButton *b = botaoIndice(indice);
+    b->setBackColor(cor);
+    b->setForeColor(ui::toQColor(cor).lightness() < 128 ? 0xFFFFFF : 0);
 }
 
 void MenuUsoCnf::mostraSlots()
@@ -138,7 +146,7 @@ void MenuUsoCnf::SSRibbon1_Click(int indice, bool value)
         const qint32 nova = Module1::EscolheCor(cor);
         if (nova != cor) {
             cor = nova;
-            botaoIndice(indice == 36 ? 7 : 8)->setBackColor(cor);
+            mostraPincel(indice == 36 ? 7 : 8, cor);
         }
     } else if (indice == 38) {
         b->setValue(false);

@@ -37,6 +37,7 @@ protected:
 private:
     ui::PictureButton *novoBotao(int indice, const QRect &onde);
     void mostraSlots();
+    void mostraPincel(int indice, qint32 cor);
 
     QWidget *Picture1 = nullptr;
     std::map<int, ui::PictureButton *> SSRibbon1;

@@ -40,7 +40,7 @@ const char *const Descricoes[16] = {
     "Status Inicial do Bloqueio de Edição = Desligado",
     "Reservado 01", "Reservado 02", "Reservado 03", "Reservado 04", "Reservado 05", "Reservado 06",
 };
-const char *const Icones[16] = {nullptr, "▤", "", "i", "!", "?", "X", "⌨", "", "🔒", "·", "·", "·", "·", "·", "·"};
+const char *const Icones[16] = {nullptr, "▤", "", "i", "!", "?", "X", "⌨", "", "⊠", "·", "·", "·", "·", "·", "·"};
 const char *const Tons[6] = {nullptr, "Informação", "Exclamação", "Questionamento", "Erro", "Hot-Key"};
 constexpr int FreqInicial[6] = {0, 20, 40, 60, 80, 20};
 constexpr int DurInicial[6] = {0, 20, 20, 20, 20, 10};
@@ -55,7 +55,7 @@ OpcionaisSistema::OpcionaisSistema(QWidget *parent)
     using namespace Module1;
     setWindowTitle(QStringLiteral("Opcionais do Aplicativo"));
     setObjectName(QStringLiteral("OpcionaisSistema"));
-    setFixedSize(ui::twipsToPixels(10320), ui::twipsToPixels(7620));
+    setFixedSize(ui::twipsToPixels(10320), ui::twipsToPixels(7260));
 
     grid::Spread &g = *grade_;
     g.SetMaxCols(3);
@@ -63,7 +63,7 @@ OpcionaisSistema::OpcionaisSistema(QWidget *parent)
     g.SetDisplayRowHeaders(false);
     g.SetColWidth(1, 3.5);
     g.SetColWidth(2, 4);
-    g.SetColWidth(3, 118);
+    g.SetColWidth(3, 83);
     g.SetScrollBars(0);
     const char *cabecalhos[] = {"VF", "Ícone", "Descrição do Opcional"};
     for (int c = 1; c <= 3; ++c) {
@@ -103,7 +103,7 @@ OpcionaisSistema::OpcionaisSistema(QWidget *parent)
 
     view_ = new grid::GridView(g, this);
     view_->setObjectName(QStringLiteral("Grade1"));
-    view_->setGeometry(ui::twipsRect(120, 120, 10080, 4620));
+    view_->setGeometry(ui::twipsRect(120, 120, 10080, 4260));
     view_->installEventFilter(this);
     connect(&g, &grid::Spread::DblClick, this, [this](int, int) { AlternaOpcao(13); });
     connect(&g, &grid::Spread::KeyDown, this, [this](int &key, int &shift) {
@@ -119,15 +119,15 @@ OpcionaisSistema::OpcionaisSistema(QWidget *parent)
 
     auto *titulo = new QLabel(QStringLiteral("\"Beeps\""), this);
     titulo->setObjectName(QStringLiteral("Label1"));
-    titulo->setGeometry(ui::twipsRect(120, 4860, 3000, 255));
+    titulo->setGeometry(ui::twipsRect(120, 4500, 3000, 255));
     QFont negrito = titulo->font();
     negrito.setBold(true);
     titulo->setFont(negrito);
     for (int i = 1; i <= 5; ++i) {
-        const int topo = 5160 + (i - 1) * 330;
+        const int topo = 4800 + (i - 1) * 330;
         auto *nome = new QLabel(QString::fromUtf8(Tons[i]), this);
         nome->setGeometry(ui::twipsRect(120, topo, 1500, 285));
-        auto *p = new QLabel(QStringLiteral("🔊"), this);
+        auto *p = new QLabel(QStringLiteral("♪"), this);
         p->setObjectName(QStringLiteral("Picture1_%1").arg(i));
         p->setToolTip(QStringLiteral("(clique para testar)"));
         p->setAlignment(Qt::AlignCenter);
@@ -176,7 +176,7 @@ OpcionaisSistema::OpcionaisSistema(QWidget *parent)
         auto *botao = new ui::PictureButton(this);
         botao->setCaption(QString::fromUtf8(legendas[b]));
         botao->setToolTip(QString::fromUtf8(dicas[b]));
-        botao->setGeometry(ui::twipsRect(6960 + b * 1680, 6900, 1560, 510));
+        botao->setGeometry(ui::twipsRect(6960 + b * 1680, 6540, 1560, 510));
         adicionaBotao(botao);
     }
     defineTeclasAtalho(QStringLiteral("OC"));

@@ -133,15 +133,15 @@ QString Sinal(int indice)
     case 42: return QStringLiteral("▦");
     case 43: case 44: return QStringLiteral("✥");
     case 45: return QStringLiteral("✎");
-    case 46: return QStringLiteral("🔒");
-    case 47: return QStringLiteral("🔓");
+    case 46: return QStringLiteral("⊠");
+    case 47: return QStringLiteral("⊡");
     case 48: return QStringLiteral("⊤");
     case 49: return QStringLiteral("⊢");
     case 50: return QStringLiteral("☑");
-    case 51: return QStringLiteral("⎙");
+    case 51: return QStringLiteral("◰");
     case 52: return QStringLiteral("⬚");
     case 53: return QStringLiteral("◉");
-    case 54: return QStringLiteral("⎙");
+    case 54: return QStringLiteral("P");
     case 55: return QStringLiteral("ƒ");
     case 56: return QStringLiteral("↑");
     case 57: return QStringLiteral("↓");
@@ -153,11 +153,11 @@ QString Sinal(int indice)
     case 69: case 70: return QStringLiteral("H");
     case 71: return QStringLiteral("∑");
     case 72: return QStringLiteral("▾");
-    case 73: return QStringLiteral("⧉");
+    case 73: return QStringLiteral("M");
     case 74: return QStringLiteral("⌕");
-    case 76: return QStringLiteral("⧉");
-    case 77: return QStringLiteral("⎘");
-    case 78: return QStringLiteral("⎗");
+    case 76: return QStringLiteral("C");
+    case 77: return QStringLiteral("V");
+    case 78: return QStringLiteral("E");
     case 79: return QStringLiteral("=");
     case 81: return QStringLiteral("?");
     case 83: return QStringLiteral("i");
@@ -169,7 +169,7 @@ QString Sinal(int indice)
     case 95: return QStringLiteral("□");
     case 96: return QStringLiteral("⚙");
     case 97: return QStringLiteral("⌧");
-    case 99: return QStringLiteral("⏻");
+    case 99: return QStringLiteral("⊗");
     default: return QString::number(indice);
     }
 }
