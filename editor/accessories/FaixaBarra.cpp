@@ -13,7 +13,7 @@ namespace accessories {
 FaixaBarra::FaixaBarra(workspace::MDISistema &janela, QWidget *parent) : QWidget(parent), janela_(janela)
 {
     setObjectName(QStringLiteral("AreaBarra"));
-    setFixedWidth(12);
+    setFixedWidth(10);
     setMinimumHeight(20);
     setMouseTracking(true);
     setToolTip(QStringLiteral("Barra do Usuário"));
@@ -37,27 +37,31 @@ void FaixaBarra::mouseMoveEvent(QMouseEvent *) { AreaBarraPassagem(); }
 
 void FaixaBarra::paintEvent(QPaintEvent *)
 {
-    // Three dots down the middle say that the strip can be pressed.
+    // Three dots near the top, under the main bar, say that the strip can be pressed.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(palette().color(QPalette::Mid));
-    const int x = width() / 2, y = height() / 2;
-    for (int d : {-6, 0, 6})
-        p.drawEllipse(QPoint(x, y + d), 2, 2);
+    const int x = width() / 2;
+    for (int y : {10, 16, 22})
+        p.drawEllipse(QPoint(x, y), 2, 2);
 }
 
 void InstalaFaixaBarra(workspace::MDISistema &janela)
 {
-    QToolBar *barra = janela.barra(1);
-    if (!barra || barra->findChild<FaixaBarra *>())
+    if (janela.findChild<FaixaBarra *>())
         return;
-    auto *faixa = new FaixaBarra(janela, barra);
-    const QList<QAction *> acoes = barra->actions();
-    if (acoes.isEmpty())
-        barra->addWidget(faixa);
-    else
-        barra->insertWidget(acoes.first(), faixa);
+    // A bar of its own at the left edge, under the main bar: the tool bars keep all their width.
+    auto *suporte = new QToolBar(QStringLiteral("Área da Barra do Usuário"), &janela);
+    suporte->setObjectName(QStringLiteral("AreaBarraUsuario"));
+    suporte->setMovable(false);
+    suporte->setFloatable(false);
+    suporte->setContentsMargins(0, 0, 0, 0);
+    suporte->toggleViewAction()->setVisible(false);
+    auto *faixa = new FaixaBarra(janela, suporte);
+    faixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    suporte->addWidget(faixa);
+    janela.addToolBar(Qt::LeftToolBarArea, suporte);
 }
 
 } // namespace accessories

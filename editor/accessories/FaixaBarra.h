@@ -1,4 +1,4 @@
-// The strip beside the toolbars: a press on it opens the user toolbar pop-up, and so does the
+// The strip beside the toolbars, down the main window's left edge: a press on it opens the user toolbar pop-up, and so does the
 // mouse merely passing over it when option 1 is set; never while the pop-up is open.
 #pragma once
 
@@ -27,7 +27,7 @@ private:
     workspace::MDISistema &janela_;
 };
 
-// Puts the strip at the left end of the main bar (once).
+// Puts the strip at the main window's left edge, under the main bar (once).
 void InstalaFaixaBarra(workspace::MDISistema &janela);
 
 } // namespace accessories

@@ -236,8 +236,9 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
         // The editor's 59 rows, its two failed-save messages (70 configuration, 71 workbook), the
         // workbook files' three (72 busy, 73 text not imported, 74 saved with adjustments), the
         // formula window's and find and replace's own (100 to 103) and the two print outcomes
-        // (110 failed, 111 written into a PDF).
-        EXPECT_EQ(vistas, editor ? 70 : 18);
+        // (110 failed, 111 written into a PDF), the user toolbar's three (130 unreadable, 131 a
+        // picture, 132 not written) and the missing help page (301).
+        EXPECT_EQ(vistas, editor ? 74 : 18);
     }
 }
 
@@ -277,7 +278,7 @@ TEST(MsgKeya, HotLettersPressOnlyButtonsOfTheRow)
 TEST(MsgKeya, NumbersWithoutAMessageShowTheDoesNotExistBox)
 {
     struct Case { bool editor; qint32 numero; };
-    for (const Case c : {Case{true, 0}, Case{true, 501}, Case{true, 301}, Case{true, 9}, Case{true, 48},
+    for (const Case c : {Case{true, 0}, Case{true, 501}, Case{true, 9}, Case{true, 48},
                          Case{true, -5}, Case{false, 19}, Case{false, 0}}) {
         Hospedeiro h = c.editor ? Hospedeiro() : Hospedeiro::conversor();
         Visto v;

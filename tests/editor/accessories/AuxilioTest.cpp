@@ -248,8 +248,9 @@ TEST_F(AuxilioAberto, F1InADialogOpensTheHelpOnItsTopicAndASecondF1IsMessage8)
 {
     bool visto = false;
     int topico = 0;
-    auto t = answerModal<Auxilio>(visto, [](Auxilio &) { return true; }, [&](Auxilio &a) {
-        topico = a.historico().topicos().empty() ? 0 : a.historico().topicos().front();
+    // Ready once its first activation has shown the topic.
+    auto t = answerModal<Auxilio>(visto, [](Auxilio &a) { return a.historico().quantidade() > 0; }, [&](Auxilio &a) {
+        topico = a.historico().topicos().front();
         Module1::AbreAuxilio();
         a.botao(1)->setValue(true);
     });

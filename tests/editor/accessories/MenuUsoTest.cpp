@@ -31,12 +31,12 @@ void enche(std::initializer_list<std::pair<int, int>> quais)
 
 } // namespace
 
-TEST(MenuUso, TheStartLoadsTheToolbarWithoutAMessageAndPutsTheStripOnTheMainBar)
+TEST(MenuUso, TheStartLoadsTheToolbarWithoutAMessageAndPutsTheStripBesideTheBars)
 {
     EditorAberto ed;
     ed.abre();
     EXPECT_FALSE(ed.mensagens.contains(51));
-    EXPECT_NE(ed.janela->barra(1)->findChild<FaixaBarra *>(), nullptr);
+    EXPECT_NE(ed.janela->findChild<FaixaBarra *>(), nullptr);
 }
 
 TEST(MenuUso, ThePopUpHandsTheChosenCommandBackAndChoosesNothingOnEmptySlotsOrCommand10)
@@ -83,7 +83,7 @@ TEST(MenuUso, TheStripOpensThePopUpOnAPressAndOnHoverOnlyWithOption1)
     EditorAberto ed;
     ed.abre();
     enche({{83, 1}});
-    FaixaBarra *faixa = ed.janela->barra(1)->findChild<FaixaBarra *>();
+    FaixaBarra *faixa = ed.janela->findChild<FaixaBarra *>();
     ASSERT_NE(faixa, nullptr);
     {
         bool visto = false;
