@@ -6,26 +6,15 @@
 #include "grid/Spread.h"
 #include "workspace/Module1.h"
 
+#include "support/Collect.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <utility>
 
 namespace {
-
-class Medianas : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-};
 
 int g_topico = 12;
 
@@ -64,11 +53,12 @@ int main(int argc, char **argv)
     const std::pair<const char *, Medida> medidas[] = {{"Ours_ExibeTopico", Ours_ExibeTopico},
                                                        {"Reference_LoadFromFile", Reference_LoadFromFile}};
     for (const auto &[nome, f] : medidas)
-        benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(7)->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond)->Iterations(1000);
     benchmark::Initialize(&argc, argv);
-    Medianas reporter;
+    benchsupport::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.seconds["Ours_ExibeTopico"], ref = reporter.seconds["Reference_LoadFromFile"];
+    const double ours = reporter.seconds["Ours_ExibeTopico/iterations:1000"];
+    const double ref = reporter.seconds["Reference_LoadFromFile/iterations:1000"];
     if (ref > 0)
         std::printf("ratio: auxilio_exibe_topico_vs_load %.3f\n", ours / ref);
     return 0;

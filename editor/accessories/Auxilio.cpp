@@ -304,24 +304,17 @@ void Auxilio::ExibeTopico(int row, int topic, int posHistorico)
     view2_->setFocus(Qt::OtherFocusReason);
 }
 
-void Auxilio::Volta()
-{
-    const int p = historico_.anterior();
-    if (p == 0) {
-        ui::Beep(500, 200);
-        return;
-    }
-    ExibeTopico(0, historico_.topico(p), p);
-}
+void Auxilio::Volta() { Anda(historico_.anterior()); }
+void Auxilio::Avanca() { Anda(historico_.seguinte()); }
 
-void Auxilio::Avanca()
+void Auxilio::Anda(int posicao)
 {
-    const int p = historico_.seguinte();
-    if (p == 0) {
+    // At either end of the history: a beep, whatever the options say.
+    if (posicao == 0) {
         ui::Beep(500, 200);
         return;
     }
-    ExibeTopico(0, historico_.topico(p), p);
+    ExibeTopico(0, historico_.topico(posicao), posicao);
 }
 
 void Auxilio::pressiona(int indice)

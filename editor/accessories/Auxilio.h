@@ -57,6 +57,7 @@ protected:
 
 private:
     void SSRib_Click(int indice, bool value);
+    void Anda(int posicao);
     void pressiona(int indice);
     void teclaIndice(int &key, int &shift);
     void teclaPagina(int &key, int &shift);
