@@ -295,3 +295,36 @@ TEST_F(AuxilioAberto, ScreenshotsOfTheIndexAndThreePages)
     }
     a.botao(1)->setValue(true);
 }
+
+TEST_F(AuxilioAberto, TheKeysOfTheIndexAndOfThePage)
+{
+    Module1::TopicoAuxilio = 12;
+    Auxilio a;
+    a.show();
+    a.Primeira();
+    auto indice = [&](int key, int shift) {
+        emit a.indice().KeyDown(key, shift);
+        return key;
+    };
+    auto pagina = [&](int key, int shift) {
+        emit a.pagina().KeyDown(key, shift);
+        return key;
+    };
+    // Enter on an index row shows its topic; an arrow is left to the grid.
+    a.indice().SetActiveCell(2, 14);
+    EXPECT_EQ(indice(13, 0), 0);
+    EXPECT_EQ(a.historico().topicos(), (std::vector<int>{12, 14}));
+    EXPECT_EQ(indice(40, 0), 40);
+    // Ctrl+Z and Ctrl+Y from either grid walk the history.
+    indice('Z', 2);
+    EXPECT_EQ(a.historico().posicao(), 1);
+    pagina('Y', 2);
+    EXPECT_EQ(a.historico().posicao(), 2);
+    // Any other key on the page is swallowed; Ctrl+Page Down is left to a page of several sheets.
+    EXPECT_EQ(pagina('A', 0), 0);
+    EXPECT_EQ(pagina(34, 2), a.pagina().SheetCount() > 1 ? 34 : 0);
+    // Esc on the page closes the viewer.
+    pagina(27, 0);
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_FALSE(Module1::AuxilioAberto);
+}

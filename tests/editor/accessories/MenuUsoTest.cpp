@@ -4,6 +4,7 @@
 #include "editor/workspace/Editor.h"
 #include "shared/ModalAnswer.h"
 
+#include "accessories/Auxilio.h"
 #include "accessories/BarraUsuario.h"
 #include "accessories/EdicaoBarra.h"
 #include "accessories/FaixaBarra.h"
@@ -186,4 +187,54 @@ TEST(MenuUso, ScreenshotsOfTheConfigurationWithAFilledToolbarAndOfThePopUp)
         EXPECT_FALSE(testsupport::saveScreenshot(p, QStringLiteral("accessories_menuusouso")).isEmpty());
         p.done(0);
     }
+}
+
+TEST(MenuUso, EscClosesTheConfigurationAndItsBrushesStartAgainAtBlackAndTheButtonFace)
+{
+    EditorAberto ed;
+    ed.abre();
+    {
+        MenuUsoCnf c;
+        c.edicao().corPincelTexto = 0xFF;
+        c.show();
+        QApplication::processEvents();
+        // The window has no marked buttons: the frame's keys for them do nothing.
+        for (Qt::Key k : {Qt::Key_F11, Qt::Key_F12, Qt::Key_Left, Qt::Key_Return, Qt::Key_Space})
+            QTest::keyClick(&c, k);
+        EXPECT_TRUE(c.isVisible());
+        QTest::keyClick(&c, Qt::Key_Escape);
+        EXPECT_FALSE(c.isVisible());
+    }
+    MenuUsoCnf c;
+    EXPECT_EQ(c.edicao().corPincelTexto, 0);
+    EXPECT_EQ(c.edicao().corPincelFundo, CorFaceBotao);
+    EXPECT_EQ(c.botaoIndice(7)->backColor(), 0);
+    EXPECT_EQ(c.botaoIndice(8)->backColor(), CorFaceBotao);
+}
+
+TEST(MenuUso, F1OnThePopUpOpensTheHelpOnTopic16AndThePopUpStays)
+{
+    EditorAberto ed;
+    ed.abre();
+    Module1::PastaPrograma = QStringLiteral(QORH_PROGRAMA_EDITOR);
+    MenuUsoUso p;
+    p.show();
+    QApplication::processEvents();
+    p.activateWindow();
+    QApplication::processEvents();
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(&p, &ativa);
+    bool visto = false;
+    int topico = 0;
+    auto t = answerModal<accessories::Auxilio>(visto, [](accessories::Auxilio &a) { return a.historico().quantidade() > 0; },
+                                               [&](accessories::Auxilio &a) {
+                                                   topico = a.historico().topicos().front();
+                                                   a.botao(1)->setValue(true);
+                                               });
+    p.Picture1_KeyDown(Qt::Key_F1);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(topico, 16);
+    EXPECT_TRUE(Module1::MenuUsoAberto);
+    p.Picture1_KeyDown(Qt::Key_Escape);
+    EXPECT_FALSE(Module1::MenuUsoAberto);
 }

@@ -168,3 +168,26 @@ TEST(Opcionais, Command39OpensTheOptionsThroughTheDispatcher)
     EXPECT_TRUE(visto);
     EXPECT_FALSE(Module1::MenuUsoAberto);
 }
+
+TEST(Opcionais, TonesOutOfRangeInTheConfigurationFileShowAtTheBarsEndsAndAreSavedThere)
+{
+    EditorAberto ed;
+    workspace::ConfiguracaoUso cfg;
+    for (int i = 1; i <= 5; ++i) {
+        cfg.BeepFrequencia[size_t(i)] = qint16(i == 2 ? 9000 : i == 3 ? -40 : 400);
+        cfg.BeepDuracao[size_t(i)] = qint16(i == 4 ? 30000 : 200);
+    }
+    ASSERT_TRUE(workspace::GravaConfiguracao(ed.dados.file(QStringLiteral("ConfigUso-QS.Txt")), cfg, nullptr));
+    ed.abre();
+    ASSERT_EQ(Module1::BeepFrequencia[2], 9000);
+    OpcionaisSistema o;
+    EXPECT_EQ(o.lblF(2)->text(), QStringLiteral("3000"));
+    EXPECT_EQ(o.lblF(3)->text(), QStringLiteral("200"));
+    EXPECT_EQ(o.lblD(4)->text(), QStringLiteral("500"));
+    o.botao(1)->setValue(true);
+    workspace::ConfiguracaoUso lida;
+    ASSERT_TRUE(workspace::LeConfiguracao(Module1::ArquivoConfiguracao, lida));
+    EXPECT_EQ(lida.BeepFrequencia[2], 3000);
+    EXPECT_EQ(lida.BeepFrequencia[3], 200);
+    EXPECT_EQ(lida.BeepDuracao[4], 500);
+}
