@@ -11,7 +11,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -81,11 +80,7 @@ MenuUsoCnf::MenuUsoCnf(QWidget *parent)
     mostraSlots();
 }
 
-MenuUsoCnf::~MenuUsoCnf()
-{
-    // The picture exchange file of the earlier program may still lie in the data folder.
-    QFile::remove(Module1::ArquivoImagemTemp);
-}
+MenuUsoCnf::~MenuUsoCnf() = default;
 
 ui::PictureButton *MenuUsoCnf::novoBotao(int indice, const QRect &onde)
 {
