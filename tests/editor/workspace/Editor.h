@@ -42,7 +42,7 @@ public:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         // The program folder holds the user toolbar's database as the program ships it.
-        QFile script(qEnvironmentVariable("QORH_SOURCE_DIR") + QStringLiteral("/editor/accessories/BarraQO-S8.sql"));
+        QFile script(testsupport::fixturesDir() + QStringLiteral("/../../editor/accessories/BarraQO-S8.sql"));
         if (script.open(QIODevice::ReadOnly)) {
             sqlite::Connection banco(programa.path() + QStringLiteral("/BarraQO-S8.Mdb"),
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
