@@ -266,7 +266,7 @@ TEST_F(AuxilioAberto, F1InADialogOpensTheHelpOnItsTopicAndASecondF1IsMessage8)
     EXPECT_TRUE(ed.mensagens.contains(8));
 }
 
-TEST_F(AuxilioAberto, Command81OpensTheHelpAndItsPreviewWorksOnThePage)
+TEST_F(AuxilioAberto, Command81OpensTheHelpWithItsPageLentAsTheActiveSheet)
 {
     bool visto = false;
     grid::Spread *emprestada = nullptr;
