@@ -99,19 +99,35 @@ void PictureButton::paintEvent(QPaintEvent *)
     const int gap = (!picture_.isNull() && textWidth > 0) ? 4 : 0;
     const int glyphWidth = picture_.isNull() ? 0 : picture_.width();
     const int total = glyphWidth + gap + textWidth;
+    // A caption that does not fit beside the picture goes under it, wrapped, when the button
+    // is tall enough for that; otherwise both stay on one line.
+    const int glyphHeight = picture_.isNull() ? 0 : picture_.height();
+    const bool stacked = total > inner.width() && !picture_.isNull() && textWidth > 0 &&
+                         inner.height() >= glyphHeight + 2 + 2 * fm.height();
     int x = inner.left() + qMax(0, (inner.width() - total) / 2);
+    QPixmap glyph = picture_;
+    if (!glyph.isNull() && !isEnabled()) {
+        QImage img = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int px = 0; px < img.width(); ++px) {
+                const QRgb c = img.pixel(px, y);
+                const int g = qGray(c) / 2 + 100;
+                img.setPixel(px, y, qRgba(g, g, g, qAlpha(c)));
+            }
+        glyph = QPixmap::fromImage(img);
+    }
+    if (stacked) {
+        const QRect textArea(inner.left(), 0, inner.width(), inner.height() - glyphHeight - 2);
+        const QRect needed = fm.boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap, plain);
+        const int top = inner.top() + qMax(0, (inner.height() - glyphHeight - 2 - needed.height()) / 2);
+        p.drawPixmap(inner.left() + (inner.width() - glyph.width()) / 2, top, glyph);
+        p.setFont(font());
+        p.setPen(isEnabled() ? toQColor(foreColor_) : toQColor(0x80000011));
+        p.drawText(QRect(inner.left(), top + glyphHeight + 2, inner.width(), inner.bottom() - top - glyphHeight - 2),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, caption_);
+        return;
+    }
     if (!picture_.isNull()) {
-        QPixmap glyph = picture_;
-        if (!isEnabled()) {
-            QImage img = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < img.height(); ++y)
-                for (int px = 0; px < img.width(); ++px) {
-                    const QRgb c = img.pixel(px, y);
-                    const int g = qGray(c) / 2 + 100;
-                    img.setPixel(px, y, qRgba(g, g, g, qAlpha(c)));
-                }
-            glyph = QPixmap::fromImage(img);
-        }
         p.drawPixmap(x, inner.top() + (inner.height() - glyph.height()) / 2, glyph);
         x += glyphWidth + gap;
     }

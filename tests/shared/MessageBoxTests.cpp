@@ -237,8 +237,9 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
         // workbook files' three (72 busy, 73 text not imported, 74 saved with adjustments), the
         // sheet's two refusals (80 a change past the grid's limits, 81 a picture not readable), the
         // formula window's and find and replace's own (100 to 103) and the two print outcomes
-        // (110 failed, 111 written into a PDF).
-        EXPECT_EQ(vistas, editor ? 72 : 18);
+        // (110 failed, 111 written into a PDF), the user toolbar's three (130 unreadable, 131 a
+        // picture, 132 not written) and the missing help page (301).
+        EXPECT_EQ(vistas, editor ? 76 : 18);
     }
 }
 
@@ -278,7 +279,7 @@ TEST(MsgKeya, HotLettersPressOnlyButtonsOfTheRow)
 TEST(MsgKeya, NumbersWithoutAMessageShowTheDoesNotExistBox)
 {
     struct Case { bool editor; qint32 numero; };
-    for (const Case c : {Case{true, 0}, Case{true, 501}, Case{true, 301}, Case{true, 9}, Case{true, 48},
+    for (const Case c : {Case{true, 0}, Case{true, 501}, Case{true, 9}, Case{true, 48},
                          Case{true, -5}, Case{false, 19}, Case{false, 0}}) {
         Hospedeiro h = c.editor ? Hospedeiro() : Hospedeiro::conversor();
         Visto v;
@@ -582,7 +583,7 @@ TEST(Catalogo, RowsHoldTheTextsAsStored)
     EXPECT_EQ(ed.linha(40)->tipo, "X");
     for (qint32 n : {48, 53, 54})
         EXPECT_TRUE(ed.linha(n) && ed.linha(n)->linha1.isEmpty()) << n;
-    for (qint32 n : {9, 61, 63, 66, 301})
+    for (qint32 n : {9, 61, 63, 66})
         EXPECT_EQ(ed.linha(n), nullptr) << n;
     for (qint32 n : {41, 42, 43, 45, 60})
         EXPECT_TRUE(ed.linha(n)->entrada) << n;

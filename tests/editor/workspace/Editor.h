@@ -2,6 +2,7 @@
 // from a script and recorded, so that a test drives the program as a user would.
 #pragma once
 
+#include "accessories/Registro.h"
 #include "formatting/Registro.h"
 #include "shared/FileDialog.h"
 #include "printing/ComandosImpressao.h"
@@ -9,8 +10,12 @@
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 
+#include "sqlite/Sqlite.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QList>
+#include <sqlite3.h>
 #include <deque>
 #include <map>
 #include <memory>
@@ -36,8 +41,16 @@ public:
     EditorAberto()
     {
         QApplication::setQuitOnLastWindowClosed(false);
+        // The program folder holds the user toolbar's database as the program ships it.
+        QFile script(testsupport::fixturesDir() + QStringLiteral("/../../editor/accessories/BarraQO-S8.sql"));
+        if (script.open(QIODevice::ReadOnly)) {
+            sqlite::Connection banco(programa.path() + QStringLiteral("/BarraQO-S8.Mdb"),
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            banco.exec(QString::fromUtf8(script.readAll()));
+        }
         formatting::RegistraFormatacao();
         printing::RegistraImpressao();
+        accessories::RegistraAcessorios();
         Module1::RespostaAutomatica = [this](qint32 numero, const QString &extra) -> qint16 {
             mensagens << numero;
             extras << extra;
