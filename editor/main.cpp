@@ -1,6 +1,7 @@
 // QO-S8: the two-workbook spreadsheet editor. The main window finds what the program ships
 // beside the executable and keeps what it writes in the user's data folder; the command line
 // may name one workbook file for the main workbook.
+#include "accessories/Registro.h"
 #include "formatting/Registro.h"
 #include "printing/ComandosImpressao.h"
 #include "shared/Traducoes.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
 
     formatting::RegistraFormatacao();
     printing::RegistraImpressao();
+    accessories::RegistraAcessorios();
     workspace::MDISistema janela(ambiente);
     janela.show();
     return app.exec();

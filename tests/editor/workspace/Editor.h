@@ -2,6 +2,7 @@
 // from a script and recorded, so that a test drives the program as a user would.
 #pragma once
 
+#include "accessories/Registro.h"
 #include "formatting/Registro.h"
 #include "shared/FileDialog.h"
 #include "printing/ComandosImpressao.h"
@@ -38,6 +39,7 @@ public:
         QApplication::setQuitOnLastWindowClosed(false);
         formatting::RegistraFormatacao();
         printing::RegistraImpressao();
+        accessories::RegistraAcessorios();
         Module1::RespostaAutomatica = [this](qint32 numero, const QString &extra) -> qint16 {
             mensagens << numero;
             extras << extra;

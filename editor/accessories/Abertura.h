@@ -1,0 +1,18 @@
+// How the accessories' windows open and close from the main window: the menu calculator
+// (command 71), the F10 calculator, the calendar (command 42) and the webcam (command 84).
+#pragma once
+
+namespace accessories {
+
+class CalcRpn;
+
+// Command 71: the menu calculator, modeless over the main window; its key holder takes the
+// focus when it is open already. Answers false: the focus stays with the calculator.
+bool AbreCalculadoraMenu();
+// F10 (CalculadoraAberta already set by the caller): the second calculator, modal.
+void AbreCalculadoraF10();
+void DescarregaCalculadoraMenu();
+// The window of an element while it exists.
+CalcRpn *JanelaCalculadora(int elemento);
+
+} // namespace accessories
