@@ -2,6 +2,7 @@
 #include "accessories/Abertura.h"
 
 #include "accessories/CalcRpn.h"
+#include "accessories/Calendario.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 
@@ -17,7 +18,27 @@ QPointer<CalcRpn> &janela(int elemento)
     return janelas[elemento == 1 ? 1 : 0];
 }
 
+QPointer<Calendario> &calendario()
+{
+    static QPointer<Calendario> j;
+    return j;
+}
+
 } // namespace
+
+bool AbreCalendario()
+{
+    Calendario janela(nullptr);
+    calendario() = &janela;
+    janela.exec();
+    return true;
+}
+
+void DescarregaCalendario()
+{
+    if (QPointer<Calendario> &j = calendario(); j && j->isVisible())
+        j->close();
+}
 
 CalcRpn *JanelaCalculadora(int elemento)
 {

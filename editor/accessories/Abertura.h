@@ -12,6 +12,9 @@ bool AbreCalculadoraMenu();
 // F10 (CalculadoraAberta already set by the caller): the second calculator, modal.
 void AbreCalculadoraF10();
 void DescarregaCalculadoraMenu();
+// Command 42 (past the edit guard): the calendar, modal with no owner.
+bool AbreCalendario();
+void DescarregaCalendario();
 // The window of an element while it exists.
 CalcRpn *JanelaCalculadora(int elemento);
 

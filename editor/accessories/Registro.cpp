@@ -11,6 +11,8 @@ void RegistraAcessorios()
     workspace::RegistraComando(71, AbreCalculadoraMenu);
     workspace::ServicosVizinhos().JanelaCalculadora = AbreCalculadoraF10;
     workspace::RegistraDescarga(workspace::Janela::Calculadoras0, DescarregaCalculadoraMenu);
+    workspace::RegistraComando(42, AbreCalendario);
+    workspace::RegistraDescarga(workspace::Janela::Calendario, DescarregaCalendario);
 }
 
 } // namespace accessories
