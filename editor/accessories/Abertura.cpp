@@ -3,6 +3,7 @@
 
 #include "accessories/CalcRpn.h"
 #include "accessories/Calendario.h"
+#include "accessories/WebCam.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 
@@ -24,7 +25,38 @@ QPointer<Calendario> &calendario()
     return j;
 }
 
+QPointer<WebCam> &webcam()
+{
+    static QPointer<WebCam> j;
+    return j;
+}
+
 } // namespace
+
+bool AlternaWebCam()
+{
+    QPointer<WebCam> &j = webcam();
+    if (Module1::WebCamAberta && j) {
+        j->close();
+        return true;
+    }
+    j = new WebCam(Module1::JanelaPrincipal);
+    j->setAttribute(Qt::WA_DeleteOnClose);
+    j->show();
+    j->activateWindow();
+    return false;
+}
+
+void DescarregaWebCam()
+{
+    if (QPointer<WebCam> &j = webcam(); j && j->isVisible())
+        j->close();
+}
+
+WebCam *JanelaWebCam()
+{
+    return webcam().data();
+}
 
 bool AbreCalendario()
 {

@@ -15,6 +15,12 @@ void DescarregaCalculadoraMenu();
 // Command 42 (past the edit guard): the calendar, modal with no owner.
 bool AbreCalendario();
 void DescarregaCalendario();
+// Command 84: the webcam viewer, modeless over the main window, or closed when it is open;
+// true only when it closed it (the focus then goes back to the grid).
+bool AlternaWebCam();
+void DescarregaWebCam();
+class WebCam;
+WebCam *JanelaWebCam();
 // The window of an element while it exists.
 CalcRpn *JanelaCalculadora(int elemento);
 

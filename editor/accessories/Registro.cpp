@@ -13,6 +13,8 @@ void RegistraAcessorios()
     workspace::RegistraDescarga(workspace::Janela::Calculadoras0, DescarregaCalculadoraMenu);
     workspace::RegistraComando(42, AbreCalendario);
     workspace::RegistraDescarga(workspace::Janela::Calendario, DescarregaCalendario);
+    workspace::RegistraComando(84, AlternaWebCam);
+    workspace::RegistraDescarga(workspace::Janela::WebCam, DescarregaWebCam);
 }
 
 } // namespace accessories
