@@ -48,6 +48,15 @@ Falha tecla(MaquinaRpn &m, const std::string &seq)
     return ultima;
 }
 
+// A case's name as a test name.
+auto nomeDoCaso = [](const auto &info) {
+    std::string n = info.param.nome;
+    for (char &ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return n;
+};
+
 struct Caso {
     const char *nome;
     const char *teclas;
@@ -112,13 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"chs then an operation", "6E2#29+", 4, "", {4, 0, 0, 0}, 0},
         Caso{"chs with no entry", "6E#29", -6, "", {-6, 0, 0, 0}, 0},
         Caso{"store drops the typed number and the top", "5E1000#30", 0, "", {0, 0, 0, 0}, 0}),
-    [](const auto &info) {
-        std::string n = info.param.nome;
-        for (char &ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    nomeDoCaso);
 
 TEST(MaquinaRpn, ErroDeCalculoGuardaMemoriaERegistros)
 {
@@ -252,13 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         Financeiro{"N with only Pr", false, {0, 0, 100, 1, 0}, 5, 0, 0, 1},
         Financeiro{"no positive rate", false, {1000, 0, 100, 0, 5}, 4, 0, 0, 1},
         Financeiro{"negative counts as missing", false, {-5, 1000, 0, 1, -12}, 1, 0, 0, 1}),
-    [](const auto &info) {
-        std::string n = info.param.nome;
-        for (char &ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    nomeDoCaso);
 
 // A run-time failure in a computation: message 1 and every register as it was.
 struct Impossivel {
@@ -295,12 +292,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Impossivel{"rate under -100 in days", true, {1000, 0, 0, -150, 12}, 3},
                       Impossivel{"overflow of a power", false, {1000, 0, 0, 1000, 1e6}, 2},
                       Impossivel{"instalment never pays the debt", false, {1000, 0, 5, 1, 0}, 5}),
-    [](const auto &info) {
-        std::string n = info.param.nome;
-        for (char &ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    nomeDoCaso);
 
 } // namespace
