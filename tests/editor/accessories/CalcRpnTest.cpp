@@ -3,6 +3,7 @@
 #include "Editor.h"
 #include "accessories/Abertura.h"
 #include "accessories/CalcRpn.h"
+#include "accessories/Genius.h"
 #include "shared/ModalAnswer.h"
 #include "shared/PadraoDialogo.h"
 #include "support/TestSupport.h"
@@ -232,5 +233,27 @@ TEST(CalcRpn, ReaberturaVoltaMesesDegEDuasCasas)
     EXPECT_EQ(c->registro(6), QStringLiteral("Meses"));
     EXPECT_EQ(c->tecla(20)->caption(), QStringLiteral("Deg"));
     EXPECT_EQ(c->maquina().CasasDecimais, 2);
+    c->close();
+}
+
+TEST(CalcRpn, CtrlGAbreOJogoModal)
+{
+    zeraCalculadoras();
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.SelecionouMdiOpcao(71);
+    CalcRpn *c = JanelaCalculadora(0);
+    ASSERT_NE(c, nullptr);
+    bool visto = false;
+    auto t = answerModal<accessories::Genius>(visto, [](accessories::Genius &) { return true; }, [](accessories::Genius &g) {
+        EXPECT_TRUE(g.isModal());
+        EXPECT_EQ(g.parentWidget(), nullptr);
+        EXPECT_EQ(Module1::TopicoAuxilio, 32);
+        g.close();
+    });
+    QApplication::processEvents();  // the calculator's own activation first
+    c->barraTeclas()->clickTool(QStringLiteral("ID_G"));
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(c->isVisible());
     c->close();
 }

@@ -125,3 +125,20 @@ TEST(Genius, FecharNoMeioZeraOJogo)
     }
     EXPECT_EQ(Module1::TopicoAuxilio, 14);
 }
+
+TEST(Genius, LetrasJogamEFecham)
+{
+    JogoFalso falso({4, 4});
+    Genius g(nullptr);
+    g.show();
+    QKeyEvent j(QEvent::KeyPress, Qt::Key_J, Qt::ShiftModifier, QStringLiteral("J"));
+    QApplication::sendEvent(g.tabuleiro(), &j);
+    EXPECT_EQ(g.estado(), 2);
+    EXPECT_EQ(g.rodada(), 1);
+    // While a game runs Jogar is disabled: J again starts nothing.
+    QApplication::sendEvent(g.alvo(), &j);
+    EXPECT_EQ(g.rodada(), 1);
+    QKeyEvent f(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"));
+    QApplication::sendEvent(g.alvo(), &f);
+    EXPECT_FALSE(g.isVisible());
+}
