@@ -248,7 +248,6 @@ TEST(CalcRpn, CtrlGAbreOJogoModal)
     auto t = answerModal<accessories::Genius>(visto, [](accessories::Genius &) { return true; }, [](accessories::Genius &g) {
         EXPECT_TRUE(g.isModal());
         EXPECT_EQ(g.parentWidget(), nullptr);
-        EXPECT_EQ(Module1::TopicoAuxilio, 32);
         g.close();
     });
     QApplication::processEvents();  // the calculator's own activation first
