@@ -94,7 +94,7 @@ TEST(CalcRpn, F10PeloQuadroAbreASegundaModal)
     Calculadora(0).ValorDisplay = 5;
     Calculadora(0).Pilha[1] = 5;
     bool visto = false;
-    auto t = answerModal<CalcRpn>(visto, [](CalcRpn &) { return true; }, [](CalcRpn &c) {
+    auto t = answerModal<CalcRpn>(visto, [](CalcRpn &c) { return c.isActiveWindow(); }, [](CalcRpn &c) {
         EXPECT_EQ(c.elemento(), 1);
         EXPECT_TRUE(Module1::CalculadoraAberta);
         EXPECT_EQ(Module1::TopicoAuxilio, 14);
