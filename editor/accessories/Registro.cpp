@@ -1,6 +1,7 @@
 // The accessories' commands, services and windows, registered with the main window.
 #include "accessories/Registro.h"
 
+#include "accessories/Abertura.h"
 #include "accessories/Auxilio.h"
 #include "accessories/BarraUsuario.h"
 #include "accessories/FaixaBarra.h"
@@ -15,6 +16,13 @@ namespace accessories {
 
 void RegistraAcessorios()
 {
+    workspace::RegistraComando(71, AbreCalculadoraMenu);
+    workspace::ServicosVizinhos().JanelaCalculadora = AbreCalculadoraF10;
+    workspace::RegistraDescarga(workspace::Janela::Calculadoras0, DescarregaCalculadoraMenu);
+    workspace::RegistraComando(42, AbreCalendario);
+    workspace::RegistraDescarga(workspace::Janela::Calendario, DescarregaCalendario);
+    workspace::RegistraComando(84, AlternaWebCam);
+    workspace::RegistraDescarga(workspace::Janela::WebCam, DescarregaWebCam);
     // Command 39: the options, then the pop-up goes when it is open.
     workspace::RegistraComando(39, [] {
         {

@@ -4,9 +4,10 @@
 
 namespace accessories {
 
-// Registers commands 39 (options) and 96 (user toolbar configuration), the user toolbar's
-// loader, pop-up and strip, the help viewer and the unloading of "MenuUsoUso"; called once
-// when the program starts (again is harmless).
+// Registers commands 42 (calendar), 71 (the menu calculator), 84 (webcam), 39 (options) and 96
+// (user toolbar configuration), the F10 calculator, the user toolbar's loader, pop-up and strip,
+// the help viewer and the unloading of their windows; called once when the program starts
+// (again is harmless).
 void RegistraAcessorios();
 
 } // namespace accessories

@@ -237,9 +237,10 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
         // workbook files' three (72 busy, 73 text not imported, 74 saved with adjustments), the
         // sheet's two refusals (80 a change past the grid's limits, 81 a picture not readable), the
         // formula window's and find and replace's own (100 to 103), the two print outcomes
-        // (110 failed, 111 written into a PDF), the user toolbar's three (130 unreadable, 131 a
-        // picture, 132 not written) and the missing help page (301).
-        EXPECT_EQ(vistas, editor ? 76 : 18);
+        // (110 failed, 111 written into a PDF), the calendar's date out of a cell's limits (120), the
+        // user toolbar's three (130 unreadable, 131 a picture, 132 not written) and the missing help
+        // page (301).
+        EXPECT_EQ(vistas, editor ? 77 : 18);
     }
 }
 

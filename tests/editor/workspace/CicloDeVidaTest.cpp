@@ -288,10 +288,11 @@ TEST(CicloDeVida, EndOfTheProgramUnloadsTheRegisteredWindowsInOrder)
         {Janela::WebCam, "WebCam"}, {Janela::Calendario, "Calendario"}, {Janela::Calculadoras0, "Calculadoras(0)"},
         {Janela::Bordas, "Bordas"},
     };
-    for (const auto &[janela, nome] : registradas)
-        RegistraDescarga(janela, [&descarregadas, nome = QString::fromUtf8(nome)] { descarregadas << nome; });
     {
+        // After the editor's start, which registers the real windows' unloading.
         EditorAberto e;
+        for (const auto &[janela, nome] : registradas)
+            RegistraDescarga(janela, [&descarregadas, nome = QString::fromUtf8(nome)] { descarregadas << nome; });
         MDISistema &m = e.abre();
         e.respostas = {6};
         EXPECT_TRUE(m.close());

@@ -1,0 +1,202 @@
+// The webcam viewer on a fake camera: command 84 twice, on and off, the size taken from the
+// frame, the formats, the toolbar, and the messages without a camera or a connection.
+#include "Editor.h"
+#include "accessories/Abertura.h"
+#include "accessories/Camera.h"
+#include "accessories/WebCam.h"
+#include "shared/ModalAnswer.h"
+#include "support/TestSupport.h"
+#include "workspace/MDISistema.h"
+#include "workspace/Module1.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using accessories::WebCam;
+
+namespace {
+
+// What the fake camera did and how it answers.
+struct Roteiro {
+    bool existe = true;
+    int recusas = 0;  // connection tries refused before one answers
+    QSize quadro{640, 480};
+    QStringList passos;
+    int formatoEscolhido = -1;
+};
+
+class CameraFalsa : public accessories::Camera {
+public:
+    explicit CameraFalsa(Roteiro &r) : r_(r) {}
+    bool Cria(QWidget *preview, QSize tamanho) override
+    {
+        r_.passos << QStringLiteral("cria %1x%2").arg(tamanho.width()).arg(tamanho.height());
+        if (!r_.existe)
+            return false;
+        imagem_ = new QLabel(preview);
+        imagem_->setGeometry(0, 0, tamanho.width(), tamanho.height());
+        imagem_->setPixmap(QPixmap::fromImage(Quadro()));
+        imagem_->show();
+        return true;
+    }
+    bool Conecta() override
+    {
+        r_.passos << QStringLiteral("conecta");
+        if (r_.recusas > 0) {
+            --r_.recusas;
+            return false;
+        }
+        return true;
+    }
+    void Desconecta() override { r_.passos << QStringLiteral("desconecta"); }
+    void Preview(bool ligado) override { r_.passos << (ligado ? QStringLiteral("preview") : QStringLiteral("sem preview")); }
+    QImage Quadro() override
+    {
+        // A test card: colour bars under a caption.
+        QImage img(r_.quadro, QImage::Format_RGB32);
+        QPainter p(&img);
+        const QColor barras[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
+        const int w = img.width() / 7 + 1;
+        for (int i = 0; i < 7; ++i)
+            p.fillRect(i * w, 0, w, img.height(), barras[i]);
+        p.setPen(Qt::black);
+        p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("Câmera de teste"));
+        return img;
+    }
+    QStringList Formatos() override { return {QStringLiteral("640 x 480"), QStringLiteral("800 x 600")}; }
+    void EscolheFormato(int indice) override
+    {
+        r_.formatoEscolhido = indice;
+        r_.quadro = indice == 1 ? QSize(800, 600) : QSize(640, 480);
+    }
+
+private:
+    Roteiro &r_;
+    QLabel *imagem_ = nullptr;
+};
+
+struct Camera {
+    Roteiro r;
+    Camera()
+    {
+        WebCam::TamanhoImagem() = QSize();
+        accessories::FabricaCamera = [this] { return std::make_unique<CameraFalsa>(r); };
+    }
+    ~Camera() { accessories::FabricaCamera = nullptr; }
+};
+
+} // namespace
+
+TEST(WebCam, Comando84AbreLigaEFecha)
+{
+    Camera cam;
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.SelecionouMdiOpcao(84);
+    QApplication::processEvents();
+    WebCam *w = accessories::JanelaWebCam();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Module1::WebCamAberta);
+    EXPECT_TRUE(w->ligada());
+    // Measured at 640 x 480, the preview was made again at that size.
+    EXPECT_EQ(w->preview()->size(), QSize(640, 480));
+    EXPECT_EQ(cam.r.passos.mid(0, 6), (QStringList{"cria 320x240", "conecta", "preview", "preview", "desconecta", "cria 640x480"}));
+    EXPECT_EQ(WebCam::TamanhoImagem(), QSize(640, 480));
+    testsupport::saveScreenshot(*w, QStringLiteral("webcam"));
+    // Off and on with tool 4.
+    w->ExecutaFerramenta(4);
+    EXPECT_FALSE(w->ligada());
+    w->ExecutaFerramenta(6);  // disconnected: no format list
+    EXPECT_EQ(cam.r.formatoEscolhido, -1);
+    w->ExecutaFerramenta(4);
+    EXPECT_TRUE(w->ligada());
+    // The second command 84 closes it, and disconnects.
+    cam.r.passos.clear();
+    m.SelecionouMdiOpcao(84);
+    QApplication::processEvents();
+    EXPECT_FALSE(Module1::WebCamAberta);
+    EXPECT_EQ(cam.r.passos, QStringList{"desconecta"});
+    EXPECT_EQ(accessories::JanelaWebCam(), nullptr);
+}
+
+TEST(WebCam, FormatosEBarra)
+{
+    Camera cam;
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.SelecionouMdiOpcao(84);
+    QApplication::processEvents();
+    WebCam *w = accessories::JanelaWebCam();
+    ASSERT_NE(w, nullptr);
+    bool visto = false;
+    auto t = answerModal<QDialog>(visto, [](QDialog &d) { return d.objectName() == "FormatoWebCam"; }, [](QDialog &d) {
+        auto *lista = d.findChild<QListWidget *>();
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista->count(), 2);
+        lista->setCurrentRow(1);
+        d.accept();
+    });
+    w->SSTB_ToolClick(QStringLiteral("ID_06"));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(cam.r.formatoEscolhido, 1);
+    EXPECT_EQ(w->preview()->size(), QSize(800, 600));
+    // Tool 5 twice gives the window its width back; Ctrl+X in the preview box too.
+    const int largura = w->sizeHint().width();
+    w->ExecutaFerramenta(5);
+    EXPECT_FALSE(w->barraVisivel());
+    EXPECT_LT(w->sizeHint().width(), largura);
+    QKeyEvent ctrlX(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
+    QApplication::sendEvent(w->preview(), &ctrlX);
+    EXPECT_TRUE(w->barraVisivel());
+    EXPECT_EQ(w->sizeHint().width(), largura);
+    // Esc does not close it; the hot-key ids do nothing.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w->preview(), &esc);
+    w->SSTB_ToolClick(QStringLiteral("ID_985"));
+    EXPECT_TRUE(w->isVisible());
+    w->SSTB_ToolClick(QStringLiteral("ID_99"));
+    QApplication::processEvents();
+    EXPECT_FALSE(Module1::WebCamAberta);
+}
+
+TEST(WebCam, SemCameraMensagem65ENadaAberto)
+{
+    Camera cam;
+    cam.r.existe = false;
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.SelecionouMdiOpcao(84);
+    QApplication::processEvents();
+    EXPECT_EQ(e.mensagens, QList<qint32>{65});
+    EXPECT_FALSE(Module1::WebCamAberta);
+    EXPECT_TRUE(!accessories::JanelaWebCam() || !accessories::JanelaWebCam()->isVisible());
+}
+
+TEST(WebCam, ConexaoRecusadaMensagem64)
+{
+    Camera cam;
+    cam.r.recusas = 7;
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    // Sim: five more tries, the seventh refusal and then a connection; the next time, Não.
+    e.respostas = {6};
+    m.SelecionouMdiOpcao(84);
+    QApplication::processEvents();
+    WebCam *w = accessories::JanelaWebCam();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(e.mensagens, QList<qint32>{64});
+    EXPECT_TRUE(w->ligada());
+    EXPECT_EQ(cam.r.passos.count(QStringLiteral("conecta")), 8 + 1);  // and one after measuring
+    w->ExecutaFerramenta(4);
+    cam.r.recusas = 5;
+    e.respostas = {7};
+    w->ExecutaFerramenta(4);
+    EXPECT_EQ(e.mensagens, (QList<qint32>{64, 64}));
+    EXPECT_FALSE(w->ligada());
+    EXPECT_TRUE(w->isVisible());  // open, without a picture
+    w->close();
+}
