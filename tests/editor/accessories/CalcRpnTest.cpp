@@ -4,6 +4,7 @@
 #include "accessories/Abertura.h"
 #include "accessories/CalcRpn.h"
 #include "accessories/Genius.h"
+#include "grid/Spread.h"
 #include "shared/ModalAnswer.h"
 #include "shared/PadraoDialogo.h"
 #include "support/TestSupport.h"

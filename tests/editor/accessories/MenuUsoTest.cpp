@@ -142,6 +142,8 @@ TEST(MenuUso, Command96OpensTheConfigurationAndReloadsTheStoreAfterwards)
     enche({{11, 1}, {12, 2}, {53, 4}, {99, 24}});
     bool visto = false;
     auto t = answerModal<MenuUsoCnf>(visto, [](MenuUsoCnf &) { return true; }, [](MenuUsoCnf &c) {
+        // The topic is the window's from its activation on, which may come after its showing.
+        EXPECT_TRUE(QTest::qWaitFor([&c] { return c.isActiveWindow(); }, 5000));
         EXPECT_EQ(Module1::TopicoAuxilio, 15);
         EXPECT_EQ(c.botaoIndice(101)->caption(), QStringLiteral("Abrir"));
         EXPECT_EQ(c.botaoIndice(124)->caption(), QStringLiteral("Fechar Aplicativo"));

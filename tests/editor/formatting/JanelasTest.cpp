@@ -72,6 +72,8 @@ TEST(Janelas, Command55ShowsTheActiveCellsFormulaAndOkTransfersTheBox)
     auto t = answerModal<Formulas>(visto, [](Formulas &) { return true; }, [&](Formulas &f) {
         caixa = f.TxtFormula()->text();
         EXPECT_EQ(f.windowTitle(), "Fórmulas");
+        // The topic is the window's from its activation on, which may come after its showing.
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return f.isActiveWindow(); }, 5000));
         EXPECT_EQ(Module1::TopicoAuxilio, 18);
         EXPECT_EQ(f.Grade1().GetText(0, 1), "ABS");
         EXPECT_EQ(f.Grade1().GetText(1, 0), "Tipo");

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace impressao;
@@ -57,6 +58,9 @@ TEST(ComandosImpressao, PageSetupOpensOnTheActiveSheet)
                                                [](printing::PrintSetup &s) {
                                                    EXPECT_TRUE(printing::ConfigImpressaoAberta);
                                                    EXPECT_EQ(s.campo(4)->text(), "075");
+                                                   // The topic is the window's from its activation on,
+                                                   // which may come after its showing.
+                                                   EXPECT_TRUE(QTest::qWaitFor([&s] { return s.isActiveWindow(); }, 5000));
                                                    EXPECT_EQ(Module1::TopicoAuxilio, 19);
                                                });
     e.janela->SelecionouMdiOpcao(51);
