@@ -135,7 +135,7 @@ bool CelulaConcluida()
     return AguardeCancelado;
 }
 
-void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda)
+void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda, const OpcoesBlocos &opcoes)
 {
     if (!SpreadAtivo)
         return;
@@ -146,18 +146,20 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda)
         PegaBloco(i);
         const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
         GravaDesfazer(c1, l1, c2, l2, true, 0);
-        bool cancelado = false;
-        for (qint32 c = c1; c <= c2 && !cancelado; ++c) {
-            grid::skipIfRefused([&] { g.SetCol(c); });
-            for (qint32 r = l1; r <= l2; ++r) {
-                grid::skipIfRefused([&] { g.SetRow(r); });
-                if (g.Lock())
-                    CelulaBloqueada = true;
-                else
-                    grid::skipIfRefused([&] { muda(g); });
-                if (CelulaConcluida()) {
-                    cancelado = true;
-                    break;
+        if (!opcoes.blocoInteiro || !opcoes.blocoInteiro(g, i)) {
+            bool cancelado = false;
+            for (qint32 c = c1; c <= c2 && !cancelado; ++c) {
+                grid::skipIfRefused([&] { g.SetCol(c); });
+                for (qint32 r = l1; r <= l2; ++r) {
+                    grid::skipIfRefused([&] { g.SetRow(r); });
+                    if (opcoes.respeitaBloqueio && g.Lock())
+                        CelulaBloqueada = true;
+                    else
+                        grid::skipIfRefused([&] { muda(g); });
+                    if (CelulaConcluida()) {
+                        cancelado = true;
+                        break;
+                    }
                 }
             }
         }

@@ -35,8 +35,15 @@ void FinalizaBlocos(qint16 msg);
 
 // The change of one cell: the grid addresses it (Sheet, Col, Row) and it is not locked.
 using MudancaCelula = std::function<void(grid::Spread &)>;
+struct OpcoesBlocos {
+    // False: locked cells are changed too.
+    bool respeitaBloqueio = true;
+    // Changes block number `bloco` (loaded by PegaBloco) whole, for instance whole lines through
+    // the grid's line formats, and says true; false leaves it to the cell-by-cell walk.
+    std::function<bool(grid::Spread &, qint32 bloco)> blocoInteiro;
+};
 // The whole bulk loop over the selection of the active sheet of SpreadAtivo.
-void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda);
+void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda, const OpcoesBlocos &opcoes = {});
 // Inside a bulk loop of one's own, after each cell: lets the wait window's Cancel be served
 // while the window is up (events run every few milliseconds); true when the user cancelled.
 bool CelulaConcluida();

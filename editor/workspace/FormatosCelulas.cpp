@@ -101,40 +101,16 @@ void aplicaEmLinhas(grid::Spread &g, Linhas linhas, bool respeitaBloqueio,
 void AplicaFormatoEmBlocos(qint32 limite, qint16 msg, bool respeitaBloqueio,
                            const std::function<void(grid::Spread &)> &muda)
 {
-    if (!SpreadAtivo)
-        return;
-    grid::Spread &g = *SpreadAtivo;
-    skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
-    IniciaBlocos(limite);
-    for (qint32 i = 0; i <= UltimoBloco && SpreadAtivo == &g; ++i) {
-        PegaBloco(i);
-        const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
-        GravaDesfazer(c1, l1, c2, l2, true, 0);
-        const Linhas linhas = linhasDoBloco(g, i);
-        if (linhas != Linhas::Nenhuma) {
-            aplicaEmLinhas(g, linhas, respeitaBloqueio, muda);
-        } else {
-            bool cancelado = false;
-            for (qint32 c = c1; c <= c2 && !cancelado; ++c) {
-                skipIfRefused([&] { g.SetCol(c); });
-                for (qint32 r = l1; r <= l2; ++r) {
-                    skipIfRefused([&] { g.SetRow(r); });
-                    if (respeitaBloqueio && g.Lock())
-                        CelulaBloqueada = true;
-                    else
-                        skipIfRefused([&] { muda(g); });
-                    if (CelulaConcluida()) {
-                        cancelado = true;
-                        break;
-                    }
-                }
-            }
-        }
-        GravaDesfazer(c1, l1, c2, l2, false, 0);
-        if (AguardeCancelado)
-            break;
-    }
-    FinalizaBlocos(msg);
+    OpcoesBlocos opcoes;
+    opcoes.respeitaBloqueio = respeitaBloqueio;
+    opcoes.blocoInteiro = [&](grid::Spread &g, qint32 bloco) {
+        const Linhas linhas = linhasDoBloco(g, bloco);
+        if (linhas == Linhas::Nenhuma)
+            return false;
+        aplicaEmLinhas(g, linhas, respeitaBloqueio, muda);
+        return true;
+    };
+    AplicaEmBlocos(limite, msg, muda, opcoes);
 }
 
 int CodigoFigura(const QString &caminho)
