@@ -1,6 +1,7 @@
 // The formatting subsystem's commands and windows, registered with the main window.
 #include "formatting/Registro.h"
 
+#include "formatting/CellType.h"
 #include "formatting/Formulas.h"
 #include "formatting/ProcuraTroca.h"
 #include "formatting/Tenta.h"
@@ -20,6 +21,32 @@ QPointer<ProcuraTroca> &janelaProcura()
 {
     static QPointer<ProcuraTroca> j;
     return j;
+}
+
+// A modeless window of the main window, created by its command and brought to the front when
+// the command comes again while it is open.
+template <class Janela> bool AbreModeless(QPointer<Janela> &j)
+{
+    if (!j) {
+        j = new Janela(Module1::JanelaPrincipal);
+        j->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    j->show();
+    j->raise();
+    j->activateWindow();
+    return false;
+}
+
+template <class Janela> QPointer<Janela> &aberta()
+{
+    static QPointer<Janela> j;
+    return j;
+}
+
+template <class Janela> void fecha()
+{
+    if (QPointer<Janela> &j = aberta<Janela>())
+        j->close();
 }
 
 // Command 55, after the dispatcher's guard: the active cell's formula into the window, modal.
@@ -58,6 +85,8 @@ bool AbreProcuraTroca()
 
 void RegistraFormatacao()
 {
+    workspace::RegistraComando(41, [] { return AbreModeless(aberta<CellType>()); });
+    workspace::RegistraDescarga(workspace::Janela::CellType, fecha<CellType>);
     workspace::RegistraComando(55, AbreFormulas);
     workspace::RegistraComando(74, AbreProcuraTroca);
     workspace::RegistraDescarga(workspace::Janela::ProcuraTroca, [] {

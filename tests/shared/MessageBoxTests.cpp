@@ -235,9 +235,10 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
         }
         // The editor's 59 rows, its two failed-save messages (70 configuration, 71 workbook), the
         // workbook files' three (72 busy, 73 text not imported, 74 saved with adjustments), the
-        // formula window's and find and replace's own (100 to 103) and the two print outcomes
-        // (110 failed, 111 written into a PDF).
-        EXPECT_EQ(vistas, editor ? 70 : 18);
+        // formula window's and find and replace's own (100 to 103), the two print outcomes
+        // (110 failed, 111 written into a PDF) and the cell type window's refusals (90 a minimum
+        // above its maximum, 91 a date limit that is no date).
+        EXPECT_EQ(vistas, editor ? 72 : 18);
     }
 }
 
