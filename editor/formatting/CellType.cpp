@@ -198,20 +198,20 @@ void CellType::constroiNumero()
     rotuloEm(f, QStringLiteral("<= Fixos <="), xc + 780, 150 + 6 * Linha, 900, 9);
 
     Frame2 = new QFrame(f);
-    Frame2->setGeometry(ui::twipsRect(3480, 90, 2820, 720));
+    Frame2->setGeometry(ui::twipsRect(3360, 90, 2940, 720));
     Frame2->setFrameShape(QFrame::StyledPanel);
     rotuloEm(Frame2, QStringLiteral("Botão de rotação"), 90, 30, 1800);
     caixaEm(Frame2, 8, QStringLiteral("Habilitar"), 90, 360, 1080);
     rotuloEm(Frame2, QStringLiteral("Incremento :"), 1170, 360, 960, 8)->setEnabled(false);
     campoEm(Frame2, 8, QStringLiteral("1,10"), 6, Qt::AlignCenter, 2130, 360, 600)->setEnabled(false);
 
-    const int xd = 3480;
+    const int xd = 3360;
     caixaEm(f, 7, QStringLiteral("Mostrar Negativo em Vermelho"), xd, 900, 2820)->setChecked(true);
     caixaEm(f, 12, QStringLiteral("Mostrar 0 (zero) inicial"), xd, 900 + Linha, 2820)->setChecked(true);
     caixaEm(f, 13, QStringLiteral("Elipse"), xd, 900 + 2 * Linha, 2820);
     caixaEm(f, 9, QStringLiteral("Mostrar Símbolo Moeda =>"), xd, 900 + 3 * Linha, 2280);
     campoEm(f, 9, QStringLiteral("R$"), 4, Qt::AlignCenter, xd + 2280, 900 + 3 * Linha, 540)->setEnabled(false);
-    caixaEm(f, 10, QStringLiteral("Mostrar Separadores de inteiros \".\""), xd, 900 + 4 * Linha, 2820)->setChecked(true);
+    caixaEm(f, 10, QStringLiteral("Mostrar Separadores de inteiros \".\""), xd, 900 + 4 * Linha, 3000)->setChecked(true);
 
     connect(Check1[8], &QCheckBox::toggled, this, [this](bool on) {
         TxtGer[8]->setEnabled(on);

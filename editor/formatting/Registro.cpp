@@ -1,6 +1,7 @@
 // The formatting subsystem's commands and windows, registered with the main window.
 #include "formatting/Registro.h"
 
+#include "formatting/Bordas.h"
 #include "formatting/CellType.h"
 #include "formatting/Formulas.h"
 #include "formatting/ProcuraTroca.h"
@@ -85,6 +86,8 @@ bool AbreProcuraTroca()
 
 void RegistraFormatacao()
 {
+    workspace::RegistraComando(32, [] { return AbreModeless(aberta<Bordas>()); });
+    workspace::RegistraDescarga(workspace::Janela::Bordas, fecha<Bordas>);
     workspace::RegistraComando(41, [] { return AbreModeless(aberta<CellType>()); });
     workspace::RegistraDescarga(workspace::Janela::CellType, fecha<CellType>);
     workspace::RegistraComando(55, AbreFormulas);

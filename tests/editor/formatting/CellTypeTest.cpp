@@ -230,6 +230,7 @@ TEST(CellTypeJanela, OkAndAplicarApplyThePageShownAndScreenshots)
         g.SetCol(col);
         g.SetRow(2);
         g.SetText(QString::fromUtf8(valores[col - 1]));
+        g.SetColWidth(col, 18);
     }
     g.SetActiveCell(1, 2);
     CellType &c = abre(m);
