@@ -5,6 +5,7 @@
 #include "formatting/CellType.h"
 #include "formatting/Formulas.h"
 #include "formatting/ProcuraTroca.h"
+#include "formatting/TamHeaders.h"
 #include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "workspace/MDISistema.h"
@@ -86,6 +87,8 @@ bool AbreProcuraTroca()
 
 void RegistraFormatacao()
 {
+    workspace::RegistraComando(31, [] { return AbreModeless(aberta<TamHeaders>()); });
+    workspace::RegistraDescarga(workspace::Janela::TamHeaders, fecha<TamHeaders>);
     workspace::RegistraComando(32, [] { return AbreModeless(aberta<Bordas>()); });
     workspace::RegistraDescarga(workspace::Janela::Bordas, fecha<Bordas>);
     workspace::RegistraComando(41, [] { return AbreModeless(aberta<CellType>()); });
