@@ -86,22 +86,22 @@ TamHeaders::TamHeaders(QWidget *parent) : PadraoDialogo(parent, 23)
     constroiHeader(hRow, 2);
 
     // The column-header height: 61 minus the position of the vertical bar.
-    poe(new QLabel(QStringLiteral("Altura"), hCol), twipsRect(90, 2520, 600, 285));
+    poe(new QLabel(QStringLiteral("Altura"), hCol), twipsRect(90, 2550, 480, 285));
     VSCol = new QScrollBar(Qt::Vertical, hCol);
-    VSCol->setGeometry(twipsRect(720, 2400, 255, 480));
+    VSCol->setGeometry(twipsRect(600, 2460, 255, 450));
     VSCol->setRange(1, 60);
     VSCol->setPageStep(1);
-    LblCol[1] = poe(new QLabel(QStringLiteral("15"), hCol), twipsRect(1020, 2520, 360, 285));
-    LblCol[0] = poe(new QLabel(QStringLiteral("Lin=0"), hCol), twipsRect(1380, 2520, 480, 285));
+    LblCol[1] = poe(new QLabel(QStringLiteral("15"), hCol), twipsRect(900, 2550, 330, 285));
+    LblCol[0] = poe(new QLabel(QStringLiteral("Lin=0"), hCol), twipsRect(1230, 2550, 500, 285));
     connect(VSCol, &QScrollBar::valueChanged, this, [this](int v) { LblCol[1]->setText(QString::number(61 - v)); });
     // The row-header width: the position of the horizontal bar.
-    poe(new QLabel(QStringLiteral("Largura Linhas"), hRow), twipsRect(90, 2340, 1500, 285));
+    poe(new QLabel(QStringLiteral("Largura Linhas"), hRow), twipsRect(90, 2400, 1600, 285));
     HSRow = new QScrollBar(Qt::Horizontal, hRow);
-    HSRow->setGeometry(twipsRect(90, 2640, 900, 255));
+    HSRow->setGeometry(twipsRect(90, 2680, 700, 255));
     HSRow->setRange(1, 50);
     HSRow->setPageStep(1);
-    LblRow[1] = poe(new QLabel(QStringLiteral("6"), hRow), twipsRect(1050, 2640, 300, 285));
-    LblRow[0] = poe(new QLabel(QStringLiteral("Col=0"), hRow), twipsRect(1350, 2640, 480, 285));
+    LblRow[1] = poe(new QLabel(QStringLiteral("6"), hRow), twipsRect(830, 2670, 300, 285));
+    LblRow[0] = poe(new QLabel(QStringLiteral("Col=0"), hRow), twipsRect(1130, 2670, 580, 285));
     connect(HSRow, &QScrollBar::valueChanged, this, [this](int v) { LblRow[1]->setText(QString::number(v)); });
 
     auto *ap = poe(new QGroupBox(QStringLiteral("Aparência e Dimensões"), this), twipsRect(60, 3120, 2730, 3900));
@@ -260,20 +260,20 @@ void TamHeaders::constroiHeader(QWidget *q, int qual)
     using ui::twipsRect;
     QCheckBox **chk = qual == 1 ? ChkCol : ChkRow;
     chk[0] = poe(new QCheckBox(QStringLiteral("Sem Cor de Fundo = Static"), q), twipsRect(90, 270, 2580, 285));
-    chk[5] = poe(new QCheckBox(QStringLiteral("Cor de Fundo   =>"), q), twipsRect(90, 630, 1620, 285));
+    chk[5] = poe(new QCheckBox(QStringLiteral("Cor de Fundo   =>"), q), twipsRect(90, 570, 2580, 285));
     SSRibCor[qual] = new ui::PictureButton(q);
     SSRibCor[qual]->setCaption(QStringLiteral("Cor"));
-    SSRibCor[qual]->setGeometry(twipsRect(1740, 600, 900, 330));
+    SSRibCor[qual]->setGeometry(twipsRect(90, 870, 900, 330));
     TxtCor[qual] = new QLineEdit(q);
-    TxtCor[qual]->setGeometry(twipsRect(1740, 960, 900, 300));
-    chk[2] = poe(new QCheckBox(QStringLiteral("Redefinir Fonte =>"), q), twipsRect(90, 1350, 1620, 285));
+    TxtCor[qual]->setGeometry(twipsRect(1050, 885, 1590, 300));
+    chk[2] = poe(new QCheckBox(QStringLiteral("Redefinir Fonte =>"), q), twipsRect(90, 1260, 2580, 285));
     SSRibFte[qual] = new ui::PictureButton(q);
     SSRibFte[qual]->setCaption(QStringLiteral("Fonte"));
-    SSRibFte[qual]->setGeometry(twipsRect(1740, 1320, 900, 330));
+    SSRibFte[qual]->setGeometry(twipsRect(90, 1560, 900, 330));
     TxtFte[qual] = new QLineEdit(q);
-    TxtFte[qual]->setGeometry(twipsRect(1740, 1680, 900, 300));
+    TxtFte[qual]->setGeometry(twipsRect(1050, 1575, 1590, 300));
     LblExe[qual] = new QLabel(qual == 1 ? QStringLiteral("AaBbYyZz") : QStringLiteral("AaBb 123"), q);
-    LblExe[qual]->setGeometry(twipsRect(90, 1680, 1560, 540));
+    LblExe[qual]->setGeometry(twipsRect(90, 1980, 2550, 390));
     LblExe[qual]->setAlignment(Qt::AlignCenter);
     LblExe[qual]->setAutoFillBackground(true);
     for (QLineEdit *t : {TxtCor[qual], TxtFte[qual]})
