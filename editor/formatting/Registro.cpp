@@ -4,6 +4,7 @@
 #include "formatting/Bordas.h"
 #include "formatting/CellType.h"
 #include "formatting/Formulas.h"
+#include "formatting/Nota.h"
 #include "formatting/ProcuraTroca.h"
 #include "formatting/TamHeaders.h"
 #include "formatting/Tenta.h"
@@ -93,6 +94,7 @@ void RegistraFormatacao()
     workspace::RegistraDescarga(workspace::Janela::Bordas, fecha<Bordas>);
     workspace::RegistraComando(41, [] { return AbreModeless(aberta<CellType>()); });
     workspace::RegistraDescarga(workspace::Janela::CellType, fecha<CellType>);
+    workspace::RegistraComando(45, ComandoNota);
     workspace::RegistraComando(55, AbreFormulas);
     workspace::RegistraComando(74, AbreProcuraTroca);
     workspace::RegistraDescarga(workspace::Janela::ProcuraTroca, [] {

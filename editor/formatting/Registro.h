@@ -5,8 +5,8 @@
 namespace formatting {
 
 // Registers the commands of the formatting windows (31 dimensions, 32 borders, 41 cell
-// types, 55 the formula window, 74 find and replace) and the unloading of the modeless ones;
-// called once when the program starts (again is harmless).
+// types, 45 the note, 55 the formula window, 74 find and replace) and the unloading of the
+// modeless ones; called once when the program starts (again is harmless).
 void RegistraFormatacao();
 
 } // namespace formatting
