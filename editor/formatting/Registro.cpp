@@ -4,6 +4,7 @@
 #include "formatting/Bordas.h"
 #include "formatting/CellType.h"
 #include "formatting/Formulas.h"
+#include "formatting/GridsHeaders.h"
 #include "formatting/Nota.h"
 #include "formatting/ProcuraTroca.h"
 #include "formatting/TamHeaders.h"
@@ -92,6 +93,8 @@ void RegistraFormatacao()
     workspace::RegistraDescarga(workspace::Janela::TamHeaders, fecha<TamHeaders>);
     workspace::RegistraComando(32, [] { return AbreModeless(aberta<Bordas>()); });
     workspace::RegistraDescarga(workspace::Janela::Bordas, fecha<Bordas>);
+    workspace::RegistraComando(33, [] { return AbreModeless(aberta<GridsHeaders>()); });
+    workspace::RegistraDescarga(workspace::Janela::GridsHeaders, fecha<GridsHeaders>);
     workspace::RegistraComando(41, [] { return AbreModeless(aberta<CellType>()); });
     workspace::RegistraDescarga(workspace::Janela::CellType, fecha<CellType>);
     workspace::RegistraComando(45, ComandoNota);
