@@ -3,6 +3,7 @@
 
 #include "formatting/Bordas.h"
 #include "formatting/CellType.h"
+#include "formatting/ComboBox.h"
 #include "formatting/Formulas.h"
 #include "formatting/GridsHeaders.h"
 #include "formatting/Nota.h"
@@ -99,6 +100,8 @@ void RegistraFormatacao()
     workspace::RegistraDescarga(workspace::Janela::CellType, fecha<CellType>);
     workspace::RegistraComando(45, ComandoNota);
     workspace::RegistraComando(55, AbreFormulas);
+    workspace::RegistraComando(72, [] { return AbreModeless(aberta<ComboBox>()); });
+    workspace::RegistraDescarga(workspace::Janela::ComboBox, fecha<ComboBox>);
     workspace::RegistraComando(74, AbreProcuraTroca);
     workspace::RegistraDescarga(workspace::Janela::ProcuraTroca, [] {
         if (QPointer<ProcuraTroca> &j = janelaProcura())
