@@ -2,6 +2,7 @@
 #include "formatting/Registro.h"
 
 #include "formatting/Bordas.h"
+#include "formatting/ButtonBox.h"
 #include "formatting/CellType.h"
 #include "formatting/ComboBox.h"
 #include "formatting/Formulas.h"
@@ -100,6 +101,7 @@ void RegistraFormatacao()
     workspace::RegistraDescarga(workspace::Janela::CellType, fecha<CellType>);
     workspace::RegistraComando(45, ComandoNota);
     workspace::RegistraComando(55, AbreFormulas);
+    workspace::RegistraComando(58, [] { return AbreModeless(aberta<ButtonBox>()); });
     workspace::RegistraComando(72, [] { return AbreModeless(aberta<ComboBox>()); });
     workspace::RegistraDescarga(workspace::Janela::ComboBox, fecha<ComboBox>);
     workspace::RegistraComando(74, AbreProcuraTroca);
