@@ -288,10 +288,11 @@ TEST(CicloDeVida, EndOfTheProgramUnloadsTheRegisteredWindowsInOrder)
         {Janela::WebCam, "WebCam"}, {Janela::Calendario, "Calendario"}, {Janela::Calculadoras0, "Calculadoras(0)"},
         {Janela::Bordas, "Bordas"},
     };
-    for (const auto &[janela, nome] : registradas)
-        RegistraDescarga(janela, [&descarregadas, nome = QString::fromUtf8(nome)] { descarregadas << nome; });
     {
         EditorAberto e;
+        // After the editor's own registrations, which these stand in for.
+        for (const auto &[janela, nome] : registradas)
+            RegistraDescarga(janela, [&descarregadas, nome = QString::fromUtf8(nome)] { descarregadas << nome; });
         MDISistema &m = e.abre();
         e.respostas = {6};
         EXPECT_TRUE(m.close());
