@@ -1,18 +1,12 @@
 // Button cells over the selection.
 #include "formatting/BotaoCelula.h"
 
+#include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "workspace/Blocos.h"
 #include "workspace/Module1.h"
 
 namespace formatting {
-
-namespace {
-template <class F> void tenta(F &&f)
-{
-    grid::skipIfRefused(f);
-}
-} // namespace
 
 void LeBotao(const grid::Spread &g, AjustesBotao &a)
 {

@@ -32,7 +32,7 @@ ComboBox::ComboBox(QWidget *parent) : PadraoDialogo(parent, 28), grade_(std::mak
     s.SetCol(1);
     s.SetRow(0);
     s.SetText(QStringLiteral("Textos da Combo Box"));
-    s.SetColWidth(1, 34);
+    s.SetColWidth(1, 30);
     for (int i = 0; i < itens.size(); ++i) {
         s.SetRow(i + 1);
         s.SetText(itens[i]);

@@ -1,17 +1,13 @@
 // The sheet-wide colours of the grid.
 #include "formatting/CoresGrade.h"
 
+#include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "workspace/Module1.h"
 
 namespace formatting {
 
 namespace {
-template <class F> void tenta(F &&f)
-{
-    grid::skipIfRefused(f);
-}
-
 grid::Color semBranco(grid::Color c)
 {
     return c == CorBranca ? CorPadraoLinhas : c;

@@ -2,6 +2,7 @@
 #include "formatting/Dimensoes.h"
 
 #include "grid/GridView.h"
+#include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "workspace/Blocos.h"
 #include "workspace/Desfazer.h"
@@ -15,11 +16,6 @@
 namespace formatting {
 
 namespace {
-
-template <class F> void tenta(F &&f)
-{
-    grid::skipIfRefused(f);
-}
 
 grid::Spread *planilhaAtiva()
 {

@@ -1,18 +1,12 @@
 // The list of a combo-box cell.
 #include "formatting/ListaCombo.h"
 
+#include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "workspace/Desfazer.h"
 #include "workspace/Module1.h"
 
 namespace formatting {
-
-namespace {
-template <class F> void tenta(F &&f)
-{
-    grid::skipIfRefused(f);
-}
-} // namespace
 
 QStringList LeLista(grid::Spread &g)
 {

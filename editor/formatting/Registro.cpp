@@ -22,13 +22,6 @@ namespace formatting {
 
 namespace {
 
-// The find and replace window of command 74 while it is open.
-QPointer<ProcuraTroca> &janelaProcura()
-{
-    static QPointer<ProcuraTroca> j;
-    return j;
-}
-
 // A modeless window of the main window, created by its command and brought to the front when
 // the command comes again while it is open.
 template <class Janela> bool AbreModeless(QPointer<Janela> &j)
@@ -76,15 +69,7 @@ bool AbreFormulas()
 bool AbreProcuraTroca()
 {
     Module1::PermiteSubstituir = true;
-    QPointer<ProcuraTroca> &j = janelaProcura();
-    if (!j) {
-        j = new ProcuraTroca(Module1::JanelaPrincipal);
-        j->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    j->show();
-    j->raise();
-    j->activateWindow();
-    return false;
+    return AbreModeless(aberta<ProcuraTroca>());
 }
 
 } // namespace
@@ -105,10 +90,7 @@ void RegistraFormatacao()
     workspace::RegistraComando(72, [] { return AbreModeless(aberta<ComboBox>()); });
     workspace::RegistraDescarga(workspace::Janela::ComboBox, fecha<ComboBox>);
     workspace::RegistraComando(74, AbreProcuraTroca);
-    workspace::RegistraDescarga(workspace::Janela::ProcuraTroca, [] {
-        if (QPointer<ProcuraTroca> &j = janelaProcura())
-            j->close();
-    });
+    workspace::RegistraDescarga(workspace::Janela::ProcuraTroca, fecha<ProcuraTroca>);
 }
 
 } // namespace formatting

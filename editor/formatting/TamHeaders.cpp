@@ -1,6 +1,7 @@
 // The dimensions window.
 #include "formatting/TamHeaders.h"
 
+#include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "ui/Beep.h"
 #include "ui/Colors.h"
@@ -58,11 +59,6 @@ QIcon marca(bool cruz)
         pt.drawLine(6, 12, 14, 3);
     }
     return QIcon(p);
-}
-
-template <class F> void tenta(F &&f)
-{
-    grid::skipIfRefused(f);
 }
 
 int inteiro(double v)

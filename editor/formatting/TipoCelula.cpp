@@ -1,6 +1,7 @@
 // The cell types of the selection: reading the active cell, the field checks and the apply step.
 #include "formatting/TipoCelula.h"
 
+#include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "shared/DateText.h"
 #include "workspace/Blocos.h"
@@ -17,11 +18,6 @@ namespace {
 template <class T, class F> void le(T &alvo, F &&leitura)
 {
     grid::skipIfRefused([&] { alvo = leitura(); });
-}
-
-template <class F> void escreve(F &&escrita)
-{
-    grid::skipIfRefused(escrita);
 }
 
 } // namespace
@@ -211,75 +207,75 @@ void EscreveTipo(grid::Spread &g, const AjustesTipo &a)
     le(horizontal, [&] { return g.TypeHAlign(); });
     switch (a.pagina) {
     case PaginaMoeda:
-        escreve([&] { g.SetCellType(grid::CellTypeCurrency); });
-        escreve([&] { g.SetTypeTextOrient(a.orientacao); });
-        escreve([&] { g.SetTypeCurrencyNegStyle(a.negativoMoeda); });
-        escreve([&] { g.SetTypeCurrencyPosStyle(a.positivoMoeda); });
-        escreve([&] { g.SetTypeCurrencyMin(NumeroDoCampo(a.minimo)); });
-        escreve([&] { g.SetTypeCurrencyMax(NumeroDoCampo(a.maximo)); });
-        escreve([&] { g.SetTypeCurrencyDecPlaces(a.casas); });
-        escreve([&] { g.SetTypeCurrencyDecimal(a.separadorDecimal); });
-        escreve([&] { g.SetTypeSpin(a.giro); });
-        escreve([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
-        escreve([&] { g.SetTypeNegRed(a.negativoVermelho); });
-        escreve([&] { g.SetTypeCurrencyLeadingZero(a.zeroInicial ? 0 : 1); });
-        escreve([&] { g.SetTypeEllipses(a.elipse); });
-        escreve([&] { g.SetTypeCurrencyShowSymbol(a.mostraSimbolo); });
-        escreve([&] { g.SetTypeCurrencySymbol(a.simbolo); });
-        escreve([&] { g.SetTypeCurrencyShowSep(a.mostraSeparador); });
-        escreve([&] { g.SetTypeCurrencySeparator(a.separadorMilhar); });
-        escreve([&] { g.SetTypeVAlign(vertical); });
+        tenta([&] { g.SetCellType(grid::CellTypeCurrency); });
+        tenta([&] { g.SetTypeTextOrient(a.orientacao); });
+        tenta([&] { g.SetTypeCurrencyNegStyle(a.negativoMoeda); });
+        tenta([&] { g.SetTypeCurrencyPosStyle(a.positivoMoeda); });
+        tenta([&] { g.SetTypeCurrencyMin(NumeroDoCampo(a.minimo)); });
+        tenta([&] { g.SetTypeCurrencyMax(NumeroDoCampo(a.maximo)); });
+        tenta([&] { g.SetTypeCurrencyDecPlaces(a.casas); });
+        tenta([&] { g.SetTypeCurrencyDecimal(a.separadorDecimal); });
+        tenta([&] { g.SetTypeSpin(a.giro); });
+        tenta([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
+        tenta([&] { g.SetTypeNegRed(a.negativoVermelho); });
+        tenta([&] { g.SetTypeCurrencyLeadingZero(a.zeroInicial ? 0 : 1); });
+        tenta([&] { g.SetTypeEllipses(a.elipse); });
+        tenta([&] { g.SetTypeCurrencyShowSymbol(a.mostraSimbolo); });
+        tenta([&] { g.SetTypeCurrencySymbol(a.simbolo); });
+        tenta([&] { g.SetTypeCurrencyShowSep(a.mostraSeparador); });
+        tenta([&] { g.SetTypeCurrencySeparator(a.separadorMilhar); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
         break;
     case PaginaNumero:
-        escreve([&] { g.SetCellType(grid::CellTypeNumber); });
-        escreve([&] { g.SetTypeTextOrient(a.orientacao); });
-        escreve([&] { g.SetTypeNumberNegStyle(a.negativoNumero); });
-        escreve([&] { g.SetTypeNumberMin(NumeroDoCampo(a.minimo)); });
-        escreve([&] { g.SetTypeNumberMax(NumeroDoCampo(a.maximo)); });
-        escreve([&] { g.SetTypeNumberDecPlaces(a.casas); });
-        escreve([&] { g.SetTypeNumberDecimal(a.separadorDecimal); });
-        escreve([&] { g.SetTypeSpin(a.giro); });
-        escreve([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
-        escreve([&] { g.SetTypeNegRed(a.negativoVermelho); });
-        escreve([&] { g.SetTypeNumberLeadingZero(a.zeroInicial ? 0 : 1); });
-        escreve([&] { g.SetTypeEllipses(a.elipse); });
-        escreve([&] { g.SetTypeCurrencyShowSymbol(false); });
-        escreve([&] { g.SetTypeCurrencySymbol(QString()); });
-        escreve([&] { g.SetTypeNumberShowSep(a.mostraSeparador); });
-        escreve([&] { g.SetTypeNumberSeparator(a.separadorMilhar); });
-        escreve([&] { g.SetTypeVAlign(vertical); });
+        tenta([&] { g.SetCellType(grid::CellTypeNumber); });
+        tenta([&] { g.SetTypeTextOrient(a.orientacao); });
+        tenta([&] { g.SetTypeNumberNegStyle(a.negativoNumero); });
+        tenta([&] { g.SetTypeNumberMin(NumeroDoCampo(a.minimo)); });
+        tenta([&] { g.SetTypeNumberMax(NumeroDoCampo(a.maximo)); });
+        tenta([&] { g.SetTypeNumberDecPlaces(a.casas); });
+        tenta([&] { g.SetTypeNumberDecimal(a.separadorDecimal); });
+        tenta([&] { g.SetTypeSpin(a.giro); });
+        tenta([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
+        tenta([&] { g.SetTypeNegRed(a.negativoVermelho); });
+        tenta([&] { g.SetTypeNumberLeadingZero(a.zeroInicial ? 0 : 1); });
+        tenta([&] { g.SetTypeEllipses(a.elipse); });
+        tenta([&] { g.SetTypeCurrencyShowSymbol(false); });
+        tenta([&] { g.SetTypeCurrencySymbol(QString()); });
+        tenta([&] { g.SetTypeNumberShowSep(a.mostraSeparador); });
+        tenta([&] { g.SetTypeNumberSeparator(a.separadorMilhar); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
         break;
     case PaginaData:
-        escreve([&] { g.SetCellType(grid::CellTypeDate); });
-        escreve([&] { g.SetFormula(QString()); });
-        escreve([&] { g.SetTypeDateFormat(a.formatoData + 1); });
-        escreve([&] { g.SetTypeTextOrient(a.orientacaoData); });
-        escreve([&] { g.SetTypeDateMin(DataParaGrade(a.dataMinima)); });
-        escreve([&] { g.SetTypeDateMax(DataParaGrade(a.dataMaxima)); });
-        escreve([&] { g.SetTypeSpin(a.giroData); });
-        escreve([&] { g.SetTypeDateCentury(true); });
-        escreve([&] { g.SetTypeEllipses(a.elipseData); });
-        escreve([&] { g.SetTypeDateSeparator(a.separadorData); });
-        escreve([&] { g.SetTypeVAlign(vertical); });
-        escreve([&] { g.SetTypeHAlign(horizontal); });
+        tenta([&] { g.SetCellType(grid::CellTypeDate); });
+        tenta([&] { g.SetFormula(QString()); });
+        tenta([&] { g.SetTypeDateFormat(a.formatoData + 1); });
+        tenta([&] { g.SetTypeTextOrient(a.orientacaoData); });
+        tenta([&] { g.SetTypeDateMin(DataParaGrade(a.dataMinima)); });
+        tenta([&] { g.SetTypeDateMax(DataParaGrade(a.dataMaxima)); });
+        tenta([&] { g.SetTypeSpin(a.giroData); });
+        tenta([&] { g.SetTypeDateCentury(true); });
+        tenta([&] { g.SetTypeEllipses(a.elipseData); });
+        tenta([&] { g.SetTypeDateSeparator(a.separadorData); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
+        tenta([&] { g.SetTypeHAlign(horizontal); });
         break;
     case PaginaTexto:
-        escreve([&] { g.SetCellType(grid::CellTypeEdit); });
-        escreve([&] { g.SetFormula(QString()); });
-        escreve([&] { g.SetTypeEditCharSet(a.conjunto); });
-        escreve([&] { g.SetTypeTextOrient(a.orientacaoTexto); });
-        escreve([&] { g.SetTypeEditMultiLine(a.multiplasLinhas); });
-        escreve([&] { g.SetTypeEditPassword(a.senha); });
-        escreve([&] { g.SetTypeEllipses(a.elipseTexto); });
-        escreve([&] { g.SetTypeEditCharCase(a.caixa); });
-        escreve([&] { g.SetTypeMaxEditLen(int(NumeroDoCampo(a.tamanho))); });
-        escreve([&] { g.SetTypeVAlign(vertical); });
+        tenta([&] { g.SetCellType(grid::CellTypeEdit); });
+        tenta([&] { g.SetFormula(QString()); });
+        tenta([&] { g.SetTypeEditCharSet(a.conjunto); });
+        tenta([&] { g.SetTypeTextOrient(a.orientacaoTexto); });
+        tenta([&] { g.SetTypeEditMultiLine(a.multiplasLinhas); });
+        tenta([&] { g.SetTypeEditPassword(a.senha); });
+        tenta([&] { g.SetTypeEllipses(a.elipseTexto); });
+        tenta([&] { g.SetTypeEditCharCase(a.caixa); });
+        tenta([&] { g.SetTypeMaxEditLen(int(NumeroDoCampo(a.tamanho))); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
         break;
     default:
-        escreve([&] { g.SetCellType(grid::CellTypeStaticText); });
-        escreve([&] { g.SetFormula(QString()); });
-        escreve([&] { g.SetTypeTextWordWrap(a.multiplasLinhas); });
-        escreve([&] { g.SetTypeVAlign(vertical); });
+        tenta([&] { g.SetCellType(grid::CellTypeStaticText); });
+        tenta([&] { g.SetFormula(QString()); });
+        tenta([&] { g.SetTypeTextWordWrap(a.multiplasLinhas); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
         break;
     }
 }
