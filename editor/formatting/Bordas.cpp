@@ -1,6 +1,8 @@
 // The borders window.
 #include "formatting/Bordas.h"
 
+#include "formatting/Moldura.h"
+
 #include "grid/Spread.h"
 #include "ui/Colors.h"
 #include "ui/PictureButton.h"
@@ -62,11 +64,8 @@ QPixmap desenhoModo(bool contorno)
 
 QGroupBox *quadroEm(QWidget *pai, const QString &titulo, const QRect &r)
 {
-    auto *q = new QGroupBox(titulo, pai);
+    auto *q = textoClaro(new QGroupBox(titulo, pai));
     q->setGeometry(r);
-    QPalette p = q->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    q->setPalette(p);
     return q;
 }
 } // namespace

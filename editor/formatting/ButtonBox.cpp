@@ -1,6 +1,8 @@
 // The button cell window.
 #include "formatting/ButtonBox.h"
 
+#include "formatting/Moldura.h"
+
 #include "grid/Spread.h"
 #include "shared/FileDialog.h"
 #include "ui/Colors.h"
@@ -23,14 +25,6 @@ namespace formatting {
 namespace {
 // The grid's text position of each position option (left, top, right, bottom).
 constexpr int PosicaoDaOpcao[5] = {-1, 2, 1, 3, 0};
-
-template <class W> W *branco(W *w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(p);
-    return w;
-}
 
 // The sample of a text position: a button face with a picture square and the word "Texto".
 QPixmap amostra(int opcao)
@@ -68,17 +62,17 @@ ButtonBox::ButtonBox(QWidget *parent) : PadraoDialogo(parent, 27)
     const QRect lugares[4] = {twipsRect(120, 1500, 1500, 285), twipsRect(120, 165, 1000, 285),
                               twipsRect(120, 645, 1000, 285), twipsRect(3000, 1500, 1500, 285)};
     for (int i = 0; i < 4; ++i)
-        branco(new QLabel(QString::fromUtf8(rotulos[i]), this))->setGeometry(lugares[i]);
+        textoClaro(new QLabel(QString::fromUtf8(rotulos[i]), this))->setGeometry(lugares[i]);
     TxtGer = new QLineEdit(this);
     TxtGer->setGeometry(twipsRect(1200, 120, 2400, 360));
     TxtGer->setMaxLength(15);
     TxtGer->setAlignment(Qt::AlignCenter);
     TxtGer->installEventFilter(this);
-    Option1[1] = branco(new QRadioButton(QStringLiteral("Apertar"), this));
+    Option1[1] = textoClaro(new QRadioButton(QStringLiteral("Apertar"), this));
     Option1[1]->setGeometry(twipsRect(1200, 630, 1100, 300));
-    Option1[2] = branco(new QRadioButton(QStringLiteral("2 Estados"), this));
+    Option1[2] = textoClaro(new QRadioButton(QStringLiteral("2 Estados"), this));
     Option1[2]->setGeometry(twipsRect(2340, 630, 1260, 300));
-    auto *frame1 = branco(new QGroupBox(QStringLiteral("Posição do Texto"), this));
+    auto *frame1 = textoClaro(new QGroupBox(QStringLiteral("Posição do Texto"), this));
     frame1->setGeometry(twipsRect(3720, 60, 2160, 1320));
     const QPoint cruz[5] = {{}, {120, 660}, {480, 330}, {840, 660}, {480, 990}};
     for (int k = 1; k <= 4; ++k) {

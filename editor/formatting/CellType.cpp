@@ -1,6 +1,8 @@
 // The cell type window.
 #include "formatting/CellType.h"
 
+#include "formatting/Moldura.h"
+
 #include "grid/Spread.h"
 #include "ui/Beep.h"
 #include "ui/Colors.h"
@@ -116,12 +118,8 @@ CellType::CellType(QWidget *parent) : PadraoDialogo(parent, 24)
 
 QLabel *CellType::rotuloEm(QWidget *pai, const QString &texto, int x, int y, int largura, int indice)
 {
-    auto *l = new QLabel(texto, pai);
+    auto *l = textoClaro(new QLabel(texto, pai));
     l->setGeometry(ui::twipsRect(x, y, largura, 285));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-    l->setPalette(p);
     if (indice >= 0)
         Label1[size_t(indice)] = l;
     return l;
@@ -152,12 +150,8 @@ QLineEdit *CellType::campoEm(QWidget *pai, int indice, const QString &texto, int
 
 QCheckBox *CellType::caixaEm(QWidget *pai, int indice, const QString &texto, int x, int y, int largura)
 {
-    auto *c = new QCheckBox(texto, pai);
+    auto *c = textoClaro(new QCheckBox(texto, pai));
     c->setGeometry(ui::twipsRect(x, y, largura, 285));
-    QPalette p = c->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-    c->setPalette(p);
     c->installEventFilter(this);
     Check1[size_t(indice)] = c;
     return c;
@@ -246,11 +240,8 @@ void CellType::constroiData()
     sep->setPalette(p);
     const char *opcoes[] = {"\"/\" = Barra (Normal)", "\"-\" = Traço (Menos)", "\" \" = Espaço (Branco)"};
     for (int i = 1; i <= 3; ++i) {
-        auto *o = new QRadioButton(QString::fromUtf8(opcoes[i - 1]), f);
+        auto *o = textoClaro(new QRadioButton(QString::fromUtf8(opcoes[i - 1]), f));
         o->setGeometry(ui::twipsRect(xd + 120, 150 + (2 + i) * Linha + 90, 2700, 285));
-        QPalette q = o->palette();
-        q.setColor(QPalette::WindowText, Qt::white);
-        o->setPalette(q);
         OptionDt[size_t(i)] = o;
     }
     OptionDt[1]->setChecked(true);
@@ -281,11 +272,8 @@ void CellType::constroiTexto()
         const char *texto;
     } casos[] = {{1, "Padrão"}, {0, "minúsculas"}, {2, "MAIÚSCULAS"}};
     for (int i = 0; i < 3; ++i) {
-        auto *o = new QRadioButton(QString::fromUtf8(casos[i].texto), f);
+        auto *o = textoClaro(new QRadioButton(QString::fromUtf8(casos[i].texto), f));
         o->setGeometry(ui::twipsRect(xd, 150 + i * Linha, 2820, 285));
-        QPalette q = o->palette();
-        q.setColor(QPalette::WindowText, Qt::white);
-        o->setPalette(q);
         o->installEventFilter(this);
         Option1[size_t(casos[i].indice)] = o;
     }

@@ -1,6 +1,8 @@
 // The grid-colour window.
 #include "formatting/GridsHeaders.h"
 
+#include "formatting/Moldura.h"
+
 #include "grid/Spread.h"
 #include "ui/Colors.h"
 #include "ui/PictureButton.h"
@@ -18,14 +20,6 @@ namespace formatting {
 namespace {
 // BackColorStyle of each option, by the option's index.
 constexpr int EstiloDaOpcao[5] = {-1, 1, 0, 2, 3};
-
-template <class W> W *branco(W *w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(p);
-    return w;
-}
 } // namespace
 
 GridsHeaders::GridsHeaders(QWidget *parent) : PadraoDialogo(parent, 26)
@@ -36,32 +30,32 @@ GridsHeaders::GridsHeaders(QWidget *parent) : PadraoDialogo(parent, 26)
     setFont(ui::fontPoints(QStringLiteral("Arial"), 8));
     using ui::twipsRect;
 
-    auto *cores = branco(new QGroupBox(QStringLiteral("Cores"), this));
+    auto *cores = textoClaro(new QGroupBox(QStringLiteral("Cores"), this));
     cores->setGeometry(twipsRect(120, 60, 3300, 3060));
     const char *rotulos[8] = {"", " Grids", " Bloqueadas Texto", " Bloqueadas Fundo", " Linhas Ímpares Texto",
                               " Linhas Ímpares Fundo", " Linhas Pares Texto", " Linhas Pares Fundo"};
     for (int i = 1; i <= 7; ++i) {
         CmdCor[i] = new ui::PictureButton(cores);
         CmdCor[i]->setGeometry(twipsRect(120, 270 + (i - 1) * 390, 600, 330));
-        branco(new QLabel(QString::fromUtf8(rotulos[i]), cores))->setGeometry(twipsRect(780, 285 + (i - 1) * 390, 2460, 285));
+        textoClaro(new QLabel(QString::fromUtf8(rotulos[i]), cores))->setGeometry(twipsRect(780, 285 + (i - 1) * 390, 2460, 285));
         connect(CmdCor[i], &ui::PictureButton::Click, this, [this, i](bool v) {
             if (v)
                 CmdCor_Click(i);
         });
     }
-    auto *grades = branco(new QGroupBox(QStringLiteral("Grids"), this));
+    auto *grades = textoClaro(new QGroupBox(QStringLiteral("Grids"), this));
     grades->setGeometry(twipsRect(3540, 60, 2640, 1200));
     const char *linhas[3] = {"Vertical", "Horizontal", "Sólido"};
     for (int i = 0; i < 3; ++i) {
-        Check1[i] = branco(new QCheckBox(QString::fromUtf8(linhas[i]), grades));
+        Check1[i] = textoClaro(new QCheckBox(QString::fromUtf8(linhas[i]), grades));
         Check1[i]->setGeometry(twipsRect(120, 270 + i * 300, 2400, 285));
     }
-    auto *fundo = branco(new QGroupBox(QStringLiteral("Cor de Fundo"), this));
+    auto *fundo = textoClaro(new QGroupBox(QStringLiteral("Cor de Fundo"), this));
     fundo->setGeometry(twipsRect(3540, 1320, 2640, 1800));
     const char *opcoes[5] = {"", "Atrás das linhas de Grid", "Sobre as linhas de Grid", "Sobre as linhas Horizontais",
                              "Sobre as linhas Verticais"};
     for (int i = 1; i <= 4; ++i) {
-        Option1[i] = branco(new QRadioButton(QString::fromUtf8(opcoes[i]), fundo));
+        Option1[i] = textoClaro(new QRadioButton(QString::fromUtf8(opcoes[i]), fundo));
         Option1[i]->setGeometry(twipsRect(120, 270 + (i - 1) * 360, 2460, 285));
     }
 
@@ -154,14 +148,8 @@ void GridsHeaders::SSRib_Click(int indice, bool value)
 bool GridsHeaders::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == guardaTeclas() && e->type() == QEvent::KeyPress) {
-        // The hot letters act only with Ctrl.
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (!k->text().isEmpty() && k->text().at(0).isLetter() && k->modifiers() != Qt::ControlModifier)
+        if (AtalhoComCtrl(*this, *static_cast<QKeyEvent *>(e)))
             return true;
-        if (k->modifiers() == Qt::ControlModifier && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) {
-            TeclaAtalho(k->key());
-            return true;
-        }
     }
     return PadraoDialogo::eventFilter(watched, e);
 }

@@ -1,6 +1,7 @@
 // The note editor.
 #include "formatting/InputTag.h"
 
+#include "formatting/Moldura.h"
 #include "formatting/Nota.h"
 #include "ui/Beep.h"
 #include "ui/Colors.h"
@@ -24,11 +25,8 @@ constexpr int TamanhoTexto = 150;
 
 QLabel *rotulo(QWidget *pai, const QString &texto, const QRect &r)
 {
-    auto *l = new QLabel(texto, pai);
+    auto *l = textoClaro(new QLabel(texto, pai));
     l->setGeometry(r);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
     return l;
 }
 
@@ -229,14 +227,8 @@ bool InputTag::eventFilter(QObject *watched, QEvent *e)
             }
         }
     } else if (watched == guardaTeclas() && e->type() == QEvent::KeyPress) {
-        // Here the hot letters act only with Ctrl.
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (!k->text().isEmpty() && k->text().at(0).isLetter() && k->modifiers() != Qt::ControlModifier)
+        if (AtalhoComCtrl(*this, *static_cast<QKeyEvent *>(e)))
             return true;
-        if (k->modifiers() == Qt::ControlModifier && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) {
-            TeclaAtalho(k->key());
-            return true;
-        }
     }
     return PadraoDialogo::eventFilter(watched, e);
 }

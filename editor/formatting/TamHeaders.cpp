@@ -1,6 +1,8 @@
 // The dimensions window.
 #include "formatting/TamHeaders.h"
 
+#include "formatting/Moldura.h"
+
 #include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "ui/Beep.h"
@@ -28,18 +30,10 @@ namespace formatting {
 
 namespace {
 
-QPalette branco(QPalette p)
-{
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-    return p;
-}
-
 template <class W> W *poe(W *w, const QRect &r)
 {
     w->setGeometry(r);
-    w->setPalette(branco(w->palette()));
-    return w;
+    return textoClaro(w);
 }
 
 // The pictures of the push buttons: a green tick, or a yellow cross, beside the caption.
