@@ -1,8 +1,15 @@
 // The formatting subsystem's commands and windows, registered with the main window.
 #include "formatting/Registro.h"
 
+#include "formatting/Bordas.h"
+#include "formatting/ButtonBox.h"
+#include "formatting/CellType.h"
+#include "formatting/ComboBox.h"
 #include "formatting/Formulas.h"
+#include "formatting/GridsHeaders.h"
+#include "formatting/Nota.h"
 #include "formatting/ProcuraTroca.h"
+#include "formatting/TamHeaders.h"
 #include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "workspace/MDISistema.h"
@@ -15,11 +22,30 @@ namespace formatting {
 
 namespace {
 
-// The find and replace window of command 74 while it is open.
-QPointer<ProcuraTroca> &janelaProcura()
+// A modeless window of the main window, created by its command and brought to the front when
+// the command comes again while it is open.
+template <class Janela> bool AbreModeless(QPointer<Janela> &j)
 {
-    static QPointer<ProcuraTroca> j;
+    if (!j) {
+        j = new Janela(Module1::JanelaPrincipal);
+        j->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    j->show();
+    j->raise();
+    j->activateWindow();
+    return false;
+}
+
+template <class Janela> QPointer<Janela> &aberta()
+{
+    static QPointer<Janela> j;
     return j;
+}
+
+template <class Janela> void fecha()
+{
+    if (QPointer<Janela> &j = aberta<Janela>())
+        j->close();
 }
 
 // Command 55, after the dispatcher's guard: the active cell's formula into the window, modal.
@@ -43,27 +69,28 @@ bool AbreFormulas()
 bool AbreProcuraTroca()
 {
     Module1::PermiteSubstituir = true;
-    QPointer<ProcuraTroca> &j = janelaProcura();
-    if (!j) {
-        j = new ProcuraTroca(Module1::JanelaPrincipal);
-        j->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    j->show();
-    j->raise();
-    j->activateWindow();
-    return false;
+    return AbreModeless(aberta<ProcuraTroca>());
 }
 
 } // namespace
 
 void RegistraFormatacao()
 {
+    workspace::RegistraComando(31, [] { return AbreModeless(aberta<TamHeaders>()); });
+    workspace::RegistraDescarga(workspace::Janela::TamHeaders, fecha<TamHeaders>);
+    workspace::RegistraComando(32, [] { return AbreModeless(aberta<Bordas>()); });
+    workspace::RegistraDescarga(workspace::Janela::Bordas, fecha<Bordas>);
+    workspace::RegistraComando(33, [] { return AbreModeless(aberta<GridsHeaders>()); });
+    workspace::RegistraDescarga(workspace::Janela::GridsHeaders, fecha<GridsHeaders>);
+    workspace::RegistraComando(41, [] { return AbreModeless(aberta<CellType>()); });
+    workspace::RegistraDescarga(workspace::Janela::CellType, fecha<CellType>);
+    workspace::RegistraComando(45, ComandoNota);
     workspace::RegistraComando(55, AbreFormulas);
+    workspace::RegistraComando(58, [] { return AbreModeless(aberta<ButtonBox>()); });
+    workspace::RegistraComando(72, [] { return AbreModeless(aberta<ComboBox>()); });
+    workspace::RegistraDescarga(workspace::Janela::ComboBox, fecha<ComboBox>);
     workspace::RegistraComando(74, AbreProcuraTroca);
-    workspace::RegistraDescarga(workspace::Janela::ProcuraTroca, [] {
-        if (QPointer<ProcuraTroca> &j = janelaProcura())
-            j->close();
-    });
+    workspace::RegistraDescarga(workspace::Janela::ProcuraTroca, fecha<ProcuraTroca>);
 }
 
 } // namespace formatting

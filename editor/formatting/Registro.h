@@ -4,8 +4,10 @@
 
 namespace formatting {
 
-// Registers commands 55 (the formula window) and 74 (find and replace) and the unloading of
-// "ProcuraTroca"; called once when the program starts (again is harmless).
+// Registers the commands of the formatting windows (31 dimensions, 32 borders, 33 grid
+// colours, 41 cell types, 45 the note, 55 the formula window, 58 button cells, 72 combo
+// lists, 74 find and replace) and the unloading of the modeless ones; called once when the
+// program starts (again is harmless).
 void RegistraFormatacao();
 
 } // namespace formatting

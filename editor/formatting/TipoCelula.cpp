@@ -1,0 +1,292 @@
+// The cell types of the selection: reading the active cell, the field checks and the apply step.
+#include "formatting/TipoCelula.h"
+
+#include "formatting/Tenta.h"
+#include "grid/Spread.h"
+#include "shared/DateText.h"
+#include "workspace/Blocos.h"
+#include "workspace/Module1.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace formatting {
+
+namespace {
+
+// A grid read that the grid may refuse: the value stays as it was.
+template <class T, class F> void le(T &alvo, F &&leitura)
+{
+    grid::skipIfRefused([&] { alvo = leitura(); });
+}
+
+} // namespace
+
+int LimiteCelulas(int pagina)
+{
+    static const int limites[] = {1000, 1000, 1200, 1500, 2000, 4000};
+    return (pagina >= 1 && pagina <= 5) ? limites[pagina] : 1000;
+}
+
+int PaginaDoTipo(int tipoCelula)
+{
+    switch (tipoCelula) {
+    case grid::CellTypeDate: return PaginaData;
+    case grid::CellTypeEdit: return PaginaTexto;
+    case grid::CellTypeStaticText: return PaginaEstatico;
+    case grid::CellTypeNumber: return PaginaNumero;
+    default: return PaginaMoeda;
+    }
+}
+
+void LeCelula(const grid::Spread &g, AjustesTipo &a)
+{
+    int tipo = grid::CellTypeCurrency;
+    le(tipo, [&] { return g.CellType(); });
+    a.pagina = PaginaDoTipo(tipo);
+    a.casas = 2;
+    switch (a.pagina) {
+    case PaginaMoeda:
+    case PaginaNumero: {
+        const bool moeda = a.pagina == PaginaMoeda;
+        double minimo = 0, maximo = 0, incremento = 0;
+        bool lidoMin = false, lidoMax = false, lidoInc = false;
+        le(a.orientacao, [&] { return g.TypeTextOrient(); });
+        if (moeda) {
+            le(a.negativoMoeda, [&] { return g.TypeCurrencyNegStyle(); });
+            le(a.positivoMoeda, [&] { return g.TypeCurrencyPosStyle(); });
+            lidoMin = grid::skipIfRefused([&] { minimo = g.TypeCurrencyMin(); });
+            lidoMax = grid::skipIfRefused([&] { maximo = g.TypeCurrencyMax(); });
+            le(a.casas, [&] { return g.TypeCurrencyDecPlaces(); });
+        } else {
+            le(a.negativoNumero, [&] { return g.TypeNumberNegStyle(); });
+            lidoMin = grid::skipIfRefused([&] { minimo = g.TypeNumberMin(); });
+            lidoMax = grid::skipIfRefused([&] { maximo = g.TypeNumberMax(); });
+            le(a.casas, [&] { return g.TypeNumberDecPlaces(); });
+        }
+        if (lidoMin)
+            a.minimo = TextoNumero(minimo);
+        if (lidoMax)
+            a.maximo = TextoNumero(maximo);
+        le(a.giro, [&] { return g.TypeSpin(); });
+        lidoInc = grid::skipIfRefused([&] { incremento = g.TypeSpinInc(); });
+        if (lidoInc)
+            a.incremento = TextoNumero(incremento);
+        le(a.negativoVermelho, [&] { return g.TypeNegRed(); });
+        int zero = a.zeroInicial ? 0 : 1;
+        if (moeda)
+            le(zero, [&] { return g.TypeCurrencyLeadingZero(); });
+        else
+            le(zero, [&] { return g.TypeNumberLeadingZero(); });
+        a.zeroInicial = zero == 0;
+        le(a.elipse, [&] { return g.TypeEllipses(); });
+        if (moeda) {
+            le(a.mostraSimbolo, [&] { return g.TypeCurrencyShowSymbol(); });
+            le(a.simbolo, [&] { return g.TypeCurrencySymbol(); });
+            le(a.mostraSeparador, [&] { return g.TypeCurrencyShowSep(); });
+        } else {
+            le(a.mostraSeparador, [&] { return g.TypeNumberShowSep(); });
+        }
+        break;
+    }
+    case PaginaData: {
+        int formato = a.formatoData + 1;
+        le(formato, [&] { return g.TypeDateFormat(); });
+        a.formatoData = qMax(0, formato - 1);
+        le(a.orientacaoData, [&] { return g.TypeTextOrient(); });
+        QString minimo, maximo;
+        le(minimo, [&] { return g.TypeDateMin(); });
+        le(maximo, [&] { return g.TypeDateMax(); });
+        if (!DataDaGrade(minimo).isEmpty())
+            a.dataMinima = DataDaGrade(minimo);
+        if (!DataDaGrade(maximo).isEmpty())
+            a.dataMaxima = DataDaGrade(maximo);
+        le(a.giroData, [&] { return g.TypeSpin(); });
+        le(a.elipseData, [&] { return g.TypeEllipses(); });
+        int separador = 0;
+        le(separador, [&] { return g.TypeDateSeparator(); });
+        if (separador == 32 || separador == 45 || separador == 47)
+            a.separadorData = separador;
+        break;
+    }
+    default: {
+        le(a.orientacaoTexto, [&] { return g.TypeTextOrient(); });
+        le(a.conjunto, [&] { return g.TypeEditCharSet(); });
+        if (a.pagina == PaginaTexto)
+            le(a.multiplasLinhas, [&] { return g.TypeEditMultiLine(); });
+        else
+            le(a.multiplasLinhas, [&] { return g.TypeTextWordWrap(); });
+        le(a.senha, [&] { return g.TypeEditPassword(); });
+        le(a.elipseTexto, [&] { return g.TypeEllipses(); });
+        le(a.caixa, [&] { return g.TypeEditCharCase(); });
+        int tamanho = 0;
+        if (grid::skipIfRefused([&] { tamanho = g.TypeMaxEditLen(); }))
+            a.tamanho = QString::number(tamanho);
+        break;
+    }
+    }
+}
+
+double NumeroDoCampo(const QString &texto)
+{
+    // As a number read from the start of a text: blanks first, then a sign, digits and one
+    // point; whatever follows is not read.
+    static const QRegularExpression numero(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?)"));
+    const QString t = QString(texto).replace(QLatin1Char(','), QLatin1Char('.'));
+    const QRegularExpressionMatch m = numero.match(t);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+}
+
+QString TextoNumero(double valor)
+{
+    return QLocale::system().toString(valor, 'f', 2).remove(QLocale::system().groupSeparator());
+}
+
+QString DataParaGrade(const QString &ddmmaaaa)
+{
+    if (ddmmaaaa.size() != 10 || shared::ValorData(ddmmaaaa) == -657434)
+        return QString();
+    return ddmmaaaa.mid(6, 4) + ddmmaaaa.mid(3, 2) + ddmmaaaa.left(2);
+}
+
+QString DataDaGrade(const QString &aaaammdd)
+{
+    if (aaaammdd.size() != 8 || shared::ValorData(aaaammdd) == -657434)
+        return QString();
+    return aaaammdd.mid(6, 2) + QLatin1Char('/') + aaaammdd.mid(4, 2) + QLatin1Char('/') + aaaammdd.left(4);
+}
+
+QChar FiltraCaractere(int campo, QChar c)
+{
+    const bool digito = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const bool apaga = c == QChar(8);
+    if (campo == CampoTamanho)
+        return (digito || apaga) ? c : QChar();
+    if (campo == CampoMinimo || campo == CampoMaximo || campo == CampoIncremento) {
+        if (c == QLatin1Char(','))
+            c = QLatin1Char('.');
+        return (digito || apaga || c == QLatin1Char('.') || c == QLatin1Char('-')) ? c : QChar();
+    }
+    return c;
+}
+
+bool AjustesValidos(const AjustesTipo &a)
+{
+    using Module1::ExibeMensagem;
+    if (a.pagina == PaginaMoeda || a.pagina == PaginaNumero) {
+        if (NumeroDoCampo(a.minimo) > NumeroDoCampo(a.maximo)) {
+            ExibeMensagem(90, QStringLiteral("Mínimo = %1   Máximo = %2")
+                                  .arg(TextoNumero(NumeroDoCampo(a.minimo)), TextoNumero(NumeroDoCampo(a.maximo))));
+            return false;
+        }
+    } else if (a.pagina == PaginaData) {
+        for (const QString *d : {&a.dataMinima, &a.dataMaxima}) {
+            if (DataParaGrade(*d).isEmpty()) {
+                ExibeMensagem(91, QStringLiteral("Data fornecida = ") + d->trimmed());
+                return false;
+            }
+        }
+        if (DataParaGrade(a.dataMinima) > DataParaGrade(a.dataMaxima)) {
+            ExibeMensagem(90, QStringLiteral("Mínima = %1   Máxima = %2").arg(a.dataMinima, a.dataMaxima));
+            return false;
+        }
+    } else if (a.pagina == PaginaTexto) {
+        const double v = NumeroDoCampo(a.tamanho);
+        if (v < 0 || v > 32767) {
+            ExibeMensagem(35, QStringLiteral("Valor fornecido = ") + a.tamanho);
+            return false;
+        }
+    }
+    return true;
+}
+
+void EscreveTipo(grid::Spread &g, const AjustesTipo &a)
+{
+    int vertical = 0, horizontal = 0;
+    le(vertical, [&] { return g.TypeVAlign(); });
+    le(horizontal, [&] { return g.TypeHAlign(); });
+    switch (a.pagina) {
+    case PaginaMoeda:
+        tenta([&] { g.SetCellType(grid::CellTypeCurrency); });
+        tenta([&] { g.SetTypeTextOrient(a.orientacao); });
+        tenta([&] { g.SetTypeCurrencyNegStyle(a.negativoMoeda); });
+        tenta([&] { g.SetTypeCurrencyPosStyle(a.positivoMoeda); });
+        tenta([&] { g.SetTypeCurrencyMin(NumeroDoCampo(a.minimo)); });
+        tenta([&] { g.SetTypeCurrencyMax(NumeroDoCampo(a.maximo)); });
+        tenta([&] { g.SetTypeCurrencyDecPlaces(a.casas); });
+        tenta([&] { g.SetTypeCurrencyDecimal(a.separadorDecimal); });
+        tenta([&] { g.SetTypeSpin(a.giro); });
+        tenta([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
+        tenta([&] { g.SetTypeNegRed(a.negativoVermelho); });
+        tenta([&] { g.SetTypeCurrencyLeadingZero(a.zeroInicial ? 0 : 1); });
+        tenta([&] { g.SetTypeEllipses(a.elipse); });
+        tenta([&] { g.SetTypeCurrencyShowSymbol(a.mostraSimbolo); });
+        tenta([&] { g.SetTypeCurrencySymbol(a.simbolo); });
+        tenta([&] { g.SetTypeCurrencyShowSep(a.mostraSeparador); });
+        tenta([&] { g.SetTypeCurrencySeparator(a.separadorMilhar); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
+        break;
+    case PaginaNumero:
+        tenta([&] { g.SetCellType(grid::CellTypeNumber); });
+        tenta([&] { g.SetTypeTextOrient(a.orientacao); });
+        tenta([&] { g.SetTypeNumberNegStyle(a.negativoNumero); });
+        tenta([&] { g.SetTypeNumberMin(NumeroDoCampo(a.minimo)); });
+        tenta([&] { g.SetTypeNumberMax(NumeroDoCampo(a.maximo)); });
+        tenta([&] { g.SetTypeNumberDecPlaces(a.casas); });
+        tenta([&] { g.SetTypeNumberDecimal(a.separadorDecimal); });
+        tenta([&] { g.SetTypeSpin(a.giro); });
+        tenta([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
+        tenta([&] { g.SetTypeNegRed(a.negativoVermelho); });
+        tenta([&] { g.SetTypeNumberLeadingZero(a.zeroInicial ? 0 : 1); });
+        tenta([&] { g.SetTypeEllipses(a.elipse); });
+        tenta([&] { g.SetTypeCurrencyShowSymbol(false); });
+        tenta([&] { g.SetTypeCurrencySymbol(QString()); });
+        tenta([&] { g.SetTypeNumberShowSep(a.mostraSeparador); });
+        tenta([&] { g.SetTypeNumberSeparator(a.separadorMilhar); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
+        break;
+    case PaginaData:
+        tenta([&] { g.SetCellType(grid::CellTypeDate); });
+        tenta([&] { g.SetFormula(QString()); });
+        tenta([&] { g.SetTypeDateFormat(a.formatoData + 1); });
+        tenta([&] { g.SetTypeTextOrient(a.orientacaoData); });
+        tenta([&] { g.SetTypeDateMin(DataParaGrade(a.dataMinima)); });
+        tenta([&] { g.SetTypeDateMax(DataParaGrade(a.dataMaxima)); });
+        tenta([&] { g.SetTypeSpin(a.giroData); });
+        tenta([&] { g.SetTypeDateCentury(true); });
+        tenta([&] { g.SetTypeEllipses(a.elipseData); });
+        tenta([&] { g.SetTypeDateSeparator(a.separadorData); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
+        tenta([&] { g.SetTypeHAlign(horizontal); });
+        break;
+    case PaginaTexto:
+        tenta([&] { g.SetCellType(grid::CellTypeEdit); });
+        tenta([&] { g.SetFormula(QString()); });
+        tenta([&] { g.SetTypeEditCharSet(a.conjunto); });
+        tenta([&] { g.SetTypeTextOrient(a.orientacaoTexto); });
+        tenta([&] { g.SetTypeEditMultiLine(a.multiplasLinhas); });
+        tenta([&] { g.SetTypeEditPassword(a.senha); });
+        tenta([&] { g.SetTypeEllipses(a.elipseTexto); });
+        tenta([&] { g.SetTypeEditCharCase(a.caixa); });
+        tenta([&] { g.SetTypeMaxEditLen(int(NumeroDoCampo(a.tamanho))); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
+        break;
+    default:
+        tenta([&] { g.SetCellType(grid::CellTypeStaticText); });
+        tenta([&] { g.SetFormula(QString()); });
+        tenta([&] { g.SetTypeTextWordWrap(a.multiplasLinhas); });
+        tenta([&] { g.SetTypeVAlign(vertical); });
+        break;
+    }
+}
+
+bool AplicaTipo(const AjustesTipo &ajustes)
+{
+    // The window stays open while the user works: a lock switched on meanwhile holds here too.
+    if (!Module1::SpreadAtivo || !Module1::EdicaoLiberada(false) || !AjustesValidos(ajustes))
+        return false;
+    Module1::AplicaEmBlocos(LimiteCelulas(ajustes.pagina), 57, [&](grid::Spread &g) { EscreveTipo(g, ajustes); });
+    return true;
+}
+
+} // namespace formatting

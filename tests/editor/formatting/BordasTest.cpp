@@ -1,0 +1,92 @@
+// The borders window on the running editor: command 32 through the dispatcher, the choices
+// and their colours, applying, bare hot letters and Esc, the choices kept for the next opening,
+// and screenshots of the window and the sheet.
+#include "editor/workspace/Editor.h"
+
+#include "formatting/Bordas.h"
+#include "grid/Spread.h"
+#include "ui/Colors.h"
+#include "ui/PictureButton.h"
+#include "workspace/FormSpread.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace formatting;
+
+namespace {
+
+Bordas *janela(workspace::MDISistema &m)
+{
+    const auto todas = m.findChildren<Bordas *>();
+    return todas.isEmpty() ? nullptr : todas.front();
+}
+
+} // namespace
+
+TEST(BordasJanela, Command32OpensOnceAppliesAndKeepsTheChoices)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.resize(900, 600);
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetBorder(2, 2, 2, 2, 16, 0x0000C0, 11);
+    g.SetActiveCell(2, 2);
+    m.SelecionouMdiOpcao(32);
+    QApplication::processEvents();
+    Bordas *b = janela(m);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->isModal());
+    EXPECT_EQ(b->windowTitle(), "Bordas das Células");
+    EXPECT_EQ(Module1::TopicoAuxilio, 25);
+    EXPECT_EQ(b->cor()->backColor(), 0x0000C0);
+    EXPECT_EQ(b->estilo(7)->backColor(), 0x00FFFF) << "the cell's style, Sólido Fino, is chosen";
+    EXPECT_EQ(b->lado(0)->backColor(), 0x0000FF) << "all four sides";
+    EXPECT_EQ(b->modo(1)->backColor(), 0xFF0000) << "the outline at every opening";
+    m.SelecionouMdiOpcao(32);
+    EXPECT_EQ(m.findChildren<Bordas *>().size(), 1);
+    testsupport::saveScreenshot(*b, "editor_bordas");
+
+    // Every cell, top side, dashed, over B4:D6.
+    b->estilo(3)->setValue(true);
+    b->lado(1)->setValue(true);
+    b->modo(0)->setValue(true);
+    EXPECT_EQ(b->estilo(7)->backColor(), ui::CorFaceBotao);
+    EXPECT_EQ(b->estilo(3)->backColor(), 0x00FFFF);
+    EXPECT_FALSE(b->estilo(3)->value());
+    g.SetSelection(2, 4, 4, 6);
+    b->botao(2)->setValue(true);
+    EXPECT_FALSE(b->botao(2)->value());
+    for (int c = 2; c <= 4; ++c)
+        for (int r = 4; r <= 6; ++r) {
+            grid::Color cor = 0;
+            int estilo = 0;
+            g.GetBorder(c, r, 4, cor, estilo);
+            EXPECT_EQ(estilo, 2) << c << "," << r;
+        }
+    // The outline of F4:H8, all sides.
+    b->lado(0)->setValue(true);
+    b->modo(1)->setValue(true);
+    b->estilo(2)->setValue(true);
+    g.SetSelection(6, 4, 8, 8);
+    b->botao(2)->setValue(true);
+    g.ClearSelection();
+    QApplication::processEvents();
+    testsupport::saveScreenshot(m, "editor_bordas_planilha");
+
+    // The bare letter F closes; the style and side come back at the next opening, and Esc closes.
+    QTest::keyClick(b->guardaTeclas(), Qt::Key_F);
+    QApplication::processEvents();
+    EXPECT_EQ(janela(m), nullptr);
+    g.SetActiveCell(10, 10);
+    m.SelecionouMdiOpcao(32);
+    QApplication::processEvents();
+    b = janela(m);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->estilo(0)->backColor(), 0x00FFFF) << "a cell without border reads the default style";
+    EXPECT_EQ(b->lado(0)->backColor(), 0x0000FF);
+    QTest::keyClick(b->guardaTeclas(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(janela(m), nullptr);
+    EXPECT_TRUE(e.mensagens.isEmpty());
+}

@@ -1,0 +1,265 @@
+// The cell type window on the running editor: command 41 through the dispatcher, the page the
+// active cell opens on, the pages and hot letters, the field checks with their messages, the
+// enabling rules, applying from the window, and screenshots of every page and of the sheet.
+#include "editor/workspace/Editor.h"
+
+#include "formatting/CellType.h"
+#include "grid/Spread.h"
+#include "ui/KeyToolbar.h"
+#include "ui/PictureButton.h"
+#include "workspace/FormSpread.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace formatting;
+
+namespace {
+
+grid::Spread &planilha(workspace::MDISistema &m)
+{
+    return m.formSpread(1)->Grade1();
+}
+
+CellType *janela(workspace::MDISistema &m)
+{
+    const auto todas = m.findChildren<CellType *>();
+    return todas.isEmpty() ? nullptr : todas.front();
+}
+
+CellType &abre(workspace::MDISistema &m)
+{
+    m.SelecionouMdiOpcao(41);
+    QApplication::processEvents();
+    CellType *c = janela(m);
+    EXPECT_NE(c, nullptr);
+    return *c;
+}
+
+// The user enters a field, types, and leaves it for another.
+void digita(CellType &c, QLineEdit *campo, const QString &texto, QWidget *depois)
+{
+    campo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    campo->selectAll();
+    QTest::keyClicks(campo, texto);
+    depois->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    Q_UNUSED(c);
+}
+
+} // namespace
+
+TEST(CellTypeJanela, Command41OpensOneModelessWindowOnTheActiveCellsType)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = planilha(m);
+    g.SetCol(2);
+    g.SetRow(2);
+    g.SetCellType(grid::CellTypeCurrency);
+    g.SetTypeCurrencyDecPlaces(4);
+    g.SetTypeCurrencyNegStyle(7);
+    g.SetActiveCell(2, 2);
+    CellType &c = abre(m);
+    EXPECT_FALSE(c.isModal());
+    EXPECT_EQ(c.windowTitle(), "Formatação de Célula");
+    EXPECT_EQ(c.paginaAtual(), 1);
+    EXPECT_EQ(c.lista(8)->currentText(), "04");
+    EXPECT_EQ(c.lista(6)->currentIndex(), 7);
+    EXPECT_EQ(Module1::TopicoAuxilio, 24);
+    EXPECT_EQ(c.botaoMarcado(), 1);
+    m.SelecionouMdiOpcao(41);
+    EXPECT_EQ(m.findChildren<CellType *>().size(), 1) << "a second command only brings it forward";
+
+    // Number page from a number cell: its negative list, no currency rows.
+    c.close();
+    QApplication::processEvents();
+    g.SetCol(3);
+    g.SetRow(3);
+    g.SetCellType(grid::CellTypeNumber);
+    g.SetActiveCell(3, 3);
+    CellType &n = abre(m);
+    EXPECT_EQ(n.paginaAtual(), 2);
+    EXPECT_TRUE(n.lista(4)->isVisible());
+    EXPECT_FALSE(n.lista(7)->isVisible());
+    EXPECT_FALSE(n.caixa(9)->isVisible());
+    n.close();
+    QApplication::processEvents();
+
+    // A text cell with 60 characters at most.
+    g.SetCol(4);
+    g.SetRow(4);
+    g.SetCellType(grid::CellTypeEdit);
+    g.SetTypeMaxEditLen(60);
+    g.SetActiveCell(4, 4);
+    CellType &t = abre(m);
+    EXPECT_EQ(t.paginaAtual(), 4);
+    EXPECT_EQ(t.campo(3)->text(), "60");
+    EXPECT_EQ(t.rotacao()->value(), 32767 - 60);
+    t.close();
+}
+
+TEST(CellTypeJanela, TheEditLockRefusesTheCommandWithMessage55)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    Module1::BloqueioEdicao = true;
+    m.SelecionouMdiOpcao(41);
+    EXPECT_EQ(janela(m), nullptr);
+    EXPECT_EQ(e.mensagens, QList<qint32>{55});
+    Module1::BloqueioEdicao = false;
+}
+
+TEST(CellTypeJanela, PagesTurnByTabF11F12AndHotLetters)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    planilha(m).SetActiveCell(1, 1);
+    CellType &c = abre(m);
+    c.aba(3)->setValue(true);
+    EXPECT_EQ(c.paginaAtual(), 3);
+    EXPECT_TRUE(c.quadro(3)->isVisible());
+    EXPECT_FALSE(c.quadro(1)->isVisible());
+    EXPECT_FALSE(c.aba(3)->value()) << "tabs work as push buttons";
+    c.TeclaPagina(123);
+    EXPECT_EQ(c.paginaAtual(), 4);
+    c.TeclaPagina(123);
+    c.TeclaPagina(123);
+    EXPECT_EQ(c.paginaAtual(), 1) << "F12 on page 5 wraps to page 1";
+    c.TeclaPagina(122);
+    EXPECT_EQ(c.paginaAtual(), 5);
+    c.barraTeclas()->clickTool("ID_N");
+    EXPECT_EQ(c.paginaAtual(), 2);
+    EXPECT_TRUE(c.lista(4)->isVisible());
+    c.barraTeclas()->clickTool("ID_E");
+    EXPECT_EQ(c.paginaAtual(), 5);
+    // Esc presses nothing: the window stays.
+    QTest::keyClick(c.guardaTeclas(), Qt::Key_Escape);
+    EXPECT_TRUE(c.isVisible());
+    // Fechar closes without changing the grid.
+    grid::Spread &g = planilha(m);
+    g.SetCol(1);
+    g.SetRow(1);
+    const int antes = g.CellType();
+    c.barraTeclas()->clickTool("ID_F");
+    QApplication::processEvents();
+    EXPECT_EQ(janela(m), nullptr);
+    g.SetCol(1);
+    g.SetRow(1);
+    EXPECT_EQ(g.CellType(), antes);
+}
+
+TEST(CellTypeJanela, FieldChecksPutThePreviousTextBackWithTheirMessages)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    planilha(m).SetActiveCell(1, 1);
+    CellType &c = abre(m);
+    c.activateWindow();
+    QApplication::setActiveWindow(&c);
+    QWidget *outro = c.lista(5);
+
+    // A comma typed in a number field becomes a point; leaving shows two decimals.
+    digita(c, c.campo(4), "12,5", outro);
+    EXPECT_EQ(c.campo(4)->text(), TextoNumero(12.5));
+    // Letters are dropped from the number fields.
+    digita(c, c.campo(5), "7a8", outro);
+    EXPECT_EQ(c.campo(5)->text(), TextoNumero(78));
+
+    // The increment out of range: message 36 with the rewritten value, the entry text back.
+    c.caixa(8)->setChecked(true);
+    EXPECT_TRUE(c.campo(8)->isEnabled());
+    EXPECT_TRUE(c.rotulo(8)->isEnabled());
+    digita(c, c.campo(8), "150", outro);
+    EXPECT_EQ(e.mensagens.last(), 36);
+    EXPECT_EQ(e.extras.last(), "Valor fornecido = " + TextoNumero(150));
+    EXPECT_EQ(c.campo(8)->text(), "1,10");
+    c.caixa(8)->setChecked(false);
+    EXPECT_FALSE(c.campo(8)->isEnabled());
+
+    // Dates: completed on leaving; one that makes no date is refused and the text kept.
+    c.aba(3)->setValue(true);
+    QWidget *outroData = c.lista(0);
+    digita(c, c.campo(0), "311299", outroData);
+    EXPECT_EQ(c.campo(0)->text(), "31/12/1999");
+    digita(c, c.campo(1), "310299", outroData);
+    EXPECT_EQ(e.mensagens.last(), 91);
+    EXPECT_EQ(c.campo(1)->text(), "31/12/2100");
+
+    // The length: a letter does nothing, 40000 gives message 35 and the previous text back.
+    c.aba(4)->setValue(true);
+    QWidget *outroTexto = c.lista(3);
+    digita(c, c.campo(3), "4x0", outroTexto);
+    EXPECT_EQ(c.campo(3)->text(), "40");
+    EXPECT_EQ(c.rotacao()->value(), 32767 - 40);
+    digita(c, c.campo(3), "40000", outroTexto);
+    EXPECT_EQ(e.mensagens.last(), 35);
+    EXPECT_EQ(e.extras.last(), "Valor fornecido = 40000");
+    EXPECT_EQ(c.campo(3)->text(), "40");
+    // The spinner: up lengthens, down shortens.
+    c.rotacao()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    c.rotacao()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(c.campo(3)->text(), "41") << "the first click after typing only brings the spinner to the text";
+    c.rotacao()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(c.campo(3)->text(), "40");
+
+    // Several lines and the password exclude each other.
+    c.caixa(4)->setChecked(true);
+    EXPECT_FALSE(c.caixa(5)->isEnabled());
+    c.caixa(4)->setChecked(false);
+    EXPECT_TRUE(c.caixa(5)->isEnabled());
+    c.close();
+}
+
+TEST(CellTypeJanela, OkAndAplicarApplyThePageShownAndScreenshots)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.resize(900, 600);
+    grid::Spread &g = planilha(m);
+    const char *valores[] = {"1234.5", "-42.125", "15/08/2024", "Texto longo de exemplo", "Estático"};
+    for (int col = 1; col <= 5; ++col) {
+        g.SetCol(col);
+        g.SetRow(2);
+        g.SetText(QString::fromUtf8(valores[col - 1]));
+        g.SetColWidth(col, 18);
+    }
+    g.SetActiveCell(1, 2);
+    CellType &c = abre(m);
+    const char *nomes[] = {"moeda", "numero", "data", "texto", "estatico"};
+    for (int pagina = 1; pagina <= 5; ++pagina) {
+        c.aba(pagina)->setValue(true);
+        QApplication::processEvents();
+        testsupport::saveScreenshot(c, QStringLiteral("editor_celltype_%1").arg(nomes[pagina - 1]));
+        g.SetActiveCell(pagina, 2);
+        g.ClearSelection();
+        if (pagina == 1)
+            c.caixa(9)->setChecked(true);
+        c.botao(2)->setValue(true);
+        EXPECT_FALSE(c.botao(2)->value());
+        EXPECT_EQ(c.botaoMarcado(), 2);
+        g.SetCol(pagina);
+        g.SetRow(2);
+        const int tipos[] = {grid::CellTypeCurrency, grid::CellTypeNumber, grid::CellTypeDate, grid::CellTypeEdit,
+                             grid::CellTypeStaticText};
+        EXPECT_EQ(g.CellType(), tipos[pagina - 1]) << nomes[pagina - 1];
+    }
+    EXPECT_TRUE(e.mensagens.isEmpty());
+    // A lock switched on while the window is open stops the next apply.
+    Module1::BloqueioEdicao = true;
+    c.botao(1)->setValue(true);
+    EXPECT_EQ(e.mensagens, QList<qint32>{55});
+    Module1::BloqueioEdicao = false;
+    QApplication::processEvents();
+    EXPECT_EQ(janela(m), nullptr) << "Ok closes the window";
+    QApplication::processEvents();
+    testsupport::saveScreenshot(m, "editor_celltype_planilha");
+}

@@ -1,0 +1,162 @@
+// Notes: their parts and tags without the window, and command 45 with the note editor on the
+// running editor (Ok writes note, tag, tip mode and look with an undo level; Fechar, Esc and the
+// close box write nothing; the field checks; a locked cell refused with message 56).
+#include "editor/workspace/Editor.h"
+#include "shared/ModalAnswer.h"
+
+#include "formatting/InputTag.h"
+#include "formatting/Nota.h"
+#include "grid/Spread.h"
+#include "ui/Beep.h"
+#include "ui/PictureButton.h"
+#include "workspace/FormSpread.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace formatting;
+
+TEST(Nota, PartsOfANoteAndItsTag)
+{
+    const struct {
+        const char *nome;
+        QString nota;
+        QString titulo, separador;
+        int quantidade;
+        QString texto, tag;
+    } casos[] = {
+        {"empty", "", "", "=", 20, "", ""},
+        {"one line", "só texto", "", "=", 20, "só texto", ""},
+        {"titled", "Título\r\n=====\r\nO texto", "Título", "=", 5, "O texto", "Título\r\n=====\r\n"},
+        {"titled, text with breaks", "T\r\n--\r\na\r\nb", "T", "-", 2, "a\r\nb", "T\r\n--\r\n"},
+        {"two breaks, second line no separator", "a\r\nbc\r\nd", "", "=", 20, "a\r\nbc\r\nd", ""},
+        {"one break", "a\r\nb", "", "=", 20, "a\r\nb", ""},
+        {"empty second line", "a\r\n\r\nb", "", "=", 20, "a\r\n\r\nb", ""},
+    };
+    for (const auto &c : casos) {
+        const PartesNota p = SeparaNota(c.nota);
+        EXPECT_EQ(p.titulo, c.titulo) << c.nome;
+        EXPECT_EQ(p.separador, c.separador) << c.nome;
+        EXPECT_EQ(p.quantidade, c.quantidade) << c.nome;
+        EXPECT_EQ(p.texto, c.texto) << c.nome;
+        EXPECT_EQ(TagDaNota(c.nota), c.tag) << c.nome;
+        // Built again, the note is the one it came from.
+        QString nota;
+        ASSERT_TRUE(MontaNota(p, nota)) << c.nome;
+        EXPECT_EQ(nota, c.nota) << c.nome;
+    }
+    PartesNota p;
+    p.titulo = "T";
+    p.texto = "x";
+    QString nota = "antes";
+    for (int ruim : {0, -3, 100}) {
+        p.quantidade = ruim;
+        EXPECT_FALSE(MontaNota(p, nota)) << ruim;
+        EXPECT_EQ(nota, "antes");
+    }
+    p.quantidade = 3;
+    p.separador.clear();
+    EXPECT_FALSE(MontaNota(p, nota));
+    p.separador = "*";
+    ASSERT_TRUE(MontaNota(p, nota));
+    EXPECT_EQ(nota, "T\r\n***\r\nx");
+}
+
+TEST(NotaJanela, Command45OkWritesNoteTagAndLookWithUndo)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetActiveCell(2, 3);
+    bool visto = false;
+    auto t = answerModal<InputTag>(visto, [](InputTag &) { return true; }, [](InputTag &j) {
+        EXPECT_EQ(j.windowTitle(), "ToolTipText - Título e Texto");
+        EXPECT_EQ(Module1::TopicoAuxilio, 29);
+        EXPECT_EQ(j.campo(2)->text(), "=");
+        EXPECT_EQ(j.campo(3)->text(), "20");
+        EXPECT_EQ(j.botaoMarcado(), 3);
+        j.campo(1)->setText("Aviso");
+        j.campo(3)->setText("05");
+        j.texto()->setPlainText("Linha um\nLinha dois");
+        testsupport::saveScreenshot(j, "editor_inputtag");
+        j.botao(3)->setValue(true);
+    });
+    m.SelecionouMdiOpcao(45);
+    ASSERT_TRUE(visto);
+    g.SetCol(2);
+    g.SetRow(3);
+    EXPECT_EQ(g.CellNote(), "Aviso\r\n=====\r\nLinha um\r\nLinha dois");
+    EXPECT_EQ(g.CellTag(), "Aviso\r\n=====\r\n");
+    EXPECT_EQ(g.TextTip(), 3);
+    EXPECT_EQ(Module1::DesfazerNivel[1], 1);
+    EXPECT_TRUE(Module1::PastaAlterada[1]);
+    QApplication::processEvents();
+    testsupport::saveScreenshot(m, "editor_inputtag_planilha");
+
+    // Reopened, the note comes back in its parts; Fechar, Esc in a field and the close box
+    // write nothing.
+    for (int modo = 0; modo < 3; ++modo) {
+        auto t2 = answerModal<InputTag>(visto, [](InputTag &) { return true; }, [modo](InputTag &j) {
+            EXPECT_EQ(j.campo(1)->text(), "Aviso");
+            EXPECT_EQ(j.campo(3)->text(), "05");
+            EXPECT_EQ(j.texto()->toPlainText(), "Linha um\nLinha dois");
+            j.campo(1)->setText("Outro");
+            if (modo == 0)
+                j.botao(4)->setValue(true);
+            else if (modo == 1)
+                QTest::keyClick(j.texto(), Qt::Key_Escape);
+            else
+                j.close();
+        });
+        m.SelecionouMdiOpcao(45);
+        ASSERT_TRUE(visto) << modo;
+        g.SetCol(2);
+        g.SetRow(3);
+        EXPECT_EQ(g.CellNote(), "Aviso\r\n=====\r\nLinha um\r\nLinha dois") << modo;
+        EXPECT_EQ(Module1::DesfazerNivel[1], 1) << modo;
+    }
+    Module1::Desfazer();
+    g.SetCol(2);
+    g.SetRow(3);
+    EXPECT_EQ(g.CellNote(), "");
+}
+
+TEST(NotaJanela, TheCountAndSeparatorChecksAndALockedCell)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetActiveCell(1, 1);
+    bool visto = false;
+    auto t = answerModal<InputTag>(visto, [](InputTag &) { return true; }, [](InputTag &j) {
+        j.activateWindow();
+        QApplication::setActiveWindow(&j);
+        for (const char *ruim : {"0", "x", "-1"}) {
+            j.campo(3)->setFocus();
+            QApplication::processEvents();
+            j.campo(3)->setText(ruim);
+            ui::clearRecordedBeeps();
+            j.campo(1)->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(j.campo(3)->text(), "20") << ruim;
+            EXPECT_EQ(ui::recordedBeeps(), (QList<ui::Tone>{{800, 100}})) << ruim;
+        }
+        j.campo(2)->setFocus();
+        QApplication::processEvents();
+        j.campo(2)->clear();
+        j.campo(1)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(j.campo(2)->text(), "=");
+        j.botao(4)->setValue(true);
+    });
+    m.SelecionouMdiOpcao(45);
+    EXPECT_TRUE(visto);
+
+    g.SetCol(1);
+    g.SetRow(1);
+    g.SetLock(true);
+    m.SelecionouMdiOpcao(45);
+    EXPECT_EQ(e.mensagens.last(), 56);
+}

@@ -1,0 +1,119 @@
+// The dimensions window on the running editor: command 31 through the dispatcher, what it
+// reads of the sheet, the size and colour boxes refusing bad entries, the sections applied from
+// their buttons, and a screenshot.
+#include "editor/workspace/Editor.h"
+
+#include "formatting/TamHeaders.h"
+#include "grid/Spread.h"
+#include "ui/Beep.h"
+#include "workspace/FormSpread.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace formatting;
+
+namespace {
+
+TamHeaders *janela(workspace::MDISistema &m)
+{
+    const auto todas = m.findChildren<TamHeaders *>();
+    return todas.isEmpty() ? nullptr : todas.front();
+}
+
+void digita(QLineEdit *campo, const QString &texto, QWidget *depois)
+{
+    campo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    campo->selectAll();
+    QTest::keyClicks(campo, texto);
+    depois->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(TamHeadersJanela, Command31ReadsTheSheetAndAppliesItsSections)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetMaxCols(5);
+    g.SetRowHeight(-1000, 75);
+    g.SetColWidth(3, 8.4);
+    g.SetActiveCell(3, 2);
+    m.SelecionouMdiOpcao(31);
+    QApplication::processEvents();
+    TamHeaders *t = janela(m);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->isModal());
+    EXPECT_EQ(t->windowTitle(), "Dimensionamentos");
+    EXPECT_EQ(Module1::TopicoAuxilio, 23);
+    EXPECT_EQ(t->Text1[1]->text(), "05");
+    EXPECT_EQ(t->VSCol->value(), 46) << "a height of 75 puts the bar at 15";
+    EXPECT_EQ(t->LblCol[1]->text(), "75");
+    EXPECT_EQ(t->LblSel[1]->text(), "008.500");
+    m.SelecionouMdiOpcao(31);
+    EXPECT_EQ(m.findChildren<TamHeaders *>().size(), 1);
+    t->activateWindow();
+    QApplication::setActiveWindow(t);
+    testsupport::saveScreenshot(*t, "editor_tamheaders");
+
+    // The size boxes: letters never reach them; 0 and too many are refused with the old value.
+    digita(t->Text1[1], "0", t->Text1[2]);
+    EXPECT_EQ(e.mensagens.last(), 37);
+    EXPECT_EQ(t->Text1[1]->text(), "05");
+    digita(t->Text1[1], "1a2", t->Text1[2]);
+    EXPECT_EQ(t->Text1[1]->text(), "12");
+    // A colour out of range beeps, says so and keeps the old number.
+    const QString antes = t->TxtCor[1]->text();
+    ui::clearRecordedBeeps();
+    digita(t->TxtCor[1], "-1", t->Text1[2]);
+    EXPECT_EQ(t->TxtCor[1]->text(), antes);
+    ASSERT_FALSE(ui::recordedBeeps().isEmpty());
+    EXPECT_EQ(ui::recordedBeeps().front(), (ui::Tone{800, 200}));
+    digita(t->TxtCor[1], "65535", t->Text1[2]);
+    EXPECT_EQ(t->Estilo[1].corFundo, 65535);
+
+    // Static excludes the background colour.
+    t->ChkCol[0]->click();
+    EXPECT_FALSE(t->ChkCol[5]->isEnabled());
+    t->ChkCol[0]->click();
+    EXPECT_TRUE(t->ChkCol[5]->isEnabled());
+
+    // Section 1 grows the sheet; section 2 keeps the height read (75) without moving the bar.
+    t->CmdAplicar[1]->click();
+    EXPECT_EQ(g.MaxCols(), 12);
+    t->ChkCol[5]->click();
+    t->CmdAplicar[2]->click();
+    EXPECT_EQ(g.RowHeight(-1000), 75);
+    g.SetRow(-1000);
+    g.SetCol(2);
+    EXPECT_EQ(g.BackColor(), 65535u);
+    // Width 8.375 from the bars, on the active column.
+    t->HSSel[1]->setValue(8);
+    t->HSSel[2]->setValue(3);
+    EXPECT_EQ(t->LblSel[1]->text(), "008.375");
+    t->CmdAplicar[4]->click();
+    EXPECT_EQ(g.ColWidth(3), 8.375);
+    // Up on the width's bar raises it.
+    t->HSSel[1]->setFocus();
+    QTest::keyClick(t->HSSel[1], Qt::Key_Up);
+    EXPECT_EQ(t->LblSel[1]->text(), "009.375");
+    t->ChkScroll[1]->setChecked(true);
+    t->ChkScroll[2]->setChecked(true);
+    t->ChkScroll[3]->setChecked(false);
+    t->CmdAplicar[6]->click();
+    EXPECT_EQ(g.ScrollBars(), 2);
+    QApplication::processEvents();
+    testsupport::saveScreenshot(*t, "editor_tamheaders_aplicado");
+    t->CmdFechar->click();
+    QApplication::processEvents();
+    EXPECT_EQ(janela(m), nullptr);
+}
