@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -15,11 +16,15 @@ std::unique_ptr<QTimer> answerModal(bool &seen, const std::function<bool(Window 
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(5);
     QTimer *t = timer.get();
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, tries, &seen, ready, answer] {
+    // The watch ends by the clock, not by a count of ticks: the timer also ticks inside every
+    // event loop the code under test turns before its window opens (a conversion, a bulk change),
+    // and a watch that gave up before the window came would leave it waiting for ever.
+    auto desde = std::make_shared<QElapsedTimer>();
+    desde->start();
+    QObject::connect(t, &QTimer::timeout, [t, desde, &seen, ready, answer] {
         auto *w = qobject_cast<Window *>(QApplication::activeModalWidget());
         if (!w || !w->isVisible() || !ready(*w)) {
-            if (++*tries > 1000)
+            if (desde->elapsed() > 120000)
                 t->stop();
             return;
         }
