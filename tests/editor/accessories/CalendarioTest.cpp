@@ -14,6 +14,7 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using accessories::Calendario;
@@ -48,6 +49,8 @@ bool calendario(workspace::MDISistema &m, const QDate &dia, int botao, std::func
     bool visto = false;
     auto t = answerModal<Calendario>(visto, [](Calendario &) { return true; }, [&](Calendario &c) {
         c.calendario()->setSelectedDate(dia);
+        // The help topic is the window's from its activation on, which may come after its showing.
+        QTest::qWaitFor([&c] { return c.isActiveWindow(); }, 5000);
         if (olha)
             olha(c);
         if (botao)

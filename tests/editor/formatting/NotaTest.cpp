@@ -73,6 +73,8 @@ TEST(NotaJanela, Command45OkWritesNoteTagAndLookWithUndo)
     bool visto = false;
     auto t = answerModal<InputTag>(visto, [](InputTag &) { return true; }, [](InputTag &j) {
         EXPECT_EQ(j.windowTitle(), "ToolTipText - Título e Texto");
+        // The topic is the window's from its activation on, which may come after its showing.
+        EXPECT_TRUE(QTest::qWaitFor([&j] { return j.isActiveWindow(); }, 5000));
         EXPECT_EQ(Module1::TopicoAuxilio, 29);
         EXPECT_EQ(j.campo(2)->text(), "=");
         EXPECT_EQ(j.campo(3)->text(), "20");
