@@ -7,6 +7,7 @@
 #include "base/Dates.h"
 #include "grid/Spread.h"
 #include "workspace/Module1.h"
+#include "support/Collect.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -15,18 +16,6 @@
 #include <string>
 
 namespace {
-
-class Medianas : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-};
 
 constexpr int Colunas = 10, Linhas = 100000;
 const QDate Dia(2026, 1, 5);
@@ -97,7 +86,7 @@ int main(int argc, char **argv)
                                   std::pair<const char *, Corpo>{"Reference_LoopEveryCell", Reference_LoopEveryCell}})
         benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
-    Medianas reporter;
+    benchsupport::Medians reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("ratio: calendario_insere_1M %.3f\n",
                 reporter.seconds["Ours_InsereData"] / reporter.seconds["Reference_LoopEveryCell"]);

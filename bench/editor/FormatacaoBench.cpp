@@ -8,6 +8,7 @@
 #include "grid/Spread.h"
 #include "workspace/Desfazer.h"
 #include "workspace/Module1.h"
+#include "support/Collect.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -16,18 +17,6 @@
 #include <string>
 
 namespace {
-
-class Medianas : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
-                seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-};
 
 constexpr int Lado = 1000;  // a block of Lado x Lado cells
 
@@ -182,7 +171,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Medianas rep;
+    benchsupport::Medians rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     auto s = [&](const char *n) { return rep.seconds[n]; };
     std::printf("ratio: AplicaTipoMoeda1M %.3f\n", s("Ours_TipoMoeda") / s("Ref_TipoMoeda"));

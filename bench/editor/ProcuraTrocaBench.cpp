@@ -5,6 +5,7 @@
 #include "formatting/Busca.h"
 #include "grid/Spread.h"
 #include "workspace/Module1.h"
+#include "support/Collect.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -14,20 +15,6 @@
 #include <utility>
 
 namespace {
-
-// The median of each benchmark's repetitions, by name: the machine is shared, and the median
-// stands against the other work on it better than one run.
-class Medianas : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-};
 
 constexpr int Colunas = 10, Linhas = 100000;  // one million cells
 constexpr int LinhasColuna = 1000000;
@@ -196,7 +183,7 @@ int main(int argc, char **argv)
             ->Repetitions(7)
             ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
-    Medianas reporter;
+    benchsupport::Medians reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *name, const char *ours, const char *ref) {
         if (reporter.seconds.count(ours) && reporter.seconds.count(ref))

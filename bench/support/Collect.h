@@ -19,4 +19,18 @@ public:
     }
 };
 
+// The median of each benchmark's repetitions by function name (a benchmark run without
+// repetitions keeps its one run): the machine is shared, and the median stands against the other
+// work on it better than one run.
+class Medians : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
+                seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+};
+
 } // namespace benchsupport
