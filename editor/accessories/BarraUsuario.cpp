@@ -1,6 +1,7 @@
 // The user toolbar's store, its database and its loader.
 #include "accessories/BarraUsuario.h"
 
+#include "base/Files.h"
 #include "sqlite/Sqlite.h"
 #include "workspace/Module1.h"
 
@@ -189,8 +190,8 @@ bool TabelaBarra::troca(int a, int b)
 
 namespace {
 
-// The user's copy, made from the shipped one when the user has none. The copy goes through a
-// temporary file so that a failed copy leaves no half database under the user's name.
+// The user's copy, made from the shipped one when the user has none, through the one
+// file-writing path: a failed copy leaves no half database under the user's name.
 bool GaranteCopiaUsuario(const QString &usuario)
 {
     if (QFileInfo::exists(usuario))
@@ -199,15 +200,12 @@ bool GaranteCopiaUsuario(const QString &usuario)
     if (!QFileInfo(enviado).isFile())
         return false;
     QDir().mkpath(QFileInfo(usuario).absolutePath());
-    const QString temporario = usuario + QStringLiteral(".novo");
-    QFile::remove(temporario);
-    if (!QFile::copy(enviado, temporario))
-        return false;
-    QFile(temporario).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (!QFile::rename(temporario, usuario)) {
-        QFile::remove(temporario);
+    try {
+        base::copyFile(enviado, usuario);
+    } catch (const std::exception &) {
         return false;
     }
+    QFile(usuario).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
 

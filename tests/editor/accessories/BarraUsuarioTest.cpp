@@ -7,10 +7,14 @@
 #include "accessories/BarraUsuario.h"
 #include "accessories/EdicaoBarra.h"
 #include "accessories/Paleta.h"
+#include "falhas/FalhasDisco.h"
 #include "sqlite/Sqlite.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -54,6 +58,31 @@ TEST(BarraUsuario, FirstUseCopiesTheShippedDatabaseAndLoadsAnEmptyToolbar)
     EXPECT_TRUE(registros(Module1::ArquivoBarra).isEmpty());
     for (int n = 1; n <= 24; ++n)
         EXPECT_TRUE(SSRib()[size_t(n)].vazio()) << n;
+}
+
+// The first-use copy on a disk that fails at any write, sync, rename or close: no database
+// under the user's name, and the next start copies it whole.
+TEST(BarraUsuario, AFirstUseCopyTheDiskRefusesLeavesNoHalfDatabase)
+{
+    using falhas::Operacao;
+    const std::string pasta = QFile::encodeName(QFileInfo(Module1::ArquivoBarra).absolutePath()).toStdString();
+    for (const Operacao op : {Operacao::Write, Operacao::Fsync, Operacao::Rename, Operacao::Close})
+        for (const int erro : {ENOSPC, EIO}) {
+            SCOPED_TRACE(std::string(falhas::nome(op)) + " " + std::strerror(erro));
+            MensagensGravadas m;
+            esvaziaLoja();
+            QFile::remove(Module1::ArquivoBarra);
+            falhas::arma(pasta, op, 1, erro);
+            CarregaBarraUsuario();
+            falhas::desarma();
+            EXPECT_GE(falhas::falhas(), 1) << "the fault was met";
+            EXPECT_FALSE(QFile::exists(Module1::ArquivoBarra));
+            EXPECT_EQ(m.numeros, QList<qint32>{51});
+        }
+    MensagensGravadas m;
+    CarregaBarraUsuario();
+    EXPECT_TRUE(m.numeros.isEmpty());
+    EXPECT_TRUE(registros(Module1::ArquivoBarra).isEmpty());
 }
 
 TEST(BarraUsuario, WithoutAnyDatabaseMessage51AndTheStoreKeepsItsSlots)
