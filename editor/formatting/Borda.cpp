@@ -4,6 +4,8 @@
 #include "grid/Spread.h"
 #include "workspace/Blocos.h"
 #include "workspace/Desfazer.h"
+#include "workspace/FormatosCelulas.h"
+#include "workspace/LinhasInteiras.h"
 #include "workspace/Module1.h"
 
 namespace formatting {
@@ -13,16 +15,37 @@ namespace {
 constexpr int Estilos[12] = {0, 6, 1, 2, 3, 4, 5, 11, 12, 13, 14, 15};
 constexpr int Tipos[5] = {grid::BorderAll, grid::BorderTop, grid::BorderLeft, grid::BorderBottom, grid::BorderRight};
 
-// One cell of the border: left as it is when locked.
-void escreveCelula(grid::Spread &g, int c, int r, int tipo, const AjustesBorda &a)
+// The border of side `tipo` on the cells the grid addresses (one cell or a whole line).
+Module1::MudancaCelula borda(int tipo, const AjustesBorda &a)
 {
-    grid::skipIfRefused([&] { g.SetCol(c); });
-    grid::skipIfRefused([&] { g.SetRow(r); });
-    if (g.Lock()) {
-        Module1::CelulaBloqueada = true;
+    return [tipo, a](grid::Spread &g) {
+        g.SetBorder(g.Col(), g.Row(), g.Col(), g.Row(), tipo, a.cor, EstiloDaGrade(a.estilo));
+    };
+}
+
+// One edge of a block's outline, columns c1..c2 by rows r1..r2 (one of them a single line):
+// a whole column or row of the sheet through its line format, else cell by cell, locked cells
+// left as they are.
+void escreveBorda(grid::Spread &g, int c1, int r1, int c2, int r2, int tipo, const AjustesBorda &a)
+{
+    const Module1::MudancaCelula muda = borda(tipo, a);
+    if (c1 == c2 && r1 == 1 && r2 == g.MaxRows()) {
+        Module1::AplicaEmLinha(g, true, c1, true, muda);
         return;
     }
-    grid::skipIfRefused([&] { g.SetBorder(c, r, c, r, tipo, a.cor, EstiloDaGrade(a.estilo)); });
+    if (r1 == r2 && c1 == 1 && c2 == g.MaxCols()) {
+        Module1::AplicaEmLinha(g, false, r1, true, muda);
+        return;
+    }
+    for (int c = c1; c <= c2; ++c)
+        for (int r = r1; r <= r2; ++r) {
+            grid::skipIfRefused([&] { g.SetCol(c); });
+            grid::skipIfRefused([&] { g.SetRow(r); });
+            if (g.Lock())
+                Module1::CelulaBloqueada = true;
+            else
+                grid::skipIfRefused([&] { muda(g); });
+        }
 }
 } // namespace
 
@@ -84,11 +107,7 @@ bool AplicaBordas(const AjustesBorda &a)
     if (!SpreadAtivo || !EdicaoLiberada(false))
         return false;
     if (a.modo == 0) {
-        AplicaEmBlocos(2000, 59, [&](grid::Spread &g) {
-            grid::skipIfRefused([&] {
-                g.SetBorder(g.Col(), g.Row(), g.Col(), g.Row(), TipoDoLado(a.lado), a.cor, EstiloDaGrade(a.estilo));
-            });
-        });
+        AplicaFormatoEmBlocos(2000, 59, true, borda(TipoDoLado(a.lado), a));
         return true;
     }
     // The outline of each block: its four edges (or the one chosen), columns outer and rows
@@ -102,22 +121,10 @@ bool AplicaBordas(const AjustesBorda &a)
         GravaDesfazer(c1, l1, c2, l2, true, 0);
         for (int k = (a.lado == 0 ? 1 : a.lado); k <= (a.lado == 0 ? 4 : a.lado); ++k) {
             switch (k) {
-            case 1:
-                for (qint32 c = c1; c <= c2; ++c)
-                    escreveCelula(g, c, l1, grid::BorderTop, a);
-                break;
-            case 2:
-                for (qint32 r = l1; r <= l2; ++r)
-                    escreveCelula(g, c1, r, grid::BorderLeft, a);
-                break;
-            case 3:
-                for (qint32 c = c1; c <= c2; ++c)
-                    escreveCelula(g, c, l2, grid::BorderBottom, a);
-                break;
-            default:
-                for (qint32 r = l1; r <= l2; ++r)
-                    escreveCelula(g, c2, r, grid::BorderRight, a);
-                break;
+            case 1: escreveBorda(g, c1, l1, c2, l1, grid::BorderTop, a); break;
+            case 2: escreveBorda(g, c1, l1, c1, l2, grid::BorderLeft, a); break;
+            case 3: escreveBorda(g, c1, l2, c2, l2, grid::BorderBottom, a); break;
+            default: escreveBorda(g, c2, l1, c2, l2, grid::BorderRight, a); break;
             }
         }
         GravaDesfazer(c1, l1, c2, l2, false, 0);

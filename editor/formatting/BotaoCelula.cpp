@@ -3,7 +3,7 @@
 
 #include "formatting/Tenta.h"
 #include "grid/Spread.h"
-#include "workspace/Blocos.h"
+#include "workspace/FormatosCelulas.h"
 #include "workspace/Module1.h"
 
 namespace formatting {
@@ -35,16 +35,51 @@ bool FiguraAceita(const QString &arquivo)
     return fim == QLatin1String("BMP") || fim == QLatin1String("ICO");
 }
 
+namespace {
+
+// The text and pictures of the button: the cell's own, not a format.
+void escreveConteudo(grid::Spread &g, const AjustesBotao &a)
+{
+    tenta([&] { g.SetTypeButtonPicture(a.acima); });
+    tenta([&] { g.SetTypeButtonPictureDown(a.abaixo); });
+    tenta([&] { g.SetTypeButtonText(a.texto); });
+}
+
+// A whole line (or the whole sheet) keeps the button's type, look and font in its line format;
+// its text and pictures, held by each cell, go to the line's cells up to the sheet's last row
+// (or column) in use, locked cells left alone: a million cells of their own would be written
+// for rows no one uses.
+void conteudoNaLinha(grid::Spread &g, const AjustesBotao &a)
+{
+    const int col = g.Col(), row = g.Row();
+    const auto [ultimaCol, ultimaLin] = g.sheetAt(g.Sheet()).lastDataCell();
+    const int c1 = col == grid::kAll ? 1 : col, c2 = col == grid::kAll ? ultimaCol : col;
+    const int r1 = row == grid::kAll ? 1 : row, r2 = row == grid::kAll ? ultimaLin : row;
+    for (int c = c1; c <= c2; ++c)
+        for (int r = r1; r <= r2; ++r) {
+            tenta([&] { g.SetCol(c); });
+            tenta([&] { g.SetRow(r); });
+            if (g.Lock())
+                Module1::CelulaBloqueada = true;
+            else
+                escreveConteudo(g, a);
+        }
+    tenta([&] { g.SetCol(col); });
+    tenta([&] { g.SetRow(row); });
+}
+
+} // namespace
+
 bool AplicaBotao(const AjustesBotao &a)
 {
     if (!Module1::SpreadAtivo || !Module1::EdicaoLiberada(false))
         return false;
-    Module1::AplicaEmBlocos(400, 57, [&](grid::Spread &g) {
+    Module1::AplicaFormatoEmBlocos(400, 57, true, [&](grid::Spread &g) {
+        const bool linha = g.Col() == grid::kAll || g.Row() == grid::kAll;
         tenta([&] { g.SetCellType(grid::CellTypeButton); });
         tenta([&] { g.SetTypeButtonAlign(a.posicao); });
-        tenta([&] { g.SetTypeButtonPicture(a.acima); });
-        tenta([&] { g.SetTypeButtonPictureDown(a.abaixo); });
-        tenta([&] { g.SetTypeButtonText(a.texto); });
+        if (!linha)
+            escreveConteudo(g, a);
         tenta([&] { g.SetTypeButtonTextColor(a.cor); });
         tenta([&] { g.SetTypeButtonType(a.tipo); });
         tenta([&] { g.SetFontName(a.fonte); });
@@ -53,6 +88,8 @@ bool AplicaBotao(const AjustesBotao &a)
         tenta([&] { g.SetFontItalic(a.italico); });
         tenta([&] { g.SetFontStrikethru(a.riscado); });
         tenta([&] { g.SetFontUnderline(a.sublinhado); });
+        if (linha)
+            conteudoNaLinha(g, a);
     });
     return true;
 }

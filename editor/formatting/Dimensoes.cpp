@@ -187,15 +187,23 @@ void aplicaTamanhos(bool colunas, double v)
         for (qint32 i = UltimoBloco; i >= 0; --i) {
             PegaBloco(i);
             // Whole lines: the level keeps the sizes of the lines, and undo puts them back.
+            // Every line of the sheet takes the size as the sheet's own (one write, not one
+            // for each of a million rows); the level is then the whole sheet's, which keeps it.
             if (colunas) {
                 GravaDesfazer(BlocoCol, -1, BlocoCol2, -1, true, 0);
-                for (qint32 c = BlocoCol; c <= BlocoCol2; ++c)
-                    tenta([&] { g->SetColWidth(c, v); });
+                if (BlocoCol == 1 && BlocoCol2 >= g->MaxCols())
+                    tenta([&] { g->SetColWidth(grid::kAll, v); });
+                else
+                    for (qint32 c = BlocoCol; c <= BlocoCol2; ++c)
+                        tenta([&] { g->SetColWidth(c, v); });
                 GravaDesfazer(BlocoCol, -1, BlocoCol2, -1, false, 0);
             } else {
                 GravaDesfazer(-1, BlocoLin, -1, BlocoLin2, true, 0);
-                for (qint32 r = BlocoLin; r <= BlocoLin2; ++r)
-                    tenta([&] { g->SetRowHeight(r, v); });
+                if (BlocoLin == 1 && BlocoLin2 >= g->MaxRows())
+                    tenta([&] { g->SetRowHeight(grid::kAll, v); });
+                else
+                    for (qint32 r = BlocoLin; r <= BlocoLin2; ++r)
+                        tenta([&] { g->SetRowHeight(r, v); });
                 GravaDesfazer(-1, BlocoLin, -1, BlocoLin2, false, 0);
             }
         }

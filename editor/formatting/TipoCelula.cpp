@@ -4,7 +4,7 @@
 #include "formatting/Tenta.h"
 #include "grid/Spread.h"
 #include "shared/DateText.h"
-#include "workspace/Blocos.h"
+#include "workspace/FormatosCelulas.h"
 #include "workspace/Module1.h"
 
 #include <QLocale>
@@ -202,9 +202,17 @@ bool AjustesValidos(const AjustesTipo &a)
 
 void EscreveTipo(grid::Spread &g, const AjustesTipo &a)
 {
+    // A cell's alignment is read first and written back last, so the new type keeps it. A whole
+    // line keeps each cell's own alignment as it is (the type writes leave it alone): written
+    // back from the line's format it would overwrite the alignment of the line's cells.
+    const bool linha = g.Col() == grid::kAll || g.Row() == grid::kAll;
     int vertical = 0, horizontal = 0;
     le(vertical, [&] { return g.TypeVAlign(); });
     le(horizontal, [&] { return g.TypeHAlign(); });
+    auto alinhamento = [&](auto &&escreve) {
+        if (!linha)
+            tenta(escreve);
+    };
     switch (a.pagina) {
     case PaginaMoeda:
         tenta([&] { g.SetCellType(grid::CellTypeCurrency); });
@@ -224,7 +232,7 @@ void EscreveTipo(grid::Spread &g, const AjustesTipo &a)
         tenta([&] { g.SetTypeCurrencySymbol(a.simbolo); });
         tenta([&] { g.SetTypeCurrencyShowSep(a.mostraSeparador); });
         tenta([&] { g.SetTypeCurrencySeparator(a.separadorMilhar); });
-        tenta([&] { g.SetTypeVAlign(vertical); });
+        alinhamento([&] { g.SetTypeVAlign(vertical); });
         break;
     case PaginaNumero:
         tenta([&] { g.SetCellType(grid::CellTypeNumber); });
@@ -243,7 +251,7 @@ void EscreveTipo(grid::Spread &g, const AjustesTipo &a)
         tenta([&] { g.SetTypeCurrencySymbol(QString()); });
         tenta([&] { g.SetTypeNumberShowSep(a.mostraSeparador); });
         tenta([&] { g.SetTypeNumberSeparator(a.separadorMilhar); });
-        tenta([&] { g.SetTypeVAlign(vertical); });
+        alinhamento([&] { g.SetTypeVAlign(vertical); });
         break;
     case PaginaData:
         tenta([&] { g.SetCellType(grid::CellTypeDate); });
@@ -256,8 +264,8 @@ void EscreveTipo(grid::Spread &g, const AjustesTipo &a)
         tenta([&] { g.SetTypeDateCentury(true); });
         tenta([&] { g.SetTypeEllipses(a.elipseData); });
         tenta([&] { g.SetTypeDateSeparator(a.separadorData); });
-        tenta([&] { g.SetTypeVAlign(vertical); });
-        tenta([&] { g.SetTypeHAlign(horizontal); });
+        alinhamento([&] { g.SetTypeVAlign(vertical); });
+        alinhamento([&] { g.SetTypeHAlign(horizontal); });
         break;
     case PaginaTexto:
         tenta([&] { g.SetCellType(grid::CellTypeEdit); });
@@ -269,13 +277,13 @@ void EscreveTipo(grid::Spread &g, const AjustesTipo &a)
         tenta([&] { g.SetTypeEllipses(a.elipseTexto); });
         tenta([&] { g.SetTypeEditCharCase(a.caixa); });
         tenta([&] { g.SetTypeMaxEditLen(int(NumeroDoCampo(a.tamanho))); });
-        tenta([&] { g.SetTypeVAlign(vertical); });
+        alinhamento([&] { g.SetTypeVAlign(vertical); });
         break;
     default:
         tenta([&] { g.SetCellType(grid::CellTypeStaticText); });
         tenta([&] { g.SetFormula(QString()); });
         tenta([&] { g.SetTypeTextWordWrap(a.multiplasLinhas); });
-        tenta([&] { g.SetTypeVAlign(vertical); });
+        alinhamento([&] { g.SetTypeVAlign(vertical); });
         break;
     }
 }
@@ -285,7 +293,8 @@ bool AplicaTipo(const AjustesTipo &ajustes)
     // The window stays open while the user works: a lock switched on meanwhile holds here too.
     if (!Module1::SpreadAtivo || !Module1::EdicaoLiberada(false) || !AjustesValidos(ajustes))
         return false;
-    Module1::AplicaEmBlocos(LimiteCelulas(ajustes.pagina), 57, [&](grid::Spread &g) { EscreveTipo(g, ajustes); });
+    Module1::AplicaFormatoEmBlocos(LimiteCelulas(ajustes.pagina), 57, true,
+                                   [&](grid::Spread &g) { EscreveTipo(g, ajustes); });
     return true;
 }
 

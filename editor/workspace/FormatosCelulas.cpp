@@ -5,6 +5,7 @@
 #include "grid/Spread.h"
 #include "shared/FileDialog.h"
 #include "workspace/FormSpread.h"
+#include "workspace/LinhasInteiras.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 
@@ -13,104 +14,15 @@
 #include <QImageReader>
 #include <cmath>
 #include <limits>
-#include <set>
 
 namespace Module1 {
 
-namespace {
-
 using grid::skipIfRefused;
-
-// A cell of a whole-line block that is locked, and what it held, to be put back after the
-// line format has changed.
-struct CelulaTravada {
-    int col, row;
-    grid::BlockSnapshot antes;
-};
-
-// The lines of a block that the grid's line formats can take: whole columns (row < 0), whole
-// rows (col < 0) or the whole sheet (both, taken as every column).
-enum class Linhas { Nenhuma, Colunas, LinhasInteiras };
-
-Linhas linhasDoBloco(const grid::Spread &g, qint32 i)
-{
-    int c, l, c2, l2;
-    if (!g.GetSelection(int(i), c, l, c2, l2))
-        return Linhas::Nenhuma;
-    if (l < 0)
-        return Linhas::Colunas;
-    if (c < 0)
-        return Linhas::LinhasInteiras;
-    return Linhas::Nenhuma;
-}
-
-// The locked cells of a whole-line block: the stored ones and the crossings with a locked line
-// format of the other direction (a line format of its own locked skips the whole line).
-std::vector<CelulaTravada> travadasDoBloco(const grid::Spread &g, Linhas linhas, qint32 c1, qint32 l1, qint32 c2,
-                                           qint32 l2)
-{
-    const grid::Sheet &s = g.sheetAt(g.Sheet());
-    std::set<std::pair<int, int>> vistas;
-    s.forEachCell([&](int c, int r) {
-        if (c >= c1 && c <= c2 && r >= l1 && r <= l2 && s.format(c, r).lock)
-            vistas.insert({c, r});
-    });
-    if (linhas == Linhas::Colunas) {
-        for (const auto &[r, id] : s.rowFormats())
-            if (r >= l1 && r <= l2 && grid::styles::get(id).lock)
-                for (int c = c1; c <= c2; ++c)
-                    vistas.insert({c, r});
-    } else {
-        for (const auto &[c, id] : s.colFormats())
-            if (c >= c1 && c <= c2 && grid::styles::get(id).lock)
-                for (int r = l1; r <= l2; ++r)
-                    vistas.insert({c, r});
-    }
-    std::vector<CelulaTravada> travadas;
-    for (const auto &[c, r] : vistas)
-        travadas.push_back({c, r, g.ReadBlock(c, r, c, r)});
-    return travadas;
-}
-
-// One whole-line block: each line through its line format.
-void aplicaEmLinhas(grid::Spread &g, Linhas linhas, bool respeitaBloqueio,
-                    const std::function<void(grid::Spread &)> &muda)
-{
-    const bool colunas = linhas == Linhas::Colunas;
-    std::vector<CelulaTravada> travadas;
-    if (respeitaBloqueio)
-        travadas = travadasDoBloco(g, linhas, BlocoCol, BlocoLin, BlocoCol2, BlocoLin2);
-    const qint32 de = colunas ? BlocoCol : BlocoLin, ate = colunas ? BlocoCol2 : BlocoLin2;
-    for (qint32 n = de; n <= ate; ++n) {
-        skipIfRefused([&] { g.SetCol(colunas ? n : grid::kAll); });
-        skipIfRefused([&] { g.SetRow(colunas ? grid::kAll : n); });
-        if (respeitaBloqueio && g.Lock()) {
-            CelulaBloqueada = true;
-            continue;
-        }
-        skipIfRefused([&] { muda(g); });
-    }
-    for (const CelulaTravada &t : travadas) {
-        skipIfRefused([&] { g.WriteBlock(t.col, t.row, t.col, t.row, t.antes); });
-        CelulaBloqueada = true;
-    }
-}
-
-} // namespace
 
 void AplicaFormatoEmBlocos(qint32 limite, qint16 msg, bool respeitaBloqueio,
                            const std::function<void(grid::Spread &)> &muda)
 {
-    OpcoesBlocos opcoes;
-    opcoes.respeitaBloqueio = respeitaBloqueio;
-    opcoes.blocoInteiro = [&](grid::Spread &g, qint32 bloco) {
-        const Linhas linhas = linhasDoBloco(g, bloco);
-        if (linhas == Linhas::Nenhuma)
-            return false;
-        aplicaEmLinhas(g, linhas, respeitaBloqueio, muda);
-        return true;
-    };
-    AplicaEmBlocos(limite, msg, muda, opcoes);
+    AplicaEmBlocos(limite, msg, muda, EmLinhasInteiras(respeitaBloqueio, muda));
 }
 
 int CodigoFigura(const QString &caminho)

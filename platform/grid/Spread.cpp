@@ -315,13 +315,26 @@ QString Spread::Formula() const {
     return x ? x->formula : QString();
 }
 void Spread::SetFormula(const QString &v) {
-    forEachAddressed([&](int col, int row) {
+    auto escreve = [&](int col, int row) {
         grid::Sheet &s = cur();
         const CellExtra *x = s.extra(col, row);
         if (v.isEmpty() && x && !x->formula.isEmpty()) s.clearContent(col, row); // its result goes with it
         s.extraRef(col, row).formula = v;
         s.dropExtraIfEmpty(col, row);
-    });
+    };
+    if (v.isEmpty() && (c() == kAll || r() == kAll)) {
+        // Removing over whole lines touches only the cells that hold a formula.
+        checkInside(c(), r());
+        const grid::Sheet &s = cur();
+        std::vector<std::pair<int, int>> com;
+        s.forEachExtra([&](int col, int row, const CellExtra &x) {
+            if (!x.formula.isEmpty() && col >= 1 && row >= 1 && (c() == kAll || col == c()) && (r() == kAll || row == r()))
+                com.emplace_back(col, row);
+        });
+        for (const auto &[col, row] : com) escreve(col, row);
+    } else {
+        forEachAddressed(escreve);
+    }
     changedCursor();
     recalcCells(sheet_, c(), r(), c(), r(), true);
 }
