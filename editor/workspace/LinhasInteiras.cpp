@@ -110,10 +110,18 @@ void AplicaEmLinha(grid::Spread &g, bool coluna, qint32 n, bool respeitaBloqueio
         }
         return;
     }
+    // A locked crossing becomes a cell of its own with the format it reads: the line's write
+    // may give the line the first format of its own, which the crossing would read after it.
     std::vector<grid::BlockSnapshot> antes;
     antes.reserve(outras.size());
-    for (const auto &[c, r] : outras)
+    for (const auto &[c, r] : outras) {
+        if (!s.hasEntry(c, r)) {
+            endereca(g, c, r);
+            skipIfRefused([&] { g.SetLock(true); });
+        }
         antes.push_back(g.ReadBlock(c, r, c, r));
+    }
+    endereca(g, coluna ? n : grid::kAll, coluna ? grid::kAll : n);
     skipIfRefused([&] { muda(g); });
     for (std::size_t i = 0; i < outras.size(); ++i) {
         const auto [c, r] = outras[i];

@@ -178,3 +178,47 @@ TEST(Borda, TheActiveCellsBorderPreselectsColourStyleAndSide)
     EXPECT_EQ(semBorda.lado, 3) << "a cell without a line keeps the side";
     EXPECT_EQ(semBorda.estilo, 0) << "its style is the default one";
 }
+
+// Whole rows and columns take their borders in line formats, in both modes; a locked cell keeps
+// its own (message 59) and undo gives back the very sheet.
+TEST(Borda, WholeLinesTakeTheirBordersAsLineFormats)
+{
+    struct Caso {
+        const char *nome;
+        int c, r, c2, r2, modo;
+        int celula[2], lados; // a cell inside and the sides it ends with
+        bool travadaNaBorda;  // the locked cell C3 is on the border
+    } casos[] = {
+        {"every cell of whole rows", -1, 3, -1, 4, 0, {5, 4}, 15, true},
+        {"outline of whole rows", -1, 3, -1, 4, 1, {5, 4}, 8, true},
+        {"outline of whole columns", 2, -1, 4, -1, 1, {2, 20}, 1, false},
+        {"every cell of the whole sheet", -1, -1, -1, -1, 0, {6, 30}, 15, true},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        PlanilhaAtiva p(6, 30);
+        p.g.SetCol(3);
+        p.g.SetRow(3);
+        p.g.SetLock(true);
+        p.g.SetCol(2);
+        p.g.SetRow(3);
+        p.g.SetText("x");
+        p.g.SetSelection(k.c, k.r, k.c2, k.r2);
+        const grid::Sheet antes = p.g.workbook().sheets[0];
+        AjustesBorda a;
+        a.modo = k.modo;
+        a.lado = 0;
+        a.estilo = 2;
+        ASSERT_TRUE(AplicaBordas(a));
+        EXPECT_EQ(lados(p.g, k.celula[0], k.celula[1]), k.lados);
+        EXPECT_EQ(lados(p.g, 3, 3), 0) << "the locked cell";
+        EXPECT_NE(lados(p.g, 2, 3), 0);
+        EXPECT_EQ(p.mensagens, k.travadaNaBorda ? QList<qint32>{59} : QList<qint32>{});
+        EXPECT_LE(p.g.workbook().sheets[0].cellCount(), 12u) << "no cell written for each row";
+        Module1::Desfazer();
+        grid::Sheet desfeita = p.g.workbook().sheets[0];
+        desfeita.activeCol = antes.activeCol;
+        desfeita.activeRow = antes.activeRow;
+        EXPECT_TRUE(desfeita == antes);
+    }
+}

@@ -7,6 +7,7 @@
 #include "formatting/ButtonBox.h"
 #include "grid/Spread.h"
 #include "ui/PictureButton.h"
+#include "workspace/Desfazer.h"
 #include "workspace/FormSpread.h"
 
 #include <QImage>
@@ -64,6 +65,43 @@ TEST(BotaoCelula, EveryCellOfTheSelectionBecomesTheButtonAndLockedOnesStay)
     EXPECT_FALSE(FiguraAceita("figura.png"));
     Module1::BloqueioEdicao = true;
     EXPECT_FALSE(AplicaBotao(a));
+}
+
+// A whole column keeps the button's type and font in its line format; the text goes to its
+// cells down to the last row in use, a locked one left (message 57); undo gives the sheet back.
+TEST(BotaoCelula, AWholeColumnIsAButtonLineWithItsTextOnTheRowsInUse)
+{
+    PlanilhaAtiva p(5, 1000);
+    p.escreve("A6", "dado");
+    p.g.SetCol(2);
+    p.g.SetRow(3);
+    p.g.SetLock(true);
+    p.g.SetSelection(2, -1, 2, -1);
+    const grid::Sheet antes = p.g.workbook().sheets[0];
+    AjustesBotao a;
+    a.texto = "Clique";
+    a.negrito = true;
+    ASSERT_TRUE(AplicaBotao(a));
+    const grid::Sheet &s = p.g.workbook().sheets[0];
+    EXPECT_EQ(s.format(2, 900).cellType, grid::CellTypeButton);
+    EXPECT_TRUE(s.format(2, 900).fontBold);
+    EXPECT_NE(s.format(2, 3).cellType, grid::CellTypeButton);
+    for (int r : {1, 2, 4, 6}) {
+        p.g.SetCol(2);
+        p.g.SetRow(r);
+        EXPECT_EQ(p.g.TypeButtonText(), "Clique") << r;
+    }
+    p.g.SetRow(3);
+    EXPECT_EQ(p.g.TypeButtonText(), "");
+    p.g.SetRow(7);
+    EXPECT_EQ(p.g.TypeButtonText(), "") << "past the rows in use";
+    EXPECT_LE(s.cellCount(), 10u);
+    EXPECT_EQ(p.mensagens, QList<qint32>{57});
+    Module1::Desfazer();
+    grid::Sheet desfeita = p.g.workbook().sheets[0];
+    desfeita.activeCol = antes.activeCol;
+    desfeita.activeRow = antes.activeRow;
+    EXPECT_TRUE(desfeita == antes);
 }
 
 TEST(ButtonBoxJanela, Command58OpensOnTheButtonAndApplies)

@@ -156,6 +156,33 @@ TEST(Dimensoes, WidthsAndHeightsOfEveryBlockWithUndo)
     EXPECT_TRUE(Module1::PastaAlterada[1]);
 }
 
+// Heights over whole columns (every row) and widths over whole rows (every column) become the
+// sheet's own sizes: one write, not one for each line; undo gives back the sizes there were.
+TEST(Dimensoes, EveryLineOfTheSheetTakesTheSizeAsTheSheetsOwn)
+{
+    PlanilhaAtiva p(8, 100000);
+    p.g.SetRowHeight(7, 30);
+    p.g.SetColWidth(3, 15);
+    p.g.SetSelection(2, -1, 2, -1);
+    AplicaAltura(20.5);
+    const grid::Sheet &s = p.g.workbook().sheets[0];
+    EXPECT_EQ(s.defaultRowHeight(), 20.5);
+    EXPECT_EQ(p.g.RowHeight(7), 20.5);
+    EXPECT_EQ(p.g.RowHeight(99999), 20.5);
+    EXPECT_EQ(s.rowHeights().count(50), 0u);
+    p.g.SetSelection(-1, 4, -1, 5);
+    AplicaLargura(11);
+    EXPECT_EQ(s.defaultColWidth(), 11);
+    EXPECT_EQ(p.g.ColWidth(3), 11);
+    Module1::Desfazer();
+    EXPECT_EQ(p.g.ColWidth(3), 15);
+    EXPECT_EQ(p.g.ColWidth(4), 8);
+    Module1::Desfazer();
+    EXPECT_EQ(p.g.RowHeight(7), 30);
+    EXPECT_EQ(p.g.RowHeight(8), 11.875);
+    EXPECT_EQ(s.defaultRowHeight(), 11.875);
+}
+
 TEST(Dimensoes, ScrollBars)
 {
     const struct {

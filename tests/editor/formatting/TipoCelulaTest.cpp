@@ -344,3 +344,59 @@ TEST(TipoCelula, TheWaitLimitDependsOnThePage)
     EXPECT_EQ(PaginaDoTipo(grid::CellTypeButton), PaginaMoeda);
     EXPECT_EQ(PaginaDoTipo(grid::CellTypeEdit), PaginaTexto);
 }
+
+// Whole columns take the type in their line format: rows past the end once the sheet grows
+// have it too, a cell of its own keeps its alignment and text, a date takes the formula away,
+// a locked cell keeps its type (message 57), and undo gives back the very sheet.
+TEST(TipoCelula, WholeColumnsTakeTheTypeAsTheirLineFormat)
+{
+    PlanilhaAtiva p(6, 30);
+    endereca(p.g, 2, 5);
+    p.g.SetText("12");
+    p.g.SetTypeVAlign(2);
+    endereca(p.g, 3, 9);
+    p.g.SetFormula("B5*2");
+    endereca(p.g, 3, 12);
+    p.g.SetLock(true);
+    p.g.SetSelection(2, -1, 3, -1);
+    const grid::Sheet antes = p.g.workbook().sheets[0];
+    AjustesTipo a;
+    a.pagina = PaginaData;
+    ASSERT_TRUE(AplicaTipo(a));
+    const grid::Sheet &s = p.g.workbook().sheets[0];
+    EXPECT_EQ(s.colFormats().count(2), 1u);
+    EXPECT_LE(s.cellCount(), antes.cellCount() + 1) << "no cell written for each row";
+    EXPECT_EQ(s.format(2, 5).cellType, grid::CellTypeDate);
+    EXPECT_EQ(int(s.format(2, 5).vAlign), 2);
+    EXPECT_EQ(s.text(2, 5), "12");
+    EXPECT_EQ(s.format(3, 9).cellType, grid::CellTypeDate);
+    endereca(p.g, 3, 9);
+    EXPECT_TRUE(p.g.Formula().isEmpty());
+    EXPECT_NE(s.format(3, 12).cellType, grid::CellTypeDate);
+    EXPECT_EQ(s.format(4, 9).cellType, antes.format(4, 9).cellType);
+    EXPECT_EQ(p.mensagens, QList<qint32>{57});
+    p.g.SetMaxRows(40);
+    EXPECT_EQ(p.g.workbook().sheets[0].format(3, 40).cellType, grid::CellTypeDate);
+    p.g.SetMaxRows(30);
+    Module1::Desfazer();
+    grid::Sheet desfeita = p.g.workbook().sheets[0];
+    desfeita.activeCol = antes.activeCol;
+    desfeita.activeRow = antes.activeRow;
+    EXPECT_TRUE(desfeita == antes);
+    endereca(p.g, 3, 9);
+    EXPECT_EQ(p.g.Formula(), "B5*2");
+}
+
+// The whole sheet with nothing locked is one write of the sheet's own format.
+TEST(TipoCelula, TheWholeSheetTakesTheTypeAsItsOwnFormat)
+{
+    PlanilhaAtiva p(6, 30);
+    p.g.SetSelection(-1, -1, -1, -1);
+    AjustesTipo a;
+    a.pagina = PaginaNumero;
+    ASSERT_TRUE(AplicaTipo(a));
+    const grid::Sheet &s = p.g.workbook().sheets[0];
+    EXPECT_EQ(grid::styles::get(s.defaultFormat()).cellType, grid::CellTypeNumber);
+    EXPECT_EQ(s.cellCount(), 0u);
+    EXPECT_TRUE(p.mensagens.isEmpty());
+}
