@@ -11,10 +11,13 @@
 #include "support/Collect.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,30 +134,49 @@ void Ref_Bordas(benchmark::State &state)
     }
 }
 
-// Ten whole columns of a sheet of `linhas` rows.
-void Colunas(benchmark::State &state, int linhas, bool bordas)
+// One apply over ten whole columns of a sheet of `linhas` rows, the first thousand of them
+// holding numbers whatever the sheet's size: through line formats the rows past them do not
+// count. Gives the apply's seconds.
+double colunas(int linhas, bool bordas)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        grid::Spread g;
-        prepara(g, 10, linhas);
-        g.SetSelection(1, -1, 10, -1);
-        state.ResumeTiming();
-        if (bordas) {
-            formatting::AjustesBorda a;
-            a.modo = 0;
-            a.estilo = 2;
-            formatting::AplicaBordas(a);
-        } else {
-            formatting::AplicaTipo(moeda());
-        }
+    grid::Spread g;
+    prepara(g, 10, linhas);
+    for (int c = 1; c <= 10; ++c)
+        for (int r = 1; r <= 1000; ++r)
+            g.setCellText(1, c, r, QString::number(r));
+    g.SetSelection(1, -1, 10, -1);
+    const auto inicio = std::chrono::steady_clock::now();
+    if (bordas) {
+        formatting::AjustesBorda a;
+        a.modo = 0;
+        a.estilo = 2;
+        formatting::AplicaBordas(a);
+    } else {
+        formatting::AplicaTipo(moeda());
     }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
-void TipoColunasMilhao(benchmark::State &s) { Colunas(s, 1000000, false); }
-void TipoColunasMil(benchmark::State &s) { Colunas(s, 1000, false); }
-void BordasColunasMilhao(benchmark::State &s) { Colunas(s, 1000000, true); }
-void BordasColunasMil(benchmark::State &s) { Colunas(s, 1000, true); }
+// Each iteration times the 1,000,000-row sheet and the 1,000-row one back to back, so that the
+// load of the shared machine falls on both alike; the ratio is the median of the pairs' ratios.
+std::map<std::string, std::vector<double>> razoes;
+
+void Colunas(benchmark::State &state, bool bordas, const char *nome)
+{
+    for (auto _ : state)
+        razoes[nome].push_back(colunas(1000000, bordas) / colunas(1000, bordas));
+}
+
+void TipoColunas(benchmark::State &s) { Colunas(s, false, "tipo"); }
+void BordasColunas(benchmark::State &s) { Colunas(s, true, "bordas"); }
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 } // namespace
 
@@ -162,10 +184,8 @@ BENCHMARK(Ours_TipoMoeda)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Ref_TipoMoeda)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Ours_Bordas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(Ref_Bordas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(TipoColunasMilhao)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(TipoColunasMil)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BordasColunasMilhao)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BordasColunasMil)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(TipoColunas)->Unit(benchmark::kMillisecond)->Iterations(41);
+BENCHMARK(BordasColunas)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 int main(int argc, char **argv)
 {
@@ -176,7 +196,7 @@ int main(int argc, char **argv)
     auto s = [&](const char *n) { return rep.seconds[n]; };
     std::printf("ratio: AplicaTipoMoeda1M %.3f\n", s("Ours_TipoMoeda") / s("Ref_TipoMoeda"));
     std::printf("ratio: AplicaBordas1M %.3f\n", s("Ours_Bordas") / s("Ref_Bordas"));
-    std::printf("ratio: AplicaTipo10ColunasMilhaoSobreMil %.3f\n", s("TipoColunasMilhao") / s("TipoColunasMil"));
-    std::printf("ratio: AplicaBordas10ColunasMilhaoSobreMil %.3f\n", s("BordasColunasMilhao") / s("BordasColunasMil"));
+    std::printf("ratio: AplicaTipo10ColunasMilhaoSobreMil %.3f\n", mediana(razoes["tipo"]));
+    std::printf("ratio: AplicaBordas10ColunasMilhaoSobreMil %.3f\n", mediana(razoes["bordas"]));
     return 0;
 }

@@ -33,6 +33,8 @@ ComboBox::ComboBox(QWidget *parent) : PadraoDialogo(parent, 28), grade_(std::mak
     s.SetRow(0);
     s.SetText(QStringLiteral("Textos da Combo Box"));
     s.SetColWidth(1, 30);
+    // The one column fits the window: the horizontal bar would only take a row's room.
+    s.SetScrollBarsOnlyWhenNeeded(true);
     for (int i = 0; i < itens.size(); ++i) {
         s.SetRow(i + 1);
         s.SetText(itens[i]);

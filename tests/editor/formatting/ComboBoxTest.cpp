@@ -5,11 +5,13 @@
 
 #include "formatting/ComboBox.h"
 #include "formatting/ListaCombo.h"
+#include "grid/GridView.h"
 #include "grid/Spread.h"
 #include "ui/PictureButton.h"
 #include "workspace/Desfazer.h"
 #include "workspace/FormSpread.h"
 
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace formatting;
@@ -87,6 +89,8 @@ TEST(ComboBoxJanela, Command72ShowsTheItemsAndALongListIsKeptWhole)
     c->SpreadCombo().SetRow(2);
     c->SpreadCombo().SetText("");
     testsupport::saveScreenshot(*c, "editor_combobox");
+    EXPECT_FALSE(c->vista()->horizontalBar()->isVisible()) << "the one column fits";
+    EXPECT_TRUE(c->vista()->verticalBar()->isVisible());
     c->botao(1)->setValue(true);
     QApplication::processEvents();
     EXPECT_TRUE(m.findChildren<ComboBox *>().isEmpty());
