@@ -90,3 +90,41 @@ TEST(BordasJanela, Command32OpensOnceAppliesAndKeepsTheChoices)
     EXPECT_EQ(janela(m), nullptr);
     EXPECT_TRUE(e.mensagens.isEmpty());
 }
+
+// Whole columns from the window: every cell of B:C and the outline of E:F, down every row;
+// a screenshot of the sheet.
+TEST(BordasJanela, WholeColumnsTakeTheBordersAndShowThem)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.resize(900, 600);
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetActiveCell(2, 1);
+    m.SelecionouMdiOpcao(32);
+    QApplication::processEvents();
+    Bordas *b = janela(m);
+    ASSERT_NE(b, nullptr);
+    b->estilo(2)->setValue(true);
+    b->lado(0)->setValue(true);
+    b->modo(0)->setValue(true);
+    g.SetSelection(2, -1, 3, -1);
+    b->botao(2)->setValue(true);
+    b->modo(1)->setValue(true);
+    b->estilo(8)->setValue(true);
+    g.SetSelection(5, -1, 6, -1);
+    b->botao(2)->setValue(true);
+    b->close();
+    QApplication::processEvents();
+    const grid::Sheet &s = g.workbook().sheets[0];
+    EXPECT_EQ(s.colFormats().count(2), 1u);
+    EXPECT_EQ(s.colFormats().count(5), 1u);
+    grid::Color cor = 0;
+    int estilo = 0;
+    EXPECT_TRUE(g.GetBorder(3, s.maxRows() - 1, 8, cor, estilo) && estilo != 0);
+    EXPECT_TRUE(g.GetBorder(5, 40, 1, cor, estilo) && estilo != 0);
+    EXPECT_FALSE(g.GetBorder(5, 40, 2, cor, estilo) && estilo != 0) << "inside the outline";
+    EXPECT_TRUE(e.mensagens.isEmpty());
+    g.ClearSelection();
+    QApplication::processEvents();
+    testsupport::saveScreenshot(m, "editor_bordas_colunas");
+}

@@ -263,3 +263,34 @@ TEST(CellTypeJanela, OkAndAplicarApplyThePageShownAndScreenshots)
     QApplication::processEvents();
     testsupport::saveScreenshot(m, "editor_celltype_planilha");
 }
+
+// Whole columns from the window: every row of them shows currency, the rows past the sheet's
+// end too once it grows; a screenshot of the sheet.
+TEST(CellTypeJanela, WholeColumnsTakeTheTypeAndShowIt)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.resize(900, 600);
+    grid::Spread &g = planilha(m);
+    for (int r = 1; r <= 30; ++r)
+        for (int col = 2; col <= 4; ++col)
+            g.setCellText(1, col, r, QString::number(r * 1234.5 * (col == 3 ? -1 : 1), 'f', 2));
+    for (int col = 2; col <= 3; ++col)
+        g.SetColWidth(col, 16);
+    g.SetSelection(2, -1, 3, -1);
+    g.SetActiveCell(2, 1);
+    CellType &c = abre(m);
+    c.aba(1)->setValue(true);
+    c.caixa(9)->setChecked(true); // the symbol
+    c.botao(2)->setValue(true);
+    c.close();
+    QApplication::processEvents();
+    const grid::Sheet &s = g.workbook().sheets[0];
+    EXPECT_EQ(s.colFormats().count(2), 1u);
+    EXPECT_EQ(s.format(3, s.maxRows()).cellType, grid::CellTypeCurrency);
+    EXPECT_NE(s.format(4, 5).cellType, grid::CellTypeCurrency);
+    EXPECT_TRUE(e.mensagens.isEmpty());
+    g.ClearSelection();
+    QApplication::processEvents();
+    testsupport::saveScreenshot(m, "editor_celltype_colunas");
+}
