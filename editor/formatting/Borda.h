@@ -30,7 +30,8 @@ int LadoDoTipo(int tipo);
 // line (all four: "Tudo", else the first of left, right, top, bottom); nothing when none has.
 void LeBorda(const grid::Spread &g, int col, int row, AjustesBorda &ajustes);
 
-// The apply step: the edit guard asked again, then the borders over the selection of SpreadAtivo.
+// The apply step: the edit guard asked again, then the borders over the selection of SpreadAtivo;
+// whole columns and rows (and an outline's edges that are whole lines) through line formats.
 bool AplicaBordas(const AjustesBorda &ajustes);
 
 } // namespace formatting

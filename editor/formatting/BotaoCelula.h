@@ -29,7 +29,9 @@ struct AjustesBotao {
 void LeBotao(const grid::Spread &g, AjustesBotao &a);
 // Whether a picture file is one the button takes (BMP or ICO, by its name).
 bool FiguraAceita(const QString &arquivo);
-// The edit guard asked again, then the button over the selection of SpreadAtivo.
+// The edit guard asked again, then the button over the selection of SpreadAtivo. Whole lines
+// take the button's type, look and font in their line formats, its text and pictures in their
+// cells down to the sheet's last row (or column) in use.
 bool AplicaBotao(const AjustesBotao &a);
 
 } // namespace formatting

@@ -88,8 +88,8 @@ bool AjustesValidos(const AjustesTipo &ajustes);
 void EscreveTipo(grid::Spread &g, const AjustesTipo &ajustes);
 
 // The apply step: the edit guard asked again, the settings checked, then the page over every
-// cell of every selection block of SpreadAtivo's active sheet (message 57 for locked cells).
-// Answers whether it ran.
+// cell of every selection block of SpreadAtivo's active sheet (message 57 for locked cells);
+// whole columns, rows and the whole sheet through the grid's line formats. Answers whether it ran.
 bool AplicaTipo(const AjustesTipo &ajustes);
 
 } // namespace formatting

@@ -4,8 +4,8 @@
 //
 // Every block of the selection is changed through AplicaFormatoEmBlocos: an explicit block
 // cell by cell, a block of whole rows, whole columns or the whole sheet through the grid's line
-// formats (one write per line, whatever the number of rows), its locked cells put back as they
-// were.
+// formats (one write per line, whatever the number of rows; LinhasInteiras.h), its locked cells
+// left as they were.
 #pragma once
 
 #include <QString>
@@ -24,7 +24,8 @@ inline QString ArquivoFigura;
 // ("UNK", code 0, when the name has none).
 int CodigoFigura(const QString &caminho);
 
-// The bulk change of commands 23 to 30, 46, 47 and 50: the wait window above `limite` cells,
+// The bulk change of commands 23 to 30, 46, 47 and 50 and of the cell dialogs' applies (cell
+// type, borders, button cells): the wait window above `limite` cells,
 // message `msg` when a locked cell was left; `respeitaBloqueio` false changes locked cells too.
 void AplicaFormatoEmBlocos(qint32 limite, qint16 msg, bool respeitaBloqueio,
                            const std::function<void(grid::Spread &)> &muda);
