@@ -139,7 +139,9 @@ OpcoesBlocos EmLinhasInteiras(bool respeitaBloqueio, const MudancaCelula &muda)
         int c, l, c2, l2;
         if (!g.GetSelection(int(bloco), c, l, c2, l2) || (c >= 0 && l >= 0))
             return false;
-        if (c < 0 && l < 0) {
+        // Every row, or every column, is the whole sheet.
+        const bool todas = (l < 0 && c <= 1 && c2 >= g.MaxCols()) || (c < 0 && l <= 1 && l2 >= g.MaxRows());
+        if ((c < 0 && l < 0) || todas) {
             // The sheet's own format and every line and cell at once, unless a lock must be kept.
             if (!respeitaBloqueio || nadaTravado(g.sheetAt(g.Sheet()))) {
                 endereca(g, grid::kAll, grid::kAll);

@@ -91,6 +91,8 @@ TEST(LinhasInteiras, EachLineKindGivesTheCellWalksResultAndUndoesExactly)
         {"the whole sheet, nothing locked", -1, -1, -1, -1, false, 0},
         {"a locked column alone", 5, -1, 5, -1, true, 1},
         {"an unlocked row", -1, 8, -1, 8, true, 1},
+        {"every row, taken as the whole sheet", -1, 1, -1, Rows, true, 1},
+        {"every column, nothing locked", 1, -1, Cols, -1, false, 0},
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.nome);
