@@ -103,7 +103,9 @@ void AplicaEmLinha(grid::Spread &g, bool coluna, qint32 n, bool respeitaBloqueio
     const bool linhaTravada = g.Lock();
     const std::vector<Celula> outras = excecoes(s, coluna, n, linhaTravada);
     if (linhaTravada) {
-        CelulaBloqueada = true;
+        // Every cell but the unlocked ones listed is locked.
+        if (outras.size() < std::size_t(comprimento))
+            CelulaBloqueada = true;
         for (const auto &[c, r] : outras) {
             endereca(g, c, r);
             skipIfRefused([&] { muda(g); });
