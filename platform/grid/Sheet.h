@@ -199,8 +199,8 @@ public:
     BlockSnapshot readBlock(int col, int row, int col2, int row2, bool withHeaders = true) const;
     void writeBlock(int col, int row, int col2, int row2, const BlockSnapshot &block);
     // Scattered data cells, (col, row) each: their state, and its write back over exactly those
-    // cells (what they hold is replaced; a cell that had no entry loses its own). Places outside
-    // the sheet are left out.
+    // cells, each becoming what it was when read (one that held no entry then loses the one it
+    // has). Places outside the sheet are left out.
     CellsSnapshot readCells(std::vector<std::pair<int, int>> places) const;
     void writeCells(const CellsSnapshot &cells);
 

@@ -1,6 +1,6 @@
 // Undo and redo through commands 18 and 19: typed edits, chained levels, the 51st level
 // dropping the ten oldest, redo discarded by a new change, spans, whole-sheet levels with their
-// size and frozen lines, and sheet 2 outside the store.
+// size and frozen lines, sheet 2 outside the store, and levels over scattered cells.
 #include "Editor.h"
 
 #include "grid/GridView.h"
@@ -47,6 +47,15 @@ protected:
             for (int rr = r; rr <= r2; ++rr)
                 g().setCellText(1, cc, rr, t);
         Module1::GravaDesfazer(c, r, c2, r2, false, tipo);
+    }
+    // One recorded change of scattered cells, as replace all records it.
+    void mudaSoltas(const Module1::Celulas &celulas, const QString &t, qint16 tipo = 0)
+    {
+        g().SetSheet(1);
+        Module1::GravaDesfazerCelulas(celulas, true, tipo);
+        for (const auto &[c, r] : celulas)
+            g().setCellText(1, c, r, t);
+        Module1::GravaDesfazerCelulas(celulas, false, tipo);
     }
 };
 
@@ -313,12 +322,7 @@ TEST_F(Desfazer, ALevelOverScatteredCellsUndoesAndRedoesThemAlone)
 TEST_F(Desfazer, ALevelOverScatteredCellsChainsWithBlockLevels)
 {
     muda(1, 1, 2, 2, "bloco", 1);
-    g().SetSheet(1);
-    const Module1::Celulas celulas{{4, 4}, {9, 90}};
-    Module1::GravaDesfazerCelulas(celulas, true, 1);
-    g().setCellText(1, 4, 4, "solta");
-    g().setCellText(1, 9, 90, "solta");
-    Module1::GravaDesfazerCelulas(celulas, false, 1);
+    mudaSoltas({{4, 4}, {9, 90}}, "solta", 1);
     muda(3, 3, 3, 3, "fim");
     m->SelecionouMdiOpcao(18);
     EXPECT_EQ(nivel(), 0);
@@ -338,18 +342,10 @@ TEST_F(Desfazer, ALevelOverScatteredCellsChainsWithBlockLevels)
 // reset lets its cells go.
 TEST_F(Desfazer, ALevelOverScatteredCellsMovesAndLeavesWithTheStore)
 {
-    auto solta = [&](int col, const QString &t) {
-        g().SetSheet(1);
-        const Module1::Celulas celulas{{col, 1}, {col, 99}};
-        Module1::GravaDesfazerCelulas(celulas, true, 0);
-        g().setCellText(1, col, 1, t);
-        g().setCellText(1, col, 99, t);
-        Module1::GravaDesfazerCelulas(celulas, false, 0);
-    };
-    solta(20, "a mais antiga");
+    mudaSoltas({{20, 1}, {20, 99}}, "a mais antiga");
     for (int i = 2; i <= 10; ++i)
         muda(1, i, 1, i, QStringLiteral("m%1").arg(i));
-    solta(21, "a décima primeira");
+    mudaSoltas({{21, 1}, {21, 99}}, "a décima primeira");
     for (int i = 12; i <= 51; ++i)
         muda(1, i, 1, i, QStringLiteral("m%1").arg(i));
     EXPECT_EQ(nivel(), 41);
