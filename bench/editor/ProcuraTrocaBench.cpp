@@ -100,18 +100,23 @@ void Reference_LoopEveryCell(benchmark::State &state, const grid::Workbook *cons
     }
 }
 
-// What the undo level alone costs there: the block before and after, over the whole sheet.
+// What the undo level alone costs there: the changed cells before and after.
 void Part_UndoLevel(benchmark::State &state)
 {
     grid::Spread g;
+    Module1::Celulas celulas;
+    for (int c = 1; c <= Colunas; ++c)
+        for (int r = 1; r <= Linhas; ++r)
+            if (r % 10 == c % 10)
+                celulas.emplace_back(c, r);
     for (auto _ : state) {
         state.PauseTiming();
         g.setWorkbook(*g_espalhadas);
         Module1::LimpaDesfazer(1);
         Module1::SpreadAtivo = &g;
         state.ResumeTiming();
-        Module1::GravaDesfazer(1, 1, Colunas, Linhas, true, 0);
-        Module1::GravaDesfazer(1, 1, Colunas, Linhas, false, 0);
+        Module1::GravaDesfazerCelulas(celulas, true, 0);
+        Module1::GravaDesfazerCelulas(celulas, false, 0);
     }
     Module1::SpreadAtivo = nullptr;
     Module1::LimpaDesfazer(1);

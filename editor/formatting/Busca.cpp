@@ -5,7 +5,6 @@
 #include "grid/Spread.h"
 #include "workspace/Module1.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace formatting {
@@ -221,18 +220,19 @@ ResultadoSubstituicao Busca::SubstituiTudo()
         }
     }
     if (!trocas.empty()) {
-        int c1 = trocas.front().col, c2 = trocas.back().col, r1 = trocas.front().row, r2 = r1;
-        for (const Troca &t : trocas) {
-            r1 = std::min(r1, t.row);
-            r2 = std::max(r2, t.row);
-        }
-        Module1::GravaDesfazer(c1, r1, c2, r2, true, 0);
+        // The level keeps the changed cells alone: over a sheet where they lie scattered, a
+        // copy of the rectangle around them would cost more than the replacing itself.
+        Module1::Celulas celulas;
+        celulas.reserve(trocas.size());
+        for (const Troca &t : trocas)
+            celulas.emplace_back(t.col, t.row);
+        Module1::GravaDesfazerCelulas(celulas, true, 0);
         for (const Troca &t : trocas) {
             tenta([&] { g->SetCol(t.col); });
             tenta([&] { g->SetRow(t.row); });
             tenta([&] { g->SetText(t.texto); });
         }
-        Module1::GravaDesfazer(c1, r1, c2, r2, false, 0);
+        Module1::GravaDesfazerCelulas(celulas, false, 0);
         Module1::TextoCelula = trocas.back().texto;
         tenta([&] { g->SetActiveCell(trocas.back().col, trocas.back().row); });
         Module1::PastaAlterada[size_t(Module1::PastaAtiva)] = true;

@@ -13,7 +13,7 @@ namespace {
 
 bool planilhaToda(const NivelDesfazer &n)
 {
-    return n.ColIni == 1 && n.LinIni == 1 && n.ColFim == n.MaxColsAntes && n.LinFim == n.MaxRowsAntes;
+    return !n.Esparso && n.ColIni == 1 && n.LinIni == 1 && n.ColFim == n.MaxColsAntes && n.LinFim == n.MaxRowsAntes;
 }
 
 // Runs `passo` with the active grid hidden, so that a large block repaints once.
@@ -29,16 +29,25 @@ void comGradeOculta(F &&passo)
         vista->setVisible(true);
 }
 
-} // namespace
+// What a level holds of the sheet, let go.
+void esvazia(NivelDesfazer &n)
+{
+    n.ConteudoAntes = {};
+    n.ConteudoDepois = {};
+    n.CelulasAntes = {};
+    n.CelulasDepois = {};
+    n.Esparso = false;
+}
 
-void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo)
+// Records the block, or only the listed cells of it when `celulas` is given.
+void grava(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo, const Celulas *celulas)
 {
     if (!SpreadAtivo || SpreadAtivo->Sheet() > 1)
         return;
     grid::Spread &g = *SpreadAtivo;
     const size_t p = size_t(PastaAtiva);
     auto &niveis = NiveisDesfazer[p];
-    if (col == col2 && lin == lin2) {
+    if (!celulas && col == col2 && lin == lin2) {
         int ac, al, nc, nl;
         if (g.GetCellSpan(col, lin, ac, al, nc, nl)) {
             col = ac, lin = al, col2 = ac + nc - 1, lin2 = al + nl - 1;
@@ -48,24 +57,28 @@ void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes,
         n.ColAtiva = col > 1 ? col : g.ActiveCol();
         n.LinAtiva = lin > 1 ? lin : g.ActiveRow();
     };
+    auto copia = [&](grid::BlockSnapshot &bloco, grid::CellsSnapshot &soltas) {
+        grid::skipIfRefused([&] {
+            if (celulas)
+                soltas = g.ReadCells(*celulas);
+            else
+                bloco = g.ReadBlock(col, lin, col2, lin2);
+        });
+    };
     if (antes) {
         if (DesfazerNivel[p] >= NiveisMaximos) {
             for (int k = 1; k <= 40; ++k)
                 niveis[size_t(k)] = std::move(niveis[size_t(k + 10)]);
-            for (int k = 41; k <= NiveisMaximos; ++k) {
-                niveis[size_t(k)].ConteudoAntes = {};
-                niveis[size_t(k)].ConteudoDepois = {};
-            }
+            for (int k = 41; k <= NiveisMaximos; ++k)
+                esvazia(niveis[size_t(k)]);
             DesfazerNivel[p] = 40;
             DesfazerTopo[p] = std::min<qint16>(DesfazerTopo[p], 40);
         }
         const int n = DesfazerNivel[p] + 1;
         DesfazerNivel[p] = qint16(n);
         if (DesfazerTopo[p] > n)
-            for (int k = n + 1; k <= NiveisMaximos; ++k) {
-                niveis[size_t(k)].ConteudoAntes = {};
-                niveis[size_t(k)].ConteudoDepois = {};
-            }
+            for (int k = n + 1; k <= NiveisMaximos; ++k)
+                esvazia(niveis[size_t(k)]);
         DesfazerTopo[p] = qint16(n);
         NivelDesfazer &nv = niveis[size_t(n)];
         nv.ColIni = col, nv.LinIni = lin, nv.ColFim = col2, nv.LinFim = lin2;
@@ -78,9 +91,9 @@ void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes,
             niveis[0].ColAtiva = nv.ColAtiva;
             niveis[0].LinAtiva = nv.LinAtiva;
         }
-        nv.ConteudoAntes = {};
-        nv.ConteudoDepois = {};
-        grid::skipIfRefused([&] { nv.ConteudoAntes = g.ReadBlock(col, lin, col2, lin2); });
+        esvazia(nv);
+        nv.Esparso = celulas != nullptr;
+        copia(nv.ConteudoAntes, nv.CelulasAntes);
         nv.Tipo = tipo;
         return;
     }
@@ -94,8 +107,38 @@ void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes,
     nv.ColunasFixasDepois = g.ColsFrozen();
     // Level 0 never holds a change: its snapshots are never written back.
     if (n > 0)
-        grid::skipIfRefused([&] { nv.ConteudoDepois = g.ReadBlock(col, lin, col2, lin2); });
+        copia(nv.ConteudoDepois, nv.CelulasDepois);
     nv.Tipo = n > 0 ? tipo : 0;
+}
+
+// Writes a level's state back: the block, or the cells a sparse level holds.
+void escreve(grid::Spread &g, const NivelDesfazer &nv, qint32 col2, qint32 lin2, bool antes)
+{
+    grid::skipIfRefused([&] {
+        if (nv.Esparso)
+            g.WriteCells(antes ? nv.CelulasAntes : nv.CelulasDepois);
+        else
+            g.WriteBlock(nv.ColIni, nv.LinIni, col2, lin2, antes ? nv.ConteudoAntes : nv.ConteudoDepois);
+    });
+}
+
+} // namespace
+
+void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo)
+{
+    grava(col, lin, col2, lin2, antes, tipo, nullptr);
+}
+
+void GravaDesfazerCelulas(const Celulas &celulas, bool antes, qint16 tipo)
+{
+    if (celulas.empty())
+        return;
+    qint32 col = celulas.front().first, lin = celulas.front().second, col2 = col, lin2 = lin;
+    for (const auto &[c, l] : celulas) {
+        col = std::min(col, c), col2 = std::max(col2, c);
+        lin = std::min(lin, l), lin2 = std::max(lin2, l);
+    }
+    grava(col, lin, col2, lin2, antes, tipo, &celulas);
 }
 
 void Desfazer()
@@ -116,7 +159,7 @@ void Desfazer()
     }
     grid::skipIfRefused([&] { g.SetMaxCols(nv.MaxColsAntes); });
     grid::skipIfRefused([&] { g.SetMaxRows(nv.MaxRowsAntes); });
-    grid::skipIfRefused([&] { g.WriteBlock(nv.ColIni, nv.LinIni, nv.ColFim, nv.LinFim, nv.ConteudoAntes); });
+    escreve(g, nv, nv.ColFim, nv.LinFim, true);
     if (toda) {
         grid::skipIfRefused([&] { g.SetRowsFrozen(nv.LinhasFixasAntes); });
         grid::skipIfRefused([&] { g.SetColsFrozen(nv.ColunasFixasAntes); });
@@ -143,8 +186,7 @@ void Refazer()
     const NivelDesfazer &nv = NiveisDesfazer[p][size_t(n)];
     grid::skipIfRefused([&] { g.SetMaxCols(nv.MaxColsDepois); });
     grid::skipIfRefused([&] { g.SetMaxRows(nv.MaxRowsDepois); });
-    grid::skipIfRefused(
-        [&] { g.WriteBlock(nv.ColIni, nv.LinIni, nv.MaxColsDepois, nv.MaxRowsDepois, nv.ConteudoDepois); });
+    escreve(g, nv, nv.MaxColsDepois, nv.MaxRowsDepois, false);
     if (planilhaToda(nv)) {
         grid::skipIfRefused([&] { g.SetRowsFrozen(nv.LinhasFixasDepois); });
         grid::skipIfRefused([&] { g.SetColsFrozen(nv.ColunasFixasDepois); });
@@ -173,8 +215,7 @@ void LimpaDesfazer(qint16 pasta)
         NivelDesfazer &n = NiveisDesfazer[p][size_t(k)];
         n.MaxColsAntes = n.MaxRowsAntes = n.MaxColsDepois = n.MaxRowsDepois = 0;
         n.ColAtiva = n.LinAtiva = 1;
-        n.ConteudoAntes = {};
-        n.ConteudoDepois = {};
+        esvazia(n);
         n.Tipo = 0;
     }
 }

@@ -10,13 +10,24 @@
 // but its last; undo and redo then take the whole group in one step. A level whose block is the
 // whole sheet (1, 1, MaxCols, MaxRows) also restores the sheet's size and its frozen rows and
 // columns.
+//
+// A change to cells scattered over a large rectangle (replace all) records only those cells:
+//     GravaDesfazerCelulas(celulas, true, 0);  ... change them ...  GravaDesfazerCelulas(celulas, false, 0);
+// It undoes and redoes as a block level over the rectangle around them would, its active cell
+// that rectangle's first, but never puts back the sheet's size or frozen lines.
 #pragma once
 
 #include <QtGlobal>
+#include <utility>
+#include <vector>
 
 namespace Module1 {
 
+// Cells of sheet 1 as (column, row).
+using Celulas = std::vector<std::pair<qint32, qint32>>;
+
 void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo);
+void GravaDesfazerCelulas(const Celulas &celulas, bool antes, qint16 tipo);
 // Undoes the current level of the active workbook (and the levels chained to it).
 void Desfazer();
 // Redoes the next level (and the levels chained to it).

@@ -109,6 +109,10 @@ struct NivelDesfazer {
     // Frozen rows and columns around the change; a whole-sheet level puts them back too.
     qint32 LinhasFixasAntes = 0, ColunasFixasAntes = 0, LinhasFixasDepois = 0, ColunasFixasDepois = 0;
     grid::BlockSnapshot ConteudoAntes, ConteudoDepois;
+    // A change to scattered cells keeps those cells alone here instead (Esparso; the block above
+    // is then empty and ColIni..LinFim the rectangle around them).
+    grid::CellsSnapshot CelulasAntes, CelulasDepois;
+    bool Esparso = false;
     qint16 Tipo = 0;
 };
 inline constexpr int NiveisMaximos = 50;

@@ -853,6 +853,94 @@ void Sheet::writeBlock(int col, int row, int col2, int row2, const BlockSnapshot
     }
 }
 
+namespace {
+// The first entry at or below `row` from place `from` on, for rows asked in ascending order:
+// steps that double while they fall short, then a binary search over the last one, so a near
+// row costs a few looks and a far one no more than a search of the whole column.
+template <class C> std::size_t seekForward(const C &c, std::size_t from, int row) {
+    std::size_t lo = from, hi = from, step = 1;
+    while (hi < c.size() && c[hi].row < row) {
+        lo = hi + 1;
+        hi += step;
+        step *= 2;
+    }
+    hi = std::min(hi, c.size());
+    return std::size_t(std::lower_bound(c.begin() + std::ptrdiff_t(lo), c.begin() + std::ptrdiff_t(hi), row,
+                                        [](const auto &e, int r) { return e.row < r; }) -
+                       c.begin());
+}
+
+// Runs f(col, first, last) over each column's run of places sorted by column.
+template <class F> void byColumn(const std::vector<std::pair<int, int>> &places, F &&f) {
+    for (auto p = places.begin(); p != places.end();) {
+        const int col = p->first;
+        const auto end = std::find_if(p, places.end(), [col](const auto &q) { return q.first != col; });
+        f(col, p, end);
+        p = end;
+    }
+}
+} // namespace
+
+CellsSnapshot Sheet::readCells(std::vector<std::pair<int, int>> places) const {
+    std::erase_if(places, [&](const auto &p) {
+        return p.first < 1 || p.first > maxCols_ || p.second < 1 || p.second > maxRows_;
+    });
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    CellsSnapshot s;
+    byColumn(places, [&](int col, auto first, auto last) {
+        if (col >= int(cols_.size())) return;
+        const Column &src = cols_[std::size_t(col)];
+        if (col >= int(s.cells.cols_.size())) s.cells.cols_.resize(std::size_t(col) + 1);
+        Column &out = s.cells.cols_[std::size_t(col)];
+        out.reserve(std::size_t(last - first));
+        std::size_t i = 0;
+        for (auto q = first; q != last; ++q) {
+            i = seekForward(src, i, q->second);
+            if (i < src.size() && src[i].row == q->second) out.push_back(src[i]);
+            if (!extras_.empty())
+                if (const CellExtra *x = extra(col, q->second)) s.cells.extras_[key(col, q->second)] = *x;
+        }
+    });
+    s.places = std::move(places);
+    return s;
+}
+
+void Sheet::writeCells(const CellsSnapshot &s) {
+    byColumn(s.places, [&](int col, auto first, auto last) {
+        if (col > maxCols_) return;
+        if (col >= int(cols_.size())) cols_.resize(std::size_t(col) + 1);
+        Column &dst = cols_[std::size_t(col)];
+        static const Column none;
+        const Column &saved = col < int(s.cells.cols_.size()) ? s.cells.cols_[std::size_t(col)] : none;
+        // Cells that keep an entry are overwritten where they stand; the entries that go and
+        // those that come are taken out and merged in once for the column, not one by one.
+        std::vector<int> gone;
+        Column added;
+        std::size_t i = 0, j = 0;
+        for (auto q = first; q != last; ++q) {
+            const int row = q->second;
+            if (row > maxRows_) break;
+            i = seekForward(dst, i, row);
+            j = seekForward(saved, j, row);
+            Entry *old = i < dst.size() && dst[i].row == row ? &dst[i] : nullptr;
+            const Entry *back = j < saved.size() && saved[j].row == row ? &saved[j] : nullptr;
+            if (back && old) *old = *back;
+            else if (back) added.push_back(*back);
+            else if (old) gone.push_back(row);
+            if (const CellExtra *x = s.cells.extra(col, row)) extras_[key(col, row)] = *x;
+            else if (!extras_.empty()) extras_.erase(key(col, row));
+        }
+        if (!gone.empty())
+            std::erase_if(dst, [&](const Entry &e) { return std::binary_search(gone.begin(), gone.end(), e.row); });
+        if (!added.empty()) {
+            const auto middle = dst.insert(dst.end(), std::make_move_iterator(added.begin()),
+                                           std::make_move_iterator(added.end()));
+            std::inplace_merge(dst.begin(), middle, dst.end(), [](const Entry &a, const Entry &b) { return a.row < b.row; });
+        }
+    });
+}
+
 bool Sheet::operator==(const Sheet &o) const {
     if (!(name == o.name && look == o.look && print == o.print && activeCol == o.activeCol &&
           activeRow == o.activeRow && selection == o.selection && rowPageBreaks == o.rowPageBreaks &&

@@ -114,6 +114,7 @@ struct PrintSettings {
 };
 
 struct BlockSnapshot;
+struct CellsSnapshot;
 
 using ValueArray = std::vector<std::vector<QVariant>>; // [row][col]: QString, double or null
 
@@ -197,6 +198,11 @@ public:
     // copy, which pastes elsewhere).
     BlockSnapshot readBlock(int col, int row, int col2, int row2, bool withHeaders = true) const;
     void writeBlock(int col, int row, int col2, int row2, const BlockSnapshot &block);
+    // Scattered data cells, (col, row) each: their state, and its write back over exactly those
+    // cells, each becoming what it was when read (one that held no entry then loses the one it
+    // has). Places outside the sheet are left out.
+    CellsSnapshot readCells(std::vector<std::pair<int, int>> places) const;
+    void writeCells(const CellsSnapshot &cells);
 
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).
     template <class F> void forEachCell(F &&f) const;
@@ -326,6 +332,16 @@ struct BlockSnapshot {
     styles::Id defaultFormat = 0;
     bool isEmpty() const { return !valid; }
     bool operator==(const BlockSnapshot &) const = default;
+};
+
+// Chosen cells' whole state (content, format, extra data), each kept at its own place: what a
+// change to cells scattered over a sheet needs to put them back, without the rectangle around
+// them.
+struct CellsSnapshot {
+    std::vector<std::pair<int, int>> places; // (col, row): by column, then row, each once
+    Sheet cells;                             // the places that had an entry, at their own address
+    bool isEmpty() const { return places.empty(); }
+    bool operator==(const CellsSnapshot &) const = default;
 };
 inline const Sheet::Entry *Sheet::entry(int col, int row) const { return find(col, row); }
 

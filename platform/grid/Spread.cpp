@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <algorithm>
 #include <cmath>
 
 namespace grid {
@@ -826,6 +827,20 @@ void Spread::WriteBlock(int col, int row, int col2, int row2, const BlockSnapsho
     // The formulas the block carries come back and compute, with what reads them.
     const int c1 = normCol(col) == kAll ? 1 : normCol(col), r1 = normRow(row) == kAll ? 1 : normRow(row);
     recalcCells(sheet_, c1, r1, c1 + std::max(0, block.ncols - 1), r1 + std::max(0, block.nrows - 1));
+}
+
+CellsSnapshot Spread::ReadCells(std::vector<std::pair<int, int>> cells) const {
+    return cur().readCells(std::move(cells));
+}
+void Spread::WriteCells(const CellsSnapshot &cells) {
+    cur().writeCells(cells);
+    if (cells.places.empty()) return;
+    // The places run by column, so the rows alone need a look for the rectangle to announce.
+    const int col = cells.places.front().first, col2 = cells.places.back().first;
+    const auto [low, high] = std::minmax_element(cells.places.begin(), cells.places.end(),
+                                                 [](const auto &a, const auto &b) { return a.second < b.second; });
+    emit cellsChanged(sheet_, col, low->second, col2, high->second);
+    recalcCells(sheet_, col, low->second, col2, high->second);
 }
 
 // The clipboard works on the shown sheet: its selection, its active cell.

@@ -336,6 +336,10 @@ public:
     void WriteValues(int col, int row, const ValueArray &values);
     BlockSnapshot ReadBlock(int col, int row, int col2, int row2) const;
     void WriteBlock(int col, int row, int col2, int row2, const BlockSnapshot &block);
+    // Scattered data cells of the addressed sheet, (col, row) each, and their write back (the
+    // formulas they carry compute again, with what reads them).
+    CellsSnapshot ReadCells(std::vector<std::pair<int, int>> cells) const;
+    void WriteCells(const CellsSnapshot &cells);
     void ClipboardCopy();              // the selection (or the addressed cell) as text and as a block
     void ClipboardPaste();             // at the active cell
 

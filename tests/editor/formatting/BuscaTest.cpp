@@ -341,6 +341,9 @@ TEST(Busca, ReplaceRefusesALockedCellAFormulaCellAndTheEditLockThenFindsTheNext)
     }
 }
 
+// Replace all records one level holding the changed cells alone (not the rectangle around
+// them): undo puts every cell back exactly, redo gives the replacement again, undo again; the
+// level still undoes after older ones have left the store and it has moved down.
 TEST(Busca, ReplaceAllIsOneUndoLevelOverTheChangedCells)
 {
     PlanilhaAtiva p(30, 3000);
@@ -348,6 +351,9 @@ TEST(Busca, ReplaceAllIsOneUndoLevelOverTheChangedCells)
         p.escreve("C" + QString::number(r), QStringLiteral("item %1 velho").arg(r));
     p.escreve("B100", "velho");
     p.escreve("D2500", "sem par");
+    p.enderecaCelula("B100");
+    p.g.SetBackColor(0x00FFFF);
+    p.ativa("D7");
     const grid::Workbook antes = p.g.workbook();
     Module1::TextoLocalizar = "VELHO";
     Module1::TextoSubstituir = "novo";
@@ -356,17 +362,52 @@ TEST(Busca, ReplaceAllIsOneUndoLevelOverTheChangedCells)
     EXPECT_EQ(r.substituicoes, 430);
     EXPECT_EQ(p.texto("C8"), "item 8 novo");
     EXPECT_EQ(p.texto("B100"), "novo");
+    const grid::Workbook depois = p.g.workbook();
     ASSERT_EQ(Module1::DesfazerNivel[1], 1);
     const Module1::NivelDesfazer &n = Module1::NiveisDesfazer[1][1];
     EXPECT_EQ(n.ColIni, 2);
     EXPECT_EQ(n.LinIni, 1);
     EXPECT_EQ(n.ColFim, 3);
     EXPECT_EQ(n.LinFim, 2997);
-    p.g.WriteBlock(n.ColIni, n.LinIni, n.ColFim, n.LinFim, n.ConteudoAntes);
-    EXPECT_TRUE(p.g.workbook().sheets.at(0).cell(3, 8) == antes.sheets.at(0).cell(3, 8));
-    for (int rr = 1; rr <= 3000; rr += 7)
-        ASSERT_EQ(p.texto("C" + QString::number(rr)), QStringLiteral("item %1 velho").arg(rr));
-    EXPECT_EQ(p.texto("B100"), "velho");
+    EXPECT_TRUE(n.Esparso);
+    EXPECT_EQ(n.CelulasAntes.places.size(), 430u) << "the changed cells, nothing between them";
+    // The cells as they were; the active cell is the level's own (its first column, the row
+    // active when it was recorded), as for any level.
+    auto celulas = [](grid::Sheet s) {
+        s.activeCol = s.activeRow = 0;
+        return s;
+    };
+    for (int volta = 1; volta <= 2; ++volta) {
+        Module1::Desfazer();
+        EXPECT_TRUE(celulas(p.g.workbook().sheets.at(0)) == celulas(antes.sheets.at(0))) << volta;
+        EXPECT_EQ(p.texto("B100"), "velho") << volta;
+        EXPECT_EQ(p.ativaNome(), "B7") << volta;
+        Module1::Refazer();
+        EXPECT_TRUE(celulas(p.g.workbook().sheets.at(0)) == celulas(depois.sheets.at(0))) << volta;
+        EXPECT_EQ(p.ativaNome(), "B7") << volta;
+    }
+
+    // Ten older changes and forty newer ones: the eleventh level is the first now.
+    Module1::Desfazer();
+    Module1::LimpaDesfazer(1);
+    auto muda = [&](int row) {
+        Module1::GravaDesfazer(1, row, 1, row, true, 0);
+        p.escreve("A" + QString::number(row), "m");
+        Module1::GravaDesfazer(1, row, 1, row, false, 0);
+    };
+    for (int row = 1; row <= 10; ++row)
+        muda(row);
+    const grid::Workbook antesDaTroca = p.g.workbook();
+    b.SubstituiTudo();
+    for (int row = 11; row <= 50; ++row)
+        muda(row);
+    ASSERT_EQ(Module1::DesfazerNivel[1], 41);
+    for (int k = 0; k < 40; ++k)
+        Module1::Desfazer();
+    ASSERT_EQ(Module1::DesfazerNivel[1], 1);
+    EXPECT_EQ(p.texto("C8"), "item 8 novo");
+    Module1::Desfazer();
+    EXPECT_TRUE(celulas(p.g.workbook().sheets.at(0)) == celulas(antesDaTroca.sheets.at(0)));
 }
 
 TEST(Busca, TheReportTextCountsAsTheDesignWritesIt)

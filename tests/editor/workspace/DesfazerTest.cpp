@@ -1,6 +1,6 @@
 // Undo and redo through commands 18 and 19: typed edits, chained levels, the 51st level
 // dropping the ten oldest, redo discarded by a new change, spans, whole-sheet levels with their
-// size and frozen lines, and sheet 2 outside the store.
+// size and frozen lines, sheet 2 outside the store, and levels over scattered cells.
 #include "Editor.h"
 
 #include "grid/GridView.h"
@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <utility>
 
 using namespace workspace;
 
@@ -45,6 +47,15 @@ protected:
             for (int rr = r; rr <= r2; ++rr)
                 g().setCellText(1, cc, rr, t);
         Module1::GravaDesfazer(c, r, c2, r2, false, tipo);
+    }
+    // One recorded change of scattered cells, as replace all records it.
+    void mudaSoltas(const Module1::Celulas &celulas, const QString &t, qint16 tipo = 0)
+    {
+        g().SetSheet(1);
+        Module1::GravaDesfazerCelulas(celulas, true, tipo);
+        for (const auto &[c, r] : celulas)
+            g().setCellText(1, c, r, t);
+        Module1::GravaDesfazerCelulas(celulas, false, tipo);
     }
 };
 
@@ -249,4 +260,111 @@ TEST_F(Desfazer, EachWorkbookKeepsItsOwnHistory)
     EXPECT_EQ(g().workbook().sheets[0].text(1, 1), "");
     EXPECT_EQ(Module1::DesfazerNivel[1], 1);
     EXPECT_EQ(m->formSpread(1)->Grade1().workbook().sheets[0].text(1, 1), "principal");
+}
+
+// A level over scattered cells keeps those cells alone and undoes, redoes and undoes again as a
+// block level over them would: values, formulas and formats, the cells around them untouched,
+// the active cell. Its cells spread over the whole sheet, yet the sheet keeps its frozen lines
+// and cells outside the level.
+TEST_F(Desfazer, ALevelOverScatteredCellsUndoesAndRedoesThemAlone)
+{
+    g().SetSheet(1);
+    const Module1::Celulas celulas{{26, 100}, {1, 1}, {5, 50}};
+    g().setCellText(1, 1, 1, "antes");
+    g().SetCol(26);
+    g().SetRow(100);
+    g().SetFormula("CONCATENATE(A1, \"!\")");
+    g().SetCol(5);
+    g().SetRow(50);
+    g().SetBackColor(0x00FFFF);
+    g().setCellText(1, 2, 2, "fora");
+    g().SetActiveCell(3, 3);
+    const grid::Sheet antes = g().workbook().sheets[0];
+    Module1::GravaDesfazerCelulas(celulas, true, 0);
+    g().setCellText(1, 1, 1, "novo");
+    g().setCellText(1, 26, 100, "sem fórmula");
+    g().setCellText(1, 5, 50, "meio");
+    g().SetCol(5);
+    g().SetRow(50);
+    g().SetBackColor(0xFF0000);
+    Module1::GravaDesfazerCelulas(celulas, false, 0);
+    const grid::Sheet depois = g().workbook().sheets[0];
+    const Module1::NivelDesfazer &n = Module1::NiveisDesfazer[1][1];
+    EXPECT_TRUE(n.Esparso);
+    EXPECT_TRUE(n.ConteudoAntes.isEmpty());
+    EXPECT_EQ(n.CelulasAntes.places.size(), 3u);
+    EXPECT_EQ(std::tie(n.ColIni, n.LinIni, n.ColFim, n.LinFim), std::tuple(1, 1, 26, 100));
+    // Changes the level does not hold stay through undo and redo.
+    g().SetRowsFrozen(2);
+    g().setCellText(1, 2, 2, "ainda fora");
+    auto semFora = [](grid::Sheet s) {
+        s.look.rowsFrozen = 0;
+        s.setText(2, 2, "fora");
+        return s;
+    };
+    for (int volta = 1; volta <= 2; ++volta) {
+        m->SelecionouMdiOpcao(18);
+        EXPECT_EQ(nivel(), 0) << volta;
+        EXPECT_TRUE(semFora(g().workbook().sheets[0]) == antes) << volta;
+        EXPECT_EQ(texto(26, 100), "antes!") << "the formula computes again: " << volta;
+        EXPECT_EQ(g().RowsFrozen(), 2) << volta;
+        EXPECT_EQ(texto(2, 2), "ainda fora") << volta;
+        EXPECT_EQ(std::pair(g().ActiveCol(), g().ActiveRow()), std::pair(3, 3)) << volta;
+        m->SelecionouMdiOpcao(19);
+        EXPECT_EQ(nivel(), 1) << volta;
+        EXPECT_TRUE(semFora(g().workbook().sheets[0]) == depois) << volta;
+        EXPECT_EQ(texto(2, 2), "ainda fora") << volta;
+    }
+}
+
+// Chained with block levels through `tipo`, a level over scattered cells goes back and forth in
+// the same single step as they.
+TEST_F(Desfazer, ALevelOverScatteredCellsChainsWithBlockLevels)
+{
+    muda(1, 1, 2, 2, "bloco", 1);
+    mudaSoltas({{4, 4}, {9, 90}}, "solta", 1);
+    muda(3, 3, 3, 3, "fim");
+    m->SelecionouMdiOpcao(18);
+    EXPECT_EQ(nivel(), 0);
+    EXPECT_EQ(texto(1, 1), "");
+    EXPECT_EQ(texto(4, 4), "");
+    EXPECT_EQ(texto(9, 90), "");
+    EXPECT_EQ(texto(3, 3), "");
+    m->SelecionouMdiOpcao(19);
+    EXPECT_EQ(nivel(), 3);
+    EXPECT_EQ(texto(2, 2), "bloco");
+    EXPECT_EQ(texto(9, 90), "solta");
+    EXPECT_EQ(texto(3, 3), "fim");
+}
+
+// In the store of 50 a level over scattered cells moves down with the others when the ten
+// oldest go, still undoes at its new place, goes with them when it is among the oldest, and a
+// reset lets its cells go.
+TEST_F(Desfazer, ALevelOverScatteredCellsMovesAndLeavesWithTheStore)
+{
+    mudaSoltas({{20, 1}, {20, 99}}, "a mais antiga");
+    for (int i = 2; i <= 10; ++i)
+        muda(1, i, 1, i, QStringLiteral("m%1").arg(i));
+    mudaSoltas({{21, 1}, {21, 99}}, "a décima primeira");
+    for (int i = 12; i <= 51; ++i)
+        muda(1, i, 1, i, QStringLiteral("m%1").arg(i));
+    EXPECT_EQ(nivel(), 41);
+    EXPECT_TRUE(Module1::NiveisDesfazer[1][1].Esparso) << "the 11th level is now the first";
+    for (int k = 42; k <= Module1::NiveisMaximos; ++k)
+        EXPECT_TRUE(Module1::NiveisDesfazer[1][size_t(k)].CelulasAntes.isEmpty()) << k;
+    for (int i = 0; i < 41; ++i)
+        m->SelecionouMdiOpcao(18);
+    EXPECT_EQ(nivel(), 0);
+    EXPECT_EQ(texto(21, 1), "");
+    EXPECT_EQ(texto(21, 99), "");
+    EXPECT_EQ(texto(20, 1), "a mais antiga") << "dropped with the ten oldest: it stays";
+    EXPECT_EQ(texto(20, 99), "a mais antiga");
+    m->SelecionouMdiOpcao(19);
+    EXPECT_EQ(texto(21, 99), "a décima primeira");
+    Module1::LimpaDesfazer();
+    EXPECT_FALSE(Module1::NiveisDesfazer[1][1].Esparso);
+    EXPECT_TRUE(Module1::NiveisDesfazer[1][1].CelulasAntes.isEmpty());
+    EXPECT_TRUE(Module1::NiveisDesfazer[1][1].CelulasDepois.isEmpty());
+    m->SelecionouMdiOpcao(18);
+    EXPECT_EQ(texto(21, 99), "a décima primeira");
 }

@@ -167,6 +167,60 @@ TEST_F(Ops, BlockSnapshotPutsEverythingBack) {
     EXPECT_TRUE(s.workbook() == before);
 }
 
+// Scattered cells read and written back: exactly those cells return to what they held
+// (content, format, formula, note), whether meanwhile they kept their entry, gained one or
+// lost it; the cells around them are not touched; places outside the sheet or given twice are
+// left out; a formula that comes back computes again, with what reads it.
+TEST_F(Ops, ScatteredCellsSnapshotPutsBackThoseCellsAlone) {
+    put(1, 1, QStringLiteral("um"));
+    put(3, 7, QStringLiteral("um texto longo, fora da entrada"));
+    s.SetCellNote(QStringLiteral("nota"));
+    s.SetCol(2);
+    s.SetRow(2);
+    s.SetFormula(QStringLiteral("CONCATENATE(A1, \"!\")"));
+    s.SetCol(4);
+    s.SetRow(9);
+    s.SetBackColor(0x00FF00);
+    s.SetLock(true);
+    s.SetCol(4);
+    s.SetRow(4);
+    s.SetFormula(QStringLiteral("CONCATENATE(B2, \"?\")"));
+    ASSERT_EQ(get(4, 4), QStringLiteral("um!?"));
+    put(1, 5, QStringLiteral("entre"));
+    const Workbook before = s.workbook();
+
+    const CellsSnapshot snap = s.ReadCells({{3, 7}, {2, 2}, {1, 1}, {4, 9}, {1, 3}, {3, 7}, {5, 1}, {1, 11}, {0, 2}});
+    EXPECT_EQ(snap.places, (std::vector<std::pair<int, int>>{{1, 1}, {1, 3}, {2, 2}, {3, 7}, {4, 9}}));
+    put(1, 1, QStringLiteral("outro"));
+    put(1, 3, QStringLiteral("ganhou"));
+    put(2, 2, QStringLiteral("sem fórmula"));
+    s.ClearRange(3, 7, 3, 7, false);
+    s.SetCol(4);
+    s.SetRow(9);
+    s.SetBackColor(0x0000FF);
+    s.SetLock(false);
+    put(1, 5, QStringLiteral("mudou também"));
+    ASSERT_EQ(get(4, 4), QStringLiteral("sem fórmula?"));
+
+    s.WriteCells(snap);
+    EXPECT_EQ(get(1, 5), QStringLiteral("mudou também")) << "a cell not listed keeps its change";
+    EXPECT_EQ(get(2, 2), QStringLiteral("um!"));
+    EXPECT_EQ(get(4, 4), QStringLiteral("um!?")) << "what reads a restored formula follows it";
+    put(1, 5, QStringLiteral("entre"));
+    EXPECT_TRUE(s.workbook().sheets.at(0) == before.sheets.at(0));
+
+    // Written back over cells that lost their entries, the listed ones come back in row order
+    // among the cells of their column.
+    s.ClearRange(1, 1, 4, 10, false);
+    put(1, 2, QStringLiteral("acima"));
+    put(1, 4, QStringLiteral("abaixo"));
+    s.WriteCells(snap);
+    EXPECT_EQ(get(1, 1), QStringLiteral("um"));
+    EXPECT_EQ(get(3, 7), QStringLiteral("um texto longo, fora da entrada"));
+    EXPECT_EQ(s.SearchCol(1, 0, -1, QStringLiteral("abaixo"), 0), 4);
+    EXPECT_EQ(s.SearchCol(1, 0, -1, QStringLiteral("um"), 0), 1);
+}
+
 TEST_F(Ops, WholeSheetSnapshotCarriesLineSizesAndDimensions) {
     put(1, 1, QStringLiteral("x"));
     s.SetRowHeight(3, 0);
