@@ -1,32 +1,34 @@
 // Button cells over the selection.
 #include "formatting/BotaoCelula.h"
 
-#include "formatting/Tenta.h"
+#include "grid/Types.h"
 #include "grid/Spread.h"
 #include "workspace/FormatosCelulas.h"
 #include "workspace/Module1.h"
 
 namespace formatting {
 
+using grid::skipIfRefused;
+
 void LeBotao(const grid::Spread &g, AjustesBotao &a)
 {
-    tenta([&] { a.fonte = g.FontName(); });
-    tenta([&] { a.tamanho = g.FontSize(); });
-    tenta([&] { a.negrito = g.FontBold(); });
-    tenta([&] { a.italico = g.FontItalic(); });
-    tenta([&] { a.riscado = g.FontStrikethru(); });
-    tenta([&] { a.sublinhado = g.FontUnderline(); });
-    tenta([&] { a.cor = g.ForeColor(); });
+    skipIfRefused([&] { a.fonte = g.FontName(); });
+    skipIfRefused([&] { a.tamanho = g.FontSize(); });
+    skipIfRefused([&] { a.negrito = g.FontBold(); });
+    skipIfRefused([&] { a.italico = g.FontItalic(); });
+    skipIfRefused([&] { a.riscado = g.FontStrikethru(); });
+    skipIfRefused([&] { a.sublinhado = g.FontUnderline(); });
+    skipIfRefused([&] { a.cor = g.ForeColor(); });
     int tipo = -1;
-    tenta([&] { tipo = g.CellType(); });
+    skipIfRefused([&] { tipo = g.CellType(); });
     if (tipo != grid::CellTypeButton)
         return;
-    tenta([&] { a.posicao = g.TypeButtonAlign(); });
-    tenta([&] { a.tipo = g.TypeButtonType(); });
-    tenta([&] { a.acima = g.TypeButtonPicture(); });
-    tenta([&] { a.abaixo = g.TypeButtonPictureDown(); });
-    tenta([&] { a.texto = g.TypeButtonText(); });
-    tenta([&] { a.cor = g.TypeButtonTextColor(); });
+    skipIfRefused([&] { a.posicao = g.TypeButtonAlign(); });
+    skipIfRefused([&] { a.tipo = g.TypeButtonType(); });
+    skipIfRefused([&] { a.acima = g.TypeButtonPicture(); });
+    skipIfRefused([&] { a.abaixo = g.TypeButtonPictureDown(); });
+    skipIfRefused([&] { a.texto = g.TypeButtonText(); });
+    skipIfRefused([&] { a.cor = g.TypeButtonTextColor(); });
 }
 
 bool FiguraAceita(const QString &arquivo)
@@ -40,9 +42,9 @@ namespace {
 // The text and pictures of the button: the cell's own, not a format.
 void escreveConteudo(grid::Spread &g, const AjustesBotao &a)
 {
-    tenta([&] { g.SetTypeButtonPicture(a.acima); });
-    tenta([&] { g.SetTypeButtonPictureDown(a.abaixo); });
-    tenta([&] { g.SetTypeButtonText(a.texto); });
+    skipIfRefused([&] { g.SetTypeButtonPicture(a.acima); });
+    skipIfRefused([&] { g.SetTypeButtonPictureDown(a.abaixo); });
+    skipIfRefused([&] { g.SetTypeButtonText(a.texto); });
 }
 
 // A whole line (or the whole sheet) keeps the button's type, look and font in its line format;
@@ -57,15 +59,15 @@ void conteudoNaLinha(grid::Spread &g, const AjustesBotao &a)
     const int r1 = row == grid::kAll ? 1 : row, r2 = row == grid::kAll ? ultimaLin : row;
     for (int c = c1; c <= c2; ++c)
         for (int r = r1; r <= r2; ++r) {
-            tenta([&] { g.SetCol(c); });
-            tenta([&] { g.SetRow(r); });
+            skipIfRefused([&] { g.SetCol(c); });
+            skipIfRefused([&] { g.SetRow(r); });
             if (g.Lock())
                 Module1::CelulaBloqueada = true;
             else
                 escreveConteudo(g, a);
         }
-    tenta([&] { g.SetCol(col); });
-    tenta([&] { g.SetRow(row); });
+    skipIfRefused([&] { g.SetCol(col); });
+    skipIfRefused([&] { g.SetRow(row); });
 }
 
 } // namespace
@@ -76,18 +78,18 @@ bool AplicaBotao(const AjustesBotao &a)
         return false;
     Module1::AplicaFormatoEmBlocos(400, 57, true, [&](grid::Spread &g) {
         const bool linha = g.Col() == grid::kAll || g.Row() == grid::kAll;
-        tenta([&] { g.SetCellType(grid::CellTypeButton); });
-        tenta([&] { g.SetTypeButtonAlign(a.posicao); });
+        skipIfRefused([&] { g.SetCellType(grid::CellTypeButton); });
+        skipIfRefused([&] { g.SetTypeButtonAlign(a.posicao); });
         if (!linha)
             escreveConteudo(g, a);
-        tenta([&] { g.SetTypeButtonTextColor(a.cor); });
-        tenta([&] { g.SetTypeButtonType(a.tipo); });
-        tenta([&] { g.SetFontName(a.fonte); });
-        tenta([&] { g.SetFontSize(a.tamanho); });
-        tenta([&] { g.SetFontBold(a.negrito); });
-        tenta([&] { g.SetFontItalic(a.italico); });
-        tenta([&] { g.SetFontStrikethru(a.riscado); });
-        tenta([&] { g.SetFontUnderline(a.sublinhado); });
+        skipIfRefused([&] { g.SetTypeButtonTextColor(a.cor); });
+        skipIfRefused([&] { g.SetTypeButtonType(a.tipo); });
+        skipIfRefused([&] { g.SetFontName(a.fonte); });
+        skipIfRefused([&] { g.SetFontSize(a.tamanho); });
+        skipIfRefused([&] { g.SetFontBold(a.negrito); });
+        skipIfRefused([&] { g.SetFontItalic(a.italico); });
+        skipIfRefused([&] { g.SetFontStrikethru(a.riscado); });
+        skipIfRefused([&] { g.SetFontUnderline(a.sublinhado); });
         if (linha)
             conteudoNaLinha(g, a);
     });

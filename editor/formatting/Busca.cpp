@@ -1,13 +1,15 @@
 // Find next, replace and replace all over the active sheet of SpreadAtivo.
 #include "formatting/Busca.h"
 
-#include "formatting/Tenta.h"
+#include "grid/Types.h"
 #include "grid/Spread.h"
 #include "workspace/Module1.h"
 
 #include <vector>
 
 namespace formatting {
+
+using grid::skipIfRefused;
 
 namespace {
 
@@ -83,28 +85,28 @@ void Busca::TerminaDestaque()
         return;
     // The remembered cell, whatever sheet the grid addresses or shows now.
     const int planilha = g->Sheet(), col = g->Col(), row = g->Row();
-    tenta([&] { g->SetSheet(destaque_.planilha); });
-    tenta([&] { g->SetCol(destaque_.col); });
-    tenta([&] { g->SetRow(destaque_.row); });
-    tenta([&] { g->SetBackColor(corFundo_); });
-    tenta([&] { g->SetForeColor(corTexto_); });
-    tenta([&] { g->SetSheet(planilha); });
-    tenta([&] { g->SetCol(col); });
-    tenta([&] { g->SetRow(row); });
+    skipIfRefused([&] { g->SetSheet(destaque_.planilha); });
+    skipIfRefused([&] { g->SetCol(destaque_.col); });
+    skipIfRefused([&] { g->SetRow(destaque_.row); });
+    skipIfRefused([&] { g->SetBackColor(corFundo_); });
+    skipIfRefused([&] { g->SetForeColor(corTexto_); });
+    skipIfRefused([&] { g->SetSheet(planilha); });
+    skipIfRefused([&] { g->SetCol(col); });
+    skipIfRefused([&] { g->SetRow(row); });
 }
 
 void Busca::destaca(grid::Spread &g, int col, int row)
 {
     TerminaDestaque();
-    tenta([&] { g.SetActiveCell(col, row); });
-    tenta([&] { g.SetCol(col); });
-    tenta([&] { g.SetRow(row); });
+    skipIfRefused([&] { g.SetActiveCell(col, row); });
+    skipIfRefused([&] { g.SetCol(col); });
+    skipIfRefused([&] { g.SetRow(row); });
     corFundo_ = g.BackColor();
     corTexto_ = g.ForeColor();
     destaque_ = {&g, g.Sheet(), col, row, true};
     achada_ = destaque_;
-    tenta([&] { g.SetBackColor(corTexto_); });
-    tenta([&] { g.SetForeColor(corFundo_); });
+    skipIfRefused([&] { g.SetBackColor(corTexto_); });
+    skipIfRefused([&] { g.SetForeColor(corFundo_); });
 }
 
 bool Busca::LocalizaProximo()
@@ -112,7 +114,7 @@ bool Busca::LocalizaProximo()
     grid::Spread *g = Module1::SpreadAtivo;
     if (!g)
         return false;
-    tenta([&] { g->SetSheet(g->ActiveSheet()); });
+    skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
     const int flags = FlagsDoModo(modo);
     int col = g->ActiveCol(), row = g->ActiveRow();
     if (doTopo) {
@@ -146,13 +148,13 @@ void Busca::SubstituiAtual()
     grid::Spread *g = Module1::SpreadAtivo;
     if (!g)
         return;
-    tenta([&] { g->SetSheet(g->ActiveSheet()); });
+    skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
     const int col = g->ActiveCol(), row = g->ActiveRow();
     // Only the cell found last, still active and still matching the chosen mode.
     if (mesmaCelula(achada_, *g) &&
         g->SearchCol(col, row - 1, row, Module1::TextoLocalizar, FlagsDoModo(modo)) == row) {
-        tenta([&] { g->SetCol(col); });
-        tenta([&] { g->SetRow(row); });
+        skipIfRefused([&] { g->SetCol(col); });
+        skipIfRefused([&] { g->SetRow(row); });
         if (!g->Formula().isEmpty()) {
             // Writing a text over it would drop the formula.
             Module1::ExibeMensagem(103);
@@ -163,7 +165,7 @@ void Busca::SubstituiAtual()
             if (SubstituiNoTexto(novo, Module1::TextoLocalizar, Module1::TextoSubstituir) > 0 &&
                 Module1::EdicaoLiberada(true)) {
                 Module1::GravaDesfazer(col, row, col, row, true, 0);
-                tenta([&] { g->SetText(novo); });
+                skipIfRefused([&] { g->SetText(novo); });
                 Module1::GravaDesfazer(col, row, col, row, false, 0);
                 Module1::TextoCelula = novo;
                 Module1::PastaAlterada[size_t(Module1::PastaAtiva)] = true;
@@ -180,7 +182,7 @@ ResultadoSubstituicao Busca::SubstituiTudo()
     grid::Spread *g = Module1::SpreadAtivo;
     if (!g)
         return res;
-    tenta([&] { g->SetSheet(g->ActiveSheet()); });
+    skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
     const int flags = FlagsDoModo(modo);
     doTopo = false;  // replace all always starts from the top
     const int primeira = alcance == Alcance::Coluna ? g->ActiveCol() : 1;
@@ -228,13 +230,13 @@ ResultadoSubstituicao Busca::SubstituiTudo()
             celulas.emplace_back(t.col, t.row);
         Module1::GravaDesfazerCelulas(celulas, true, 0);
         for (const Troca &t : trocas) {
-            tenta([&] { g->SetCol(t.col); });
-            tenta([&] { g->SetRow(t.row); });
-            tenta([&] { g->SetText(t.texto); });
+            skipIfRefused([&] { g->SetCol(t.col); });
+            skipIfRefused([&] { g->SetRow(t.row); });
+            skipIfRefused([&] { g->SetText(t.texto); });
         }
         Module1::GravaDesfazerCelulas(celulas, false, 0);
         Module1::TextoCelula = trocas.back().texto;
-        tenta([&] { g->SetActiveCell(trocas.back().col, trocas.back().row); });
+        skipIfRefused([&] { g->SetActiveCell(trocas.back().col, trocas.back().row); });
         Module1::PastaAlterada[size_t(Module1::PastaAtiva)] = true;
     }
     Module1::Aguarde(0);

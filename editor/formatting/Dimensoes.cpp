@@ -2,7 +2,7 @@
 #include "formatting/Dimensoes.h"
 
 #include "grid/GridView.h"
-#include "formatting/Tenta.h"
+#include "grid/Types.h"
 #include "grid/Spread.h"
 #include "workspace/Blocos.h"
 #include "workspace/Desfazer.h"
@@ -15,13 +15,15 @@
 
 namespace formatting {
 
+using grid::skipIfRefused;
+
 namespace {
 
 grid::Spread *planilhaAtiva()
 {
     grid::Spread *g = Module1::SpreadAtivo;
     if (g)
-        tenta([&] { g->SetSheet(g->ActiveSheet()); });
+        skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
     return g;
 }
 
@@ -99,14 +101,14 @@ bool CorValida(const QString &texto, qint32 &cor)
 
 void LeEstilo(const grid::Spread &g, EstiloHeader &e)
 {
-    tenta([&] { e.nome = g.FontName(); });
-    tenta([&] { e.tamanho = int(std::nearbyint(g.FontSize())); });
-    tenta([&] { e.italico = g.FontItalic(); });
-    tenta([&] { e.negrito = g.FontBold(); });
-    tenta([&] { e.sublinhado = g.FontUnderline(); });
-    tenta([&] { e.riscado = g.FontStrikethru(); });
-    tenta([&] { e.cor = qint32(g.ForeColor()); });
-    tenta([&] { e.corFundo = qint32(g.BackColor()); });
+    skipIfRefused([&] { e.nome = g.FontName(); });
+    skipIfRefused([&] { e.tamanho = int(std::nearbyint(g.FontSize())); });
+    skipIfRefused([&] { e.italico = g.FontItalic(); });
+    skipIfRefused([&] { e.negrito = g.FontBold(); });
+    skipIfRefused([&] { e.sublinhado = g.FontUnderline(); });
+    skipIfRefused([&] { e.riscado = g.FontStrikethru(); });
+    skipIfRefused([&] { e.cor = qint32(g.ForeColor()); });
+    skipIfRefused([&] { e.corFundo = qint32(g.BackColor()); });
 }
 
 void AplicaAparencia(const AjustesAparencia &a)
@@ -114,10 +116,10 @@ void AplicaAparencia(const AjustesAparencia &a)
     grid::Spread *g = planilhaAtiva();
     if (!g)
         return;
-    tenta([&] { g->SetAppearanceStyle(a.estilo); });
-    tenta([&] { g->SetAppearance(a.visual); });
+    skipIfRefused([&] { g->SetAppearanceStyle(a.estilo); });
+    skipIfRefused([&] { g->SetAppearance(a.visual); });
     static const int resize[4] = {0, 2, 1, 3};
-    tenta([&] { g->SetUserResize(resize[(a.larguraMouse ? 2 : 0) + (a.alturaMouse ? 1 : 0)]); });
+    skipIfRefused([&] { g->SetUserResize(resize[(a.larguraMouse ? 2 : 0) + (a.alturaMouse ? 1 : 0)]); });
     marcaAlterada();
     const qint64 cols = NumeroTamanho(a.colunas), rows = NumeroTamanho(a.linhas);
     if (!TamanhoValido(cols, MaximoColunas) || !TamanhoValido(rows, MaximoLinhas)) {
@@ -131,8 +133,8 @@ void AplicaAparencia(const AjustesAparencia &a)
     // A shrink records the whole sheet, so that undoing it gives back the cells it removed.
     const int c2 = encolhe ? c0 : 1, r2 = encolhe ? r0 : 1;
     Module1::GravaDesfazer(1, 1, c2, r2, true, 0);
-    tenta([&] { g->SetMaxCols(int(cols)); });
-    tenta([&] { g->SetMaxRows(int(rows)); });
+    skipIfRefused([&] { g->SetMaxCols(int(cols)); });
+    skipIfRefused([&] { g->SetMaxRows(int(rows)); });
     Module1::GravaDesfazer(1, 1, c2, r2, false, 0);
 }
 
@@ -142,35 +144,35 @@ void AplicaHeader(int qual, const AjustesHeader &a)
     if (!g)
         return;
     auto endereca = [&] {
-        tenta([&] { g->SetRow(qual == 1 ? -1000 : -1); });
-        tenta([&] { g->SetCol(qual == 1 ? -1 : -1000); });
+        skipIfRefused([&] { g->SetRow(qual == 1 ? -1000 : -1); });
+        skipIfRefused([&] { g->SetCol(qual == 1 ? -1 : -1000); });
     };
     endereca();
     if (a.estatico) {
-        tenta([&] { g->SetCellType(grid::CellTypeStaticText); });
-        tenta([&] { g->SetTypeHAlign(2); });
-        tenta([&] { g->SetTypeVAlign(2); });
+        skipIfRefused([&] { g->SetCellType(grid::CellTypeStaticText); });
+        skipIfRefused([&] { g->SetTypeHAlign(2); });
+        skipIfRefused([&] { g->SetTypeVAlign(2); });
     }
     if (a.redefineFonte) {
         const EstiloHeader &e = a.estilo;
-        tenta([&] { g->SetFontName(e.nome); });
-        tenta([&] { g->SetFontSize(e.tamanho); });
-        tenta([&] { g->SetFontItalic(e.italico); });
-        tenta([&] { g->SetFontBold(e.negrito); });
-        tenta([&] { g->SetFontUnderline(e.sublinhado); });
-        tenta([&] { g->SetFontStrikethru(e.riscado); });
-        tenta([&] { g->SetForeColor(grid::Color(e.cor)); });
+        skipIfRefused([&] { g->SetFontName(e.nome); });
+        skipIfRefused([&] { g->SetFontSize(e.tamanho); });
+        skipIfRefused([&] { g->SetFontItalic(e.italico); });
+        skipIfRefused([&] { g->SetFontBold(e.negrito); });
+        skipIfRefused([&] { g->SetFontUnderline(e.sublinhado); });
+        skipIfRefused([&] { g->SetFontStrikethru(e.riscado); });
+        skipIfRefused([&] { g->SetForeColor(grid::Color(e.cor)); });
     }
     if (a.comFundo && !a.estatico) {
-        tenta([&] { g->SetCellType(grid::CellTypeEdit); });
-        tenta([&] { g->SetTypeHAlign(2); });
-        tenta([&] { g->SetTypeVAlign(2); });
-        tenta([&] { g->SetBackColor(grid::Color(a.estilo.corFundo)); });
+        skipIfRefused([&] { g->SetCellType(grid::CellTypeEdit); });
+        skipIfRefused([&] { g->SetTypeHAlign(2); });
+        skipIfRefused([&] { g->SetTypeVAlign(2); });
+        skipIfRefused([&] { g->SetBackColor(grid::Color(a.estilo.corFundo)); });
     }
     if (qual == 1)
-        tenta([&] { g->SetRowHeight(-1000, a.tamanho); });
+        skipIfRefused([&] { g->SetRowHeight(-1000, a.tamanho); });
     else
-        tenta([&] { g->SetColWidth(-1000, a.tamanho); });
+        skipIfRefused([&] { g->SetColWidth(-1000, a.tamanho); });
     marcaAlterada();
 }
 
@@ -192,18 +194,18 @@ void aplicaTamanhos(bool colunas, double v)
             if (colunas) {
                 GravaDesfazer(BlocoCol, -1, BlocoCol2, -1, true, 0);
                 if (BlocoCol == 1 && BlocoCol2 >= g->MaxCols())
-                    tenta([&] { g->SetColWidth(grid::kAll, v); });
+                    skipIfRefused([&] { g->SetColWidth(grid::kAll, v); });
                 else
                     for (qint32 c = BlocoCol; c <= BlocoCol2; ++c)
-                        tenta([&] { g->SetColWidth(c, v); });
+                        skipIfRefused([&] { g->SetColWidth(c, v); });
                 GravaDesfazer(BlocoCol, -1, BlocoCol2, -1, false, 0);
             } else {
                 GravaDesfazer(-1, BlocoLin, -1, BlocoLin2, true, 0);
                 if (BlocoLin == 1 && BlocoLin2 >= g->MaxRows())
-                    tenta([&] { g->SetRowHeight(grid::kAll, v); });
+                    skipIfRefused([&] { g->SetRowHeight(grid::kAll, v); });
                 else
                     for (qint32 r = BlocoLin; r <= BlocoLin2; ++r)
-                        tenta([&] { g->SetRowHeight(r, v); });
+                        skipIfRefused([&] { g->SetRowHeight(r, v); });
                 GravaDesfazer(-1, BlocoLin, -1, BlocoLin2, false, 0);
             }
         }
@@ -227,8 +229,8 @@ void AplicaBarras(bool soNecessario, bool vertical, bool horizontal)
     grid::Spread *g = planilhaAtiva();
     if (!g)
         return;
-    tenta([&] { g->SetScrollBarsOnlyWhenNeeded(soNecessario); });
-    tenta([&] { g->SetScrollBars(vertical && horizontal ? 3 : vertical ? 2 : horizontal ? 1 : 0); });
+    skipIfRefused([&] { g->SetScrollBarsOnlyWhenNeeded(soNecessario); });
+    skipIfRefused([&] { g->SetScrollBars(vertical && horizontal ? 3 : vertical ? 2 : horizontal ? 1 : 0); });
     marcaAlterada();
 }
 

@@ -10,7 +10,7 @@
 #include "formatting/Nota.h"
 #include "formatting/ProcuraTroca.h"
 #include "formatting/TamHeaders.h"
-#include "formatting/Tenta.h"
+#include "grid/Types.h"
 #include "grid/Spread.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
@@ -19,6 +19,8 @@
 #include <QPointer>
 
 namespace formatting {
+
+using grid::skipIfRefused;
 
 namespace {
 
@@ -53,8 +55,8 @@ bool AbreFormulas()
 {
     using namespace Module1;
     if (grid::Spread *g = SpreadAtivo) {
-        tenta([&] { g->SetCol(g->ActiveCol()); });
-        tenta([&] { g->SetRow(g->ActiveRow()); });
+        skipIfRefused([&] { g->SetCol(g->ActiveCol()); });
+        skipIfRefused([&] { g->SetRow(g->ActiveRow()); });
         TextoParametro = g->Formula();
     } else {
         TextoParametro.clear();

@@ -3,7 +3,7 @@
 
 #include "formatting/Moldura.h"
 
-#include "formatting/Tenta.h"
+#include "grid/Types.h"
 #include "grid/Spread.h"
 #include "ui/Beep.h"
 #include "ui/Colors.h"
@@ -27,6 +27,8 @@
 #include <cmath>
 
 namespace formatting {
+
+using grid::skipIfRefused;
 
 namespace {
 
@@ -181,11 +183,11 @@ TamHeaders::TamHeaders(QWidget *parent) : PadraoDialogo(parent, 23)
     grid::Spread *g = Module1::SpreadAtivo;
     if (!g)
         return;
-    tenta([&] { Text1[1]->setText(TextoTamanho(g->MaxCols())); });
-    tenta([&] { Text1[2]->setText(TextoTamanho(g->MaxRows())); });
+    skipIfRefused([&] { Text1[1]->setText(TextoTamanho(g->MaxCols())); });
+    skipIfRefused([&] { Text1[2]->setText(TextoTamanho(g->MaxRows())); });
     int h = 15, w = 6;
-    tenta([&] { h = inteiro(g->RowHeight(-1000)); });
-    tenta([&] { w = inteiro(g->ColWidth(-1000)); });
+    skipIfRefused([&] { h = inteiro(g->RowHeight(-1000)); });
+    skipIfRefused([&] { w = inteiro(g->ColWidth(-1000)); });
     VSCol->setValue(61 - ((h < 1 || h >= 61) ? 15 : h));
     HSRow->setValue((w < 1 || w >= 51) ? 6 : w);
     const int col = g->ActiveCol(), row = g->ActiveRow();
@@ -195,27 +197,27 @@ TamHeaders::TamHeaders(QWidget *parent) : PadraoDialogo(parent, 23)
         oitavos = t.right(3).toInt() / 125;
         return t;
     };
-    tenta([&] {
+    skipIfRefused([&] {
         int i = 0, e = 0;
         LblSel[1]->setText(oitavos(g->ColWidth(col), i, e));
         HSSel[1]->setValue(i);
         HSSel[2]->setValue(e);
     });
-    tenta([&] {
+    skipIfRefused([&] {
         int i = 0, e = 0;
         LblSel[2]->setText(oitavos(g->RowHeight(row), i, e));
         VSSel[1]->setValue(999 - i);
         VSSel[2]->setValue(7 - e);
     });
-    tenta([&] {
+    skipIfRefused([&] {
         if (const int s = g->AppearanceStyle(); s >= 0 && s <= 2)
             Option1[s]->setChecked(true);
     });
-    tenta([&] {
+    skipIfRefused([&] {
         if (const int s = g->Appearance(); s >= 0 && s <= 2)
             Option2[s]->setChecked(true);
     });
-    tenta([&] {
+    skipIfRefused([&] {
         const int r = g->UserResize();
         if (r >= 0 && r <= 3) {
             ChkRow[1]->setChecked(r & 2);
@@ -223,13 +225,13 @@ TamHeaders::TamHeaders(QWidget *parent) : PadraoDialogo(parent, 23)
         }
     });
     ChkCol[2]->setChecked(false);
-    tenta([&] { g->SetRow(-1000); });
-    tenta([&] { g->SetCol(col); });
+    skipIfRefused([&] { g->SetRow(-1000); });
+    skipIfRefused([&] { g->SetCol(col); });
     LeEstilo(*g, Estilo[1]);
     LblCol[1]->setText(QString::number(h));
     ChkRow[2]->setChecked(false);
-    tenta([&] { g->SetCol(-1000); });
-    tenta([&] { g->SetRow(row); });
+    skipIfRefused([&] { g->SetCol(-1000); });
+    skipIfRefused([&] { g->SetRow(row); });
     LeEstilo(*g, Estilo[2]);
     LblRow[1]->setText(QString::number(w));
     for (int q = 1; q <= 2; ++q) {
@@ -237,8 +239,8 @@ TamHeaders::TamHeaders(QWidget *parent) : PadraoDialogo(parent, 23)
         TxtCor[q]->setText(QString::number(Estilo[q].corFundo));
         pintaExemplo(q);
     }
-    tenta([&] { ChkScroll[1]->setChecked(g->ScrollBarsOnlyWhenNeeded()); });
-    tenta([&] {
+    skipIfRefused([&] { ChkScroll[1]->setChecked(g->ScrollBarsOnlyWhenNeeded()); });
+    skipIfRefused([&] {
         const int b = g->ScrollBars();
         ChkScroll[2]->setChecked(b == 2 || b == 3);
         ChkScroll[3]->setChecked(b == 1 || b == 3);

@@ -1,7 +1,7 @@
 // The cell types of the selection: reading the active cell, the field checks and the apply step.
 #include "formatting/TipoCelula.h"
 
-#include "formatting/Tenta.h"
+#include "grid/Types.h"
 #include "grid/Spread.h"
 #include "shared/DateText.h"
 #include "workspace/FormatosCelulas.h"
@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 
 namespace formatting {
+
+using grid::skipIfRefused;
 
 namespace {
 
@@ -211,78 +213,78 @@ void EscreveTipo(grid::Spread &g, const AjustesTipo &a)
     le(horizontal, [&] { return g.TypeHAlign(); });
     auto alinhamento = [&](auto &&escreve) {
         if (!linha)
-            tenta(escreve);
+            skipIfRefused(escreve);
     };
     switch (a.pagina) {
     case PaginaMoeda:
-        tenta([&] { g.SetCellType(grid::CellTypeCurrency); });
-        tenta([&] { g.SetTypeTextOrient(a.orientacao); });
-        tenta([&] { g.SetTypeCurrencyNegStyle(a.negativoMoeda); });
-        tenta([&] { g.SetTypeCurrencyPosStyle(a.positivoMoeda); });
-        tenta([&] { g.SetTypeCurrencyMin(NumeroDoCampo(a.minimo)); });
-        tenta([&] { g.SetTypeCurrencyMax(NumeroDoCampo(a.maximo)); });
-        tenta([&] { g.SetTypeCurrencyDecPlaces(a.casas); });
-        tenta([&] { g.SetTypeCurrencyDecimal(a.separadorDecimal); });
-        tenta([&] { g.SetTypeSpin(a.giro); });
-        tenta([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
-        tenta([&] { g.SetTypeNegRed(a.negativoVermelho); });
-        tenta([&] { g.SetTypeCurrencyLeadingZero(a.zeroInicial ? 0 : 1); });
-        tenta([&] { g.SetTypeEllipses(a.elipse); });
-        tenta([&] { g.SetTypeCurrencyShowSymbol(a.mostraSimbolo); });
-        tenta([&] { g.SetTypeCurrencySymbol(a.simbolo); });
-        tenta([&] { g.SetTypeCurrencyShowSep(a.mostraSeparador); });
-        tenta([&] { g.SetTypeCurrencySeparator(a.separadorMilhar); });
+        skipIfRefused([&] { g.SetCellType(grid::CellTypeCurrency); });
+        skipIfRefused([&] { g.SetTypeTextOrient(a.orientacao); });
+        skipIfRefused([&] { g.SetTypeCurrencyNegStyle(a.negativoMoeda); });
+        skipIfRefused([&] { g.SetTypeCurrencyPosStyle(a.positivoMoeda); });
+        skipIfRefused([&] { g.SetTypeCurrencyMin(NumeroDoCampo(a.minimo)); });
+        skipIfRefused([&] { g.SetTypeCurrencyMax(NumeroDoCampo(a.maximo)); });
+        skipIfRefused([&] { g.SetTypeCurrencyDecPlaces(a.casas); });
+        skipIfRefused([&] { g.SetTypeCurrencyDecimal(a.separadorDecimal); });
+        skipIfRefused([&] { g.SetTypeSpin(a.giro); });
+        skipIfRefused([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
+        skipIfRefused([&] { g.SetTypeNegRed(a.negativoVermelho); });
+        skipIfRefused([&] { g.SetTypeCurrencyLeadingZero(a.zeroInicial ? 0 : 1); });
+        skipIfRefused([&] { g.SetTypeEllipses(a.elipse); });
+        skipIfRefused([&] { g.SetTypeCurrencyShowSymbol(a.mostraSimbolo); });
+        skipIfRefused([&] { g.SetTypeCurrencySymbol(a.simbolo); });
+        skipIfRefused([&] { g.SetTypeCurrencyShowSep(a.mostraSeparador); });
+        skipIfRefused([&] { g.SetTypeCurrencySeparator(a.separadorMilhar); });
         alinhamento([&] { g.SetTypeVAlign(vertical); });
         break;
     case PaginaNumero:
-        tenta([&] { g.SetCellType(grid::CellTypeNumber); });
-        tenta([&] { g.SetTypeTextOrient(a.orientacao); });
-        tenta([&] { g.SetTypeNumberNegStyle(a.negativoNumero); });
-        tenta([&] { g.SetTypeNumberMin(NumeroDoCampo(a.minimo)); });
-        tenta([&] { g.SetTypeNumberMax(NumeroDoCampo(a.maximo)); });
-        tenta([&] { g.SetTypeNumberDecPlaces(a.casas); });
-        tenta([&] { g.SetTypeNumberDecimal(a.separadorDecimal); });
-        tenta([&] { g.SetTypeSpin(a.giro); });
-        tenta([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
-        tenta([&] { g.SetTypeNegRed(a.negativoVermelho); });
-        tenta([&] { g.SetTypeNumberLeadingZero(a.zeroInicial ? 0 : 1); });
-        tenta([&] { g.SetTypeEllipses(a.elipse); });
-        tenta([&] { g.SetTypeCurrencyShowSymbol(false); });
-        tenta([&] { g.SetTypeCurrencySymbol(QString()); });
-        tenta([&] { g.SetTypeNumberShowSep(a.mostraSeparador); });
-        tenta([&] { g.SetTypeNumberSeparator(a.separadorMilhar); });
+        skipIfRefused([&] { g.SetCellType(grid::CellTypeNumber); });
+        skipIfRefused([&] { g.SetTypeTextOrient(a.orientacao); });
+        skipIfRefused([&] { g.SetTypeNumberNegStyle(a.negativoNumero); });
+        skipIfRefused([&] { g.SetTypeNumberMin(NumeroDoCampo(a.minimo)); });
+        skipIfRefused([&] { g.SetTypeNumberMax(NumeroDoCampo(a.maximo)); });
+        skipIfRefused([&] { g.SetTypeNumberDecPlaces(a.casas); });
+        skipIfRefused([&] { g.SetTypeNumberDecimal(a.separadorDecimal); });
+        skipIfRefused([&] { g.SetTypeSpin(a.giro); });
+        skipIfRefused([&] { g.SetTypeSpinInc(NumeroDoCampo(a.incremento)); });
+        skipIfRefused([&] { g.SetTypeNegRed(a.negativoVermelho); });
+        skipIfRefused([&] { g.SetTypeNumberLeadingZero(a.zeroInicial ? 0 : 1); });
+        skipIfRefused([&] { g.SetTypeEllipses(a.elipse); });
+        skipIfRefused([&] { g.SetTypeCurrencyShowSymbol(false); });
+        skipIfRefused([&] { g.SetTypeCurrencySymbol(QString()); });
+        skipIfRefused([&] { g.SetTypeNumberShowSep(a.mostraSeparador); });
+        skipIfRefused([&] { g.SetTypeNumberSeparator(a.separadorMilhar); });
         alinhamento([&] { g.SetTypeVAlign(vertical); });
         break;
     case PaginaData:
-        tenta([&] { g.SetCellType(grid::CellTypeDate); });
-        tenta([&] { g.SetFormula(QString()); });
-        tenta([&] { g.SetTypeDateFormat(a.formatoData + 1); });
-        tenta([&] { g.SetTypeTextOrient(a.orientacaoData); });
-        tenta([&] { g.SetTypeDateMin(DataParaGrade(a.dataMinima)); });
-        tenta([&] { g.SetTypeDateMax(DataParaGrade(a.dataMaxima)); });
-        tenta([&] { g.SetTypeSpin(a.giroData); });
-        tenta([&] { g.SetTypeDateCentury(true); });
-        tenta([&] { g.SetTypeEllipses(a.elipseData); });
-        tenta([&] { g.SetTypeDateSeparator(a.separadorData); });
+        skipIfRefused([&] { g.SetCellType(grid::CellTypeDate); });
+        skipIfRefused([&] { g.SetFormula(QString()); });
+        skipIfRefused([&] { g.SetTypeDateFormat(a.formatoData + 1); });
+        skipIfRefused([&] { g.SetTypeTextOrient(a.orientacaoData); });
+        skipIfRefused([&] { g.SetTypeDateMin(DataParaGrade(a.dataMinima)); });
+        skipIfRefused([&] { g.SetTypeDateMax(DataParaGrade(a.dataMaxima)); });
+        skipIfRefused([&] { g.SetTypeSpin(a.giroData); });
+        skipIfRefused([&] { g.SetTypeDateCentury(true); });
+        skipIfRefused([&] { g.SetTypeEllipses(a.elipseData); });
+        skipIfRefused([&] { g.SetTypeDateSeparator(a.separadorData); });
         alinhamento([&] { g.SetTypeVAlign(vertical); });
         alinhamento([&] { g.SetTypeHAlign(horizontal); });
         break;
     case PaginaTexto:
-        tenta([&] { g.SetCellType(grid::CellTypeEdit); });
-        tenta([&] { g.SetFormula(QString()); });
-        tenta([&] { g.SetTypeEditCharSet(a.conjunto); });
-        tenta([&] { g.SetTypeTextOrient(a.orientacaoTexto); });
-        tenta([&] { g.SetTypeEditMultiLine(a.multiplasLinhas); });
-        tenta([&] { g.SetTypeEditPassword(a.senha); });
-        tenta([&] { g.SetTypeEllipses(a.elipseTexto); });
-        tenta([&] { g.SetTypeEditCharCase(a.caixa); });
-        tenta([&] { g.SetTypeMaxEditLen(int(NumeroDoCampo(a.tamanho))); });
+        skipIfRefused([&] { g.SetCellType(grid::CellTypeEdit); });
+        skipIfRefused([&] { g.SetFormula(QString()); });
+        skipIfRefused([&] { g.SetTypeEditCharSet(a.conjunto); });
+        skipIfRefused([&] { g.SetTypeTextOrient(a.orientacaoTexto); });
+        skipIfRefused([&] { g.SetTypeEditMultiLine(a.multiplasLinhas); });
+        skipIfRefused([&] { g.SetTypeEditPassword(a.senha); });
+        skipIfRefused([&] { g.SetTypeEllipses(a.elipseTexto); });
+        skipIfRefused([&] { g.SetTypeEditCharCase(a.caixa); });
+        skipIfRefused([&] { g.SetTypeMaxEditLen(int(NumeroDoCampo(a.tamanho))); });
         alinhamento([&] { g.SetTypeVAlign(vertical); });
         break;
     default:
-        tenta([&] { g.SetCellType(grid::CellTypeStaticText); });
-        tenta([&] { g.SetFormula(QString()); });
-        tenta([&] { g.SetTypeTextWordWrap(a.multiplasLinhas); });
+        skipIfRefused([&] { g.SetCellType(grid::CellTypeStaticText); });
+        skipIfRefused([&] { g.SetFormula(QString()); });
+        skipIfRefused([&] { g.SetTypeTextWordWrap(a.multiplasLinhas); });
         alinhamento([&] { g.SetTypeVAlign(vertical); });
         break;
     }

@@ -1,28 +1,30 @@
 // The formula transfer into the active cell.
 #include "formatting/Transferencia.h"
 
-#include "formatting/Tenta.h"
+#include "grid/Types.h"
 #include "grid/Spread.h"
 #include "grid/formula/Program.h"
 #include "workspace/Module1.h"
 
 namespace formatting {
 
+using grid::skipIfRefused;
+
 namespace {
 
 // The currency settings a cell takes when a formula comes into it.
 void FazMoeda(grid::Spread &g)
 {
-    tenta([&] { g.SetCellType(grid::CellTypeCurrency); });
-    tenta([&] { g.SetTypeTextOrient(0); });
-    tenta([&] { g.SetTypeCurrencyNegStyle(1); });
-    tenta([&] { g.SetTypeCurrencyPosStyle(1); });
-    tenta([&] { g.SetTypeCurrencyMin(-9999999999.99); });
-    tenta([&] { g.SetTypeCurrencyMax(9999999999.99); });
-    tenta([&] { g.SetTypeCurrencyDecPlaces(2); });
-    tenta([&] { g.SetTypeCurrencyDecimal(QString()); });
-    tenta([&] { g.SetTypeCurrencyShowSymbol(false); });
-    tenta([&] { g.SetTypeCurrencySymbol(QString()); });
+    skipIfRefused([&] { g.SetCellType(grid::CellTypeCurrency); });
+    skipIfRefused([&] { g.SetTypeTextOrient(0); });
+    skipIfRefused([&] { g.SetTypeCurrencyNegStyle(1); });
+    skipIfRefused([&] { g.SetTypeCurrencyPosStyle(1); });
+    skipIfRefused([&] { g.SetTypeCurrencyMin(-9999999999.99); });
+    skipIfRefused([&] { g.SetTypeCurrencyMax(9999999999.99); });
+    skipIfRefused([&] { g.SetTypeCurrencyDecPlaces(2); });
+    skipIfRefused([&] { g.SetTypeCurrencyDecimal(QString()); });
+    skipIfRefused([&] { g.SetTypeCurrencyShowSymbol(false); });
+    skipIfRefused([&] { g.SetTypeCurrencySymbol(QString()); });
 }
 
 } // namespace
@@ -42,10 +44,10 @@ bool TransfereFormula(const QString &texto)
     if (!g)
         return false;
     const QString formula = FormulaDaCaixa(texto);
-    tenta([&] { g->SetSheet(g->ActiveSheet()); });
+    skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
     const int col = g->ActiveCol(), row = g->ActiveRow();
-    tenta([&] { g->SetCol(col); });
-    tenta([&] { g->SetRow(row); });
+    skipIfRefused([&] { g->SetCol(col); });
+    skipIfRefused([&] { g->SetRow(row); });
     const bool temFormula = !g->Formula().isEmpty();
 
     if (formula.isEmpty()) {
@@ -53,7 +55,7 @@ bool TransfereFormula(const QString &texto)
         if (!temFormula)
             return true;
         GravaDesfazer(col, row, col, row, true, 0);
-        tenta([&] { g->SetFormula(QString()); });
+        skipIfRefused([&] { g->SetFormula(QString()); });
         GravaDesfazer(col, row, col, row, false, 0);
         PastaAlterada[size_t(PastaAtiva)] = true;
         return true;
@@ -77,11 +79,11 @@ bool TransfereFormula(const QString &texto)
         return false;
 
     GravaDesfazer(col, row, col, row, true, 0);
-    tenta([&] { g->SetCol(col); });
-    tenta([&] { g->SetRow(row); });
+    skipIfRefused([&] { g->SetCol(col); });
+    skipIfRefused([&] { g->SetRow(row); });
     if (tipo != grid::CellTypeCurrency)
         FazMoeda(*g);
-    tenta([&] { g->SetFormula(formula); });
+    skipIfRefused([&] { g->SetFormula(formula); });
     GravaDesfazer(col, row, col, row, false, 0);
     PastaAlterada[size_t(PastaAtiva)] = true;
     return true;
