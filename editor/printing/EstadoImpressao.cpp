@@ -72,6 +72,14 @@ ImpressoraCorrente Corrente()
     return c;
 }
 
+QPageSize PapelDe(const ImpressoraCorrente &impressora)
+{
+    if (impressora.papel <= 0)
+        return QPageSize(QPageSize::A4);
+    const QPageSize::PageSizeId id = QPageSize::id(impressora.papel);
+    return id == QPageSize::Custom ? QPageSize() : QPageSize(id);
+}
+
 grid::print::PrintResult ImprimeFolha(grid::Spread &grade, int flag, const QString &pdf)
 {
     grid::print::PrintTarget alvo;
