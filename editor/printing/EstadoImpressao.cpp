@@ -84,9 +84,11 @@ grid::print::PrintResult ImprimeFolha(grid::Spread &grade, int flag, const QStri
 {
     grid::print::PrintTarget alvo;
     alvo.when = Agora();
-    alvo.printerName = ImpressoraPrograma;
     alvo.pdfPath = pdf;
     const shared::Impressoras &impressoras = Impressoras();
+    // The printer the dialog showed, by name, whose settings go with the print below: one that
+    // is gone fails the print with its name rather than printing elsewhere.
+    alvo.printerName = nomeImpressora();
     if (alvo.pdfPath.isEmpty() && impressoras.nomes().isEmpty()) {
         const QString trabalho = grade.PrintJobName().isEmpty() ? grade.SheetName() : grade.PrintJobName();
         alvo.pdfPath = PdfProposto(trabalho);
