@@ -163,7 +163,7 @@ void FpPreview::montaJanela()
     Label1->setFont(ui::fontPoints(QStringLiteral("Arial"), 10, true));
     li->addWidget(Label1);
     li->setContentsMargins(24, 16, 24, 16);
-    FrameInfo->adjustSize();
+    // Hidden until a print: it takes its size when it is shown (posicionaInfo).
     FrameInfo->hide();
 }
 

@@ -179,7 +179,7 @@ void GridPreview::updateScrollBars() {
     verticalScrollBar()->setPageStep(vp.height());
 }
 
-void GridPreview::paintEvent(QPaintEvent *) {
+void GridPreview::paintEvent(QPaintEvent *event) {
     QPainter p(viewport());
     const print::Layout &L = layout();
     if (!spread_ || L.pageCount() == 0) return;
@@ -199,6 +199,9 @@ void GridPreview::paintEvent(QPaintEvent *) {
         const int col = i % screenColumns(), row = i / screenColumns();
         const QRectF r(ox + kGap + col * (page.width() + kGap), oy + kGap + row * (page.height() + kGap), page.width(),
                        page.height());
+        // Only the pages in the part to paint (a zoomed page off the screen, a panel taken down
+        // over one page) are drawn.
+        if (!r.adjusted(0, 0, 3, 3).intersects(event->rect())) continue;
         p.fillRect(r.translated(3, 3), QColor(0x40, 0x40, 0x40));
         p.fillRect(r, Qt::white);
         p.save();
