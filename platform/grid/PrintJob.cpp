@@ -120,13 +120,15 @@ PrintResult toPdf(const Sheet &sheet, const QString &path, const PrintTarget &ta
         base::FileReplacement file(fi.absoluteFilePath());
         {
             ReplacementDevice device(file);
-            QPdfWriter writer(&device);
-            writer.setResolution(1200);
-            writer.setTitle(jobName(sheet));
-            writer.setPageLayout(QPageLayout(paper, layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                             QMarginsF(0, 0, 0, 0)));
-            const QSizeF full = writer.pageLayout().fullRectPixels(writer.resolution()).size();
-            res.pages = paintAll(writer, full, sheet, layout, when, res.error);
+            {
+                QPdfWriter writer(&device);
+                writer.setResolution(1200);
+                writer.setTitle(jobName(sheet));
+                writer.setPageLayout(QPageLayout(
+                    paper, layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+                const QSizeF full = writer.pageLayout().fullRectPixels(writer.resolution()).size();
+                res.pages = paintAll(writer, full, sheet, layout, when, res.error);
+            }
             if (const auto &failure = device.finish(); failure && res.error.isEmpty())
                 res.error = notWritten(path, *failure);
         }
