@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <deque>
 
 namespace grid::print {
@@ -131,10 +132,27 @@ public:
         bool bold, italic, underline, strike;
         QFont font;
         QFontMetricsF metrics;
+        double spare = metrics.averageCharWidth();
+        std::array<float, 256> letters = filled(-1); // each Latin-1 letter's advance alone, once asked
+
+        // A one-line text's width as its letters' own advances add up: never less than the text
+        // set whole save for a pair kerned wider, which is rare and slight (`spare` covers it).
+        // -1 for a text with letters past Latin-1, which may join or combine.
+        double letterSum(const QString &text) {
+            double sum = 0;
+            for (const QChar ch : text) {
+                const char16_t u = ch.unicode();
+                if (u < 32 || u >= letters.size()) return -1;
+                float &a = letters[u];
+                if (a < 0) a = float(metrics.horizontalAdvance(ch));
+                sum += a;
+            }
+            return sum;
+        }
     };
-    const Entry &cell(const Format &f, const CellLook &look) {
+    Entry &cell(const Format &f, const CellLook &look) {
         const double size = f.fontSize * look.fontFactor;
-        for (const Entry &e : fonts_)
+        for (Entry &e : fonts_)
             if (e.size == size && e.bold == f.fontBold && e.italic == f.fontItalic && e.underline == f.fontUnderline &&
                 e.strike == f.fontStrikethru && e.name == f.fontName)
                 return e;
@@ -145,6 +163,11 @@ public:
     }
 
 private:
+    static std::array<float, 256> filled(float v) {
+        std::array<float, 256> a;
+        a.fill(v);
+        return a;
+    }
     const QPaintDevice *device_;
     std::deque<Entry> fonts_; // entries stay where they are while more are added
 };
@@ -176,7 +199,7 @@ void paintCellWith(QPainter &p, const QRectF &rect, const Sheet &sheet, int col,
                    const CellLook &look, const QRectF &spill, PageFonts &fonts) {
     const Format &f = sheet.format(col, row);
     const double pad = cellPad(look);
-    const PageFonts::Entry &face = fonts.cell(f, look);
+    PageFonts::Entry &face = fonts.cell(f, look);
     const QFont &font = face.font;
     QColor fore = shown(f.foreColor, look.color);
     const bool header = col == 0 || row == 0 || row == kHeader2;
@@ -243,14 +266,22 @@ void paintCellWith(QPainter &p, const QRectF &rect, const Sheet &sheet, int col,
     }
     const QFontMetricsF &fm = face.metrics;
     const bool lines = text.contains(QLatin1Char('\n'));
-    // Measured once: the width decides the "###" fill, the cut and where a one-line text goes.
-    double w = fm.horizontalAdvance(text);
+    // A left-aligned line starts where its cell does, so its width only tells whether it fits:
+    // when its letters' own advances leave room to spare, it does, and it is not measured.
+    // Otherwise it is measured once: the width decides the "###" fill, the cut and where it goes.
+    const bool fromLeft = !(flags & (Qt::AlignRight | Qt::AlignHCenter));
+    bool fits = false;
+    if (fromLeft && !wrap && !lines) {
+        const double sum = face.letterSum(text);
+        fits = sum >= 0 && sum + face.spare <= r.width();
+    }
+    double w = fits ? -1 : fm.horizontalAdvance(text);
     // a number too wide for its cell would read as another number: it prints as "###"
-    if (!header && w > r.width() && showsFormattedValue(sheet, col, row)) {
+    if (!fits && !header && w > r.width() && showsFormattedValue(sheet, col, row)) {
         text = numberFill(r.width(), fm.horizontalAdvance(QLatin1Char('#')));
         w = fm.horizontalAdvance(text);
     }
-    if (f.ellipses && !wrap && !lines && w > r.width()) {
+    if (!fits && f.ellipses && !wrap && !lines && w > r.width()) {
         text = fm.elidedText(text, Qt::ElideRight, r.width());
         w = fm.horizontalAdvance(text);
     }
@@ -267,7 +298,7 @@ void paintCellWith(QPainter &p, const QRectF &rect, const Sheet &sheet, int col,
     }
     // A text larger than its cell is cut at the cell's edge, or at the edge of the empty
     // neighbours it flows over, as on the screen.
-    if (!wrap && !lines && fm.height() <= r.height() && w <= r.width()) {
+    if (!wrap && !lines && fm.height() <= r.height() && (fits || w <= r.width())) {
         // One line that fits: placed here as the aligned drawText would place it, without
         // laying the text out a second time. A trailing space is not measured by that
         // layout, so such a text takes the general way.
@@ -284,6 +315,8 @@ void paintCellWith(QPainter &p, const QRectF &rect, const Sheet &sheet, int col,
         }
         return;
     }
+    if (w < 0)
+        w = fm.horizontalAdvance(text);
     p.save();
     if (spill.isValid()) {
         if (flags & Qt::AlignRight) r.setLeft(std::min(r.left(), r.right() - w));
