@@ -72,13 +72,23 @@ ImpressoraCorrente Corrente()
     return c;
 }
 
+QPageSize PapelDe(const ImpressoraCorrente &impressora)
+{
+    if (impressora.papel <= 0)
+        return QPageSize(QPageSize::A4);
+    const QPageSize::PageSizeId id = QPageSize::id(impressora.papel);
+    return id == QPageSize::Custom ? QPageSize() : QPageSize(id);
+}
+
 grid::print::PrintResult ImprimeFolha(grid::Spread &grade, int flag, const QString &pdf)
 {
     grid::print::PrintTarget alvo;
     alvo.when = Agora();
-    alvo.printerName = ImpressoraPrograma;
     alvo.pdfPath = pdf;
     const shared::Impressoras &impressoras = Impressoras();
+    // The printer the dialog showed, by name, whose settings go with the print below: one that
+    // is gone fails the print with its name rather than printing elsewhere.
+    alvo.printerName = nomeImpressora();
     if (alvo.pdfPath.isEmpty() && impressoras.nomes().isEmpty()) {
         const QString trabalho = grade.PrintJobName().isEmpty() ? grade.SheetName() : grade.PrintJobName();
         alvo.pdfPath = PdfProposto(trabalho);

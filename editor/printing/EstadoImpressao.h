@@ -65,5 +65,9 @@ struct ImpressoraCorrente {
     bool operator==(const ImpressoraCorrente &) const = default;
 };
 ImpressoraCorrente Corrente();
+// The paper a print on that printer is laid on: the one its settings hold (as the properties
+// dialog left them), A4 when there is no printer (the print goes into a PDF on A4); invalid when
+// the settings name no standard paper (the printer's own then).
+QPageSize PapelDe(const ImpressoraCorrente &impressora);
 
 } // namespace printing

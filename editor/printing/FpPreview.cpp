@@ -163,7 +163,7 @@ void FpPreview::montaJanela()
     Label1->setFont(ui::fontPoints(QStringLiteral("Arial"), 10, true));
     li->addWidget(Label1);
     li->setContentsMargins(24, 16, 24, 16);
-    FrameInfo->adjustSize();
+    // Hidden until a print: it takes its size when it is shown (posicionaInfo).
     FrameInfo->hide();
 }
 
@@ -203,9 +203,12 @@ void FpPreview::Liga()
     grid::Spread *g = Module1::SpreadAtivo;
     if (auto *vista = qobject_cast<grid::GridView *>(Module1::HwndSpreadAtivo); vista && !g)
         g = &vista->spread();
-    const QString impressora = Corrente().nome;
-    if (GradePreview1->PrinterName() != impressora)
-        GradePreview1->SetPrinterName(impressora);
+    // The pages are laid on the paper the print will take, the one chosen in the printer's
+    // properties included.
+    const ImpressoraCorrente impressora = Corrente();
+    if (GradePreview1->PrinterName() != impressora.nome)
+        GradePreview1->SetPrinterName(impressora.nome);
+    GradePreview1->SetPaper(PapelDe(impressora));
     GradePreview1->SetSpread(g);
 }
 

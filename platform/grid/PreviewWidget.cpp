@@ -30,7 +30,6 @@ GridPreview::GridPreview(QWidget *parent) : QAbstractScrollArea(parent) {
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     viewport()->setPalette(pal);
-    paper_ = print::printerPaper(printerName_);
 }
 
 void GridPreview::SetSpread(Spread *spread) {
@@ -45,15 +44,33 @@ void GridPreview::SetSpread(Spread *spread) {
         links_.push_back(connect(spread, &Spread::activeSheetChanged, this, inv));
         links_.push_back(connect(spread, &Spread::printSettingsChanged, this, inv));
     }
-    paper_ = print::printerPaper(printerName_);
+    paper_ = {}; // the printer's paper may have changed since the last link
     current_ = 1;
     invalidate();
 }
 
 void GridPreview::SetPrinterName(const QString &name) {
     printerName_ = name;
-    paper_ = print::printerPaper(name);
+    paper_ = {};
     invalidate();
+}
+
+void GridPreview::SetPaper(const QPageSize &paper) {
+    paperSize_ = paper;
+    paper_ = {};
+    invalidate();
+}
+
+QSizeF GridPreview::paper() const {
+    if (paper_.isEmpty()) {
+        if (paperSize_.isValid()) {
+            const QSizeF s = paperSize_.size(QPageSize::Point);
+            paper_ = s.width() > s.height() ? s.transposed() : s;
+        } else {
+            paper_ = print::printerPaper(printerName_);
+        }
+    }
+    return paper_;
 }
 
 void GridPreview::invalidate() {
@@ -71,7 +88,7 @@ void GridPreview::relayout() const {
         return;
     }
     print::PaginateOptions opt;
-    opt.paperPortrait = paper_;
+    opt.paperPortrait = paper();
     // The old pages go first: a large sheet's layout is not held twice while it is counted again.
     layout_ = {};
     layout_ = print::paginate(spread_->sheetAt(spread_->ActiveSheet()), opt);
@@ -133,11 +150,12 @@ print::PrintResult GridPreview::PrintSheet(const print::PrintTarget &target) {
     }
     print::PrintTarget t = target;
     if (t.printerName.isEmpty()) t.printerName = printerName_;
+    if (!t.paper.isValid()) t.paper = paperSize_;
     return print::PrintSheet(*spread_, 0, t);
 }
 
 QSizeF GridPreview::pageSizeOnScreen() const {
-    const QSizeF paper = layout().paper.isEmpty() ? paper_ : layout().paper;
+    const QSizeF paper = layout().paper.isEmpty() ? this->paper() : layout().paper;
     if (zoom_ > 0) return paper * (zoom_ / 100.0) * (logicalDpiX() / 72.0);
     const QSize vp = viewport()->size();
     const double cellW = (vp.width() - kGap * (screenColumns() + 1)) / screenColumns();
@@ -161,7 +179,7 @@ void GridPreview::updateScrollBars() {
     verticalScrollBar()->setPageStep(vp.height());
 }
 
-void GridPreview::paintEvent(QPaintEvent *) {
+void GridPreview::paintEvent(QPaintEvent *event) {
     QPainter p(viewport());
     const print::Layout &L = layout();
     if (!spread_ || L.pageCount() == 0) return;
@@ -181,6 +199,9 @@ void GridPreview::paintEvent(QPaintEvent *) {
         const int col = i % screenColumns(), row = i / screenColumns();
         const QRectF r(ox + kGap + col * (page.width() + kGap), oy + kGap + row * (page.height() + kGap), page.width(),
                        page.height());
+        // Only the pages in the part to paint (a zoomed page off the screen, a panel taken down
+        // over one page) are drawn.
+        if (!r.adjusted(0, 0, 3, 3).intersects(event->rect())) continue;
         p.fillRect(r.translated(3, 3), QColor(0x40, 0x40, 0x40));
         p.fillRect(r, Qt::white);
         p.save();

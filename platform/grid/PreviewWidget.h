@@ -25,6 +25,10 @@ public:
     // The printer whose paper the pages follow; empty: the system's default printer (A4 when none).
     QString PrinterName() const { return printerName_; }
     void SetPrinterName(const QString &name);
+    // The paper the pages are laid on, as the print will take it; an invalid size (the default):
+    // the paper the printer above is set to.
+    QPageSize Paper() const { return paperSize_; }
+    void SetPaper(const QPageSize &paper);
 
     // The current page, from 1. A page that does not exist is not taken: the old value stays.
     int PageCurrent() const; // 0 when there is no page
@@ -61,6 +65,7 @@ private:
     int screenColumns() const { return viewType_ == 0 ? 1 : across_; }
     int screenRows() const { return viewType_ == 0 ? 1 : down_; }
     QSizeF pageSizeOnScreen() const;
+    QSizeF paper() const; // portrait, points
     void updateScrollBars();
 
     QPointer<Spread> spread_;
@@ -70,7 +75,9 @@ private:
     mutable bool dirty_ = true;
     mutable print::Layout layout_;
     mutable QDateTime when_;
-    QSizeF paper_;
+    QPageSize paperSize_;
+    // The portrait paper in points, asked of the printer only when the pages are counted.
+    mutable QSizeF paper_;
     std::vector<QMetaObject::Connection> links_;
 };
 

@@ -1,16 +1,20 @@
 // Printing onto a QPrinter, the same pagination and page painter as the preview control uses.
 #include "grid/PrintJob.h"
+#include "base/Errors.h"
+#include "base/FileReplacement.h"
 #include "grid/PrintPainter.h"
 #include "grid/Spread.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <optional>
 
 namespace grid::print {
 
@@ -22,14 +26,16 @@ QPrinterInfo findPrinter(const QString &name) {
 
 QSizeF portrait(QSizeF s) { return s.width() > s.height() ? s.transposed() : s; }
 
-// Paints every page of the layout onto an open printer.
-int paintAll(QPrinter &printer, const Sheet &sheet, const Layout &layout, const QDateTime &when, QString &error) {
+// Paints every page of the layout onto a printer or PDF writer whose page is the whole paper
+// (no margins of its own) of `paperSize` device pixels.
+int paintAll(QPagedPaintDevice &printer, const QSizeF &paperSize, const Sheet &sheet, const Layout &layout,
+             const QDateTime &when, QString &error) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         error = QStringLiteral("A impressora não pôde ser aberta");
         return 0;
     }
-    const QRectF paper(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
+    const QRectF paper(QPointF(0, 0), paperSize);
     for (int i = 0; i < layout.pageCount(); ++i) {
         if (i > 0 && !printer.newPage()) {
             error = QStringLiteral("A impressão foi interrompida");
@@ -42,11 +48,54 @@ int paintAll(QPrinter &printer, const Sheet &sheet, const Layout &layout, const 
     return layout.pageCount();
 }
 
+QString jobName(const Sheet &sheet) { return sheet.print.jobName.isEmpty() ? sheet.name : sheet.print.jobName; }
+
 void setUp(QPrinter &printer, const Sheet &sheet, const Layout &layout) {
     printer.setFullPage(true);
-    printer.setDocName(sheet.print.jobName.isEmpty() ? sheet.name : sheet.print.jobName);
+    printer.setDocName(jobName(sheet));
     printer.setPageOrientation(layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+// The PDF writer's output, into the one file-writing path. The writer looks at no result of its
+// writes, so the first failure is kept here and the file is not committed; the bytes are
+// gathered into large writes (the writer hands over many small pieces).
+class ReplacementDevice : public QIODevice {
+public:
+    explicit ReplacementDevice(base::FileReplacement &file) : file_(file) { open(QIODevice::WriteOnly); }
+    // Writes out what is gathered; the failure, if any write failed.
+    const std::optional<base::RuntimeError> &finish() {
+        flushGathered();
+        return failure_;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override {
+        if (failure_) return -1;
+        gathered_.append(data, size);
+        if (gathered_.size() >= kChunk) flushGathered();
+        return failure_ ? -1 : size;
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 16;
+    void flushGathered() {
+        if (failure_ || gathered_.isEmpty()) return;
+        try {
+            file_.write(gathered_);
+        } catch (const base::RuntimeError &e) {
+            failure_ = e;
+        }
+        gathered_.clear();
+    }
+    base::FileReplacement &file_;
+    QByteArray gathered_;
+    std::optional<base::RuntimeError> failure_;
+};
+
+QString notWritten(const QString &path, const base::RuntimeError &e) {
+    return QStringLiteral("\"%1\" não pôde ser gravado: %2").arg(path, e.description());
 }
 
 PrintResult toPdf(const Sheet &sheet, const QString &path, const PrintTarget &target, const QDateTime &when) {
@@ -65,30 +114,30 @@ PrintResult toPdf(const Sheet &sheet, const QString &path, const PrintTarget &ta
         res.error = QStringLiteral("A pasta de \"%1\" não existe").arg(path);
         return res;
     }
-    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    tmp.setAutoRemove(true);
-    if (!tmp.open()) {
-        res.error = QStringLiteral("\"%1\" não pôde ser gravado").arg(path);
+    // Written beside the target and renamed in only when whole: a failed print never harms the
+    // old file, and none is left half written.
+    try {
+        base::FileReplacement file(fi.absoluteFilePath());
+        {
+            ReplacementDevice device(file);
+            {
+                QPdfWriter writer(&device);
+                writer.setResolution(1200);
+                writer.setTitle(jobName(sheet));
+                writer.setPageLayout(QPageLayout(
+                    paper, layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+                const QSizeF full = writer.pageLayout().fullRectPixels(writer.resolution()).size();
+                res.pages = paintAll(writer, full, sheet, layout, when, res.error);
+            }
+            if (const auto &failure = device.finish(); failure && res.error.isEmpty())
+                res.error = notWritten(path, *failure);
+        }
+        if (!res.error.isEmpty()) return res;
+        file.commit();
+    } catch (const base::RuntimeError &e) {
+        res.error = notWritten(path, e);
         return res;
     }
-    tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    tmp.close();
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(tmp.fileName());
-        applyTarget(printer, target);
-        printer.setPageSize(paper);
-        setUp(printer, sheet, layout);
-        res.pages = paintAll(printer, sheet, layout, when, res.error);
-    }
-    if (!res.error.isEmpty()) return res;
-    // rename() replaces the old file in one step, so a failed print never harms it.
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0) {
-        res.error = QStringLiteral("\"%1\" não pôde ser gravado").arg(path);
-        return res;
-    }
-    tmp.setAutoRemove(false);
     res.ok = true;
     res.pdfPath = fi.absoluteFilePath();
     return res;
@@ -128,9 +177,16 @@ QString fallbackPdfPath(const QString &jobName) {
 
 PrintResult printSheet(const Sheet &sheet, const PrintTarget &target) {
     const QDateTime when = target.when.isValid() ? target.when : QDateTime::currentDateTime();
-    const QString job = sheet.print.jobName.isEmpty() ? sheet.name : sheet.print.jobName;
+    const QString job = jobName(sheet);
     if (!target.pdfPath.isEmpty()) return toPdf(sheet, target.pdfPath, target, when);
     const QPrinterInfo info = findPrinter(target.printerName);
+    if (info.isNull() && !target.printerName.isEmpty()) {
+        // A printer named and gone is said: a PDF in its place would leave the user waiting at
+        // the printer for pages that never come.
+        PrintResult res;
+        res.error = QStringLiteral("A impressora \"%1\" não está instalada").arg(target.printerName);
+        return res;
+    }
     if (info.isNull()) return toPdf(sheet, fallbackPdfPath(job), target, when);
 
     PrintResult res;
@@ -144,7 +200,7 @@ PrintResult printSheet(const Sheet &sheet, const PrintTarget &target) {
         return res;
     }
     setUp(printer, sheet, layout);
-    res.pages = paintAll(printer, sheet, layout, when, res.error);
+    res.pages = paintAll(printer, printer.paperRect(QPrinter::DevicePixel).size(), sheet, layout, when, res.error);
     res.ok = res.error.isEmpty();
     return res;
 }

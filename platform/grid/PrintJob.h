@@ -47,8 +47,11 @@ QString fallbackPdfPath(const QString &jobName);
 void applyTarget(QPrinter &printer, const PrintTarget &target);
 
 // Prints one sheet. A sheet with nothing to print succeeds with 0 pages and writes nothing.
-// A PDF is written to a temporary file beside the target and renamed into place; a folder that
-// does not exist fails the print (none is created).
+// A PDF goes through the one file-writing path (base::FileReplacement): written beside the
+// target, every write, the sync and the close checked, then renamed into place; a folder that
+// does not exist fails the print (none is created), and so does a disk that fails it, leaving
+// the old file as it was. A printer named but not installed fails the print; only with no
+// printer named and none installed does the print go into the fallback PDF.
 PrintResult printSheet(const Sheet &sheet, const PrintTarget &target = {});
 
 // The grid's sheet-print method. Flag 0 (print command, converter) and 1 (page setup's print)

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
+#include <deque>
 
 namespace grid::print {
 
@@ -119,6 +121,60 @@ QFont cellFont(const Format &f, const CellLook &look) {
     return makeFont(f.fontName, f.fontSize * look.fontFactor, f.fontBold, f.fontItalic, f.fontUnderline, f.fontStrikethru);
 }
 
+// The fonts of one page and their metrics on the painter's device: a page holds a few fonts in
+// many cells, and making a font and its metrics again for every cell costs more than drawing it.
+class PageFonts {
+public:
+    explicit PageFonts(const QPaintDevice *device) : device_(device) {}
+    struct Entry {
+        QString name;
+        double size;
+        bool bold, italic, underline, strike;
+        QFont font;
+        QFontMetricsF metrics;
+        double spare = metrics.averageCharWidth();
+        std::array<float, 256> letters = filled(-1); // each Latin-1 letter's advance alone, once asked
+
+        // A one-line text's width as its letters' own advances add up: never less than the text
+        // set whole save for a pair kerned wider, which is rare and slight (`spare` covers it).
+        // -1 for a text with letters past Latin-1, which may join or combine.
+        double letterSum(const QString &text) {
+            double sum = 0;
+            for (const QChar ch : text) {
+                const char16_t u = ch.unicode();
+                if (u < 32 || u >= letters.size()) return -1;
+                float &a = letters[u];
+                if (a < 0) a = float(metrics.horizontalAdvance(ch));
+                sum += a;
+            }
+            return sum;
+        }
+    };
+    Entry &cell(const Format &f, const CellLook &look) {
+        const double size = f.fontSize * look.fontFactor;
+        for (Entry &e : fonts_)
+            if (e.size == size && e.bold == f.fontBold && e.italic == f.fontItalic && e.underline == f.fontUnderline &&
+                e.strike == f.fontStrikethru && e.name == f.fontName)
+                return e;
+        QFont font = cellFont(f, look);
+        QFontMetricsF metrics(font, device_);
+        fonts_.push_back({f.fontName, size, f.fontBold, f.fontItalic, f.fontUnderline, f.fontStrikethru, font, metrics});
+        return fonts_.back();
+    }
+
+private:
+    static std::array<float, 256> filled(float v) {
+        std::array<float, 256> a;
+        a.fill(v);
+        return a;
+    }
+    const QPaintDevice *device_;
+    std::deque<Entry> fonts_; // entries stay where they are while more are added
+};
+
+void paintCellWith(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int row, const QString &cellText,
+                   const CellLook &look, const QRectF &spill, PageFonts &fonts);
+
 double cellPad(const CellLook &look) { return 1.5 * look.unit; }
 
 } // namespace
@@ -133,9 +189,18 @@ QColor paperColor(Color c) {
 
 void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int row, const QString &cellText,
                const CellLook &look, const QRectF &spill) {
+    PageFonts fonts(p.device());
+    paintCellWith(p, rect, sheet, col, row, cellText, look, spill, fonts);
+}
+
+namespace {
+
+void paintCellWith(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int row, const QString &cellText,
+                   const CellLook &look, const QRectF &spill, PageFonts &fonts) {
     const Format &f = sheet.format(col, row);
     const double pad = cellPad(look);
-    QFont font = cellFont(f, look);
+    PageFonts::Entry &face = fonts.cell(f, look);
+    const QFont &font = face.font;
     QColor fore = shown(f.foreColor, look.color);
     const bool header = col == 0 || row == 0 || row == kHeader2;
     if (!header && f.cellType == CellTypeCheckBox) {
@@ -199,12 +264,29 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
         p.restore();
         return;
     }
-    const QFontMetricsF fm(font, p.device());
+    const QFontMetricsF &fm = face.metrics;
+    const bool lines = text.contains(QLatin1Char('\n'));
+    // A left-aligned line starts where its cell does, so its width only tells whether it fits:
+    // when its letters' own advances leave room to spare, it does, and it is not measured.
+    // Otherwise it is measured once: the width decides the "###" fill, the cut and where it goes.
+    const bool fromLeft = !(flags & (Qt::AlignRight | Qt::AlignHCenter));
+    bool fits = false;
+    if (fromLeft && !wrap && !lines) {
+        const double sum = face.letterSum(text);
+        fits = sum >= 0 && sum + face.spare <= r.width();
+    }
+    double w = fits ? -1 : fm.horizontalAdvance(text);
     // a number too wide for its cell would read as another number: it prints as "###"
-    if (!header) text = fitValueText(sheet, col, row, text, fm, r.width());
-    if (f.ellipses && !wrap && !text.contains(QLatin1Char('\n'))) text = fm.elidedText(text, Qt::ElideRight, r.width());
+    if (!fits && !header && w > r.width() && showsFormattedValue(sheet, col, row)) {
+        text = numberFill(r.width(), fm.horizontalAdvance(QLatin1Char('#')));
+        w = fm.horizontalAdvance(text);
+    }
+    if (!fits && f.ellipses && !wrap && !lines && w > r.width()) {
+        text = fm.elidedText(text, Qt::ElideRight, r.width());
+        w = fm.horizontalAdvance(text);
+    }
     // lines taller than their cell start at its top and print whole, whatever the alignment
-    if ((wrap || text.contains(QLatin1Char('\n'))) && fm.boundingRect(r, flags, text).height() > r.height()) {
+    if ((wrap || lines) && fm.boundingRect(r, flags, text).height() > r.height()) {
         flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop;
         const int whole = int(r.height() / std::max(fm.lineSpacing(), 1e-6));
         p.save();
@@ -216,11 +298,25 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
     }
     // A text larger than its cell is cut at the cell's edge, or at the edge of the empty
     // neighbours it flows over, as on the screen.
-    const double w = fm.horizontalAdvance(text);
-    if (!wrap && !text.contains(QLatin1Char('\n')) && fm.height() <= r.height() && w <= r.width()) {
-        p.drawText(r, flags, text);
+    if (!wrap && !lines && fm.height() <= r.height() && (fits || w <= r.width())) {
+        // One line that fits: placed here as the aligned drawText would place it, without
+        // laying the text out a second time. A trailing space is not measured by that
+        // layout, so such a text takes the general way.
+        if (text.isEmpty() || !text.back().isSpace()) {
+            const double x = flags & Qt::AlignRight     ? r.right() - w
+                             : flags & Qt::AlignHCenter ? r.x() + (r.width() - w) / 2
+                                                        : r.x();
+            const double top = flags & Qt::AlignBottom    ? r.bottom() - fm.height()
+                               : flags & Qt::AlignVCenter ? r.y() + (r.height() - fm.height()) / 2
+                                                          : r.y();
+            p.drawText(QPointF(x, top + fm.ascent()), text);
+        } else {
+            p.drawText(r, flags, text);
+        }
         return;
     }
+    if (w < 0)
+        w = fm.horizontalAdvance(text);
     p.save();
     if (spill.isValid()) {
         if (flags & Qt::AlignRight) r.setLeft(std::min(r.left(), r.right() - w));
@@ -233,6 +329,8 @@ void paintCell(QPainter &p, const QRectF &rect, const Sheet &sheet, int col, int
     p.drawText(r, flags, text);
     p.restore();
 }
+
+} // namespace
 
 void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const Layout &L, int pageIndex,
                const QDateTime &when) {
@@ -256,21 +354,27 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
         for (const HeaderLine &line : t.lines) {
             const double base = Y(top + line.ascent);
             for (const HeaderPart &part : line.parts) {
-                std::vector<std::pair<QFont, QString>> pieces;
+                struct Piece {
+                    QFont font;
+                    QString text;
+                    double width;
+                };
+                std::vector<Piece> pieces;
                 double width = 0;
                 for (const HeaderRun &run : part.runs) {
                     QFont f = makeFont(run.fontName, run.fontSize * fontK, run.bold, run.italic, run.underline, false);
                     QString s = expandRun(run, fields);
-                    width += QFontMetricsF(f, p.device()).horizontalAdvance(s);
-                    pieces.emplace_back(f, s);
+                    const double w = QFontMetricsF(f, p.device()).horizontalAdvance(s);
+                    width += w;
+                    pieces.push_back({f, s, w});
                 }
                 double x = part.align == 0 ? X(area.x()) : part.align == 1 ? X(area.center().x()) - width / 2
                                                                             : X(area.right()) - width;
                 p.setPen(Qt::black);
-                for (const auto &[f, s] : pieces) {
-                    p.setFont(f);
-                    p.drawText(QPointF(x, base), s);
-                    x += QFontMetricsF(f, p.device()).horizontalAdvance(s);
+                for (const Piece &piece : pieces) {
+                    p.setFont(piece.font);
+                    p.drawText(QPointF(x, base), piece.text);
+                    x += piece.width;
                 }
             }
             top += line.height;
@@ -313,6 +417,7 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     const double right = x, bottom = y;
 
     const CellLook look{ts, ts * 72.0 / dpi, ps.color};
+    PageFonts fonts(p.device());
     const SheetLook &sl = sheet.look;
     const bool hasSpans = !sheet.spans().empty();
     auto isHeader = [](int c, int r) { return c == 0 || r == 0 || r == kHeader2; };
@@ -403,8 +508,8 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                     if (o == Overflow::None) continue;
                     if (!overflowCanStart(strip, i, o)) continue; // measure only a text with room to flow
                     const Format &f = sheet.format(strip[i].col, r.index);
-                    const double w = QFontMetricsF(cellFont(f, look), p.device())
-                                         .horizontalAdvance(displayText(sheet, strip[i].col, r.index)) +
+                    const double w = fonts.cell(f, look).metrics.horizontalAdvance(
+                                         displayText(sheet, strip[i].col, r.index)) +
                                      2 * cellPad(look);
                     if (w <= strip[i].size) continue;
                     const auto [a, b] = overflowReach(strip, i, w, o);
@@ -449,23 +554,27 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     };
     const bool lineH = ps.gridLines && sl.gridShowHoriz, lineV = ps.gridLines && sl.gridShowVert;
     QPen gridPen(shown(sl.gridColor, ps.color), std::max(0.5 * k, 1.0), sl.gridSolid ? Qt::SolidLine : Qt::DotLine);
+    std::vector<QLineF> gridLines; // drawn in one call: one line at a time costs more than the line
     auto drawGrid = [&](bool horiz, bool vert) {
-        p.setPen(gridPen);
+        gridLines.clear();
         if (vert && lineV)
             for (std::size_t i = bodyCol0; i < cols.size(); ++i) {
                 double y0 = bodyY; // the line stops under the texts flowing across it
                 for (const auto &[g0, g1] : gaps[i]) {
-                    if (g0 > y0) p.drawLine(QPointF(cols[i].pos, y0), QPointF(cols[i].pos, g0));
+                    if (g0 > y0) gridLines.emplace_back(QPointF(cols[i].pos, y0), QPointF(cols[i].pos, g0));
                     y0 = std::max(y0, g1);
                 }
-                if (y0 < bottom) p.drawLine(QPointF(cols[i].pos, y0), QPointF(cols[i].pos, bottom));
-                if (i + 1 == cols.size()) p.drawLine(QPointF(right, bodyY), QPointF(right, bottom));
+                if (y0 < bottom) gridLines.emplace_back(QPointF(cols[i].pos, y0), QPointF(cols[i].pos, bottom));
+                if (i + 1 == cols.size()) gridLines.emplace_back(QPointF(right, bodyY), QPointF(right, bottom));
             }
         if (horiz && lineH)
             for (std::size_t i = bodyRow0; i < rows.size(); ++i) {
-                p.drawLine(QPointF(bodyX, rows[i].pos), QPointF(right, rows[i].pos));
-                if (i + 1 == rows.size()) p.drawLine(QPointF(bodyX, bottom), QPointF(right, bottom));
+                gridLines.emplace_back(QPointF(bodyX, rows[i].pos), QPointF(right, rows[i].pos));
+                if (i + 1 == rows.size()) gridLines.emplace_back(QPointF(bodyX, bottom), QPointF(right, bottom));
             }
+        if (gridLines.empty()) return;
+        p.setPen(gridPen);
+        p.drawLines(gridLines.data(), int(gridLines.size()));
     };
     using BS = BackColorStyle;
     const BS style = sl.backColorStyle;
@@ -485,15 +594,17 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     // Header frames.
     p.setPen(QPen(QColor(0x80, 0x80, 0x80), std::max(0.5 * k, 1.0)));
     p.setBrush(Qt::NoBrush);
+    std::vector<QRectF> frames;
     for (const PageLine &r : rows)
         for (const PageLine &c : cols) {
             if (!isHeader(c.index, r.index)) continue;
             if (const SpanBox *sb = hasSpans ? spanOf(c.index, r.index) : nullptr) { // one frame round a span
-                if (c.pos == sb->rect.x() && r.pos == sb->rect.y()) p.drawRect(sb->rect);
+                if (c.pos == sb->rect.x() && r.pos == sb->rect.y()) frames.push_back(sb->rect);
                 continue;
             }
-            p.drawRect(QRectF(c.pos, r.pos, c.size, r.size));
+            frames.emplace_back(c.pos, r.pos, c.size, r.size);
         }
+    if (!frames.empty()) p.drawRects(frames.data(), int(frames.size()));
 
     // Contents.
     for (std::size_t k = 0; k < rows.size(); ++k)
@@ -508,10 +619,10 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                 rect = sb->rect;
             }
             const QString text = isHeader(cc, rr) ? headerText(sheet, cc, rr) : displayText(sheet, cc, rr);
-            paintCell(p, rect, sheet, cc, rr, text, look, spills[k * cols.size() + i]);
+            paintCellWith(p, rect, sheet, cc, rr, text, look, spills[k * cols.size() + i], fonts);
         }
     for (const OutsideFlow &o : outside)
-        paintCell(p, o.cell, sheet, o.col, o.row, displayText(sheet, o.col, o.row), look, o.spill);
+        paintCellWith(p, o.cell, sheet, o.col, o.row, displayText(sheet, o.col, o.row), look, o.spill, fonts);
 
     // Cell borders.
     for (const PageLine &r : rows)

@@ -271,6 +271,28 @@ TEST(ComandosImpressao, APdfIntoAMissingFolderFailsWithTheReasonAndLeavesNothing
     EXPECT_EQ(depois, antes) << "only the job name was set";
 }
 
+// The printer picked is listed but the system no longer has it: the print fails and says which
+// printer, and nothing goes into a PDF in its place.
+TEST(ComandosImpressao, APrinterThatIsGoneFailsWithItsNameAndWritesNoPdf)
+{
+    EditorImpressao e;
+    e.impressoras.lista = {{"Laser-Retirada-42", {1, 1, 9}}};
+    RelogioFixo relogio(Quando);
+    folhaDePaginas(grade(), 2);
+    Module1::RespostaAutomatica = [&](qint32 numero, const QString &extra) -> qint16 {
+        e.mensagens << numero;
+        e.extras << extra;
+        return 1;
+    };
+    bool visto = false;
+    auto t = respondeImpressao(visto, QStringLiteral(""));
+    e.janela->SelecionouMdiOpcao(54);
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(e.mensagens, QList<qint32>{110});
+    EXPECT_EQ(e.extras.value(0), QStringLiteral("A impressora \"Laser-Retirada-42\" não está instalada"));
+    EXPECT_TRUE(arquivos(e.pdfs.path()).isEmpty());
+}
+
 TEST(ComandosImpressao, PrintingFromThePreviewShowsItsPanelInsteadOfTheWaitWindow)
 {
     EditorImpressao e;

@@ -5,6 +5,7 @@
 #include "Impressao.h"
 
 #include "grid/PreviewWidget.h"
+#include "grid/PrintLayout.h"
 #include "printing/FpPreview.h"
 #include "printing/PrintSetup.h"
 #include "shared/ImprimirFP.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -275,6 +277,45 @@ TEST(FpPreview, AnotherPrinterChosenForThePrintRecountsFromPageOne)
     EXPECT_TRUE(visto);
     EXPECT_EQ(printing::ImpressoraPrograma, "Jato");
     EXPECT_EQ(p.controle()->PrinterName(), "Jato");
+    EXPECT_EQ(p.primeira()->text(), "1");
+}
+
+// The pages are laid on the paper the print takes: the one chosen in the printer's properties,
+// and after a print from the preview with another paper chosen, that one, counted again.
+TEST(FpPreview, ThePaperChosenForThePrinterIsThePaperOfThePages)
+{
+    EditorImpressao e;
+    e.impressoras.lista = {{"Laser", {1, 1, 8}}}; // A3
+    grid::Spread &g = grade();
+    g.SetMaxCols(2);
+    g.SetMaxRows(400);
+    for (int r = 1; r <= 400; ++r) {
+        g.SetCol(1);
+        g.SetRow(r);
+        g.SetText(QStringLiteral("Linha %1").arg(r));
+    }
+    auto paginasEm = [&](QPageSize::PageSizeId papel) {
+        grid::print::PaginateOptions opt;
+        opt.paperPortrait = QPageSize(papel).size(QPageSize::Point);
+        return grid::print::paginate(g.sheetAt(g.ActiveSheet()), opt).pageCount();
+    };
+    ASSERT_LT(paginasEm(QPageSize::A3), paginasEm(QPageSize::A5));
+    Previa v;
+    FpPreview &p = v.janela;
+    EXPECT_EQ(p.controle()->layout().paper, QPageSize(QPageSize::A3).size(QPageSize::Point));
+    EXPECT_EQ(p.total()->text(), QString::number(paginasEm(QPageSize::A3)));
+    pressiona(p, 5);
+    bool visto = false;
+    // A5 chosen in the printer's properties from the print dialog, then cancelled.
+    auto t = answerModal<shared::ImprimirFP>(visto, [](shared::ImprimirFP &) { return true; },
+                                             [&](shared::ImprimirFP &d) {
+                                                 e.impressoras.lista.front().second.papel = 11;
+                                                 d.CmdCancelar_Click();
+                                             });
+    pressiona(p, 3);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(p.controle()->layout().paper, QPageSize(QPageSize::A5).size(QPageSize::Point));
+    EXPECT_EQ(p.total()->text(), QString::number(paginasEm(QPageSize::A5)));
     EXPECT_EQ(p.primeira()->text(), "1");
 }
 

@@ -452,6 +452,26 @@ TEST_F(Pdf, WithoutAPrinterThePrintGoesToAPdfInDocuments) {
     EXPECT_EQ(pdfPages(r.pdfPath), 4);
 }
 
+// A printer named that is not installed (taken away since it was picked) fails the print with
+// its name, and nothing goes into a PDF in its place.
+TEST_F(Pdf, ANamedPrinterThatIsNotInstalledFailsAndWritesNoPdf) {
+    const QString gone = QStringLiteral("Impressora-Que-Nao-Existe-42");
+    ASSERT_TRUE(QPrinterInfo::printerInfo(gone).isNull());
+    testsupport::TempDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.file(QStringLiteral(".config")).toLocal8Bit());
+    PrintTarget t;
+    t.printerName = gone;
+    const PrintResult r = PrintSheet(s, 0, t);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("A impressora \"%1\" não está instalada").arg(gone));
+    EXPECT_TRUE(r.pdfPath.isEmpty());
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
 // A PDF named in a folder that does not exist fails with a reason and makes no folder.
 TEST_F(Pdf, APdfIntoAMissingFolderFailsAndMakesNone) {
     PrintTarget t;

@@ -1,8 +1,10 @@
-// The grid's savers (its own file, XLSX, XLS) under disk faults: at every write, sync, rename and
+// The grid's savers (its own file, XLSX, XLS) and its print into a PDF under disk faults: at every write, sync, rename and
 // close of the target's folder failing with a full disk or an I/O error, a save either says so
 // and leaves the file as it was, or it completed and the new book reads back. A link is written
 // through to its real file.
+#include "PrintTestSupport.h"
 #include "falhas/FalhasDisco.h"
+#include "grid/PrintJob.h"
 #include "grid/Spread.h"
 #include "grid/WorkbookFile.h"
 #include "grid/excel/XlsFile.h"
@@ -84,6 +86,22 @@ const Gravador gravadores[] = {
      [](const QString &p) {
          Workbook b;
          return excel::readXls(p, QString(), b).ok ? a1(b) : QStringLiteral("<unread>");
+     }},
+    {"pdf", "pdf",
+     [](const Workbook &b, const QString &p) {
+         Spread s;
+         s.setWorkbook(b);
+         print::PrintTarget t;
+         t.pdfPath = p;
+         const print::PrintResult r = print::PrintSheet(s, 0, t);
+         return std::pair{r.ok, r.error};
+     },
+     [](const QString &p) { // the PDF as poppler reads it: the word of A1, when it is whole
+         if (printtest::pdfPages(p) != 1) return QStringLiteral("<unread>");
+         const QStringList words = printtest::pdfPageWords(p, 1);
+         for (const char *w : {"novo", "antigo"})
+             if (words.contains(QLatin1String(w))) return QString::fromLatin1(w);
+         return QStringLiteral("<unread>");
      }},
 };
 
