@@ -5,13 +5,15 @@
 #include "printing/EstadoImpressao.h"
 #include "printing/FpPreview.h"
 #include "printing/PrintSetup.h"
-#include "printing/Tenta.h"
+#include "grid/Types.h"
 #include "workspace/Module1.h"
 #include "workspace/Vizinhos.h"
 
 #include <QApplication>
 
 namespace printing {
+
+using grid::skipIfRefused;
 
 void Comando51()
 {
@@ -23,25 +25,25 @@ void Comando52()
     using namespace Module1;
     grid::Spread *g = SpreadAtivo;
     if (g) {
-        tenta([&] { g->SetCol(BlocoCol); });
-        tenta([&] { g->SetCol2(BlocoCol2); });
-        tenta([&] { g->SetRow(BlocoLin); });
-        tenta([&] { g->SetRow2(BlocoLin2); });
-        tenta([&] { g->SetPrintType(BlocoCol < 0 ? 0 : 1); });
+        skipIfRefused([&] { g->SetCol(BlocoCol); });
+        skipIfRefused([&] { g->SetCol2(BlocoCol2); });
+        skipIfRefused([&] { g->SetRow(BlocoLin); });
+        skipIfRefused([&] { g->SetRow2(BlocoLin2); });
+        skipIfRefused([&] { g->SetPrintType(BlocoCol < 0 ? 0 : 1); });
     }
     MostraVisualizador();
     // The sheet is left printing as a whole, whatever its print type was before.
     if (g && g == SpreadAtivo) {
-        tenta([&] { g->SetCol(-1); });
-        tenta([&] { g->SetRow(-1); });
-        tenta([&] { g->SetPrintType(0); });
+        skipIfRefused([&] { g->SetCol(-1); });
+        skipIfRefused([&] { g->SetRow(-1); });
+        skipIfRefused([&] { g->SetPrintType(0); });
     }
 }
 
 void Comando53()
 {
     if (Module1::SpreadAtivo)
-        tenta([&] { Module1::SpreadAtivo->SetPrintType(0); });
+        skipIfRefused([&] { Module1::SpreadAtivo->SetPrintType(0); });
     MostraVisualizador();
 }
 
@@ -50,7 +52,7 @@ void Comando54()
     using namespace Module1;
     grid::Spread *g = SpreadAtivo;
     if (g)
-        tenta([&] {
+        skipIfRefused([&] {
             if (g->PrintType() != 1)
                 g->SetPrintType(0);
         });
@@ -66,7 +68,7 @@ void Comando54()
             preview->MostraInfo(true);
         else
             Aguarde(9);
-        tenta([&] { g->SetPrintJobName(NomeTrabalho(Agora())); });
+        skipIfRefused([&] { g->SetPrintJobName(NomeTrabalho(Agora())); });
         const grid::print::PrintResult r = ImprimeFolha(*g, 0, ArquivoPdf);
         if (preview)
             preview->MostraInfo(false);

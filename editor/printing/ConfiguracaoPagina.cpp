@@ -2,12 +2,14 @@
 #include "printing/ConfiguracaoPagina.h"
 
 #include "grid/Spread.h"
-#include "printing/Tenta.h"
+#include "grid/Types.h"
 
 #include <QLocale>
 #include <cmath>
 
 namespace printing {
+
+using grid::skipIfRefused;
 
 namespace {
 
@@ -47,18 +49,18 @@ double TwipsDaPosicao(int posicao)
 ControlesPagina LeControles(const grid::Spread &g)
 {
     ControlesPagina c;
-    tenta([&] { c.metodo = g.PrintScalingMethod(); });
-    tenta([&] { c.campo[1] = QString::number(g.PrintFirstPageNumber()); });
-    tenta([&] { c.campo[2] = tresDigitos(g.PrintBestFitPagesWide()); });
-    tenta([&] { c.campo[3] = tresDigitos(g.PrintBestFitPagesTall()); });
-    tenta([&] { c.campo[4] = tresDigitos(g.PrintZoomFactor() * 100.0); });
-    tenta([&] { c.ordemADireita = g.PrintPageOrder() == 2; });
-    tenta([&] { c.paisagem = g.PrintOrientation() == 2; });
-    tenta([&] { c.centroH = g.PrintCenterOnPageH(); });
-    tenta([&] { c.centroV = g.PrintCenterOnPageV(); });
-    tenta([&] { c.cabecalho = g.PrintHeader(); });
-    tenta([&] { c.rodape = g.PrintFooter(); });
-    tenta([&] {
+    skipIfRefused([&] { c.metodo = g.PrintScalingMethod(); });
+    skipIfRefused([&] { c.campo[1] = QString::number(g.PrintFirstPageNumber()); });
+    skipIfRefused([&] { c.campo[2] = tresDigitos(g.PrintBestFitPagesWide()); });
+    skipIfRefused([&] { c.campo[3] = tresDigitos(g.PrintBestFitPagesTall()); });
+    skipIfRefused([&] { c.campo[4] = tresDigitos(g.PrintZoomFactor() * 100.0); });
+    skipIfRefused([&] { c.ordemADireita = g.PrintPageOrder() == 2; });
+    skipIfRefused([&] { c.paisagem = g.PrintOrientation() == 2; });
+    skipIfRefused([&] { c.centroH = g.PrintCenterOnPageH(); });
+    skipIfRefused([&] { c.centroV = g.PrintCenterOnPageV(); });
+    skipIfRefused([&] { c.cabecalho = g.PrintHeader(); });
+    skipIfRefused([&] { c.rodape = g.PrintFooter(); });
+    skipIfRefused([&] {
         c.opcoes = {false, g.PrintColHeaders(), g.PrintRowHeaders(), g.PrintShadows(),
                     g.PrintBorder(), g.PrintGrid(),       g.PrintColor()};
     });
@@ -73,33 +75,33 @@ ControlesPagina LeControles(const grid::Spread &g)
 
 void AplicaControles(grid::Spread &g, const ControlesPagina &c)
 {
-    tenta([&] { g.SetPrintZoomFactor(ValorNumerico(c.campo[4]) / 100.0); });
-    tenta([&] { g.SetPrintScalingMethod(c.metodo); });
-    tenta([&] { g.SetPrintBestFitPagesWide(std::trunc(ValorNumerico(c.campo[2]))); });
-    tenta([&] { g.SetPrintBestFitPagesTall(std::trunc(ValorNumerico(c.campo[3]))); });
-    tenta([&] { g.SetPrintPageOrder(c.ordemADireita ? 2 : 1); });
-    tenta([&] {
+    skipIfRefused([&] { g.SetPrintZoomFactor(ValorNumerico(c.campo[4]) / 100.0); });
+    skipIfRefused([&] { g.SetPrintScalingMethod(c.metodo); });
+    skipIfRefused([&] { g.SetPrintBestFitPagesWide(std::trunc(ValorNumerico(c.campo[2]))); });
+    skipIfRefused([&] { g.SetPrintBestFitPagesTall(std::trunc(ValorNumerico(c.campo[3]))); });
+    skipIfRefused([&] { g.SetPrintPageOrder(c.ordemADireita ? 2 : 1); });
+    skipIfRefused([&] {
         const double v = ValorNumerico(c.campo[1]);
         if (std::abs(v) < 2147483648.0)
             g.SetPrintFirstPageNumber(int(inteiro(v)));
     });
-    tenta([&] { g.SetPrintOrientation(c.paisagem ? 2 : 1); });
-    tenta([&] { g.SetPrintCenterOnPageH(c.centroH); });
-    tenta([&] { g.SetPrintCenterOnPageV(c.centroV); });
-    tenta([&] { g.SetPrintHeader(c.cabecalho); });
-    tenta([&] { g.SetPrintFooter(c.rodape); });
-    tenta([&] { g.SetPrintColHeaders(c.opcoes[1]); });
-    tenta([&] { g.SetPrintRowHeaders(c.opcoes[2]); });
-    tenta([&] { g.SetPrintShadows(c.opcoes[3]); });
-    tenta([&] { g.SetPrintBorder(c.opcoes[4]); });
-    tenta([&] { g.SetPrintGrid(c.opcoes[5]); });
-    tenta([&] { g.SetPrintColor(c.opcoes[6]); });
+    skipIfRefused([&] { g.SetPrintOrientation(c.paisagem ? 2 : 1); });
+    skipIfRefused([&] { g.SetPrintCenterOnPageH(c.centroH); });
+    skipIfRefused([&] { g.SetPrintCenterOnPageV(c.centroV); });
+    skipIfRefused([&] { g.SetPrintHeader(c.cabecalho); });
+    skipIfRefused([&] { g.SetPrintFooter(c.rodape); });
+    skipIfRefused([&] { g.SetPrintColHeaders(c.opcoes[1]); });
+    skipIfRefused([&] { g.SetPrintRowHeaders(c.opcoes[2]); });
+    skipIfRefused([&] { g.SetPrintShadows(c.opcoes[3]); });
+    skipIfRefused([&] { g.SetPrintBorder(c.opcoes[4]); });
+    skipIfRefused([&] { g.SetPrintGrid(c.opcoes[5]); });
+    skipIfRefused([&] { g.SetPrintColor(c.opcoes[6]); });
     using Setter = void (grid::Spread::*)(double);
     const Setter margens[5] = {nullptr, &grid::Spread::SetPrintMarginTop, &grid::Spread::SetPrintMarginLeft,
                                &grid::Spread::SetPrintMarginRight, &grid::Spread::SetPrintMarginBottom};
     for (int i = 1; i <= 4; ++i)
         if (c.movida[size_t(i)])
-            tenta([&] { (g.*margens[i])(TwipsDaPosicao(c.posicao[size_t(i)])); });
+            skipIfRefused([&] { (g.*margens[i])(TwipsDaPosicao(c.posicao[size_t(i)])); });
 }
 
 double ValorNumerico(const QString &texto)

@@ -9,7 +9,7 @@
 #include "printing/EstadoImpressao.h"
 #include "printing/Paginacao.h"
 #include "printing/PrintSetup.h"
-#include "printing/Tenta.h"
+#include "grid/Types.h"
 #include "ui/Colors.h"
 #include "ui/Keys.h"
 #include "ui/PictureButton.h"
@@ -29,6 +29,8 @@
 #include <cmath>
 
 namespace printing {
+
+using grid::skipIfRefused;
 
 namespace {
 
@@ -61,7 +63,7 @@ FpPreview::FpPreview(QWidget *parent) : PadraoDialogo(parent, TopicoVisualizador
     Liga();
     QString folha;
     if (grid::Spread *g = GradePreview1->spread())
-        tenta([&] { folha = g->sheetAt(g->ActiveSheet()).name; });
+        skipIfRefused([&] { folha = g->sheetAt(g->ActiveSheet()).name; });
     setWindowTitle(QStringLiteral("Visualizador de Impressão: Pasta ") + Module1::NomePasta + QStringLiteral(" - ") +
                    folha);
     TotalPaginas();
@@ -219,7 +221,7 @@ void FpPreview::TotalPaginas()
     // The control counts exactly, whatever the number of pages.
     QtdPaginas = GradePreview1->PageCount();
     Text3->setText(QString::number(QtdPaginas));
-    tenta([&] { GradePreview1->SetPageCurrent(1); });
+    skipIfRefused([&] { GradePreview1->SetPageCurrent(1); });
     GradePreview1->show();
     ContagemEmCurso = false;
     MostraIntervalo();
@@ -248,10 +250,10 @@ void FpPreview::AjustaLayout()
 {
     const bool umaPagina = GradePreview1->PagesAcross() == 1 && GradePreview1->PagesDown() == 1 &&
                            PaginasLargura == 1 && PaginasAltura == 1;
-    tenta([&] { GradePreview1->SetPageCurrent(PrimeiraPaginaTela); });
-    tenta([&] { GradePreview1->SetPageViewType(umaPagina ? 0 : 5); });
-    tenta([&] { GradePreview1->SetPagesAcross(PaginasLargura); });
-    tenta([&] { GradePreview1->SetPagesDown(PaginasAltura); });
+    skipIfRefused([&] { GradePreview1->SetPageCurrent(PrimeiraPaginaTela); });
+    skipIfRefused([&] { GradePreview1->SetPageViewType(umaPagina ? 0 : 5); });
+    skipIfRefused([&] { GradePreview1->SetPagesAcross(PaginasLargura); });
+    skipIfRefused([&] { GradePreview1->SetPagesDown(PaginasAltura); });
     GradePreview1->setFocus(Qt::OtherFocusReason);
     MostraIntervalo();
     AtualizaBotoes();
@@ -270,14 +272,14 @@ void FpPreview::GradePreview1_PageChange(int pagina)
 void FpPreview::PaginaAnterior()
 {
     const int n = GradePreview1->PagesAcross() * GradePreview1->PagesDown();
-    tenta([&] { GradePreview1->SetPageCurrent(TelaAnterior(GradePreview1->PageCurrent(), n)); });
+    skipIfRefused([&] { GradePreview1->SetPageCurrent(TelaAnterior(GradePreview1->PageCurrent(), n)); });
     GradePreview1->setFocus(Qt::OtherFocusReason);
 }
 
 void FpPreview::PaginaSeguinte()
 {
     const int n = GradePreview1->PagesAcross() * GradePreview1->PagesDown();
-    tenta([&] { GradePreview1->SetPageCurrent(TelaSeguinte(GradePreview1->PageCurrent(), n, QtdPaginas)); });
+    skipIfRefused([&] { GradePreview1->SetPageCurrent(TelaSeguinte(GradePreview1->PageCurrent(), n, QtdPaginas)); });
     GradePreview1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -353,7 +355,7 @@ void FpPreview::Text1_LostFocus()
     const long long antes = std::llround(ValorNumerico(textoEntrada_));
     if (v != antes && QtdPaginas > 0) {
         // A page below the first or past the last is taken as the first or the last.
-        tenta([&] { GradePreview1->SetPageCurrent(PaginaDigitada(v, QtdPaginas)); });
+        skipIfRefused([&] { GradePreview1->SetPageCurrent(PaginaDigitada(v, QtdPaginas)); });
     }
     MostraIntervalo();
     AtualizaBotoes();
