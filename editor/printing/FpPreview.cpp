@@ -37,6 +37,21 @@ namespace {
 constexpr long Branco = 0xFFFFFF, Cinza = 0xC0C0C0;
 const QString LetrasVisualizador = QStringLiteral("FCIASZ");
 
+// A button of the top bar: the form's width while the window has room, narrowing to its caption
+// on a screen too narrow for the whole bar, so that no control of the bar covers another.
+class BotaoBarra : public ui::PictureButton {
+public:
+    using ui::PictureButton::PictureButton;
+    QSize sizeHint() const override
+    {
+        return QSize(qMax(ui::twipsToPixels(1200), minimumSizeHint().width()), ui::twipsToPixels(480));
+    }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(ui::PictureButton::sizeHint().width(), ui::twipsToPixels(480));
+    }
+};
+
 QLineEdit *caixaPagina(QWidget *pai)
 {
     auto *t = new QLineEdit(pai);
@@ -83,9 +98,9 @@ void FpPreview::montaJanela()
     const char *botoes[7] = {"", "&Fechar", "&Configurar", "&Imprimir", "&Anterior", "&Seguinte", "&Zoom -"};
     std::array<ui::PictureButton *, 7> b{};
     for (int i = 1; i <= 6; ++i) {
-        b[size_t(i)] = new ui::PictureButton(this);
+        b[size_t(i)] = new BotaoBarra(this);
         b[size_t(i)]->setCaption(QString::fromUtf8(botoes[i]));
-        b[size_t(i)]->setFixedSize(ui::twipsToPixels(1200), ui::twipsToPixels(480));
+        b[size_t(i)]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         adicionaBotao(b[size_t(i)]);
     }
     for (int i = 1; i <= 5; ++i)
