@@ -847,6 +847,34 @@ void addSqliteIndexes(DatabaseImpl &db, const TableDef &def)
     });
 }
 
+struct RowLoader::Prepared {
+    sqlite::Statement insert;
+};
+
+RowLoader::RowLoader(DatabaseImpl &db, const TableDef &def) : db_(db)
+{
+    auto &sqlite = dynamic_cast<SqliteDatabase &>(db);
+    QString sql = QStringLiteral("INSERT INTO ") + quoted(def.name) + QStringLiteral(" (rowid");
+    QString marks = QStringLiteral("?");
+    for (const FieldDef &f : def.fields) {
+        sql += QLatin1Char(',') + quoted(f.name);
+        marks += QStringLiteral(",?");
+    }
+    sql += QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+    p_ = guarded(db.path, [&] { return std::make_unique<Prepared>(Prepared{sqlite.connection().prepare(sql, true)}); });
+}
+
+RowLoader::~RowLoader() = default;
+
+void RowLoader::insert(qint64 id, const std::vector<Variant> &values)
+{
+    guarded(db_.path, [&] {
+        p_->insert.bind(1, id);
+        for (size_t i = 0; i < values.size(); ++i) bindValue(p_->insert, int(i) + 2, values[i]);
+        p_->insert.run();
+    });
+}
+
 std::shared_ptr<DatabaseImpl> openSqlite(const QString &path, OpenMode mode, bool create, CommitSync sync)
 {
     auto db = std::make_shared<SqliteDatabase>();
