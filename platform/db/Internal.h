@@ -82,6 +82,10 @@ std::shared_ptr<DatabaseImpl> openJet(const QString &path);
 // Lays out the indexes of def but its primary key on its table of an exclusive SQLite database,
 // which was created without them (a table loaded first and indexed after, which is quicker).
 void addSqliteIndexes(DatabaseImpl &db, const TableDef &def);
+// The page cache a connection to an SQLite file may grow to (see SqliteDatabase.cpp), and a
+// connection's own bound: the parts of one table share the cache a whole table would have.
+constexpr int CacheKibibytes = 16384;
+void setSqliteCache(DatabaseImpl &db, int kibibytes);
 // Rows written with the row identities given (a table copied from another format, in its
 // order there), into a table of an exclusive SQLite database, through one prepared statement.
 class RowLoader {

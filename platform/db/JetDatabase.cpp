@@ -801,7 +801,10 @@ public:
             for (const auto &j : parts)
                 if (j->failure) throw *j->failure;
             std::vector<std::shared_ptr<DatabaseImpl>> opened;
-            for (const auto &j : parts) opened.push_back(openSqlite(j->file, OpenMode::Exclusive, false, CommitSync::ByCaller));
+            for (const auto &j : parts) {
+                opened.push_back(openSqlite(j->file, OpenMode::Exclusive, false, CommitSync::ByCaller));
+                if (parts.size() > 1) setSqliteCache(*opened.back(), CacheKibibytes / int(parts.size()));
+            }
             it = copies_.emplace(folded, std::move(opened)).first;
         }
         return it->second.front()->table(name);

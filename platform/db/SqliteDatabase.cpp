@@ -700,7 +700,7 @@ private:
         // to (an index filled at hundreds of places at once, a source index sought item by item):
         // they would be written out and read back again and again. The bound is per connection,
         // and the cache only grows to it as pages are used.
-        conn_.exec("PRAGMA cache_size=-16384");
+        conn_.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(CacheKibibytes));
         // Set before any transaction: SQLite refuses to change them inside one. The journal is
         // emptied instead of deleted: deleting a file waits on the file system, which a disk
         // busy writing out the database can make long.
@@ -845,6 +845,12 @@ void addSqliteIndexes(DatabaseImpl &db, const TableDef &def)
         sqlite.connection().exec("PRAGMA threads=4");
         sqlite.createIndexes(def);
     });
+}
+
+void setSqliteCache(DatabaseImpl &db, int kibibytes)
+{
+    auto &sqlite = dynamic_cast<SqliteDatabase &>(db);
+    guarded(sqlite.path, [&] { sqlite.connection().exec(QStringLiteral("PRAGMA cache_size=-%1").arg(std::max(64, kibibytes))); });
 }
 
 struct RowLoader::Prepared {
