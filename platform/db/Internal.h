@@ -4,6 +4,7 @@
 #include "db/Database.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,7 +104,9 @@ private:
 };
 // One table kept in several stores (each holding some of its rows, every row identity unique
 // across them) read as one: the rows of all, in the order of the index set, identities last.
-std::unique_ptr<Store> mergedStore(std::vector<std::unique_ptr<Store>> parts);
+// whole, asked at the moves that place by key, gives a store of the whole table with the same
+// row identities once there is one (nullptr until then); from then on every move goes to it.
+std::unique_ptr<Store> mergedStore(std::vector<std::unique_ptr<Store>> parts, std::function<std::unique_ptr<Store>()> whole);
 // How long a child reading a Jet file may work (processor time, and as long on the clock)
 // without reporting progress before the file counts as damaged (3 s unless set; tests set less).
 void setJetStallLimit(int milliseconds);

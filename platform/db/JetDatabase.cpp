@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <poll.h>
 #include <csignal>
 #include <algorithm>
@@ -319,20 +321,27 @@ QByteArray reap(Child &c)
     return payload;
 }
 
-// Waits a turn (a few tens of milliseconds at most) on the children given, taking what they
-// sent; a child caught in a loop counts as closed (reap stops it). Then the progress hook hears
-// of the table waited for and its rows so far, as shown() counts them (-1 when unchanged).
-template <class S> void serve(const std::vector<Child *> &children, S &&shown, const QString &table)
+// Takes what the children given sent, waiting up to `wait` milliseconds for something; a
+// child caught in a loop counts as closed (reap stops it).
+void serve(const std::vector<Child *> &children, int wait)
 {
     std::vector<struct pollfd> fds;
     for (Child *c : children) fds.push_back({c->fd, POLLIN, 0});
-    const qint64 before = shown();
-    const int ready = ::poll(fds.data(), nfds_t(fds.size()), 40);
+    const int ready = ::poll(fds.data(), nfds_t(fds.size()), wait);
     for (size_t i = 0; ready > 0 && i < fds.size(); ++i)
         if (fds[i].revents) take(*children[i]);
     for (Child *c : children)
         if (stalled(*c)) c->closed = true;
-    const qint64 now = shown();
+}
+
+// A turn (a few tens of milliseconds at most) of waiting for a table: the children served, then
+// the progress hook hears of the table and its rows so far, as copied() counts them (-1 when
+// they did not change).
+template <class S> void serveWaiting(const std::vector<Child *> &children, S &&copied, const QString &table)
+{
+    const qint64 before = copied();
+    serve(children, 40);
+    const qint64 now = copied();
     if (hooks().progress) hooks().progress(table, now > 0 && now != before ? now : -1);
 }
 
@@ -340,7 +349,7 @@ template <class S> void serve(const std::vector<Child *> &children, S &&shown, c
 template <class F> QByteArray inChild(const QString &path, const QString &table, F &&work)
 {
     std::unique_ptr<Child> c = launch(path, std::forward<F>(work));
-    while (!c->closed) serve({c.get()}, [&] { return c->rows; }, table);
+    while (!c->closed) serveWaiting({c.get()}, [&] { return c->rows; }, table);
     return reap(*c);
 }
 
@@ -613,10 +622,27 @@ QString makeCopyFolder()
     return mine;
 }
 
+// Removes a database's copies, and the copy folder once nothing else is in it. The file system
+// can take a good part of a second to free a large copy's blocks: that is done on a thread of
+// its own, and the window keeps turning meanwhile (the progress hook, as while a copy is waited for).
+void removeCopies(const QString &folder)
+{
+    auto removed = std::async(std::launch::async, [folder] {
+        QDir(folder).removeRecursively();
+        QDir().rmdir(QFileInfo(folder).path());
+    });
+    while (removed.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        if (hooks().progress) hooks().progress(QString(), -1);
+    removed.get();
+}
+
 // One part of a table's copy (or all of it), from the moment its database opened until it closes.
+// A table copied in parts is also copied whole, after every part of every table: read in parts
+// at first, it is read whole from then on (a seek in parts costs a seek in each).
 struct CopyJob {
     QString path, table, file;
     int part = 0, parts = 1;
+    bool besideParts = false; // the whole copy of a table copied in parts
     qint64 rows = 0;   // its share of the rows the table's definition counts: the larger are started first
     qint64 copied = 0; // the rows it has copied so far, as its child reported them
     std::unique_ptr<Child> child;
@@ -665,16 +691,23 @@ public:
             return n;
         };
         while (!finished()) {
-            std::vector<Child *> children;
-            for (const auto &r : running_) children.push_back(r->child.get());
-            serve(children, copied, parts.front()->table);
-            for (const auto &r : CopyJobs(running_))
-                if (r->child->closed) finish(r);
+            serveWaiting(children(), copied, parts.front()->table);
+            finishClosed();
             startSome(parts);
         }
     }
 
-    // The copy is not needed any more: stopped when it runs, its file gone.
+    // Takes what the running copies sent, without waiting, and starts waiting ones as others end:
+    // copies nobody waits for go on (and their pipes do not fill up) while the tables are read.
+    void poll()
+    {
+        if (running_.empty()) return;
+        serve(children(), 0);
+        finishClosed();
+        startSome();
+    }
+
+    // The copy is not needed any more: stopped when it runs (its file goes with its folder).
     void cancel(const std::shared_ptr<CopyJob> &j)
     {
         pending_.erase(std::remove(pending_.begin(), pending_.end(), j), pending_.end());
@@ -683,7 +716,6 @@ public:
             finish(j);
         }
         j->finished = true;
-        QFile::remove(j->file);
     }
 
 private:
@@ -706,6 +738,19 @@ private:
         running_.push_back(j);
     }
 
+    std::vector<Child *> children() const
+    {
+        std::vector<Child *> out;
+        for (const auto &r : running_) out.push_back(r->child.get());
+        return out;
+    }
+
+    void finishClosed()
+    {
+        for (const auto &r : CopyJobs(running_))
+            if (r->child->closed) finish(r);
+    }
+
     void finish(std::shared_ptr<CopyJob> j)
     {
         j->copied = std::max<qint64>(0, j->child->rows);
@@ -721,15 +766,33 @@ private:
     }
 
     // Starts waiting copies while fewer than the limit run: the parts of the table waited for
-    // (first) first, then the largest.
+    // (first) first, then the largest. The whole copies beside parts have a few places of their
+    // own besides (half the limit), so that the tables read in parts are soon read whole; beyond
+    // them they wait for every other copy.
     void startSome(const CopyJobs &first = {})
     {
-        while (running_.size() < limit() && !pending_.empty()) {
+        const auto largest = [&](bool besideParts) {
+            auto best = pending_.end();
+            for (auto it = pending_.begin(); it != pending_.end(); ++it)
+                if ((*it)->besideParts == besideParts && (best == pending_.end() || (*it)->rows > (*best)->rows)) best = it;
+            return best;
+        };
+        for (;;) {
+            const size_t wholes = size_t(std::count_if(running_.begin(), running_.end(), [](const auto &j) { return j->besideParts; }));
+            const size_t own = std::min(wholes, limit() / 2), others = running_.size() - own;
             auto next = std::find_if(pending_.begin(), pending_.end(),
                                      [&](const auto &j) { return std::find(first.begin(), first.end(), j) != first.end(); });
-            if (next == pending_.end())
-                next = std::max_element(pending_.begin(), pending_.end(), [](const auto &a, const auto &b) { return a->rows < b->rows; });
-            start(*next);
+            if (next == pending_.end()) next = largest(false);
+            if (next != pending_.end() && others < limit()) {
+                start(*next);
+                continue;
+            }
+            next = largest(true);
+            if (next != pending_.end() && (wholes < limit() / 2 || (others < limit() && largest(false) == pending_.end()))) {
+                start(*next);
+                continue;
+            }
+            return;
         }
     }
 
@@ -781,6 +844,16 @@ public:
                 jobs.push_back(j);
             }
             for (const auto &j : jobs) Copier::instance().add(j);
+            if (parts > 1) {
+                auto w = std::make_shared<CopyJob>();
+                w->path = p;
+                w->table = name;
+                w->rows = rows;
+                w->besideParts = true;
+                w->file = QDir(folder_).filePath(QStringLiteral("%1.sqlite").arg(jobs_.size()));
+                wholes_.emplace(fold(name), w);
+                Copier::instance().add(w);
+            }
         }
     }
 
@@ -805,27 +878,34 @@ public:
                 opened.push_back(openSqlite(j->file, OpenMode::Exclusive, false, CommitSync::ByCaller));
                 if (parts.size() > 1) setSqliteCache(*opened.back(), CacheKibibytes / int(parts.size()));
             }
-            it = copies_.emplace(folded, std::move(opened)).first;
+            it = copies_.emplace(folded, Copies{std::move(opened), nullptr}).first;
         }
-        return it->second.front()->table(name);
+        return it->second.parts.front()->table(name);
     }
 
     std::unique_ptr<Store> makeStore(const std::shared_ptr<TableShared> &t) override
     {
-        const auto &parts = copies_.at(fold(t->def.name));
+        const QString folded = fold(t->def.name), name = t->def.name;
+        const auto &parts = copies_.at(folded).parts;
         if (parts.size() == 1) return std::make_unique<ReadOnlyStore>(parts.front()->makeStore(t));
+        const auto wholeStore = [this, folded, name]() -> std::unique_ptr<Store> {
+            DatabaseImpl *w = whole(folded);
+            return w ? w->makeStore(w->table(name)) : nullptr;
+        };
+        if (std::unique_ptr<Store> w = wholeStore()) return std::make_unique<ReadOnlyStore>(std::move(w));
         std::vector<std::unique_ptr<Store>> stores;
         stores.push_back(parts.front()->makeStore(t));
-        for (size_t i = 1; i < parts.size(); ++i) stores.push_back(parts[i]->makeStore(parts[i]->table(t->def.name)));
-        return std::make_unique<ReadOnlyStore>(mergedStore(std::move(stores)));
+        for (size_t i = 1; i < parts.size(); ++i) stores.push_back(parts[i]->makeStore(parts[i]->table(name)));
+        return std::make_unique<ReadOnlyStore>(mergedStore(std::move(stores), wholeStore));
     }
 
     void createTable(const TableDef &) override { throw Error::make(ErrReadOnly); }
 
     void closeStorage() override
     {
-        for (auto &[name, parts] : copies_) {
-            for (auto &db : parts) {
+        for (auto &[name, copies] : copies_) {
+            if (copies.whole) copies.parts.push_back(copies.whole);
+            for (auto &db : copies.parts) {
                 try {
                     db->closeStorage();
                 } catch (const Error &) {
@@ -836,20 +916,47 @@ public:
         for (auto &[name, parts] : jobs_)
             for (auto &j : parts) Copier::instance().cancel(j);
         jobs_.clear();
-        if (!folder_.isEmpty()) {
-            QDir(folder_).removeRecursively();
-            QDir().rmdir(QFileInfo(folder_).path()); // the copy folder, once nothing else is in it
-        }
+        for (auto &[name, j] : wholes_) Copier::instance().cancel(j);
+        wholes_.clear();
+        if (!folder_.isEmpty()) removeCopies(folder_);
         folder_.clear();
     }
 
 private:
     static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
+    // The whole copy of a table read in parts, once it is there (nullptr until then, and when
+    // it failed: the parts stay). The copies are looked after every few milliseconds at most.
+    DatabaseImpl *whole(const QString &folded)
+    {
+        Copies &copies = copies_.at(folded);
+        if (copies.whole) return copies.whole.get();
+        auto job = wholes_.find(folded);
+        if (job == wholes_.end()) return nullptr;
+        if (!job->second->finished && (!looked_.isValid() || looked_.elapsed() >= 20)) {
+            Copier::instance().poll();
+            looked_.restart();
+        }
+        if (!job->second->finished || job->second->failure) return nullptr;
+        try {
+            copies.whole = openSqlite(job->second->file, OpenMode::Exclusive, false, CommitSync::ByCaller);
+        } catch (const Error &) {
+            wholes_.erase(job);
+            return nullptr;
+        }
+        return copies.whole.get();
+    }
+
+    struct Copies {
+        std::vector<std::shared_ptr<DatabaseImpl>> parts; // one, for a table copied whole
+        std::shared_ptr<DatabaseImpl> whole;              // beside the parts, once opened
+    };
     QStringList names_;
     QString folder_;
     std::map<QString, CopyJobs> jobs_;
-    std::map<QString, std::vector<std::shared_ptr<DatabaseImpl>>> copies_;
+    std::map<QString, std::shared_ptr<CopyJob>> wholes_;
+    std::map<QString, Copies> copies_;
+    QElapsedTimer looked_;
 };
 
 } // namespace
