@@ -944,6 +944,8 @@ private:
             wholes_.erase(job);
             return nullptr;
         }
+        // The parts are read no more but for a move or two: their pages make room for the whole's.
+        for (const auto &part : copies.parts) setSqliteCache(*part, 0);
         return copies.whole.get();
     }
 
