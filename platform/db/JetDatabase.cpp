@@ -1,10 +1,12 @@
-// Jet (Access) files read through libmdb: every table is copied once by a child process into an
+// Jet (Access) files read through libmdb: every table is copied by a child process into an
 // SQLite file of its own (in the copy folder), and then read from there as any SQLite table,
 // with its indexes. A large table is copied in parts, each by a child of its own taking every
 // so many of the table's data pages, and read as one (mergedStore): writing the copy is most of
-// its cost, and the parts share it out. The copies start when the database opens, a few at a
-// time (see Copier); a table waits for its own when first used. Memory stays bounded whatever
-// the tables' sizes. The file is never written, and libmdb only ever runs in a child process.
+// its cost, and the parts share it out. It is copied whole beside them too, and read from there
+// once that copy is done: a seek in parts costs a seek in each. The copies start when the
+// database opens, a few at a time (see Copier); a table waits for its own when first used.
+// Memory stays bounded whatever the tables' sizes. The file is never written, and libmdb only
+// ever runs in a child process.
 #include "db/Internal.h"
 
 #include "base/Files.h"
@@ -637,8 +639,8 @@ void removeCopies(const QString &folder)
 }
 
 // One part of a table's copy (or all of it), from the moment its database opened until it closes.
-// A table copied in parts is also copied whole, after every part of every table: read in parts
-// at first, it is read whole from then on (a seek in parts costs a seek in each).
+// A table copied in parts is also copied whole, beside the parts (see Copier::startSome): read
+// in parts at first, it is read whole once that copy is done (a seek in parts costs a seek in each).
 struct CopyJob {
     QString path, table, file;
     int part = 0, parts = 1;
@@ -653,8 +655,8 @@ using CopyJobs = std::vector<std::shared_ptr<CopyJob>>;
 
 // The copies of every Jet database of the process: a few run at once, the largest waiting one
 // first, so that a run's large tables are being copied while its small ones are opened. A copy
-// that is waited for starts at once. Children are served, and new ones started, only while
-// some copy is waited for.
+// that is waited for starts at once. Children are served, and new ones started, while some copy
+// is waited for, and while a table read in parts waits for its whole copy (poll).
 class Copier {
 public:
     // Never destroyed: a database left open until the process ends still closes through it.
@@ -926,7 +928,8 @@ private:
     static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
     // The whole copy of a table read in parts, once it is there (nullptr until then, and when
-    // it failed: the parts stay). The copies are looked after every few milliseconds at most.
+    // it failed: the parts stay). Until then the running copies are served at every call, but
+    // not more often than every 20 ms: a call comes with every seek in the parts.
     DatabaseImpl *whole(const QString &folded)
     {
         Copies &copies = copies_.at(folded);
