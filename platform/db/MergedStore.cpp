@@ -71,10 +71,12 @@ public:
     qint64 insert(const std::vector<Variant> &) override { throw Error::make(ErrReadOnly); }
     void update(qint64, const std::vector<Variant> &) override { throw Error::make(ErrReadOnly); }
     void remove(qint64) override { throw Error::make(ErrReadOnly); }
+    // Closed with its database: the whole table's store is asked for no more.
     void close() override
     {
         if (single_) single_->close();
         for (auto &p : parts_) p->close();
+        whole_ = nullptr;
         direction_ = 0;
     }
 
