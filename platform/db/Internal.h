@@ -4,6 +4,7 @@
 #include "db/Database.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,9 +83,36 @@ std::shared_ptr<DatabaseImpl> openJet(const QString &path);
 // Lays out the indexes of def but its primary key on its table of an exclusive SQLite database,
 // which was created without them (a table loaded first and indexed after, which is quicker).
 void addSqliteIndexes(DatabaseImpl &db, const TableDef &def);
+// The page cache a connection to an SQLite file may grow to (see SqliteDatabase.cpp), and a
+// connection's own bound: the parts of one table share the cache a whole table would have.
+constexpr int CacheKibibytes = 16384;
+void setSqliteCache(DatabaseImpl &db, int kibibytes);
+// Rows written with the row identities given (a table copied from another format, in its
+// order there), into a table of an exclusive SQLite database, through one prepared statement.
+class RowLoader {
+public:
+    RowLoader(DatabaseImpl &db, const TableDef &def);
+    ~RowLoader();
+    RowLoader(const RowLoader &) = delete;
+    RowLoader &operator=(const RowLoader &) = delete;
+    void insert(qint64 id, const std::vector<Variant> &values);
+
+private:
+    struct Prepared;
+    DatabaseImpl &db_;
+    std::unique_ptr<Prepared> p_;
+};
+// One table kept in several stores (each holding some of its rows, every row identity unique
+// across them) read as one: the rows of all, in the order of the index set, identities last.
+// whole, asked at the moves that place by key, gives a store of the whole table with the same
+// row identities once there is one (nullptr until then); from then on every move goes to it.
+std::unique_ptr<Store> mergedStore(std::vector<std::unique_ptr<Store>> parts, std::function<std::unique_ptr<Store>()> whole);
 // How long a child reading a Jet file may work (processor time, and as long on the clock)
 // without reporting progress before the file counts as damaged (3 s unless set; tests set less).
 void setJetStallLimit(int milliseconds);
+// The rows of a Jet table that each part of its copy takes at least (100,000 unless set; tests
+// set less): a table of fewer is copied whole, a larger one in up to four parts.
+void setJetPartRows(qint64 rows);
 bool isJetFile(const QString &path);
 void compactSqlite(const QString &source, const QString &destination);
 

@@ -1,8 +1,12 @@
-// Jet (Access) files read through libmdb: every table is copied once by a child process into an
+// Jet (Access) files read through libmdb: every table is copied by a child process into an
 // SQLite file of its own (in the copy folder), and then read from there as any SQLite table,
-// with its indexes. The copies start when the database opens, a few at a time (see Copier); a
-// table waits for its own when first used. Memory stays bounded whatever the tables' sizes. The
-// file is never written, and libmdb only ever runs in a child process.
+// with its indexes. A large table is copied in parts, each by a child of its own taking every
+// so many of the table's data pages, and read as one (mergedStore): writing the copy is most of
+// its cost, and the parts share it out. It is copied whole beside them too, and read from there
+// once that copy is done: a seek in parts costs a seek in each. The copies start when the
+// database opens, a few at a time (see Copier); a table waits for its own when first used.
+// Memory stays bounded whatever the tables' sizes. The file is never written, and libmdb only
+// ever runs in a child process.
 #include "db/Internal.h"
 
 #include "base/Files.h"
@@ -15,7 +19,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <poll.h>
 #include <csignal>
 #include <algorithm>
@@ -112,6 +118,11 @@ QString jet4Text(const unsigned char *p, int n)
 // child that waits on the disk is not counted as looping.
 
 std::atomic<int> stallMilliseconds{3000};
+// Rows a part of a table's copy takes at least, and the parts a copy takes at most.
+std::atomic<qint64> partRows{100000};
+constexpr int MostParts = 4;
+// A part takes a run of this many data pages in every so many, as many runs as there are parts.
+constexpr int PagesARun = 8;
 
 struct JetHooks {
     QString copyFolder;
@@ -312,27 +323,35 @@ QByteArray reap(Child &c)
     return payload;
 }
 
-// Waits a turn (a few tens of milliseconds at most) on the children given, taking what they
-// sent; a child caught in a loop counts as closed (reap stops it). Then the
-// progress hook hears of `shown`: the table it copies and its count.
-void serve(const std::vector<Child *> &children, const Child *shown, const QString &table)
+// Takes what the children given sent, waiting up to `wait` milliseconds for something; a
+// child caught in a loop counts as closed (reap stops it).
+void serve(const std::vector<Child *> &children, int wait)
 {
     std::vector<struct pollfd> fds;
     for (Child *c : children) fds.push_back({c->fd, POLLIN, 0});
-    const qint64 before = shown ? shown->rows : -1;
-    const int ready = ::poll(fds.data(), nfds_t(fds.size()), 40);
+    const int ready = ::poll(fds.data(), nfds_t(fds.size()), wait);
     for (size_t i = 0; ready > 0 && i < fds.size(); ++i)
         if (fds[i].revents) take(*children[i]);
     for (Child *c : children)
         if (stalled(*c)) c->closed = true;
-    if (hooks().progress) hooks().progress(table, shown && shown->rows > 0 && shown->rows != before ? shown->rows : -1);
+}
+
+// A turn (a few tens of milliseconds at most) of waiting for a table: the children served, then
+// the progress hook hears of the table and its rows so far, as copied() counts them (-1 when
+// they did not change).
+template <class S> void serveWaiting(const std::vector<Child *> &children, S &&copied, const QString &table)
+{
+    const qint64 before = copied();
+    serve(children, 40);
+    const qint64 now = copied();
+    if (hooks().progress) hooks().progress(table, now > 0 && now != before ? now : -1);
 }
 
 // Runs work in a child and waits for it, as serve and reap say.
 template <class F> QByteArray inChild(const QString &path, const QString &table, F &&work)
 {
     std::unique_ptr<Child> c = launch(path, std::forward<F>(work));
-    while (!c->closed) serve({c.get()}, c.get(), table);
+    while (!c->closed) serveWaiting({c.get()}, [&] { return c->rows; }, table);
     return reap(*c);
 }
 
@@ -371,8 +390,9 @@ public:
     }
 
     // The table's definition and rows into a new SQLite file at copy, row by row: memory stays
-    // bounded whatever the table's size.
-    void copyTable(const QString &name, const QString &copy, ChildReport &report)
+    // bounded whatever the table's size. Part `part` of `parts` takes its runs of data pages
+    // only (see copyRows); every part's rows keep the identities a whole copy gives them.
+    void copyTable(const QString &name, const QString &copy, int part, int parts, ChildReport &report)
     {
         QByteArray utf8 = name.toUtf8();
         MdbTableDef *td = mdb_read_table_by_name(mdb_, utf8.data(), MDB_TABLE);
@@ -393,10 +413,10 @@ public:
                 std::shared_ptr<DatabaseImpl> db = openSqlite(copy, OpenMode::Exclusive, true, CommitSync::ByCaller);
                 db->createTable(loose);
                 {
-                    std::unique_ptr<Store> store = db->makeStore(db->table(def.name));
+                    RowLoader loader(*db, def);
                     qint64 rows = 0;
-                    copyRows(td, def, cols, [&](const std::vector<Variant> &values) {
-                        store->insert(values);
+                    copyRows(td, def, cols, part, parts, [&](qint64 id, const std::vector<Variant> &values) {
+                        loader.insert(id, values);
                         report.rows(++rows);
                     }, [&] { report.rows(rows); });
                     report.rows(rows, true);
@@ -462,21 +482,29 @@ private:
     }
 
     // Walks the table's data pages row by row: each row is cracked into its fields, so a null
-    // field and a zero-length text stay apart. Each row goes to `row`; `page` is called at every
-    // data page, so that a long stretch of pages without rows still shows the read going on.
-    // More rows than the file's size allows are a damaged file (pages that lead back).
+    // field and a zero-length text stay apart. Each row goes to `row` with its identity, which
+    // grows with the row's place in the table (its data page's number in the walk, then its
+    // number in the page); `page` is called at every data page, so that a long stretch of pages
+    // without rows still shows the read going on. Part `part` of `parts` cracks the rows of
+    // every parts-th run of PagesARun pages only, starting with run `part`: the parts' shares
+    // of a table stay even wherever its rows lie. More rows than the file's size allows are a
+    // damaged file (pages that lead back).
     template <class R, class P>
-    void copyRows(MdbTableDef *td, const TableDef &def, const std::vector<MdbColumn *> &cols, R &&row, P &&page)
+    void copyRows(MdbTableDef *td, const TableDef &def, const std::vector<MdbColumn *> &cols, int part, int parts, R &&row,
+                  P &&page)
     {
         const size_t n = cols.size();
         std::vector<MdbField> fields(n + 1);
         std::vector<Variant> values;
         const qint64 most = QFileInfo(path_).size() / 4 + 1;
         qint64 seen = 0;
+        qint64 pageNumber = -1;
         mdb_rewind_table(td);
         while (mdb_read_next_dpg(td)) {
             page();
-            const int count = mdb_get_int16(mdb_->pg_buf, mdb_->fmt->row_count_offset);
+            if ((++pageNumber / PagesARun) % parts != part) continue;
+            // At most 65,535 rows a page: the row count is 16 bits.
+            const int count = mdb_get_int16(mdb_->pg_buf, mdb_->fmt->row_count_offset) & 0xffff;
             for (int r = 0; r < count; ++r) {
                 int start = 0;
                 size_t size = 0;
@@ -493,7 +521,7 @@ private:
                     if (c < 0 || c >= int(n)) continue;
                     values[size_t(c)] = value(cols[size_t(c)], def.fields[size_t(c)], fld);
                 }
-                row(values);
+                row(pageNumber << 16 | r, values);
             }
         }
     }
@@ -596,19 +624,39 @@ QString makeCopyFolder()
     return mine;
 }
 
-// One table's copy, from the moment its database opened until it closes.
+// Removes a database's copies, and the copy folder once nothing else is in it. The file system
+// can take a good part of a second to free a large copy's blocks: that is done on a thread of
+// its own, and the window keeps turning meanwhile (the progress hook, as while a copy is waited for).
+void removeCopies(const QString &folder)
+{
+    auto removed = std::async(std::launch::async, [folder] {
+        QDir(folder).removeRecursively();
+        QDir().rmdir(QFileInfo(folder).path());
+    });
+    while (removed.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        if (hooks().progress) hooks().progress(QString(), -1);
+    removed.get();
+}
+
+// One part of a table's copy (or all of it), from the moment its database opened until it closes.
+// A table copied in parts is also copied whole, beside the parts (see Copier::startSome): read
+// in parts at first, it is read whole once that copy is done (a seek in parts costs a seek in each).
 struct CopyJob {
     QString path, table, file;
-    qint64 rows = 0;   // as the table's definition counts them: the larger are started first
+    int part = 0, parts = 1;
+    bool besideParts = false; // the whole copy of a table copied in parts
+    qint64 rows = 0;   // its share of the rows the table's definition counts: the larger are started first
+    qint64 copied = 0; // the rows it has copied so far, as its child reported them
     std::unique_ptr<Child> child;
     bool finished = false;
     std::optional<Error> failure;
 };
+using CopyJobs = std::vector<std::shared_ptr<CopyJob>>;
 
 // The copies of every Jet database of the process: a few run at once, the largest waiting one
 // first, so that a run's large tables are being copied while its small ones are opened. A copy
-// that is waited for starts at once. Children are served, and new ones started, only while
-// some copy is waited for.
+// that is waited for starts at once. Children are served, and new ones started, while some copy
+// is waited for, and while a table read in parts waits for its whole copy (poll).
 class Copier {
 public:
     // Never destroyed: a database left open until the process ends still closes through it.
@@ -624,26 +672,44 @@ public:
         startSome();
     }
 
-    // Until the copy has finished, serving every running copy; the progress hook hears of this one.
-    void waitFor(const std::shared_ptr<CopyJob> &j)
+    // Until every part of a table's copy has finished, serving every running copy; the progress
+    // hook hears of this table, its parts' rows added up.
+    void waitFor(const CopyJobs &parts)
     {
-        if (j->finished) return;
-        if (!j->child) start(j);
+        const auto finished = [&] { return std::all_of(parts.begin(), parts.end(), [](const auto &j) { return j->finished; }); };
+        if (finished()) return;
+        // The parts waited for go first, as many as run at once, and one of them at least at once.
+        for (const auto &j : parts)
+            if (!j->finished && !j->child && running_.size() < limit()) start(j);
+        if (std::none_of(parts.begin(), parts.end(), [](const auto &j) { return bool(j->child); }))
+            start(*std::find_if(parts.begin(), parts.end(), [](const auto &j) { return !j->finished; }));
         for (const auto &r : running_) {
             r->child->quiet.restart();
             r->child->cpuAtQuiet = cpuMilliseconds(r->child->pid);
         }
-        while (!j->finished) {
-            std::vector<Child *> children;
-            for (const auto &r : running_) children.push_back(r->child.get());
-            serve(children, j->child.get(), j->table);
-            for (const auto &r : std::vector<std::shared_ptr<CopyJob>>(running_))
-                if (r->child->closed) finish(r);
-            startSome();
+        const auto copied = [&] {
+            qint64 n = 0;
+            for (const auto &j : parts) n += j->child ? std::max<qint64>(0, j->child->rows) : j->copied;
+            return n;
+        };
+        while (!finished()) {
+            serveWaiting(children(), copied, parts.front()->table);
+            finishClosed();
+            startSome(parts);
         }
     }
 
-    // The copy is not needed any more: stopped when it runs, its file gone.
+    // Takes what the running copies sent, without waiting, and starts waiting ones as others end:
+    // copies nobody waits for go on (and their pipes do not fill up) while the tables are read.
+    void poll()
+    {
+        if (running_.empty()) return;
+        serve(children(), 0);
+        finishClosed();
+        startSome();
+    }
+
+    // The copy is not needed any more: stopped when it runs (its file goes with its folder).
     void cancel(const std::shared_ptr<CopyJob> &j)
     {
         pending_.erase(std::remove(pending_.begin(), pending_.end(), j), pending_.end());
@@ -652,7 +718,6 @@ public:
             finish(j);
         }
         j->finished = true;
-        QFile::remove(j->file);
     }
 
 private:
@@ -664,7 +729,9 @@ private:
         QFile::remove(j->file);
         const QString path = j->path, table = j->table, file = j->file;
         try {
-            j->child = launch(path, [&](ChildReport &report, QDataStream &) { MdbReader(path).copyTable(table, file, report); });
+            j->child = launch(path, [&](ChildReport &report, QDataStream &) {
+                MdbReader(path).copyTable(table, file, j->part, j->parts, report);
+            });
         } catch (const Error &e) {
             j->failure = e;
             j->finished = true;
@@ -673,8 +740,22 @@ private:
         running_.push_back(j);
     }
 
+    std::vector<Child *> children() const
+    {
+        std::vector<Child *> out;
+        for (const auto &r : running_) out.push_back(r->child.get());
+        return out;
+    }
+
+    void finishClosed()
+    {
+        for (const auto &r : CopyJobs(running_))
+            if (r->child->closed) finish(r);
+    }
+
     void finish(std::shared_ptr<CopyJob> j)
     {
+        j->copied = std::max<qint64>(0, j->child->rows);
         try {
             reap(*j->child);
         } catch (const Error &e) {
@@ -686,16 +767,38 @@ private:
         running_.erase(std::remove(running_.begin(), running_.end(), j), running_.end());
     }
 
-    void startSome()
+    // Starts waiting copies while fewer than the limit run: the parts of the table waited for
+    // (first) first, then the largest. The whole copies beside parts have a few places of their
+    // own besides (half the limit), so that the tables read in parts are soon read whole; beyond
+    // them they wait for every other copy.
+    void startSome(const CopyJobs &first = {})
     {
-        while (running_.size() < limit() && !pending_.empty()) {
-            auto largest = std::max_element(pending_.begin(), pending_.end(),
-                                            [](const auto &a, const auto &b) { return a->rows < b->rows; });
-            start(*largest);
+        const auto largest = [&](bool besideParts) {
+            auto best = pending_.end();
+            for (auto it = pending_.begin(); it != pending_.end(); ++it)
+                if ((*it)->besideParts == besideParts && (best == pending_.end() || (*it)->rows > (*best)->rows)) best = it;
+            return best;
+        };
+        for (;;) {
+            const size_t wholes = size_t(std::count_if(running_.begin(), running_.end(), [](const auto &j) { return j->besideParts; }));
+            const size_t own = std::min(wholes, limit() / 2), others = running_.size() - own;
+            auto next = std::find_if(pending_.begin(), pending_.end(),
+                                     [&](const auto &j) { return std::find(first.begin(), first.end(), j) != first.end(); });
+            if (next == pending_.end()) next = largest(false);
+            if (next != pending_.end() && others < limit()) {
+                start(*next);
+                continue;
+            }
+            next = largest(true);
+            if (next != pending_.end() && (wholes < limit() / 2 || (others < limit() && largest(false) == pending_.end()))) {
+                start(*next);
+                continue;
+            }
+            return;
         }
     }
 
-    std::vector<std::shared_ptr<CopyJob>> pending_, running_;
+    CopyJobs pending_, running_;
 };
 
 class JetDatabase final : public DatabaseImpl {
@@ -728,13 +831,31 @@ public:
         if (tables.empty()) return;
         folder_ = makeCopyFolder();
         for (const auto &[name, rows] : tables) {
-            auto j = std::make_shared<CopyJob>();
-            j->path = p;
-            j->table = name;
-            j->rows = rows;
-            j->file = QDir(folder_).filePath(QStringLiteral("%1.sqlite").arg(jobs_.size() + 1));
-            jobs_.emplace(fold(name), j);
-            Copier::instance().add(j);
+            const qint64 each = std::max<qint64>(1, partRows.load());
+            const int parts = int(std::clamp<qint64>(rows / each, 1, MostParts));
+            if (jobs_.count(fold(name))) continue;
+            CopyJobs &jobs = jobs_[fold(name)];
+            for (int part = 0; part < parts; ++part) {
+                auto j = std::make_shared<CopyJob>();
+                j->path = p;
+                j->table = name;
+                j->part = part;
+                j->parts = parts;
+                j->rows = rows / parts;
+                j->file = QDir(folder_).filePath(QStringLiteral("%1-%2.sqlite").arg(jobs_.size()).arg(part + 1));
+                jobs.push_back(j);
+            }
+            for (const auto &j : jobs) Copier::instance().add(j);
+            if (parts > 1) {
+                auto w = std::make_shared<CopyJob>();
+                w->path = p;
+                w->table = name;
+                w->rows = rows;
+                w->besideParts = true;
+                w->file = QDir(folder_).filePath(QStringLiteral("%1.sqlite").arg(jobs_.size()));
+                wholes_.emplace(fold(name), w);
+                Copier::instance().add(w);
+            }
         }
     }
 
@@ -748,47 +869,99 @@ public:
         if (it == copies_.end()) {
             auto job = jobs_.find(folded);
             if (job == jobs_.end()) return nullptr;
+            const CopyJobs &parts = job->second;
             // The table is named at once, whether its copy is still under way or not.
-            if (hooks().progress) hooks().progress(job->second->table, 0);
-            Copier::instance().waitFor(job->second);
-            if (job->second->failure) throw *job->second->failure;
-            it = copies_.emplace(folded, openSqlite(job->second->file, OpenMode::Exclusive, false, CommitSync::ByCaller)).first;
+            if (hooks().progress) hooks().progress(parts.front()->table, 0);
+            Copier::instance().waitFor(parts);
+            for (const auto &j : parts)
+                if (j->failure) throw *j->failure;
+            std::vector<std::shared_ptr<DatabaseImpl>> opened;
+            for (const auto &j : parts) {
+                opened.push_back(openSqlite(j->file, OpenMode::Exclusive, false, CommitSync::ByCaller));
+                if (parts.size() > 1) setSqliteCache(*opened.back(), CacheKibibytes / int(parts.size()));
+            }
+            it = copies_.emplace(folded, Copies{std::move(opened), nullptr}).first;
         }
-        return it->second->table(name);
+        return it->second.parts.front()->table(name);
     }
 
     std::unique_ptr<Store> makeStore(const std::shared_ptr<TableShared> &t) override
     {
-        return std::make_unique<ReadOnlyStore>(copies_.at(fold(t->def.name))->makeStore(t));
+        const QString folded = fold(t->def.name), name = t->def.name;
+        const auto &parts = copies_.at(folded).parts;
+        if (parts.size() == 1) return std::make_unique<ReadOnlyStore>(parts.front()->makeStore(t));
+        const auto wholeStore = [this, folded, name]() -> std::unique_ptr<Store> {
+            DatabaseImpl *w = whole(folded);
+            return w ? w->makeStore(w->table(name)) : nullptr;
+        };
+        if (std::unique_ptr<Store> w = wholeStore()) return std::make_unique<ReadOnlyStore>(std::move(w));
+        std::vector<std::unique_ptr<Store>> stores;
+        stores.push_back(parts.front()->makeStore(t));
+        for (size_t i = 1; i < parts.size(); ++i) stores.push_back(parts[i]->makeStore(parts[i]->table(name)));
+        return std::make_unique<ReadOnlyStore>(mergedStore(std::move(stores), wholeStore));
     }
 
     void createTable(const TableDef &) override { throw Error::make(ErrReadOnly); }
 
     void closeStorage() override
     {
-        for (auto &[name, db] : copies_) {
-            try {
-                db->closeStorage();
-            } catch (const Error &) {
+        for (auto &[name, copies] : copies_) {
+            if (copies.whole) copies.parts.push_back(copies.whole);
+            for (auto &db : copies.parts) {
+                try {
+                    db->closeStorage();
+                } catch (const Error &) {
+                }
             }
         }
         copies_.clear();
-        for (auto &[name, job] : jobs_) Copier::instance().cancel(job);
+        for (auto &[name, parts] : jobs_)
+            for (auto &j : parts) Copier::instance().cancel(j);
         jobs_.clear();
-        if (!folder_.isEmpty()) {
-            QDir(folder_).removeRecursively();
-            QDir().rmdir(QFileInfo(folder_).path()); // the copy folder, once nothing else is in it
-        }
+        for (auto &[name, j] : wholes_) Copier::instance().cancel(j);
+        wholes_.clear();
+        if (!folder_.isEmpty()) removeCopies(folder_);
         folder_.clear();
     }
 
 private:
     static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
+    // The whole copy of a table read in parts, once it is there (nullptr until then, and when
+    // it failed: the parts stay). Until then the running copies are served at every call, but
+    // not more often than every 20 ms: a call comes with every seek in the parts.
+    DatabaseImpl *whole(const QString &folded)
+    {
+        Copies &copies = copies_.at(folded);
+        if (copies.whole) return copies.whole.get();
+        auto job = wholes_.find(folded);
+        if (job == wholes_.end()) return nullptr;
+        if (!job->second->finished && (!looked_.isValid() || looked_.elapsed() >= 20)) {
+            Copier::instance().poll();
+            looked_.restart();
+        }
+        if (!job->second->finished || job->second->failure) return nullptr;
+        try {
+            copies.whole = openSqlite(job->second->file, OpenMode::Exclusive, false, CommitSync::ByCaller);
+        } catch (const Error &) {
+            wholes_.erase(job);
+            return nullptr;
+        }
+        // The parts are read no more but for a move or two: their pages make room for the whole's.
+        for (const auto &part : copies.parts) setSqliteCache(*part, 0);
+        return copies.whole.get();
+    }
+
+    struct Copies {
+        std::vector<std::shared_ptr<DatabaseImpl>> parts; // one, for a table copied whole
+        std::shared_ptr<DatabaseImpl> whole;              // beside the parts, once opened
+    };
     QStringList names_;
     QString folder_;
-    std::map<QString, std::shared_ptr<CopyJob>> jobs_;
-    std::map<QString, std::shared_ptr<DatabaseImpl>> copies_;
+    std::map<QString, CopyJobs> jobs_;
+    std::map<QString, std::shared_ptr<CopyJob>> wholes_;
+    std::map<QString, Copies> copies_;
+    QElapsedTimer looked_;
 };
 
 } // namespace
@@ -813,6 +986,7 @@ bool isJetFile(const QString &path)
 }
 
 void setJetStallLimit(int milliseconds) { stallMilliseconds = std::max(100, milliseconds); }
+void setJetPartRows(qint64 rows) { partRows = std::max<qint64>(1, rows); }
 
 std::shared_ptr<DatabaseImpl> openJet(const QString &path)
 {

@@ -700,7 +700,7 @@ private:
         // to (an index filled at hundreds of places at once, a source index sought item by item):
         // they would be written out and read back again and again. The bound is per connection,
         // and the cache only grows to it as pages are used.
-        conn_.exec("PRAGMA cache_size=-16384");
+        conn_.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(CacheKibibytes));
         // Set before any transaction: SQLite refuses to change them inside one. The journal is
         // emptied instead of deleted: deleting a file waits on the file system, which a disk
         // busy writing out the database can make long.
@@ -844,6 +844,40 @@ void addSqliteIndexes(DatabaseImpl &db, const TableDef &def)
         // A whole table's index is built by sorting it: SQLite may share the sorting out.
         sqlite.connection().exec("PRAGMA threads=4");
         sqlite.createIndexes(def);
+    });
+}
+
+void setSqliteCache(DatabaseImpl &db, int kibibytes)
+{
+    auto &sqlite = dynamic_cast<SqliteDatabase &>(db);
+    guarded(sqlite.path, [&] { sqlite.connection().exec(QStringLiteral("PRAGMA cache_size=-%1").arg(std::max(64, kibibytes))); });
+}
+
+struct RowLoader::Prepared {
+    sqlite::Statement insert;
+};
+
+RowLoader::RowLoader(DatabaseImpl &db, const TableDef &def) : db_(db)
+{
+    auto &sqlite = dynamic_cast<SqliteDatabase &>(db);
+    QString sql = QStringLiteral("INSERT INTO ") + quoted(def.name) + QStringLiteral(" (rowid");
+    QString marks = QStringLiteral("?");
+    for (const FieldDef &f : def.fields) {
+        sql += QLatin1Char(',') + quoted(f.name);
+        marks += QStringLiteral(",?");
+    }
+    sql += QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+    p_ = guarded(db.path, [&] { return std::make_unique<Prepared>(Prepared{sqlite.connection().prepare(sql, true)}); });
+}
+
+RowLoader::~RowLoader() = default;
+
+void RowLoader::insert(qint64 id, const std::vector<Variant> &values)
+{
+    guarded(db_.path, [&] {
+        p_->insert.bind(1, id);
+        for (size_t i = 0; i < values.size(); ++i) bindValue(p_->insert, int(i) + 2, values[i]);
+        p_->insert.run();
     });
 }
 

@@ -2,7 +2,9 @@
 // its template maps the payroll events. Each step text the run shows is printed on its own line as it comes.
 // With a third argument K the program kills itself (SIGKILL, nothing cleaned up) when the run
 // shows its K-th step text; with -K it stops there until a line comes on its standard input.
-// Exits 0 when the run completed, 2 when it did not.
+// QORH_JET_LINHAS_POR_PARTE=N copies a Jet table of 2N rows or more in parts (N rows each at
+// least), as large tables are. Exits 0 when the run completed, 2 when it did not.
+#include "db/Internal.h"
 #include "workflow/Conversao.h"
 #include "workflow/Publicas.h"
 
@@ -16,6 +18,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc < 3) return 1;
     const int morreEm = argc > 3 ? std::atoi(argv[3]) : 0;
+    if (const int n = qEnvironmentVariableIntValue("QORH_JET_LINHAS_POR_PARTE"); n > 0) dao::detail::setJetPartRows(n);
     int etapas = 0;
     Publicas::CarregaPrincipal(); // the worksheet as its template maps the payroll events
     workflow::ligacoes().etapa = [&](const QString &texto) {

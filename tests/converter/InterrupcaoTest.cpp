@@ -28,6 +28,10 @@ struct Execucao {
 Execucao roda(const demonstracao::Instalacao &inst, int morreEm = 0)
 {
     QProcess p;
+    // The entries and the closings are copied in parts, as large tables are, and also whole.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QORH_JET_LINHAS_POR_PARTE"), QStringLiteral("400"));
+    p.setProcessEnvironment(ambiente);
     QStringList args{inst.etapa1, inst.etapa2};
     if (morreEm) args << QString::number(morreEm);
     p.start(QStringLiteral(QORH_CONVERSAO_INTERROMPIDA), args);
@@ -99,7 +103,7 @@ TEST_F(Interrupcao, AKilledRunLeavesTheEarlierResultsAndTheNextRunCompletes)
     int copias = 0;
     for (int k = 0; k < n; ++k) {
         if (primeira.etapas[k].startsWith("Compactando")) pontos.push_back(k + 1);
-        // While a Jet table of the payroll is being copied, the first ones and the largest.
+        // While a Jet table of the payroll is being copied, the first ones and the largest (in parts).
         if (primeira.etapas[k].startsWith("Lendo ") && (++copias <= 2 || primeira.etapas[k] == "Lendo Lançamentos"))
             pontos.push_back(k + 1);
     }

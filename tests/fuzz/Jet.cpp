@@ -85,6 +85,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // libmdb loops for ever on some damaged files; its child is stopped well within the
     // fuzzer's time per input.
     dao::detail::setJetStallLimit(500);
+    // Tables of four rows or more are copied in parts and whole, as large ones are.
+    dao::detail::setJetPartRows(2);
     fuzzerPid = ::getpid();
     findEdgeCounters();
     if (edgeCount) {
