@@ -220,11 +220,9 @@ int main(int argc, char **argv)
     benchsupport::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const char *nome : {"Ferias", "Custos"}) {
-        const auto ours = reporter.seconds.find(std::string("BM_") + nome + "_Ours/iterations:3");
-        const auto plain = reporter.seconds.find(std::string("BM_") + nome + "_Sqlite/iterations:3");
-        if (ours != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0)
-            std::printf("ratio: %s %.3f\n", QByteArray(nome).toLower().constData(), ours->second / plain->second);
-    }
+    for (const char *nome : {"Ferias", "Custos"})
+        benchsupport::printRatio(reporter.seconds, QByteArray(nome).toLower().toStdString(),
+                                 std::string("BM_") + nome + "_Ours/iterations:3",
+                                 std::string("BM_") + nome + "_Sqlite/iterations:3");
     return 0;
 }

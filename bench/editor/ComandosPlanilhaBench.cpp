@@ -183,9 +183,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *nome, const std::string &nosso, const std::string &piso, int vezes = 2) {
         const std::string n = "/iterations:" + std::to_string(vezes);
-        const std::string x = nosso + n, y = piso + n;
-        if (reporter.seconds.count(x) && reporter.seconds.count(y))
-            std::printf("ratio: %s %.2f\n", nome, reporter.seconds[x] / reporter.seconds[y]);
+        benchsupport::printRatio(reporter.seconds, nome, nosso + n, piso + n);
     };
     ratio("fill_block_vs_backcolor_loop", "Ours_FillBlock", "Floor_BackColorLoop");
     ratio("fill_columns_1m_rows_vs_1k_rows", "Ours_FillColumns1M", "Ours_FillColumns1K", 30);

@@ -183,11 +183,6 @@ void Grid_PrintSheet(benchmark::State &state) {
     }
 }
 
-void ratio(Collect &r, const char *name, const std::string &ours, const std::string &ref) {
-    if (r.seconds.count(ours) && r.seconds.count(ref))
-        std::printf("ratio: %s %.3f\n", name, r.seconds[ours] / r.seconds[ref]);
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -229,13 +224,16 @@ int main(int argc, char **argv) {
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     g_preview.reset();
-    ratio(reporter, "preview_open_vs_paginate", "Ours_OpenPreview/iterations:5", "Grid_Paginate/iterations:5");
-    ratio(reporter, "preview_count_vs_paginate", "Ours_Recount/iterations:5", "Grid_Paginate/iterations:5");
-    ratio(reporter, "preview_open_vs_paginate_and_first_page", "Ours_OpenPreview/iterations:5",
+    auto ratio = [&](const char *name, const char *ours, const char *ref) {
+        benchsupport::printRatio(reporter.seconds, name, ours, ref);
+    };
+    ratio("preview_open_vs_paginate", "Ours_OpenPreview/iterations:5", "Grid_Paginate/iterations:5");
+    ratio("preview_count_vs_paginate", "Ours_Recount/iterations:5", "Grid_Paginate/iterations:5");
+    ratio("preview_open_vs_paginate_and_first_page", "Ours_OpenPreview/iterations:5",
           "Grid_PaginateAndPaintFirstPage/iterations:5");
-    ratio(reporter, "preview_next_screen_vs_paint_ten_pages", "Ours_NextScreen/iterations:50",
+    ratio("preview_next_screen_vs_paint_ten_pages", "Ours_NextScreen/iterations:50",
           "Grid_PaintTenPages/iterations:50");
-    ratio(reporter, "print54_pdf_vs_printsheet", "Ours_Print54/iterations:1", "Grid_PrintSheet/iterations:1");
+    ratio("print54_pdf_vs_printsheet", "Ours_Print54/iterations:1", "Grid_PrintSheet/iterations:1");
     printing::ImpressorasEditor = nullptr;
     return 0;
 }

@@ -191,8 +191,7 @@ int main(int argc, char **argv)
     benchsupport::Medians reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *name, const char *ours, const char *ref) {
-        if (reporter.seconds.count(ours) && reporter.seconds.count(ref))
-            std::printf("ratio: %s %.2f\n", name, reporter.seconds[ours] / reporter.seconds[ref]);
+        benchsupport::printRatio(reporter.seconds, name, ours, ref);
     };
     ratio("replace_all_1m_cells_spread_vs_plain_loop", "Ours_SubstituiTudo_Espalhadas",
           "Reference_LoopEveryCell_Espalhadas");

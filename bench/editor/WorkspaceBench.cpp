@@ -223,9 +223,7 @@ int main(int argc, char **argv)
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *nome, const std::string &nosso, const std::string &piso) {
-        const std::string a = nosso + "/iterations:2", b = piso + "/iterations:2";
-        if (reporter.seconds.count(a) && reporter.seconds.count(b))
-            std::printf("ratio: %s %.2f\n", nome, reporter.seconds[a] / reporter.seconds[b]);
+        benchsupport::printRatio(reporter.seconds, nome, nosso + "/iterations:2", piso + "/iterations:2");
     };
     ratio("case_change_vs_settext_loop", "Ours_CaseChange", "Floor_SetTextLoop");
     ratio("open_qs8_vs_loadfromfile", "Ours_OpenQs8", "Floor_LoadFromFile");

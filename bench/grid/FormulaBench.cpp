@@ -193,9 +193,7 @@ int main(int argc, char **argv) {
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *name, const std::string &ours, const std::string &floor) {
-        auto o = reporter.seconds.find(ours), f = reporter.seconds.find(floor);
-        if (o != reporter.seconds.end() && f != reporter.seconds.end())
-            std::printf("ratio: %s %.2f\n", name, o->second / f->second);
+        benchsupport::printRatio(reporter.seconds, name, ours, floor);
     };
     ratio("recalc_chain_and_sums_vs_loop", "Ours_RecalcChainAndSums/iterations:5", "Floor_ChainAndSums/iterations:50");
     ratio("recalc_million_chain_vs_loop", "Ours_RecalcLongChain/iterations:3", "Floor_LongChain/iterations:50");

@@ -130,8 +130,7 @@ int main(int argc, char **argv) {
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *name, const char *ours, const char *floor) {
-        if (reporter.seconds.count(ours) && reporter.seconds.count(floor))
-            std::printf("ratio: %s %.2f\n", name, reporter.seconds[ours] / reporter.seconds[floor]);
+        benchsupport::printRatio(reporter.seconds, name, ours, floor);
     };
     ratio("save_vs_sqlite_insert", "Ours_Save/iterations:3", "Floor_Insert/iterations:3");
     ratio("load_vs_sqlite_select", "Ours_Load/iterations:3", "Floor_Select/iterations:3");

@@ -63,7 +63,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.seconds.count("Paint_Row1") && reporter.seconds.count("Paint_Row1M"))
-        std::printf("ratio: paint_row_1M_over_row_1 %.2f\n", reporter.seconds["Paint_Row1M"] / reporter.seconds["Paint_Row1"]);
+    benchsupport::printRatio(reporter.seconds, "paint_row_1M_over_row_1", "Paint_Row1M", "Paint_Row1");
     return 0;
 }

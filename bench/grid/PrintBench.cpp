@@ -110,8 +110,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char *ours = "Ours_PrintPdf/iterations:1", *floor = "Floor_PlainPdf/iterations:1";
-    if (reporter.seconds.count(ours) && reporter.seconds.count(floor))
-        std::printf("ratio: pdf_print_vs_plain_qpainter %.2f\n", reporter.seconds[ours] / reporter.seconds[floor]);
+    benchsupport::printRatio(reporter.seconds, "pdf_print_vs_plain_qpainter", "Ours_PrintPdf/iterations:1",
+                             "Floor_PlainPdf/iterations:1");
     return 0;
 }

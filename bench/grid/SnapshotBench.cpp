@@ -73,8 +73,7 @@ int main(int argc, char **argv) {
     std::printf("ratio: snapshot_bytes_per_cell_vs_sheet %.2f\n", snapBytes / sheetBytes);
     std::printf("ratio: clipboard_bytes_per_cell_vs_sheet %.2f\n", encodedBytes / sheetBytes);
     auto ratio = [&](const char *name, const char *ours, const char *floor) {
-        if (reporter.seconds.count(ours) && reporter.seconds.count(floor))
-            std::printf("ratio: %s %.2f\n", name, reporter.seconds[ours] / reporter.seconds[floor]);
+        benchsupport::printRatio(reporter.seconds, name, ours, floor);
     };
     ratio("snapshot_read_vs_sheet_copy", "Ours_ReadBlock/iterations:3", "Floor_SheetCopy/iterations:3");
     return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,5 +33,13 @@ public:
                 seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
 };
+
+// Prints "ratio: NAME VALUE", ours over the reference of the same run, when both ran.
+inline void printRatio(const std::map<std::string, double> &seconds, const std::string &name, const std::string &ours,
+                       const std::string &reference) {
+    const auto o = seconds.find(ours), r = seconds.find(reference);
+    if (o != seconds.end() && r != seconds.end() && r->second > 0)
+        std::printf("ratio: %s %.3f\n", name.c_str(), o->second / r->second);
+}
 
 } // namespace benchsupport
