@@ -11,7 +11,8 @@
 // a running instance, and its growth from 1 M; and the recalculation of the million-cell chain and
 // of the chain with sums against LibreOffice's calculateAll of the same books. LibreOffice's side
 // (formulas_libreoffice.py, python3-uno) runs only when soffice and python3-uno are there.
-// FORMULA_BENCH_SCALE=0 leaves the part at scale out.
+// FORMULA_BENCH_SCALE=0 leaves the part at scale out, FORMULA_BENCH_LIBREOFFICE=0 LibreOffice's
+// side; FORMULA_BENCH_KEEP=DIR writes the books at scale there and keeps them (for a profiler).
 #include "support/Collect.h"
 #include "support/Memoria.h"
 #include "grid/Spread.h"
@@ -33,6 +34,7 @@
 #include <map>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -207,7 +209,7 @@ grid::Workbook scaleBook(int columns, bool formulas) {
 
 struct Loaded {
     long peakKb = 0;
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0; // the load's wall time, and the process's processor time
 };
 
 // One book loaded by a fresh process: its peak resident size and the load's time.
@@ -215,7 +217,7 @@ bool loadInChild(const QString &file, Loaded &out) {
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-peak"), file});
     if (!p.waitForFinished(-1) || p.exitCode() != 0) return false;
-    return std::sscanf(p.readAllStandardOutput().constData(), "%ld %lf", &out.peakKb, &out.seconds) == 2;
+    return std::sscanf(p.readAllStandardOutput().constData(), "%ld %lf %lf", &out.peakKb, &out.seconds, &out.cpuSeconds) == 3;
 }
 
 int loadPeakMain(const QString &file) {
@@ -224,7 +226,10 @@ int loadPeakMain(const QString &file) {
     grid::Spread s;
     if (!s.LoadFromFile(file)) return 1;
     const double seconds = double(t.nsecsElapsed()) / 1e9;
-    std::printf("%ld %.4f\n", benchsupport::statusKb("VmHWM:"), seconds);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%ld %.4f %.4f\n", benchsupport::statusKb("VmHWM:"), seconds, cpu);
     return 0;
 }
 
@@ -270,7 +275,7 @@ void atScale(const QString &dir, const std::map<std::string, double> &seconds) {
     struct Size {
         const char *name;
         int columns;
-        double loadSeconds = 0, bytesPerFormula = 0;
+        double loadSeconds = 0, loadCpu = 0, bytesPerFormula = 0;
     };
     Size sizes[] = {{"1m", 1}, {"4m", 4}};
     for (Size &z : sizes) {
@@ -285,7 +290,7 @@ void atScale(const QString &dir, const std::map<std::string, double> &seconds) {
             if (!grid::saveWorkbook(v, values).ok) return;
         }
         // the runs of each book interleaved, the medians kept
-        std::vector<double> peaksF, peaksV, loads;
+        std::vector<double> peaksF, peaksV, loads, cpus;
         for (int round = 0; round < 3; ++round) {
             Loaded a, b;
             if (!loadInChild(formulas, a) || !loadInChild(values, b)) {
@@ -295,19 +300,27 @@ void atScale(const QString &dir, const std::map<std::string, double> &seconds) {
             peaksF.push_back(double(a.peakKb));
             peaksV.push_back(double(b.peakKb));
             loads.push_back(a.seconds);
+            cpus.push_back(a.cpuSeconds);
         }
         const double n = double(z.columns) * kScaleRows - 1;
         z.bytesPerFormula = (median(peaksF) - median(peaksV)) * 1024.0 / n;
         z.loadSeconds = median(loads);
-        std::printf("absolute: %s formulas: peak %.0f kB, as values %.0f kB, %.1f bytes a formula, load %.3f s\n",
-                    z.name, median(peaksF), median(peaksV), z.bytesPerFormula, z.loadSeconds);
-        QFile::remove(formulas);
-        QFile::remove(values);
+        z.loadCpu = median(cpus);
+        std::printf("absolute: %s formulas: peak %.0f kB, as values %.0f kB, %.1f bytes a formula, load %.3f s "
+                    "(processor %.3f s)\n",
+                    z.name, median(peaksF), median(peaksV), z.bytesPerFormula, z.loadSeconds, z.loadCpu);
+        if (!std::getenv("FORMULA_BENCH_KEEP")) { // kept for a profiler when asked
+            QFile::remove(formulas);
+            QFile::remove(values);
+        }
     }
     std::printf("ratio: formula_bytes_per_cell_vs_250 %.3f\n", sizes[0].bytesPerFormula / 250.0);
     std::printf("ratio: formula_bytes_per_cell_4m_vs_250 %.3f\n", sizes[1].bytesPerFormula / 250.0);
     std::printf("ratio: load_4m_formulas_growth_over_1m %.3f\n", sizes[1].loadSeconds / sizes[0].loadSeconds);
+    std::printf("absolute: the same growth in processor time %.3f\n", sizes[1].loadCpu / sizes[0].loadCpu);
 
+    const char *withLo = std::getenv("FORMULA_BENCH_LIBREOFFICE");
+    if (withLo && std::strcmp(withLo, "0") == 0) return;
     const QString python = unoPython();
     if (python.isEmpty()) {
         std::printf("note: soffice or python3-uno missing: the ratios against LibreOffice are left out\n");
@@ -378,13 +391,14 @@ int main(int argc, char **argv) {
     std::printf("visited: edit_one_input %zu formula cells of %d\n", chain.formulas().lastEvaluated(), 2 * kChain);
     const char *scale = std::getenv("FORMULA_BENCH_SCALE");
     if (!(scale && std::strcmp(scale, "0") == 0)) {
+        const char *keep = std::getenv("FORMULA_BENCH_KEEP"); // a folder to leave the books in
         // the benchmark's own books go first: the processes at scale want the memory
         std::map<std::string, double> byName;
         for (const auto &[name, sec] : reporter.seconds) byName[name.substr(0, name.find('/'))] = sec;
         chain.setWorkbook({});
         longOne.setWorkbook({});
         wide.setWorkbook({});
-        atScale(dir.path(), byName);
+        atScale(keep ? QString::fromLocal8Bit(keep) : dir.path(), byName);
     }
     return 0;
 }
