@@ -3,17 +3,38 @@
 // million-cell chain, one SUM over a million cells, one edited input of a chain (only its
 // dependants recompute), and loading a workbook of 100,000 formulas against a plain SQLite
 // select of its cells. Prints "ratio: NAME VALUE" lines (ours over the floor).
+//
+// Then the formulas at scale, each book loaded in a process of its own (this program run with
+// --load-peak FILE): the memory a formula costs (the peak resident size of a book of N chained
+// formulas less that of the same cells as plain values, over N) at 1 M and 4 M, printed over the
+// bound of 250 bytes; the load of 4 M formulas against LibreOffice's load of the same book into
+// a running instance, and its growth from 1 M; and the recalculation of the million-cell chain and
+// of the chain with sums against LibreOffice's calculateAll of the same books. LibreOffice's side
+// (formulas_libreoffice.py, python3-uno) runs only when soffice and python3-uno are there.
+// FORMULA_BENCH_SCALE=0 leaves the part at scale out, FORMULA_BENCH_LIBREOFFICE=0 LibreOffice's
+// side; FORMULA_BENCH_KEEP=DIR writes the books at scale there and keeps them (for a profiler).
 #include "support/Collect.h"
+#include "support/Memoria.h"
 #include "grid/Spread.h"
 #include "grid/WorkbookFile.h"
 #include "grid/formula/Engine.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <sqlite3.h>
+#include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -31,8 +52,8 @@ grid::Workbook chainAndSums() {
     for (int r = 1; r <= kChain; ++r) {
         s.setNumber(2, r, r % 7);
         for (int c = 4; c <= 13; ++c) s.setNumber(c, r, (r + c) % 11);
-        s.extraRef(1, r).formula = r == 1 ? QStringLiteral("B1") : QStringLiteral("A%1+B%2").arg(r - 1).arg(r);
-        s.extraRef(3, r).formula = QStringLiteral("SUM(D%1:M%1)").arg(r);
+        s.setFormula(1, r, r == 1 ? QStringLiteral("B1") : QStringLiteral("A%1+B%2").arg(r - 1).arg(r));
+        s.setFormula(3, r, QStringLiteral("SUM(D%1:M%1)").arg(r));
     }
     return book;
 }
@@ -43,7 +64,7 @@ grid::Workbook longChain() {
     s.setMaxCols(1);
     s.setMaxRows(kLong);
     s.setNumber(1, 1, 1);
-    for (int r = 2; r <= kLong; ++r) s.extraRef(1, r).formula = QStringLiteral("A%1+1").arg(r - 1);
+    for (int r = 2; r <= kLong; ++r) s.setFormula(1, r, QStringLiteral("A%1+1").arg(r - 1));
     return book;
 }
 
@@ -53,7 +74,7 @@ grid::Workbook wideSum() {
     s.setMaxCols(2);
     s.setMaxRows(kWide);
     for (int r = 1; r <= kWide; ++r) s.setNumber(1, r, r % 13);
-    s.extraRef(2, 1).formula = QStringLiteral("SUM(A1:A%1)").arg(kWide);
+    s.setFormula(2, 1, QStringLiteral("SUM(A1:A%1)").arg(kWide));
     return book;
 }
 
@@ -161,9 +182,176 @@ void Floor_Load(benchmark::State &state) {
     }
 }
 
+// ---- formulas at scale ----------------------------------------------------------------------
+
+constexpr int kScaleRows = 1000000; // LibreOffice's sheets end at row 1,048,576: 4 M take four columns
+
+// `columns` columns of kScaleRows rows holding 1, 2, 3, ... down each column and on into the
+// next: as chained formulas (A1 = 1, A(n) = A(n-1)+1, the first row of a column reading the last
+// of the one before, each with its result stored), or as the same numbers as plain values.
+grid::Workbook scaleBook(int columns, bool formulas) {
+    grid::Workbook book;
+    grid::Sheet &s = book.sheets.front();
+    s.setMaxCols(columns);
+    s.setMaxRows(kScaleRows);
+    s.reserveCells(columns, kScaleRows);
+    const auto letter = [](int col) { return QChar(u'A' + col - 1); };
+    for (int c = 1; c <= columns; ++c)
+        for (int r = 1; r <= kScaleRows; ++r) {
+            const double v = double(c - 1) * kScaleRows + r;
+            if (formulas && !(c == 1 && r == 1))
+                s.setFormula(c, r, r == 1 ? QStringLiteral("%1%2+1").arg(letter(c - 1)).arg(kScaleRows)
+                                          : QStringLiteral("%1%2+1").arg(letter(c)).arg(r - 1));
+            s.setNumber(c, r, v);
+        }
+    return book;
+}
+
+struct Loaded {
+    long peakKb = 0;
+    double seconds = 0, cpuSeconds = 0; // the load's wall time, and the process's processor time
+};
+
+// One book loaded by a fresh process: its peak resident size and the load's time.
+bool loadInChild(const QString &file, Loaded &out) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-peak"), file});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return false;
+    return std::sscanf(p.readAllStandardOutput().constData(), "%ld %lf %lf", &out.peakKb, &out.seconds, &out.cpuSeconds) == 3;
+}
+
+int loadPeakMain(const QString &file) {
+    QElapsedTimer t;
+    t.start();
+    grid::Spread s;
+    if (!s.LoadFromFile(file)) return 1;
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%ld %.4f %.4f\n", benchsupport::statusKb("VmHWM:"), seconds, cpu);
+    return 0;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// A Python that reaches python3-uno (the system's, when the first on the path is another), or
+// nothing when soffice or python3-uno is missing.
+QString unoPython() {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) return {};
+    for (const QString &python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), QStringLiteral("import uno")});
+        if (p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return python;
+    }
+    return {};
+}
+
+// LibreOffice's figures: "load NAME" and "recalc NAME" in seconds.
+std::map<std::string, double> libreOffice(const QString &python, const QString &dir) {
+    std::map<std::string, double> out;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(python, {QStringLiteral(QORH_BENCH_DIR "/formulas_libreoffice.py"), dir});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::printf("note: LibreOffice's side failed; its ratios are left out\n");
+        return out;
+    }
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        char what[16] = {}, name[64] = {};
+        double seconds = 0;
+        if (std::sscanf(line.constData(), "%15s %63s %lf", what, name, &seconds) == 3)
+            out[std::string(what) + " " + name] = seconds;
+        else if (!line.isEmpty())
+            std::printf("%s\n", line.constData());
+    }
+    return out;
+}
+
+void atScale(const QString &dir, const std::map<std::string, double> &seconds) {
+    struct Size {
+        const char *name;
+        int columns;
+        double loadSeconds = 0, loadCpu = 0, bytesPerFormula = 0;
+    };
+    Size sizes[] = {{"1m", 1}, {"4m", 4}};
+    for (Size &z : sizes) {
+        const QString formulas = dir + QStringLiteral("/chain_%1.qs8").arg(QLatin1String(z.name));
+        const QString values = dir + QStringLiteral("/values_%1.qs8").arg(QLatin1String(z.name));
+        {
+            const grid::Workbook f = scaleBook(z.columns, true);
+            if (!grid::saveWorkbook(f, formulas).ok) return;
+        }
+        {
+            const grid::Workbook v = scaleBook(z.columns, false);
+            if (!grid::saveWorkbook(v, values).ok) return;
+        }
+        // the runs of each book interleaved, the medians kept
+        std::vector<double> peaksF, peaksV, loads, cpus;
+        for (int round = 0; round < 3; ++round) {
+            Loaded a, b;
+            if (!loadInChild(formulas, a) || !loadInChild(values, b)) {
+                std::printf("note: a load at scale failed\n");
+                return;
+            }
+            peaksF.push_back(double(a.peakKb));
+            peaksV.push_back(double(b.peakKb));
+            loads.push_back(a.seconds);
+            cpus.push_back(a.cpuSeconds);
+        }
+        const double n = double(z.columns) * kScaleRows - 1;
+        z.bytesPerFormula = (median(peaksF) - median(peaksV)) * 1024.0 / n;
+        z.loadSeconds = median(loads);
+        z.loadCpu = median(cpus);
+        std::printf("absolute: %s formulas: peak %.0f kB, as values %.0f kB, %.1f bytes a formula, load %.3f s "
+                    "(processor %.3f s)\n",
+                    z.name, median(peaksF), median(peaksV), z.bytesPerFormula, z.loadSeconds, z.loadCpu);
+        if (!std::getenv("FORMULA_BENCH_KEEP")) { // kept for a profiler when asked
+            QFile::remove(formulas);
+            QFile::remove(values);
+        }
+    }
+    std::printf("ratio: formula_bytes_per_cell_vs_250 %.3f\n", sizes[0].bytesPerFormula / 250.0);
+    std::printf("ratio: formula_bytes_per_cell_4m_vs_250 %.3f\n", sizes[1].bytesPerFormula / 250.0);
+    std::printf("ratio: load_4m_formulas_growth_over_1m %.3f\n", sizes[1].loadSeconds / sizes[0].loadSeconds);
+    std::printf("absolute: the same growth in processor time %.3f\n", sizes[1].loadCpu / sizes[0].loadCpu);
+
+    const char *withLo = std::getenv("FORMULA_BENCH_LIBREOFFICE");
+    if (withLo && std::strcmp(withLo, "0") == 0) return;
+    const QString python = unoPython();
+    if (python.isEmpty()) {
+        std::printf("note: soffice or python3-uno missing: the ratios against LibreOffice are left out\n");
+        return;
+    }
+    // LibreOffice's books are kept between runs: writing them takes longer than measuring.
+    const QString loDir = QDir::tempPath() + QStringLiteral("/qorh-formula-bench-ods-1");
+    const std::map<std::string, double> lo = libreOffice(python, loDir);
+    auto against = [&](const char *name, double ours, const char *theirs) {
+        auto it = lo.find(theirs);
+        if (it == lo.end() || it->second <= 0) return;
+        std::printf("absolute: %s ours %.4f s, LibreOffice %.4f s\n", name, ours, it->second);
+        std::printf("ratio: %s %.3f\n", name, ours / it->second);
+    };
+    against("load_1m_formulas_vs_libreoffice", sizes[0].loadSeconds, "load chain_1m");
+    against("load_4m_formulas_vs_libreoffice", sizes[1].loadSeconds, "load chain_4m");
+    auto ours = [&](const char *name) { // the reporter keeps the benchmarks' unit, milliseconds
+        auto it = seconds.find(name);
+        return it == seconds.end() ? 0.0 : it->second / 1000.0;
+    };
+    against("recalc_million_chain_vs_libreoffice", ours("Ours_RecalcLongChain"), "recalc chain_1m");
+    against("recalc_chain_and_sums_vs_libreoffice", ours("Ours_RecalcChainAndSums"), "recalc chain_sums");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--load-peak") == 0) {
+        QCoreApplication app(argc, argv);
+        return loadPeakMain(QString::fromLocal8Bit(argv[2]));
+    }
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     grid::Spread chain, longOne, wide;
@@ -201,5 +389,16 @@ int main(int argc, char **argv) {
     ratio("edit_one_input_vs_loop", "Ours_EditOneInput/iterations:10", "Floor_EditOneInput/iterations:50");
     ratio("load_100k_formulas_vs_sqlite_select", "Ours_Load/iterations:3", "Floor_Load/iterations:3");
     std::printf("visited: edit_one_input %zu formula cells of %d\n", chain.formulas().lastEvaluated(), 2 * kChain);
+    const char *scale = std::getenv("FORMULA_BENCH_SCALE");
+    if (!(scale && std::strcmp(scale, "0") == 0)) {
+        const char *keep = std::getenv("FORMULA_BENCH_KEEP"); // a folder to leave the books in
+        // the benchmark's own books go first: the processes at scale want the memory
+        std::map<std::string, double> byName;
+        for (const auto &[name, sec] : reporter.seconds) byName[name.substr(0, name.find('/'))] = sec;
+        chain.setWorkbook({});
+        longOne.setWorkbook({});
+        wide.setWorkbook({});
+        atScale(keep ? QString::fromLocal8Bit(keep) : dir.path(), byName);
+    }
     return 0;
 }

@@ -205,7 +205,7 @@ ResultadoSubstituicao Busca::SubstituiTudo()
     const grid::Sheet &planilha = g->sheetAt(g->Sheet());
     for (int col = primeira; col <= ultima; ++col) {
         for (int row = 0; (row = g->SearchCol(col, row, -1, procura, flags)) > 0;) {
-            if (const grid::CellExtra *x = planilha.extra(col, row); x && !x->formula.isEmpty()) {
+            if (planilha.hasFormula(col, row)) {
                 ++res.formulas;
                 continue;
             }

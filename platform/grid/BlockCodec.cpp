@@ -49,15 +49,15 @@ struct StyleTable {
 };
 } // namespace
 
-void writeExtra(QDataStream &d, const CellExtra &x) {
-    d << x.formula << x.note << x.tag << x.buttonText;
+void writeExtra(QDataStream &d, const QString &formula, const CellExtra &x) {
+    d << formula << x.note << x.tag << x.buttonText;
     writePicture(d, x.picture);
     writePicture(d, x.buttonPicture);
     writePicture(d, x.buttonPictureDown);
     d << x.comboItems << qint32(x.comboCurSel);
 }
-void readExtra(QDataStream &d, CellExtra &x) {
-    d >> x.formula >> x.note >> x.tag >> x.buttonText;
+void readExtra(QDataStream &d, QString &formula, CellExtra &x) {
+    d >> formula >> x.note >> x.tag >> x.buttonText;
     readPicture(d, x.picture);
     readPicture(d, x.buttonPicture);
     readPicture(d, x.buttonPictureDown);
@@ -109,9 +109,9 @@ private:
 };
 } // namespace
 
-bool readExtra(const QByteArray &bytes, CellExtra &x) {
+bool readExtra(const QByteArray &bytes, QString &formula, CellExtra &x) {
     ExtraBytes in(bytes.constData(), bytes.size());
-    x.formula = in.text();
+    formula = in.text();
     x.note = in.text();
     x.tag = in.text();
     x.buttonText = in.text();
@@ -138,11 +138,12 @@ QByteArray encodeBlock(const BlockSnapshot &b) {
         cells.forEachCell([&](int col, int row) {
             const ContentKind kind = cells.kind(col, row);
             const CellExtra *x = cells.extra(col, row);
-            d << qint32(col) << qint32(row) << quint8(quint8(kind) | (x ? kHasExtra : 0))
+            const bool formula = cells.hasFormula(col, row);
+            d << qint32(col) << qint32(row) << quint8(quint8(kind) | (x || formula ? kHasExtra : 0))
               << table.of(cells.styleId(col, row));
             if (kind == ContentKind::Number) d << cells.number(col, row);
             else if (kind == ContentKind::Text) d << cells.text(col, row).toUtf8();
-            if (x) writeExtra(d, *x);
+            if (x || formula) writeExtra(d, formula ? cells.formula(col, row) : QString(), x ? *x : CellExtra{});
         });
         d << quint32(b.spans.size());
         for (const Span &s : b.spans) d << qint32(s.col) << qint32(s.row) << qint32(s.ncols) << qint32(s.nrows);
@@ -215,7 +216,9 @@ std::optional<BlockSnapshot> decodeBlock(const QByteArray &bytes) {
         b.cells.loadCell(col, row, id, ContentKind(kind), number, utf8.constData(), int(utf8.size()));
         if (tag & kHasExtra) {
             CellExtra x;
-            readExtra(d, x);
+            QString formula;
+            readExtra(d, formula, x);
+            if (!formula.isEmpty()) b.cells.setFormula(col, row, formula);
             if (!x.isEmpty()) b.cells.extraRef(col, row) = std::move(x);
         }
     }

@@ -25,11 +25,11 @@ QString blockToText(const Sheet &sheet, int col, int row, int col2, int row2);
 // leaves its field as it stands.
 std::vector<QStringList> textToRows(const QString &text);
 
-// One cell's extra data, shared with the file format.
-void writeExtra(QDataStream &d, const CellExtra &x);
-void readExtra(QDataStream &d, CellExtra &x);
+// One cell's extra data and formula, shared with the file format.
+void writeExtra(QDataStream &d, const QString &formula, const CellExtra &x);
+void readExtra(QDataStream &d, QString &formula, CellExtra &x);
 // The same from the bytes writeExtra wrote alone (the file keeps one cell's a row), without a
 // stream; false when they are damaged.
-bool readExtra(const QByteArray &bytes, CellExtra &x);
+bool readExtra(const QByteArray &bytes, QString &formula, CellExtra &x);
 
 } // namespace grid

@@ -272,6 +272,10 @@ void Sheet::dropExtraIfEmpty(int col, int row) {
     auto it = extras_.find(key(col, row));
     if (it != extras_.end() && it->second.isEmpty()) extras_.erase(it);
 }
+void Sheet::setFormula(int col, int row, const QString &text) {
+    if (!text.isEmpty()) ensure(col, row);
+    formulas_.set(col, row, text);
+}
 
 CellData Sheet::cell(int col, int row) const {
     CellData d;
@@ -282,6 +286,7 @@ CellData Sheet::cell(int col, int row) const {
         else if (d.kind == ContentKind::Text) d.text = e->text();
     }
     if (const CellExtra *x = extra(col, row)) d.extra = *x;
+    d.formula = formulas_.text(col, row);
     return d;
 }
 
@@ -293,6 +298,7 @@ void Sheet::setCell(int col, int row, const CellData &d) {
     else e.clear();
     if (!d.extra.isEmpty()) extras_[key(col, row)] = d.extra;
     else if (!extras_.empty()) extras_.erase(key(col, row));
+    formulas_.set(col, row, d.formula);
 }
 
 void Sheet::removeCell(int col, int row) {
@@ -301,6 +307,7 @@ void Sheet::removeCell(int col, int row) {
     auto it = std::lower_bound(c.begin(), c.end(), row, [](const Entry &e, int r) { return e.row < r; });
     if (it != c.end() && it->row == row) c.erase(it);
     extras_.erase(key(col, row));
+    formulas_.remove(col, row);
 }
 
 std::size_t Sheet::cellCount() const {
@@ -322,7 +329,10 @@ std::pair<int, int> Sheet::lastDataCell() const {
                 break;
             }
     forEachExtra([&](int c, int r, const CellExtra &x) {
-        if (c >= 1 && r >= 1 && (!x.formula.isEmpty() || !x.picture.isNull() || !x.buttonText.isEmpty())) note(c, r);
+        if (c >= 1 && r >= 1 && (!x.picture.isNull() || !x.buttonText.isEmpty())) note(c, r);
+    });
+    forEachFormula([&](int c, int r, QStringView) {
+        if (c >= 1 && r >= 1) note(c, r);
     });
     return {lastCol, lastRow};
 }
@@ -367,6 +377,7 @@ void Sheet::dropCellsBeyond() {
         const int col = keyCol(kv.first), row = keyRow(kv.first);
         return col > maxCols_ || row > maxRows_;
     });
+    formulas_.dropBeyond(maxCols_, maxRows_);
     std::erase_if(colFormats_, [&](const auto &kv) { return kv.first > maxCols_; });
     std::erase_if(rowFormats_, [&](const auto &kv) { return kv.first > maxRows_; });
     std::erase_if(colWidths_, [&](const auto &kv) { return kv.first > maxCols_; });
@@ -486,6 +497,7 @@ void Sheet::rekeyExtras(bool rows, int from, int count) {
         out.emplace(key(col, row), std::move(v));
     }
     extras_ = std::move(out);
+    formulas_.shiftLines(rows, from, count);
 }
 
 void Sheet::insertRows(int row, int count) {
@@ -552,17 +564,12 @@ void Sheet::clearRange(int col, int row, int col2, int row2, bool dataOnly) {
         auto lo = std::lower_bound(column.begin(), column.end(), r1, [](const Entry &e, int r) { return e.row < r; });
         auto hi = std::lower_bound(lo, column.end(), r2 + 1, [](const Entry &e, int r) { return e.row < r; });
         if (dataOnly) {
-            for (auto it = lo; it != hi; ++it) {
-                it->clear();
-                if (auto x = extras_.find(key(c, it->row)); x != extras_.end()) {
-                    x->second.formula.clear();
-                    if (x->second.isEmpty()) extras_.erase(x);
-                }
-            }
+            for (auto it = lo; it != hi; ++it) it->clear();
         } else {
             for (auto it = lo; it != hi; ++it) extras_.erase(key(c, it->row));
             column.erase(lo, hi);
         }
+        if (lo != hi && !formulas_.empty()) formulas_.removeRange(c, r1, c, r2);
     }
 }
 
@@ -734,6 +741,7 @@ void Sheet::copyColumn(Sheet &dst, int col, int toCol, bool headers, int rowFrom
             e.row = toRow(source);
             if (!extras_.empty())
                 if (const CellExtra *x = extra(col, source)) dst.extras_[key(toCol, e.row)] = *x;
+            if (!formulas_.empty()) dst.formulas_.set(toCol, e.row, formulas_.at(col, source));
         }
         const auto at = std::lower_bound(out.begin(), out.end(), run.front().row, rowLess);
         out.insert(at, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
@@ -900,6 +908,7 @@ CellsSnapshot Sheet::readCells(std::vector<std::pair<int, int>> places) const {
             if (i < src.size() && src[i].row == q->second) out.push_back(src[i]);
             if (!extras_.empty())
                 if (const CellExtra *x = extra(col, q->second)) s.cells.extras_[key(col, q->second)] = *x;
+            if (!formulas_.empty()) s.cells.formulas_.set(col, q->second, formulas_.at(col, q->second));
         }
     });
     s.places = std::move(places);
@@ -930,6 +939,7 @@ void Sheet::writeCells(const CellsSnapshot &s) {
             else if (old) gone.push_back(row);
             if (const CellExtra *x = s.cells.extra(col, row)) extras_[key(col, row)] = *x;
             else if (!extras_.empty()) extras_.erase(key(col, row));
+            formulas_.set(col, row, s.cells.formulas_.at(col, row));
         }
         if (!gone.empty())
             std::erase_if(dst, [&](const Entry &e) { return std::binary_search(gone.begin(), gone.end(), e.row); });
@@ -947,7 +957,7 @@ bool Sheet::operator==(const Sheet &o) const {
           maxCols_ == o.maxCols_ && maxRows_ == o.maxRows_ && defaultFormat_ == o.defaultFormat_ &&
           colFormats_ == o.colFormats_ && rowFormats_ == o.rowFormats_ && defaultColWidth_ == o.defaultColWidth_ &&
           defaultRowHeight_ == o.defaultRowHeight_ && colWidths_ == o.colWidths_ && rowHeights_ == o.rowHeights_ &&
-          extras_ == o.extras_))
+          extras_ == o.extras_ && formulas_ == o.formulas_))
         return false;
     auto sortedSpans = [](std::vector<Span> v) {
         std::sort(v.begin(), v.end(), [](const Span &a, const Span &b) { return std::tie(a.col, a.row) < std::tie(b.col, b.row); });

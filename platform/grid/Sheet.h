@@ -1,10 +1,11 @@
 // One sheet of a workbook: sparse cell storage (per-column sorted runs of 16-byte entries, short
-// texts inline, formats by interned id), line formats and sizes, headers, spans, look and print
-// settings. Addresses here are normalised: header row 0, second header row kHeader2, header
+// texts inline, formats by interned id, formula texts in a store of their own), line formats and
+// sizes, headers, spans, look and print settings. Addresses here are normalised: header row 0, second header row kHeader2, header
 // column 0, kAll (-1) for every line; Spread maps the public -1000 onto 0.
 #pragma once
 
 #include "grid/Format.h"
+#include "grid/FormulaTexts.h"
 #include "grid/Types.h"
 
 #include <QString>
@@ -22,9 +23,8 @@ namespace grid {
 
 enum class ContentKind : std::uint8_t { Empty, Text, Number };
 
-// What a cell holds besides its content and format; rare, so kept apart from the entries.
+// What a cell holds besides its content, format and formula; rare, so kept apart from the entries.
 struct CellExtra {
-    QString formula; // without the leading "="
     QString note, tag;
     QString buttonText;
     Picture picture, buttonPicture, buttonPictureDown;
@@ -40,6 +40,7 @@ struct CellData {
     QString text;
     double number = 0;
     styles::Id style = 0;
+    QString formula; // without the leading "="
     CellExtra extra;
     bool operator==(const CellData &) const = default;
 };
@@ -148,6 +149,13 @@ public:
     const CellExtra *extra(int col, int row) const; // null when the cell has none
     CellExtra &extraRef(int col, int row);          // created on demand
     void dropExtraIfEmpty(int col, int row);
+    // The cell's formula without the leading "=", empty when it has none. Setting one gives the
+    // cell an entry (its result goes there); setting an empty text removes the formula.
+    QString formula(int col, int row) const { return formulas_.text(col, row); }
+    QStringView formulaView(int col, int row) const { return formulas_.at(col, row); }
+    bool hasFormula(int col, int row) const { return formulas_.has(col, row); }
+    void setFormula(int col, int row, const QString &text);
+    std::size_t formulaCount() const { return formulas_.size(); }
     CellData cell(int col, int row) const;
     void setCell(int col, int row, const CellData &data);
     void removeCell(int col, int row); // back to the line's format, no content
@@ -219,7 +227,13 @@ public:
     // The stored entries of a block, row by row and left to right within a row, as f(col, entry)
     // until f gives false: the order in which spreadsheets hand a block to a function.
     template <class F> void forEachEntryByRow(int col, int col2, int rowFrom, int rowTo, F &&f) const;
-    // Every cell with extra data (formulas, notes, pictures, ...), in no particular order.
+    // Every formula as f(col, row, QStringView text), column by column, rows ascending.
+    template <class F> void forEachFormula(F &&f) const { formulas_.forEach(f); }
+    // The formulas of one column between two rows, as f(row, QStringView text), ascending.
+    template <class F> void forEachFormulaInColumn(int col, int rowFrom, int rowTo, F &&f) const {
+        formulas_.forEachInColumn(col, rowFrom, rowTo, f);
+    }
+    // Every cell with extra data (notes, pictures, ...; formulas apart), in no particular order.
     template <class F> void forEachExtra(F &&f) const {
         for (const auto &[k, x] : extras_) f(keyCol(k), keyRow(k), x);
     }
@@ -290,6 +304,7 @@ private:
     int maxCols_ = 1, maxRows_ = 1;
     std::vector<Column> cols_; // index = column (0 the header column)
     std::unordered_map<std::uint64_t, CellExtra> extras_;
+    FormulaTexts formulas_;
     styles::Id defaultFormat_;
     std::map<int, styles::Id> colFormats_; // 0 always present (header column)
     std::map<int, styles::Id> rowFormats_; // 0 and kHeader2 always present (header rows)

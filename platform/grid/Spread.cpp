@@ -87,12 +87,7 @@ void Spread::recalcWorkbook() {
 }
 
 // A value written over a formula replaces it.
-void Spread::dropFormula(grid::Sheet &s, int col, int row) {
-    const CellExtra *x = s.extra(col, row);
-    if (!x || x->formula.isEmpty()) return;
-    s.extraRef(col, row).formula.clear();
-    s.dropExtraIfEmpty(col, row);
-}
+void Spread::dropFormula(grid::Sheet &s, int col, int row) { s.setFormula(col, row, QString()); }
 
 // References to lines of `sheet` follow an insertion or deletion there, from every sheet.
 void Spread::shiftFormulas(int sheet, bool rows, int at, int count) {
@@ -104,12 +99,12 @@ void Spread::shiftFormulas(int sheet, bool rows, int at, int count) {
     for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
         grid::Sheet &s = book_.sheets[i];
         std::vector<std::tuple<int, int, QString>> changed;
-        s.forEachExtra([&](int col, int row, const CellExtra &x) {
-            if (x.formula.isEmpty()) return;
-            QString moved = formula::shiftReferences(x.formula, int(i + 1), sheet, rows, at, count, resolve);
-            if (moved != x.formula) changed.emplace_back(col, row, std::move(moved));
+        s.forEachFormula([&](int col, int row, QStringView view) {
+            const QString text = view.toString();
+            QString moved = formula::shiftReferences(text, int(i + 1), sheet, rows, at, count, resolve);
+            if (moved != text) changed.emplace_back(col, row, std::move(moved));
         });
-        for (auto &[col, row, text] : changed) s.extraRef(col, row).formula = text;
+        for (auto &[col, row, text] : changed) s.setFormula(col, row, text);
     }
 }
 
@@ -128,8 +123,7 @@ void Spread::setImportedFormula(int sheet, int col, int row, const QString &text
     if (!cachedValue.isValid() || cachedValue.isNull()) s.clearContent(col, row);
     else if (cachedValue.typeId() == QMetaType::QString) s.setText(col, row, cachedValue.toString());
     else s.setNumber(col, row, cachedValue.toDouble());
-    s.extraRef(col, row).formula = f;
-    s.dropExtraIfEmpty(col, row);
+    s.setFormula(col, row, f);
     emit cellsChanged(sheet, col, row, col, row);
     recalcCells(sheet, col, row, col, row);
 }
@@ -312,24 +306,25 @@ const CellExtra *Spread::extraAt(int col, int row) const {
     }
 
 QString Spread::Formula() const {
-    const CellExtra *x = extraAt(c(), r());
-    return x ? x->formula : QString();
+    return c() == kAll || r() == kAll ? QString() : cur().formula(c(), r());
 }
 void Spread::SetFormula(const QString &v) {
     auto escreve = [&](int col, int row) {
         grid::Sheet &s = cur();
-        const CellExtra *x = s.extra(col, row);
-        if (v.isEmpty() && x && !x->formula.isEmpty()) s.clearContent(col, row); // its result goes with it
-        s.extraRef(col, row).formula = v;
-        s.dropExtraIfEmpty(col, row);
+        if (v.isEmpty()) {
+            if (s.hasFormula(col, row)) s.clearContent(col, row); // its result goes with it
+            s.extraRef(col, row); // the cell keeps its entry, as it always has
+            s.dropExtraIfEmpty(col, row);
+        }
+        s.setFormula(col, row, v);
     };
     if (v.isEmpty() && (c() == kAll || r() == kAll)) {
         // Removing over whole lines touches only the cells that hold a formula.
         checkInside(c(), r());
         const grid::Sheet &s = cur();
         std::vector<std::pair<int, int>> com;
-        s.forEachExtra([&](int col, int row, const CellExtra &x) {
-            if (!x.formula.isEmpty() && col >= 1 && row >= 1 && (c() == kAll || col == c()) && (r() == kAll || row == r()))
+        s.forEachFormula([&](int col, int row, QStringView) {
+            if (col >= 1 && row >= 1 && (c() == kAll || col == c()) && (r() == kAll || row == r()))
                 com.emplace_back(col, row);
         });
         for (const auto &[col, row] : com) escreve(col, row);
@@ -756,10 +751,9 @@ void Spread::Sort(int col, int row, int col2, int row2, int by) {
         const int from = by == 0 ? c1 : r1, to = by == 0 ? c2 : r2;
         for (int k = from; k <= to; ++k) {
             const int cc = by == 0 ? k : c1 + line, rr = by == 0 ? r1 + line : k;
-            const CellExtra *x = s.extra(cc, rr);
-            if (!x || x->formula.isEmpty()) continue;
-            s.extraRef(cc, rr).formula = by == 0 ? formula::moveReferences(x->formula, 0, d)
-                                                 : formula::moveReferences(x->formula, d, 0);
+            const QString text = s.formula(cc, rr);
+            if (text.isEmpty()) continue;
+            s.setFormula(cc, rr, by == 0 ? formula::moveReferences(text, 0, d) : formula::moveReferences(text, d, 0));
         }
     }
     emit cellsChanged(sheet_, normCol(col), normRow(row), normCol(col2), normRow(row2));
@@ -962,10 +956,10 @@ void Spread::adoptExcelBook(Workbook &&loaded) {
     std::vector<Imported> imported;
     for (std::size_t i = 0; i < loaded.sheets.size(); ++i) {
         const grid::Sheet &s = loaded.sheets[i];
-        s.forEachExtra([&](int col, int row, const CellExtra &x) {
-            if (x.formula.isEmpty() || col < 1 || row < 1) return;
+        s.forEachFormula([&](int col, int row, QStringView text) {
+            if (col < 1 || row < 1) return;
             const ContentKind k = s.kind(col, row);
-            imported.push_back({int(i) + 1, col, row, x.formula,
+            imported.push_back({int(i) + 1, col, row, text.toString(),
                                 k == ContentKind::Number ? QVariant(s.number(col, row))
                                 : k == ContentKind::Text ? QVariant(s.text(col, row))
                                                          : QVariant()});

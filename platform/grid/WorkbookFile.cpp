@@ -98,11 +98,11 @@ template <class V> void settingFields(V &&v, SheetLook &l, PrintSettings &p) {
     v("print.header", p.header); v("print.footer", p.footer); v("print.jobName", p.jobName);
 }
 
-QByteArray extraBytes(const CellExtra &x) {
+QByteArray extraBytes(const QString &formula, const CellExtra &x) {
     QByteArray bytes;
     QDataStream d(&bytes, QIODevice::WriteOnly);
     d.setVersion(QDataStream::Qt_6_0);
-    writeExtra(d, x);
+    writeExtra(d, formula, x);
     return bytes;
 }
 
@@ -159,11 +159,12 @@ void writeBook(Db &db, const Workbook &book, bool dataOnly) {
             case ContentKind::Empty: cellSt.bindNull(5); break;
             }
             cellSt.run();
-            if (const CellExtra *x = s.extra(col, row)) {
-                CellExtra kept = dataOnly ? CellExtra{} : *x;
-                kept.formula = x->formula;
-                if (!kept.isEmpty()) extraSt.bind(1, n).bind(2, col).bind(3, row).bindBlob(4, extraBytes(kept)).run();
-            }
+            const CellExtra *x = dataOnly ? nullptr : s.extra(col, row);
+            const QStringView formula = s.formulaView(col, row);
+            if ((x && !x->isEmpty()) || !formula.isEmpty())
+                extraSt.bind(1, n).bind(2, col).bind(3, row)
+                    .bindBlob(4, extraBytes(formula.isEmpty() ? QString() : formula.toString(), x ? *x : CellExtra{}))
+                    .run();
         });
         if (dataOnly) continue;
         for (auto &[line, id] : s.colFormats())
@@ -295,8 +296,11 @@ void readBook(Db &db, Workbook &book) {
             const qint64 col = st.columnInt64(1), row = st.columnInt64(2);
             checkCell(s, col, row);
             CellExtra x;
-            if (!readExtra(st.columnBlob(3), x)) damaged(QStringLiteral("dados de célula"));
-            s.extraRef(int(col), int(row)) = std::move(x);
+            QString formula;
+            if (!readExtra(st.columnBlob(3), formula, x)) damaged(QStringLiteral("dados de célula"));
+            // a row of the table may hold a formula, other extra data or both
+            if (!formula.isEmpty()) s.setFormula(int(col), int(row), formula);
+            if (!x.isEmpty()) s.extraRef(int(col), int(row)) = std::move(x);
         }
     }
     {

@@ -435,7 +435,7 @@ private:
         std::map<std::pair<int, int>, QByteArray> shared;         // shared formulas by their first cell
         std::map<std::pair<int, int>, std::vector<Cell>> waiting; // cells read before their shared formula
         auto setFormula = [&](int col, int row, const QString &f) {
-            if (!f.isEmpty()) sheet.extraRef(col + 1, row + 1).formula = f;
+            if (!f.isEmpty()) sheet.setFormula(col + 1, row + 1, f);
         };
         bool done = false;
         quint16 base = 0; // the last record that was not a CONTINUE

@@ -503,11 +503,11 @@ private:
         w.u16(unsigned(col - 1));
         w.u16(unsigned(xfFor(s.styleId(col, row))));
         const ContentKind kind = s.kind(col, row);
-        const CellExtra *x = s.extra(col, row);
+        const QString formula = s.formula(col, row);
         QByteArray rgce;
-        if (x && !x->formula.isEmpty()) {
+        if (!formula.isEmpty()) {
             bool ok = false;
-            const QString excel = formulaToExcel(x->formula, &ok);
+            const QString excel = formulaToExcel(formula, &ok);
             if (ok && xlsFormulaTokens(excel, rgce)) {
                 const bool text = kind == ContentKind::Text;
                 if (kind == ContentKind::Number) {

@@ -1182,7 +1182,7 @@ private:
         if (!text.empty()) setFormula(col, row, QString::fromStdString(text));
     }
     void setFormula(int col, int row, const QString &excel) {
-        if (!excel.isEmpty()) out_.extraRef(col + 1, row + 1).formula = formulaFromExcel(excel);
+        if (!excel.isEmpty()) out_.setFormula(col + 1, row + 1, formulaFromExcel(excel));
     }
     // cells that named a shared formula before the cell that holds its text
     void resolvePendingFormulas() {

@@ -160,11 +160,11 @@ void writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QS
         lxw_format *fmt = formats.get(sid);
         const lxw_row_t r = lxw_row_t(row - 1);
         const lxw_col_t c = lxw_col_t(col - 1);
-        const CellExtra *x = s.extra(col, row);
+        const QString formula = s.formula(col, row);
         const ContentKind kind = s.kind(col, row);
-        if (x && !x->formula.isEmpty()) {
+        if (!formula.isEmpty()) {
             bool ok = false;
-            const QString excel = formulaToExcel(x->formula, &ok);
+            const QString excel = formulaToExcel(formula, &ok);
             if (ok) {
                 const QByteArray f = excel.toUtf8();
                 if (kind == ContentKind::Text) {

@@ -4,7 +4,9 @@
 #include "grid/Sheet.h"
 #include "grid/Workbook.h"
 
+#include <QHash>
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 namespace grid::formula {
@@ -12,25 +14,25 @@ namespace grid::formula {
 // Ranges up to this many cells are registered cell by cell; larger ones are kept as ranges.
 static constexpr long long kSmallRange = 64;
 
-struct Engine::Cell {
-    int sheet, col, row;
-    QString text;
-    Program prog;
-    Value result;
-    bool opaque = false; // keeps the result stored with it (an imported result it cannot compute)
-    std::vector<RangeRef> reads;
-    int slot = 0; // place in all_
-    // the formula cells it reads, kept until a formula comes or goes where it reads
-    std::vector<Cell *> precedents;
-    bool precedentsStale = true;
-};
-
 Engine::Engine(Workbook &book) : book_(book) {}
 Engine::~Engine() = default;
 
-Engine::Cell *Engine::find(int sheet, int col, int row) const {
-    auto it = cells_.find(key(sheet, col, row));
-    return it == cells_.end() ? nullptr : it->second.get();
+const Engine::Column *Engine::column(int sheet, int col) const {
+    const std::uint64_t k = columnKey(sheet, col);
+    if (k == lastColumnKey_) return lastColumn_;
+    auto it = columns_.find(k);
+    if (it == columns_.end()) return nullptr; // not remembered: it may come
+    lastColumnKey_ = k;
+    lastColumn_ = &it->second;
+    return lastColumn_;
+}
+
+int Engine::find(int sheet, int col, int row) const {
+    const Column *c = column(sheet, col);
+    if (!c) return -1;
+    const std::vector<Place> &v = c->places;
+    const std::size_t i = detail::seekRow(v, row, c->hint);
+    return i < v.size() && v[i].row == row ? int(v[i].slot) : -1;
 }
 
 SheetResolver Engine::resolver() const {
@@ -61,6 +63,8 @@ Value entryValue(const Sheet::Entry &e) {
     }
     return {};
 }
+
+std::uint64_t textHash(QStringView text) { return std::uint64_t(qHash(text, std::size_t(0x9E3779B97F4A7C15ull))); }
 } // namespace
 
 std::size_t &Engine::hint(int sheet, int col) const {
@@ -70,13 +74,28 @@ std::size_t &Engine::hint(int sheet, int col) const {
     return h[std::size_t(col)];
 }
 
+// A formula cell's result: its kind kept here, the number or text in its entry (where the
+// recalculation wrote it, or where it was stored for a kept result).
+Value Engine::valueOf(const Cell &c, const Sheet::Entry *e) const {
+    switch (c.kind) {
+    case Value::Kind::Empty: return {};
+    case Value::Kind::Error: return Value::error(c.err);
+    case Value::Kind::Number:
+        if (e && e->kind() == ContentKind::Number) return Value::number(e->num);
+        if (e && e->kind() == ContentKind::Text) return entryValue(*e); // a kept number typed as text
+        return Value::number(0);
+    case Value::Kind::Text: return Value::text(e && e->kind() == ContentKind::Text ? e->text() : QString());
+    }
+    return {};
+}
+
 Value Engine::cell(int sheet, int col, int row) const {
     if (sheet < 1 || sheet > int(book_.sheets.size())) return Value::error(Err::Ref);
     const Sheet &s = book_.sheets[std::size_t(sheet - 1)];
     const Sheet::Entry *e = s.entry(col, row, hint(sheet, col));
     if (!e) return {};
     if (e->kind() == ContentKind::Text)
-        if (const Cell *c = find(sheet, col, row)) return c->result;
+        if (const int c = find(sheet, col, row); c >= 0) return valueOf(cells_[std::size_t(c)], e);
     return entryValue(*e);
 }
 
@@ -88,7 +107,7 @@ void Engine::forEach(const RangeRef &r, FnRef<bool(int, int, const Value &)> f) 
         case ContentKind::Empty: return true;
         case ContentKind::Number: return f(col, int(e.row), Value::number(e.num));
         case ContentKind::Text:
-            if (const Cell *c = find(r.sheet, col, e.row)) return f(col, int(e.row), c->result);
+            if (const int c = find(r.sheet, col, e.row); c >= 0) return f(col, int(e.row), valueOf(cells_[std::size_t(c)], &e));
             return f(col, int(e.row), entryValue(e));
         }
         return true;
@@ -105,58 +124,181 @@ void Engine::forEach(const RangeRef &r, FnRef<bool(int, int, const Value &)> f) 
 }
 
 bool Engine::holdsSubtotal(int sheet, int col, int row) const {
-    const Cell *c = find(sheet, col, row);
-    return c && c->prog.callsSubtotal;
+    const int c = find(sheet, col, row);
+    return c >= 0 && programOf(cells_[std::size_t(c)]).callsSubtotal;
 }
 
 Value Engine::result(int sheet, int col, int row) const {
-    const Cell *c = find(sheet, col, row);
-    return c ? c->result : Value::error(Err::Ref);
+    const int c = find(sheet, col, row);
+    if (c < 0) return Value::error(Err::Ref);
+    return valueOf(cells_[std::size_t(c)], book_.sheets[std::size_t(sheet - 1)].entry(col, row));
 }
 
-bool Engine::hasFormula(int sheet, int col, int row) const { return find(sheet, col, row) != nullptr; }
+bool Engine::hasFormula(int sheet, int col, int row) const { return find(sheet, col, row) >= 0; }
 
 std::vector<Touched> Engine::takeTouched() { return std::exchange(touched_, {}); }
 
+// ---- the compiled formulas, shared -----------------------------------------------------------
+
+namespace {
+// What a program computes, told apart from other programs as it stands at (col, row): the
+// relative parts of its references count by their distance from there.
+struct Relative {
+    const Program &p;
+    int col, row;
+};
+
+template <class T> void mix(std::uint64_t &h, T v) {
+    h ^= std::uint64_t(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+}
+
+std::uint64_t hashOf(const Relative &x) {
+    const Program &p = x.p;
+    std::uint64_t h = p.code.size();
+    for (const Instr &in : p.code) mix(h, std::uint64_t(in.op) | std::uint64_t(in.argc) << 8 | std::uint64_t(std::uint32_t(in.index)) << 32);
+    for (double d : p.nums) mix(h, std::bit_cast<std::uint64_t>(d));
+    for (const QString &t : p.strs) mix(h, qHash(t));
+    for (const FunctionSpec *f : p.fns) mix(h, reinterpret_cast<std::uintptr_t>(f));
+    for (const RefToken &r : p.refs) {
+        mix(h, std::uint32_t(r.sheet) | std::uint64_t(r.absCol | r.absRow << 1 | r.absCol2 << 2 | r.absRow2 << 3 | r.isRange << 4) << 32);
+        mix(h, std::uint32_t(r.absCol ? r.col : r.col - x.col));
+        mix(h, std::uint32_t(r.absRow ? r.row : r.row - x.row));
+        mix(h, std::uint32_t(r.absCol2 ? r.col2 : r.col2 - x.col));
+        mix(h, std::uint32_t(r.absRow2 ? r.row2 : r.row2 - x.row));
+    }
+    mix(h, int(p.error) | p.unknownName << 8 | p.isVolatile << 9 | p.callsSubtotal << 10);
+    return h;
+}
+
+bool sameAs(const Relative &a, const Relative &b) {
+    const Program &p = a.p, &q = b.p;
+    if (p.error != q.error || p.unknownName != q.unknownName || p.isVolatile != q.isVolatile ||
+        p.callsSubtotal != q.callsSubtotal || p.code.size() != q.code.size() || p.nums.size() != q.nums.size() ||
+        p.strs != q.strs || p.fns != q.fns || p.refs.size() != q.refs.size())
+        return false;
+    for (std::size_t i = 0; i < p.code.size(); ++i)
+        if (p.code[i].op != q.code[i].op || p.code[i].argc != q.code[i].argc || p.code[i].index != q.code[i].index)
+            return false;
+    for (std::size_t i = 0; i < p.nums.size(); ++i)
+        if (std::bit_cast<std::uint64_t>(p.nums[i]) != std::bit_cast<std::uint64_t>(q.nums[i])) return false;
+    const int dc = b.col - a.col, dr = b.row - a.row;
+    for (std::size_t i = 0; i < p.refs.size(); ++i) {
+        const RefToken &r = p.refs[i], &t = q.refs[i];
+        if (r.sheet != t.sheet || r.isRange != t.isRange || r.absCol != t.absCol || r.absRow != t.absRow ||
+            r.absCol2 != t.absCol2 || r.absRow2 != t.absRow2)
+            return false;
+        auto part = [](int x, int y, bool abs, int d) { return abs ? x == y : x + d == y; };
+        if (!part(r.col, t.col, r.absCol, dc) || !part(r.row, t.row, r.absRow, dr) || !part(r.col2, t.col2, r.absCol2, dc) ||
+            !part(r.row2, t.row2, r.absRow2, dr))
+            return false;
+    }
+    return true;
+}
+
+// A program as a form keeps it: the sheet names as written are of no use to evaluation.
+void trim(Program &p) {
+    for (RefToken &r : p.refs) r.sheetName = QString();
+    p.code.shrink_to_fit();
+    p.nums.shrink_to_fit();
+    p.strs.shrink_to_fit();
+    p.refs.shrink_to_fit();
+    p.fns.shrink_to_fit();
+}
+} // namespace
+
+// The form of a program compiled at (col, row): one that says the same there, or a new one.
+std::uint32_t Engine::formFor(const Program &prog, int col, int row) {
+    const Relative x{prog, col, row};
+    const std::uint64_t h = hashOf(x);
+    for (auto [it, end] = formIndex_.equal_range(h); it != end; ++it) {
+        Form &f = forms_[it->second];
+        if (sameAs(Relative{f.prog, f.col, f.row}, x)) {
+            ++f.users;
+            return it->second;
+        }
+    }
+    std::uint32_t i;
+    if (!freeForms_.empty()) {
+        i = freeForms_.back();
+        freeForms_.pop_back();
+    } else {
+        i = std::uint32_t(forms_.size());
+        forms_.emplace_back();
+    }
+    Form &f = forms_[i];
+    f.prog = prog;
+    trim(f.prog);
+    f.col = col;
+    f.row = row;
+    f.hash = h;
+    f.users = 1;
+    formIndex_.emplace(h, i);
+    return i;
+}
+
+void Engine::dropForm(std::uint32_t i) {
+    Form &f = forms_[i];
+    if (--f.users > 0) return;
+    if (last_.form == i) last_.valid = false;
+    for (auto [it, end] = formIndex_.equal_range(f.hash); it != end; ++it)
+        if (it->second == i) {
+            formIndex_.erase(it);
+            break;
+        }
+    f.prog = Program{};
+    freeForms_.push_back(i);
+}
+
+template <class F> void Engine::readsOf(const Cell &c, F &&f) const {
+    if (c.opaque) return; // a kept result reads nothing
+    const Form &form = forms_[c.form];
+    for (const RefToken &t : form.prog.refs) {
+        RangeRef r;
+        if (resolveRange(t, c.sheet, r, c.col - form.col, c.row - form.row)) f(r);
+    }
+}
+
 // ---- the formula cells and their links ----------------------------------------------------
 
-void Engine::link(Cell *c, bool on) {
-    for (const RangeRef &r : c->reads) {
+void Engine::link(std::uint32_t slot, bool on) {
+    readsOf(cells_[slot], [&](const RangeRef &r) {
         if (r.cells() > kSmallRange) {
-            if (on) rangeReaders_.emplace_back(r, c);
-            else std::erase_if(rangeReaders_, [&](const auto &p) { return p.second == c; });
-            continue;
+            if (on) rangeReaders_.emplace_back(r, slot);
+            else std::erase_if(rangeReaders_, [&](const auto &p) { return p.second == slot; });
+            return;
         }
         for (int col = r.col; col <= r.col2; ++col)
             for (int row = r.row; row <= r.row2; ++row) {
                 const std::uint64_t k = key(r.sheet, col, row);
                 if (on) {
-                    readers_[k].push_back(c);
+                    readers_[k].push_back(slot);
                     continue;
                 }
                 if (auto it = readers_.find(k); it != readers_.end()) {
-                    std::erase(it->second, c);
+                    std::erase(it->second, slot);
                     if (it->second.empty()) readers_.erase(it);
                 }
                 const auto [from, to] = baseSlice(k);
-                std::replace(baseReaders_.begin() + from, baseReaders_.begin() + to, c, static_cast<Cell *>(nullptr));
+                std::replace(baseReaders_.begin() + from, baseReaders_.begin() + to, slot, kNone);
             }
-    }
-    place(c, on);
+    });
+    place(slot, on);
 }
 
-// The volatile cells and each column's formula rows.
-void Engine::place(Cell *c, bool on) {
-    if (c->prog.isVolatile) {
-        if (on) volatiles_.push_back(c);
-        else std::erase(volatiles_, c);
+// The volatile cells and each column's formula cells.
+void Engine::place(std::uint32_t slot, bool on) {
+    const Cell &c = cells_[slot];
+    if (programOf(c).isVolatile) {
+        if (on) volatiles_.push_back(slot);
+        else std::erase(volatiles_, slot);
     }
-    std::vector<int> &rows = columns_[columnKey(c->sheet, c->col)];
-    auto it = std::lower_bound(rows.begin(), rows.end(), c->row);
+    std::vector<Place> &v = columns_[columnKey(c.sheet, c.col)].places;
+    auto it = std::lower_bound(v.begin(), v.end(), c.row, [](const Place &p, int r) { return p.row < r; });
     if (on) {
-        if (it == rows.end() || *it != c->row) rows.insert(it, c->row);
-    } else if (it != rows.end() && *it == c->row) {
-        rows.erase(it);
+        if (it == v.end() || it->row != c.row) v.insert(it, Place{c.row, slot});
+        else it->slot = slot;
+    } else if (it != v.end() && it->row == c.row) {
+        v.erase(it);
     }
 }
 
@@ -165,36 +307,43 @@ void Engine::place(Cell *c, bool on) {
 // each column its rows in order already), then each column is put in order of row and reader.
 void Engine::linkAll() {
     std::vector<std::vector<std::vector<std::pair<int, std::uint32_t>>>> byColumn; // [sheet][col]: row, reader's slot
-    for (Cell *c : all_)
-        for (const RangeRef &r : c->reads) {
+    std::size_t links = 0;
+    for (std::uint32_t slot = 0; slot < cells_.size(); ++slot) {
+        if (cells_[slot].form == kNone) continue;
+        readsOf(cells_[slot], [&](const RangeRef &r) {
             if (r.cells() > kSmallRange) {
-                rangeReaders_.emplace_back(r, c);
-                continue;
+                rangeReaders_.emplace_back(r, slot);
+                return;
             }
             if (byColumn.size() <= std::size_t(r.sheet)) byColumn.resize(std::size_t(r.sheet) + 1);
             auto &columns = byColumn[std::size_t(r.sheet)];
             if (columns.size() <= std::size_t(r.col2)) columns.resize(std::size_t(r.col2) + 1);
             for (int col = r.col; col <= r.col2; ++col)
-                for (int row = r.row; row <= r.row2; ++row) columns[std::size_t(col)].emplace_back(row, std::uint32_t(c->slot));
-        }
+                for (int row = r.row; row <= r.row2; ++row) columns[std::size_t(col)].emplace_back(row, slot);
+            links += std::size_t(r.cells());
+        });
+    }
     baseKeys_.clear();
     baseBegin_.clear();
     baseReaders_.clear();
+    baseReaders_.reserve(links);
     for (std::size_t sheet = 0; sheet < byColumn.size(); ++sheet)
         for (std::size_t col = 0; col < byColumn[sheet].size(); ++col) {
-            auto &links = byColumn[sheet][col];
-            if (!std::is_sorted(links.begin(), links.end())) std::sort(links.begin(), links.end());
-            for (const auto &[row, slot] : links) {
+            auto &column = byColumn[sheet][col];
+            if (!std::is_sorted(column.begin(), column.end())) std::sort(column.begin(), column.end());
+            for (const auto &[row, slot] : column) {
                 const std::uint64_t k = key(int(sheet), int(col), row);
                 if (baseKeys_.empty() || baseKeys_.back() != k) {
                     baseKeys_.push_back(k);
                     baseBegin_.push_back(std::uint32_t(baseReaders_.size()));
                 }
-                baseReaders_.push_back(all_[slot]);
+                baseReaders_.push_back(slot);
             }
-            std::vector<std::pair<int, std::uint32_t>>().swap(links);
+            std::vector<std::pair<int, std::uint32_t>>().swap(column);
         }
     baseBegin_.push_back(std::uint32_t(baseReaders_.size()));
+    baseKeys_.shrink_to_fit();
+    baseBegin_.shrink_to_fit();
 }
 
 // Where the readers of cell k stand in the rebuild's table (an empty stretch when none). A
@@ -215,49 +364,71 @@ std::pair<std::uint32_t, std::uint32_t> Engine::baseSlice(std::uint64_t k) const
     return {baseBegin_[i], baseBegin_[i + 1]};
 }
 
-Engine::Cell *Engine::make(int sheet, int col, int row, const QString &text, bool typed) {
-    auto cell = std::make_unique<Cell>();
-    Cell *c = cell.get();
-    c->sheet = sheet;
-    c->col = col;
-    c->row = row;
-    c->text = text;
-    c->prog = compile(text, resolver());
-    c->opaque = !typed && (!c->prog.ok() || c->prog.unknownName);
-    for (const RefToken &t : c->prog.refs) {
-        RangeRef r;
-        if (resolveRange(t, sheet, r)) c->reads.push_back(r);
+std::uint32_t Engine::make(int sheet, int col, int row, QStringView text, bool typed) {
+    std::uint32_t form;
+    bool opaque;
+    if (last_.valid && last_.sheet == sheet && last_.typed == typed && last_.prog.ok() && !last_.prog.unknownName &&
+        followsByMove(last_.text, last_.prog, col - last_.col, row - last_.row, text)) {
+        form = last_.form;
+        ++forms_[form].users;
+        opaque = last_.opaque;
+    } else {
+        last_.prog = compile(text, resolver());
+        opaque = !typed && (!last_.prog.ok() || last_.prog.unknownName);
+        form = formFor(last_.prog, col, row);
+        last_.valid = true;
+        last_.sheet = sheet;
+        last_.typed = typed;
+        last_.opaque = opaque;
+        last_.form = form;
     }
-    if (c->opaque) c->reads.clear();
-    c->slot = int(all_.size());
-    all_.push_back(c);
-    cells_[key(sheet, col, row)] = std::move(cell);
-    return c;
+    last_.col = col;
+    last_.row = row;
+    last_.text.resize(text.size());
+    std::copy(text.begin(), text.end(), last_.text.begin());
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = std::uint32_t(cells_.size());
+        cells_.emplace_back();
+    }
+    Cell &c = cells_[slot];
+    c = Cell{};
+    c.sheet = sheet;
+    c.col = col;
+    c.row = row;
+    c.textHash = textHash(text);
+    c.opaque = opaque;
+    c.form = form;
+    ++live_;
+    return slot;
 }
 
-void Engine::add(int sheet, int col, int row, const QString &text, bool typed) {
+void Engine::add(int sheet, int col, int row, QStringView text, bool typed) {
     link(make(sheet, col, row, text, typed), true);
     ++version_;
-    readersOf(RangeRef{sheet, col, row, col, row}, [](Cell *r) { r->precedentsStale = true; });
 }
 
-void Engine::remove(Cell *c) {
-    link(c, false);
-    readersOf(RangeRef{c->sheet, c->col, c->row, c->col, c->row}, [](Cell *r) { r->precedentsStale = true; });
-    all_[std::size_t(c->slot)] = all_.back();
-    all_[std::size_t(c->slot)]->slot = c->slot;
-    all_.pop_back();
+void Engine::remove(std::uint32_t slot) {
+    link(slot, false);
+    Cell &c = cells_[slot];
+    dropForm(c.form);
+    c.form = kNone;
+    freeSlots_.push_back(slot);
+    --live_;
     ++version_;
-    cells_.erase(key(c->sheet, c->col, c->row));
 }
 
 template <class F> void Engine::formulasIn(const RangeRef &r, F &&f) const {
     for (int col = r.col; col <= r.col2; ++col) {
-        auto it = columns_.find(columnKey(r.sheet, col));
-        if (it == columns_.end()) continue;
-        const std::vector<int> &rows = it->second;
-        for (auto p = std::lower_bound(rows.begin(), rows.end(), r.row); p != rows.end() && *p <= r.row2; ++p)
-            if (Cell *c = find(r.sheet, col, *p)) f(c);
+        const Column *c = column(r.sheet, col);
+        if (!c) continue;
+        const std::vector<Place> &v = c->places;
+        for (auto p = std::lower_bound(v.begin(), v.end(), r.row, [](const Place &q, int row) { return q.row < row; });
+             p != v.end() && p->row <= r.row2; ++p)
+            f(p->slot);
     }
 }
 
@@ -268,9 +439,10 @@ template <class F> void Engine::readersOf(const RangeRef &r, F &&f) const {
             for (int row = r.row; row <= r.row2; ++row) {
                 const std::uint64_t k = key(r.sheet, col, row);
                 for (auto [j, to] = baseSlice(k); j < to; ++j)
-                    if (Cell *c = baseReaders_[j]) f(c);
-                if (auto it = readers_.find(k); it != readers_.end())
-                    for (Cell *c : it->second) f(c);
+                    if (baseReaders_[j] != kNone) f(baseReaders_[j]);
+                if (!readers_.empty())
+                    if (auto it = readers_.find(k); it != readers_.end())
+                        for (std::uint32_t c : it->second) f(c);
             }
     } else {
         for (int col = r.col; col <= r.col2; ++col) {
@@ -279,13 +451,13 @@ template <class F> void Engine::readersOf(const RangeRef &r, F &&f) const {
                  at != baseKeys_.end() && *at <= last; ++at) {
                 const std::size_t i = std::size_t(at - baseKeys_.begin());
                 for (std::uint32_t j = baseBegin_[i]; j < baseBegin_[i + 1]; ++j)
-                    if (Cell *c = baseReaders_[j]) f(c);
+                    if (baseReaders_[j] != kNone) f(baseReaders_[j]);
             }
         }
         for (const auto &[k, list] : readers_) {
             const int s = int(k >> 40), col = int((k >> 24) & 0xFFFF), row = int(k & 0xFFFFFF);
             if (s == r.sheet && col >= r.col && col <= r.col2 && row >= r.row && row <= r.row2)
-                for (Cell *c : list) f(c);
+                for (std::uint32_t c : list) f(c);
         }
     }
     for (const auto &[range, c] : rangeReaders_)
@@ -301,66 +473,64 @@ void Engine::rebuild() {
     readers_.clear();
     rangeReaders_.clear();
     columns_.clear();
+    lastColumnKey_ = ~std::uint64_t(0);
+    lastColumn_ = nullptr;
     volatiles_.clear();
-    all_.clear();
     cells_.clear();
+    freeSlots_.clear();
+    live_ = 0;
+    forms_.clear();
+    freeForms_.clear();
+    formIndex_.clear();
+    last_.valid = false;
     ++version_;
     // every formula compiled once, then linked to what it reads in one pass, then computed once
-    for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
-        // In column order, so that each column's list of formula rows grows at its end.
-        std::vector<std::tuple<int, int, const QString *>> places;
-        book_.sheets[i].forEachExtra([&](int col, int row, const CellExtra &x) {
-            if (!x.formula.isEmpty() && col >= 1 && row >= 1) places.emplace_back(col, row, &x.formula);
+    std::size_t n = 0;
+    for (const Sheet &s : book_.sheets) n += s.formulaCount();
+    cells_.reserve(n);
+    for (std::size_t i = 0; i < book_.sheets.size(); ++i)
+        // in column order, rows ascending, so that each column's list of formula cells grows at its end
+        book_.sheets[i].forEachFormula([&](int col, int row, QStringView text) {
+            if (col >= 1 && row >= 1) place(make(int(i + 1), col, row, text, false), true);
         });
-        std::sort(places.begin(), places.end());
-        cells_.reserve(cells_.size() + places.size());
-        for (const auto &[col, row, text] : places) place(make(int(i + 1), col, row, *text, false), true);
-    }
+    forms_.shrink_to_fit();
     linkAll();
     recalcAll();
 }
 
 void Engine::recalcAll(int sheet) {
+    std::vector<int> seeds;
     if (sheet == 0 || book_.sheets.size() == 1) {
-        recalc(all_, true);
+        recalc(seeds, true);
         return;
     }
-    std::vector<Cell *> seeds;
-    for (Cell *c : all_)
-        if (c->sheet == sheet) seeds.push_back(c);
+    for (std::uint32_t slot = 0; slot < cells_.size(); ++slot)
+        if (cells_[slot].form != kNone && cells_[slot].sheet == sheet) seeds.push_back(int(slot));
     recalc(seeds);
 }
 
-const std::vector<Engine::Cell *> &Engine::precedentsOf(Cell *c) const {
-    if (!c->precedentsStale) return c->precedents;
-    c->precedents.clear();
-    for (const RangeRef &r : c->reads) {
+// The formula cells a formula cell reads.
+template <class F> void Engine::precedentsOf(const Cell &c, F &&f) const {
+    readsOf(c, [&](const RangeRef &r) {
         if (r.cells() == 1) {
-            if (Cell *p = find(r.sheet, r.col, r.row)) c->precedents.push_back(p);
+            if (const int p = find(r.sheet, r.col, r.row); p >= 0) f(p);
         } else {
-            formulasIn(r, [&](Cell *p) { c->precedents.push_back(p); });
+            formulasIn(r, [&](std::uint32_t p) { f(int(p)); });
         }
-    }
-    c->precedentsStale = false;
-    return c->precedents;
+    });
 }
 
 void Engine::buildGraph() {
     if (graphVersion_ == version_) return;
-    const std::size_t n = all_.size();
+    const std::size_t n = cells_.size();
     precBegin_.assign(n + 1, 0);
     prec_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         precBegin_[i] = int(prec_.size());
-        for (const RangeRef &r : all_[i]->reads) {
-            if (r.cells() == 1) {
-                if (Cell *p = find(r.sheet, r.col, r.row)) prec_.push_back(p->slot);
-            } else {
-                formulasIn(r, [&](Cell *p) { prec_.push_back(p->slot); });
-            }
-        }
+        if (cells_[i].form != kNone) precedentsOf(cells_[i], [&](int p) { prec_.push_back(p); });
     }
     precBegin_[n] = int(prec_.size());
+    prec_.shrink_to_fit();
     graphVersion_ = version_;
 }
 
@@ -371,45 +541,37 @@ void Engine::cellsChanged(int sheet, int col, int row, int col2, int row2, bool 
     if (col < 0 || col2 < 0) r.col = 1, r.col2 = s.maxCols();
     if (row < 0 || row2 < 0) r.row = 1, r.row2 = s.maxRows();
     if (r.col2 < r.col || r.row2 < r.row) return;
+    last_.valid = false; // the sheets' names may have changed since
     // Formulas that left the rectangle or changed their text go; new ones come.
-    std::vector<Cell *> gone;
-    formulasIn(r, [&](Cell *c) {
-        const CellExtra *x = s.extra(c->col, c->row);
-        if (!x || x->formula != c->text || typed) gone.push_back(c);
+    std::vector<std::uint32_t> gone;
+    formulasIn(r, [&](std::uint32_t slot) {
+        const Cell &c = cells_[slot];
+        const QStringView text = s.formulaView(c.col, c.row);
+        if (typed || text.isEmpty() || textHash(text) != c.textHash) gone.push_back(slot);
     });
-    for (Cell *c : gone) remove(c);
-    auto consider = [&](int c, int rr, const CellExtra &x) {
-        if (!x.formula.isEmpty() && !find(sheet, c, rr)) add(sheet, c, rr, x.formula, typed);
-    };
-    if (r.cells() <= 4096) {
-        for (int c = r.col; c <= r.col2; ++c)
-            for (int rr = r.row; rr <= r.row2; ++rr)
-                if (const CellExtra *x = s.extra(c, rr)) consider(c, rr, *x);
-    } else {
-        std::vector<std::pair<int, int>> found;
-        s.forEachExtra([&](int c, int rr, const CellExtra &x) {
-            if (c >= r.col && c <= r.col2 && rr >= r.row && rr <= r.row2 && !x.formula.isEmpty()) found.emplace_back(c, rr);
+    for (std::uint32_t slot : gone) remove(slot);
+    std::vector<std::pair<int, int>> fresh;
+    for (int c = r.col; c <= r.col2; ++c)
+        s.forEachFormulaInColumn(c, r.row, r.row2, [&](int rr, QStringView) {
+            if (find(sheet, c, rr) < 0) fresh.emplace_back(c, rr);
         });
-        for (auto [c, rr] : found) consider(c, rr, *s.extra(c, rr));
-    }
-    std::vector<Cell *> seeds;
-    formulasIn(r, [&](Cell *c) { seeds.push_back(c); });
-    readersOf(r, [&](Cell *c) { seeds.push_back(c); });
+    for (const auto &[c, rr] : fresh) add(sheet, c, rr, s.formulaView(c, rr), typed);
+    std::vector<int> seeds;
+    formulasIn(r, [&](std::uint32_t slot) { seeds.push_back(int(slot)); });
+    readersOf(r, [&](std::uint32_t slot) { seeds.push_back(int(slot)); });
     recalc(seeds);
 }
 
 // ---- recalculation ------------------------------------------------------------------------
 
-void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
+void Engine::recalc(const std::vector<int> &seeds, bool everything) {
     evaluated_ = 0;
-    const std::size_t n = all_.size();
+    const std::size_t n = cells_.size();
     if (mark_.size() < n) {
         mark_.resize(n, 0);
         index_.resize(n);
         low_.resize(n);
         onStack_.resize(n);
-        edgeBegin_.resize(n);
-        edgeEnd_.resize(n);
     }
     if (++epoch_ == 0) { // wrapped: forget every old mark
         std::fill(mark_.begin(), mark_.end(), 0);
@@ -425,31 +587,43 @@ void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
         onStack_[std::size_t(v)] = 0;
         dirty_.push_back(v);
     };
-    for (Cell *c : seeds) reach(c->slot);
-    for (Cell *c : volatiles_) reach(c->slot);
-    // The edges to follow: for a whole recalculation the dependency graph of every formula;
-    // otherwise what each dirty cell reads among the dirty ones.
-    const std::vector<int> *edges = &edges_;
     if (everything) {
-        buildGraph();
-        edges = &prec_;
-        for (int v : dirty_) {
-            edgeBegin_[std::size_t(v)] = precBegin_[std::size_t(v)];
-            edgeEnd_[std::size_t(v)] = precBegin_[std::size_t(v) + 1];
+        dirty_.reserve(live_);
+        for (std::size_t v = 0; v < n; ++v)
+            if (cells_[v].form != kNone) reach(int(v));
+    }
+    for (int v : seeds) reach(v);
+    for (std::uint32_t v : volatiles_) reach(int(v));
+    if (!everything)
+        for (std::size_t i = 0; i < dirty_.size(); ++i) {
+            const Cell &c = cells_[std::size_t(dirty_[i])];
+            readersOf(RangeRef{c.sheet, c.col, c.row, c.col, c.row}, [&](std::uint32_t d) { reach(int(d)); });
         }
+    // The edges to follow: the dependency graph of every formula for a whole recalculation, or
+    // while no formula came or went since it was made; otherwise what each dirty cell reads
+    // among the dirty ones.
+    const int *edges = nullptr, *begin = nullptr, *end = nullptr;
+    if (everything) buildGraph();
+    if (graphVersion_ == version_) {
+        edges = prec_.data();
+        begin = precBegin_.data();
+        end = precBegin_.data() + 1;
     } else {
-        for (std::size_t i = 0; i < dirty_.size(); ++i)
-            readersOf(RangeRef{all_[std::size_t(dirty_[i])]->sheet, all_[std::size_t(dirty_[i])]->col,
-                               all_[std::size_t(dirty_[i])]->row, all_[std::size_t(dirty_[i])]->col,
-                               all_[std::size_t(dirty_[i])]->row},
-                      [&](Cell *d) { reach(d->slot); });
+        if (edgeBegin_.size() < n) {
+            edgeBegin_.resize(n);
+            edgeEnd_.resize(n);
+        }
         edges_.clear();
         for (int v : dirty_) {
             edgeBegin_[std::size_t(v)] = int(edges_.size());
-            for (Cell *p : precedentsOf(all_[std::size_t(v)]))
-                if (mark_[std::size_t(p->slot)] == epoch_) edges_.push_back(p->slot);
+            precedentsOf(cells_[std::size_t(v)], [&](int p) {
+                if (mark_[std::size_t(p)] == epoch_) edges_.push_back(p);
+            });
             edgeEnd_[std::size_t(v)] = int(edges_.size());
         }
+        edges = edges_.data();
+        begin = edgeBegin_.data();
+        end = edgeEnd_.data();
     }
     // Tarjan's algorithm with an explicit stack over the dirty cells and what they read among
     // them; each component comes out after the components it reads: the order of evaluation.
@@ -460,7 +634,7 @@ void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
         index_[std::size_t(v)] = low_[std::size_t(v)] = counter++;
         stack_.push_back(v);
         onStack_[std::size_t(v)] = 1;
-        frames_.push_back({v, edgeBegin_[std::size_t(v)]});
+        frames_.push_back({v, begin[std::size_t(v)]});
     };
     for (int root : dirty_) {
         if (index_[std::size_t(root)] >= 0) continue;
@@ -468,8 +642,8 @@ void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
         while (!frames_.empty()) {
             Frame &f = frames_.back();
             const int v = f.slot;
-            if (f.next < edgeEnd_[std::size_t(v)]) {
-                const int p = (*edges)[std::size_t(f.next++)];
+            if (f.next < end[std::size_t(v)]) {
+                const int p = edges[std::size_t(f.next++)];
                 if (mark_[std::size_t(p)] != epoch_) continue; // up to date already
                 if (index_[std::size_t(p)] < 0) open(p);
                 else if (onStack_[std::size_t(p)]) low_[std::size_t(v)] = std::min(low_[std::size_t(v)], index_[std::size_t(p)]);
@@ -487,55 +661,60 @@ void Engine::recalc(const std::vector<Cell *> &seeds, bool everything) {
             while (stack_[start] != v);
             bool cycle = stack_.size() - start > 1;
             if (!cycle)
-                for (int k = edgeBegin_[std::size_t(v)]; k < edgeEnd_[std::size_t(v)]; ++k)
-                    if ((*edges)[std::size_t(k)] == v) cycle = true;
+                for (int k = begin[std::size_t(v)]; k < end[std::size_t(v)]; ++k)
+                    if (edges[std::size_t(k)] == v) cycle = true;
             for (std::size_t k = start; k < stack_.size(); ++k) {
                 onStack_[std::size_t(stack_[k])] = 0;
-                compute(all_[std::size_t(stack_[k])], cycle);
+                compute(std::uint32_t(stack_[k]), cycle);
             }
             stack_.resize(start);
         }
     }
 }
 
-void Engine::compute(Cell *c, bool cycle) {
+void Engine::compute(std::uint32_t slot, bool cycle) {
     ++evaluated_;
-    Sheet &s = book_.sheets[std::size_t(c->sheet - 1)];
-    if (c->opaque) {
-        const Sheet::Entry *e = s.entry(c->col, c->row);
-        c->result = e ? entryValue(*e) : Value::number(0);
-        if (c->result.isText())
-            if (Err err = errorFromToken(c->result.str); err != Err::None) c->result = Value::error(err);
+    Cell &c = cells_[slot];
+    Sheet &s = book_.sheets[std::size_t(c.sheet - 1)];
+    if (c.opaque) {
+        const Sheet::Entry *e = s.entry(c.col, c.row);
+        Value v = e ? entryValue(*e) : Value::number(0);
+        if (v.isText())
+            if (Err err = errorFromToken(v.str); err != Err::None) v = Value::error(err);
+        c.kind = v.kind;
+        c.err = v.err;
         return;
     }
-    c->result = cycle ? Value::error(Err::Ref) : evaluate(c->prog, c->sheet, *this);
-    store(c);
+    const Form &f = forms_[c.form];
+    store(c, cycle ? Value::error(Err::Ref) : evaluate(f.prog, c.sheet, *this, c.col - f.col, c.row - f.row));
 }
 
-void Engine::store(Cell *c) {
-    Sheet &s = book_.sheets[std::size_t(c->sheet - 1)];
-    Sheet::Entry *e = s.entry(c->col, c->row, hint(c->sheet, c->col));
+void Engine::store(Cell &c, const Value &v) {
+    c.kind = v.kind;
+    c.err = v.err;
+    Sheet &s = book_.sheets[std::size_t(c.sheet - 1)];
+    Sheet::Entry *e = s.entry(c.col, c.row, hint(c.sheet, c.col));
     if (!e) { // a formula cell has its entry; made here should it have lost it
-        s.setNumber(c->col, c->row, 0);
-        e = s.entry(c->col, c->row, hint(c->sheet, c->col));
+        s.setNumber(c.col, c.row, 0);
+        e = s.entry(c.col, c.row, hint(c.sheet, c.col));
     }
-    switch (c->result.kind) {
-    case Value::Kind::Number: e->setNumber(c->result.num); break;
-    case Value::Kind::Text: e->setText(c->result.str); break;
-    case Value::Kind::Error: e->setText(errorToken(c->result.err)); break;
+    switch (v.kind) {
+    case Value::Kind::Number: e->setNumber(v.num); break;
+    case Value::Kind::Text: e->setText(v.str); break;
+    case Value::Kind::Error: e->setText(errorToken(v.err)); break;
     case Value::Kind::Empty: e->setNumber(0); break;
     }
     if (!touched_.empty()) {
         Touched &t = touched_.back();
-        if (t.sheet == c->sheet) {
-            t.col = std::min(t.col, c->col);
-            t.col2 = std::max(t.col2, c->col);
-            t.row = std::min(t.row, c->row);
-            t.row2 = std::max(t.row2, c->row);
+        if (t.sheet == c.sheet) {
+            t.col = std::min(t.col, c.col);
+            t.col2 = std::max(t.col2, c.col);
+            t.row = std::min(t.row, c.row);
+            t.row2 = std::max(t.row2, c.row);
             return;
         }
     }
-    touched_.push_back({c->sheet, c->col, c->row, c->col, c->row});
+    touched_.push_back({c.sheet, c.col, c.row, c.col, c.row});
 }
 
 } // namespace grid::formula

@@ -5,6 +5,7 @@
 // display, Text and Value show them; errors are kept here as well.
 #pragma once
 
+#include "grid/Sheet.h"
 #include "grid/formula/Program.h"
 
 #include <QVariant>
@@ -44,7 +45,7 @@ public:
     // The result of a formula cell (#REF! for a cell that has no formula).
     Value result(int sheet, int col, int row) const;
     bool hasFormula(int sheet, int col, int row) const;
-    bool empty() const { return cells_.empty(); }
+    bool empty() const { return live_ == 0; }
     // Formula cells evaluated by the last recalculation.
     std::size_t lastEvaluated() const { return evaluated_; }
     // What the last recalculation rewrote (for repainting), then forgotten.
@@ -56,27 +57,69 @@ public:
     bool holdsSubtotal(int sheet, int col, int row) const override;
 
 private:
-    struct Cell;
+    // A compiled formula, shared by every cell whose text says the same relative to its own
+    // place (A2 = A1+1, A3 = A2+1, ... share one): compiled at (col, row) of its first cell.
+    struct Form {
+        Program prog;
+        int col = 0, row = 0;
+        std::uint64_t hash = 0;
+        std::uint32_t users = 0;
+    };
+    // A formula cell, by slot; a free slot has no form.
+    struct Cell {
+        int sheet = 0, col = 0, row = 0;
+        std::uint32_t form = kNone;
+        std::uint64_t textHash = 0; // of the text it was compiled from, to see it change
+        Value::Kind kind = Value::Kind::Empty; // of its result; the rest of the result is in its entry
+        Err err = Err::None;
+        bool opaque = false; // keeps the result stored with it (an imported result it cannot compute)
+    };
+    // The formula cells of one column: rows ascending, each with its slot.
+    struct Place {
+        int row;
+        std::uint32_t slot;
+    };
+    struct Column {
+        std::vector<Place> places;
+        mutable std::size_t hint = 0; // reads go down a column
+    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
     Workbook &book_;
-    std::unordered_map<std::uint64_t, std::unique_ptr<Cell>> cells_;
-    std::vector<Cell *> all_; // every formula cell; a cell's slot is its place here
+    std::vector<Cell> cells_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t live_ = 0;
+    std::vector<Form> forms_;
+    std::vector<std::uint32_t> freeForms_;
+    std::unordered_multimap<std::uint64_t, std::uint32_t> formIndex_; // hash of a form -> form
+    // The formula compiled last, whole and at its cell: the next cell of a fill-down is checked
+    // against it and takes its form without being compiled. Kept within one rebuild or change.
+    struct Last {
+        bool valid = false, typed = false, opaque = false;
+        int sheet = 0, col = 0, row = 0;
+        std::uint32_t form = kNone;
+        QString text;
+        Program prog;
+    } last_;
     // precedent cell -> formula cells reading it (single references and small ranges): the links
     // of the last rebuild in one table sorted by cell, made in one pass (an unlinked reader is
-    // null there), and the links made since in a map
+    // kNone there), and the links made since in a map
     std::vector<std::uint64_t> baseKeys_;
     std::vector<std::uint32_t> baseBegin_; // baseKeys_.size() + 1 offsets into baseReaders_
-    std::vector<Cell *> baseReaders_;
+    std::vector<std::uint32_t> baseReaders_;
     mutable std::size_t baseHint_ = 0; // the place of the last cell looked up there
-    std::unordered_map<std::uint64_t, std::vector<Cell *>> readers_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> readers_;
     // formula cells reading a large range
-    std::vector<std::pair<RangeRef, Cell *>> rangeReaders_;
-    // (sheet, column) -> rows of formula cells, ascending
-    std::unordered_map<std::uint64_t, std::vector<int>> columns_;
-    std::vector<Cell *> volatiles_;
+    std::vector<std::pair<RangeRef, std::uint32_t>> rangeReaders_;
+    // (sheet, column) -> its formula cells
+    std::unordered_map<std::uint64_t, Column> columns_;
+    mutable std::uint64_t lastColumnKey_ = ~std::uint64_t(0);
+    mutable const Column *lastColumn_ = nullptr;
+    std::vector<std::uint32_t> volatiles_;
     std::uint64_t version_ = 1; // changes whenever a formula comes or goes
 
     // What each formula cell reads among the formula cells, by slot, rebuilt for a whole
-    // recalculation when the version has changed.
+    // recalculation when the version has changed; a partial one uses it while it holds.
     std::uint64_t graphVersion_ = 0;
     std::vector<int> precBegin_, prec_;
     // Recalculation scratch by slot, kept between runs.
@@ -98,23 +141,30 @@ private:
                std::uint32_t(row);
     }
     static std::uint64_t columnKey(int sheet, int col) { return (std::uint64_t(std::uint32_t(sheet)) << 32) | std::uint32_t(col); }
-    Cell *find(int sheet, int col, int row) const;
+    const Column *column(int sheet, int col) const;
+    int find(int sheet, int col, int row) const; // the slot, -1 when no formula is there
     std::size_t &hint(int sheet, int col) const;
-    Cell *make(int sheet, int col, int row, const QString &text, bool typed);
-    void add(int sheet, int col, int row, const QString &text, bool typed);
-    void remove(Cell *c);
-    void link(Cell *c, bool on);
-    void place(Cell *c, bool on);
+    const Program &programOf(const Cell &c) const { return forms_[c.form].prog; }
+    // The rectangles a formula cell reads.
+    template <class F> void readsOf(const Cell &c, F &&f) const;
+    std::uint32_t formFor(const Program &prog, int col, int row);
+    void dropForm(std::uint32_t form);
+    std::uint32_t make(int sheet, int col, int row, QStringView text, bool typed);
+    void add(int sheet, int col, int row, QStringView text, bool typed);
+    void remove(std::uint32_t slot);
+    void link(std::uint32_t slot, bool on);
+    void place(std::uint32_t slot, bool on);
     void linkAll();
     std::pair<std::uint32_t, std::uint32_t> baseSlice(std::uint64_t k) const;
     SheetResolver resolver() const;
     template <class F> void formulasIn(const RangeRef &r, F &&f) const;
     template <class F> void readersOf(const RangeRef &r, F &&f) const;
+    template <class F> void precedentsOf(const Cell &c, F &&f) const;
     void buildGraph();
-    const std::vector<Cell *> &precedentsOf(Cell *c) const;
-    void recalc(const std::vector<Cell *> &seeds, bool everything = false);
-    void compute(Cell *c, bool cycle);
-    void store(Cell *c);
+    void recalc(const std::vector<int> &seeds, bool everything = false);
+    void compute(std::uint32_t slot, bool cycle);
+    void store(Cell &c, const Value &v);
+    Value valueOf(const Cell &c, const Sheet::Entry *e) const;
 };
 
 } // namespace grid::formula

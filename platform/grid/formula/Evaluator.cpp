@@ -154,7 +154,7 @@ Value comparison(Op op, const Value &a, const Value &b) {
 
 } // namespace
 
-Value evaluate(const Program &p, int ownSheet, const CellSource &src) {
+Value evaluate(const Program &p, int ownSheet, const CellSource &src, int dCol, int dRow) {
     if (!p.ok()) return Value::error(p.error);
     thread_local std::vector<Arg> stack;
     const std::size_t base = stack.size(); // re-entry safe: each call works above what it found
@@ -172,7 +172,7 @@ Value evaluate(const Program &p, int ownSheet, const CellSource &src) {
             const RefToken &r = p.refs[std::size_t(in.index)];
             RangeRef rr;
             Arg &x = push();
-            if (!resolveRange(r, ownSheet, rr)) {
+            if (!resolveRange(r, ownSheet, rr, dCol, dRow)) {
                 x.v = Value::error(Err::Ref);
                 break;
             }

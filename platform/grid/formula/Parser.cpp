@@ -385,13 +385,15 @@ Program compile(QStringView text, const SheetResolver &sheets) {
     return p;
 }
 
-bool resolveRange(const RefToken &ref, int ownSheet, RangeRef &out) {
+bool resolveRange(const RefToken &ref, int ownSheet, RangeRef &out, int dCol, int dRow) {
     if (ref.sheet < 0) return false;
     out.sheet = ref.sheet == 0 ? ownSheet : ref.sheet;
-    out.col = std::min(ref.col, ref.col2);
-    out.col2 = std::max(ref.col, ref.col2);
-    out.row = std::min(ref.row, ref.row2);
-    out.row2 = std::max(ref.row, ref.row2);
+    const int col = ref.absCol ? ref.col : ref.col + dCol, col2 = ref.absCol2 ? ref.col2 : ref.col2 + dCol;
+    const int row = ref.absRow ? ref.row : ref.row + dRow, row2 = ref.absRow2 ? ref.row2 : ref.row2 + dRow;
+    out.col = std::min(col, col2);
+    out.col2 = std::max(col, col2);
+    out.row = std::min(row, row2);
+    out.row2 = std::max(row, row2);
     return true;
 }
 
@@ -466,6 +468,73 @@ QString shiftReferences(const QString &text, int formulaSheet, int sheet, bool r
         b = nb;
         return true;
     });
+}
+
+namespace {
+// A reference's text into `out` (room for 40 characters), as referenceText writes it; its length.
+int writeReference(char16_t *out, int col, int row, bool absCol, bool absRow) {
+    char16_t letters[8];
+    int n = 0, k = 0;
+    for (int c = col; c > 0; c = (c - 1) / 26) letters[n++] = char16_t(u'A' + (c - 1) % 26);
+    if (absCol) out[k++] = u'$';
+    while (n > 0) out[k++] = letters[--n];
+    if (absRow) out[k++] = u'$';
+    char16_t digits[12];
+    int d = 0;
+    for (unsigned v = unsigned(row); v > 0 || d == 0; v /= 10) digits[d++] = char16_t(u'0' + v % 10);
+    while (d > 0) out[k++] = digits[--d];
+    return k;
+}
+} // namespace
+
+bool followsByMove(QStringView text, Program &p, int dCol, int dRow, QStringView cand) {
+    auto move = [](int v, bool abs, int d, int limit, int &out) {
+        out = abs ? v : v + d;
+        return out >= 1 && out <= limit;
+    };
+    struct Moved {
+        int start, length, col, row, col2, row2;
+    };
+    thread_local std::vector<Moved> moved;
+    moved.clear();
+    qsizetype pos = 0;
+    int last = 0;
+    auto same = [&](QStringView part) {
+        if (cand.size() - pos < part.size() || cand.mid(pos, part.size()) != part) return false;
+        pos += part.size();
+        return true;
+    };
+    char16_t buf[96];
+    for (const RefToken &r : p.refs) {
+        Moved m{};
+        if (!same(text.mid(last, r.start - last))) return false;
+        m.start = int(pos);
+        if (!same(text.mid(r.start, r.prefixLength))) return false;
+        if (!move(r.col, r.absCol, dCol, kMaxColsLimit, m.col) || !move(r.row, r.absRow, dRow, kMaxRowsLimit, m.row) ||
+            !move(r.col2, r.absCol2, dCol, kMaxColsLimit, m.col2) || !move(r.row2, r.absRow2, dRow, kMaxRowsLimit, m.row2))
+            return false;
+        int n = writeReference(buf, m.col, m.row, r.absCol, r.absRow);
+        if (r.isRange) {
+            buf[n++] = u':';
+            n += writeReference(buf + n, m.col2, m.row2, r.absCol2, r.absRow2);
+        }
+        if (!same(QStringView(buf, n))) return false;
+        m.length = int(pos) - m.start;
+        moved.push_back(m);
+        last = r.start + r.length;
+    }
+    if (cand.mid(pos) != text.mid(last)) return false;
+    for (std::size_t i = 0; i < p.refs.size(); ++i) {
+        RefToken &r = p.refs[i];
+        const Moved &m = moved[i];
+        r.start = m.start;
+        r.length = m.length;
+        r.col = m.col;
+        r.row = m.row;
+        r.col2 = m.col2;
+        r.row2 = m.row2;
+    }
+    return true;
 }
 
 QString moveReferences(const QString &text, int dCol, int dRow) {

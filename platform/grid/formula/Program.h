@@ -56,12 +56,15 @@ using SheetResolver = std::function<int(QStringView name)>;
 inline constexpr int kMaxNesting = 128;
 
 Program compile(QStringView text, const SheetResolver &sheets = {});
-// The formula's value, evaluated on sheet `ownSheet` against the cells of `source`.
-Value evaluate(const Program &program, int ownSheet, const CellSource &source);
+// The formula's value, evaluated on sheet `ownSheet` against the cells of `source`. A program
+// compiled for one cell serves another cell whose text says the same relative to its place:
+// (dCol, dRow) is how far that cell stands from the one compiled for, and the relative parts of
+// the references move by it.
+Value evaluate(const Program &program, int ownSheet, const CellSource &source, int dCol = 0, int dRow = 0);
 
-// The rectangle a reference covers, on `ownSheet` when it names none; false for a reference to
-// a sheet that does not exist.
-bool resolveRange(const RefToken &ref, int ownSheet, RangeRef &out);
+// The rectangle a reference covers, on `ownSheet` when it names none, its relative parts moved
+// by (dCol, dRow); false for a reference to a sheet that does not exist.
+bool resolveRange(const RefToken &ref, int ownSheet, RangeRef &out, int dCol = 0, int dRow = 0);
 
 // Reference rewriting, which keeps the rest of the text as the user wrote it.
 // Lines inserted (count > 0) or deleted (count < 0) at `at` of sheet `sheet`: references to
@@ -77,5 +80,11 @@ QString moveReferences(const QString &text, int dCol, int dRow);
 
 // "A1", "$B$7", ...
 QString referenceText(int col, int row, bool absCol, bool absRow);
+
+// Whether `candidate` is exactly the text `text` (compiled as `p`) becomes moved by (dCol, dRow)
+// as a copied formula moves, as a fill-down writes it; then it compiles to `p` with its
+// references moved, and `p` is made that (the references' places in `candidate` included), so
+// a column of such formulas compiles once.
+bool followsByMove(QStringView text, Program &p, int dCol, int dRow, QStringView candidate);
 
 } // namespace grid::formula

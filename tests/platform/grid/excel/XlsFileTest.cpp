@@ -255,9 +255,7 @@ TEST(XlsRead, HostileFilesAreRefusedQuickly) {
 
 TEST(XlsRead, FormatsFormulasAndSizesOfTheFixtures) {
     const Workbook lo = readOk(fixture("libreoffice-duas-folhas.xls"));
-    const CellExtra *sum = lo.sheets[0].extra(2, 4);
-    ASSERT_NE(sum, nullptr);
-    EXPECT_EQ(sum->formula, QStringLiteral("SUM(B2:B3)"));
+    EXPECT_EQ(lo.sheets[0].formula(2, 4), QStringLiteral("SUM(B2:B3)"));
     EXPECT_NEAR(lo.sheets[0].colWidth(1), 2581 / 256.0 - 5.0 / 7.0, 1.0 / 256);
     EXPECT_DOUBLE_EQ(lo.sheets[0].rowHeight(1), 12.8);
 
@@ -277,10 +275,7 @@ TEST(XlsRead, SharedAndPlainFormulasNotesAndLookOfAnOutsideFile) {
     const Workbook book = readOk(fixture("formulas-merges.xls"));
     ASSERT_EQ(sheetNames(book), (QStringList{QStringLiteral("Fórmulas"), QStringLiteral("Outra")}));
     const Sheet &s = book.sheets[0];
-    auto formula = [&](int col, int row) {
-        const CellExtra *x = s.extra(col, row);
-        return x ? x->formula : QString();
-    };
+    auto formula = [&](int col, int row) { return s.formula(col, row); };
     for (int row = 2; row <= 21; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(formula(2, row), QStringLiteral("A%1*2").arg(row));
@@ -402,10 +397,9 @@ std::map<std::tuple<int, int, int>, CellValue> contents(const Workbook &book) {
         const Sheet &s = book.sheets[i];
         s.forEachCell([&](int col, int row) {
             if (col < 1 || row < 1 || s.kind(col, row) == ContentKind::Empty) return;
-            const CellExtra *x = s.extra(col, row);
             out[{int(i), col, row}] = {s.kind(col, row), s.kind(col, row) == ContentKind::Text ? s.text(col, row) : QString(),
                                        s.kind(col, row) == ContentKind::Number ? s.number(col, row) : 0,
-                                       x ? x->formula : QString()};
+                                       s.formula(col, row)};
         });
     }
     return out;

@@ -97,8 +97,8 @@ TEST(XlsxRead, TwoSheetsWrittenByLibreOffice) {
     EXPECT_EQ(s.kind(2, 2), ContentKind::Number);
     EXPECT_DOUBLE_EQ(s.number(2, 2), 1234.5);
     EXPECT_DOUBLE_EQ(s.number(2, 3), -0.25);
-    ASSERT_NE(s.extra(2, 4), nullptr);
-    EXPECT_EQ(s.extra(2, 4)->formula, QStringLiteral("SUM(B2:B3)"));
+    ASSERT_TRUE(s.hasFormula(2, 4));
+    EXPECT_EQ(s.formula(2, 4), QStringLiteral("SUM(B2:B3)"));
     EXPECT_DOUBLE_EQ(s.number(2, 4), 1234.25); // the cached result
     EXPECT_EQ(b.sheets[1].text(3, 5), QStringLiteral("C5 na segunda"));
     EXPECT_EQ(s.maxCols(), 2);
@@ -134,8 +134,8 @@ TEST(XlsxRead, BooksWrittenByExcel) {
 
     const Workbook eval = read(fixture(QStringLiteral("formula-eval.xlsx")));
     const Sheet &e = eval.sheets[0];
-    ASSERT_NE(e.extra(4, 1), nullptr);
-    EXPECT_EQ(e.extra(4, 1)->formula, QStringLiteral("SUM(A1:C1)"));
+    ASSERT_TRUE(e.hasFormula(4, 1));
+    EXPECT_EQ(e.formula(4, 1), QStringLiteral("SUM(A1:C1)"));
     EXPECT_DOUBLE_EQ(e.number(1, 1) + e.number(2, 1) + e.number(3, 1), 6.75);
     EXPECT_DOUBLE_EQ(e.number(4, 1), 6.75);
 }
@@ -269,8 +269,8 @@ TEST(XlsxRead, BooksWrittenByOpenpyxl) {
     const std::pair<int, const char *> formulas[] = {
         {1, "B2*2"}, {2, "CONCATENATE(A1,\" \",A2)"}, {3, "IF(B2>40,TRUE(),FALSE())"}, {4, "SUM(B2:B3)"}};
     for (const auto &[row, text] : formulas) {
-        ASSERT_NE(s.extra(3, row), nullptr) << row;
-        EXPECT_EQ(s.extra(3, row)->formula, QString::fromUtf8(text));
+        ASSERT_TRUE(s.hasFormula(3, row)) << row;
+        EXPECT_EQ(s.formula(3, row), QString::fromUtf8(text));
     }
     // fonts, fill, alignment, wrap, borders, turned text
     const Format &d1 = s.format(4, 1);
@@ -329,8 +329,8 @@ TEST(XlsxRead, SharedFormulasReadInEachOfTheirCells) {
     const Workbook b = read(dir.file(QStringLiteral("shared.xlsx")));
     const Sheet &s = b.sheets[0];
     for (int row = 1; row <= 5; ++row) {
-        ASSERT_NE(s.extra(2, row), nullptr) << row;
-        EXPECT_EQ(s.extra(2, row)->formula, QStringLiteral("A%1*2+$A$1").arg(row));
+        ASSERT_TRUE(s.hasFormula(2, row)) << row;
+        EXPECT_EQ(s.formula(2, row), QStringLiteral("A%1*2+$A$1").arg(row));
         EXPECT_EQ(s.number(2, row), row * 2 + 1);
     }
 }
@@ -349,8 +349,8 @@ TEST(XlsxRead, CellTablesAreReadWholeAsTheyInflate) {
     EXPECT_EQ(s.text(3, 1), QStringLiteral("#N/A"));
     EXPECT_EQ(s.number(4, 1), 45351.5) << "an ISO date as its day number";
     EXPECT_EQ(s.text(5, 1), QStringLiteral("rico & !"));
-    ASSERT_NE(s.extra(5, 1), nullptr);
-    EXPECT_EQ(s.extra(5, 1)->formula, QStringLiteral("CONCATENATE(A1,\"!\")"));
+    ASSERT_TRUE(s.hasFormula(5, 1));
+    EXPECT_EQ(s.formula(5, 1), QStringLiteral("CONCATENATE(A1,\"!\")"));
     EXPECT_EQ(s.kind(6, 1), ContentKind::Empty);
     EXPECT_EQ(s.maxRows(), 30001);
     EXPECT_EQ(s.maxCols(), 6);

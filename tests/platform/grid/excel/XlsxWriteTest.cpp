@@ -160,7 +160,7 @@ TEST(XlsxWrite, OursToXlsxToOursKeepsWhatTheFormatCarries) {
                 EXPECT_EQ(fb.borders[std::size_t(side)].color, fa.borders[std::size_t(side)].color) << side;
             }
             const CellExtra *xa = a.extra(col, row), *xb = b.extra(col, row);
-            EXPECT_EQ(xb ? xb->formula : QString(), xa ? xa->formula : QString());
+            EXPECT_EQ(b.formula(col, row), a.formula(col, row));
             EXPECT_EQ(xb ? xb->note : QString(), xa ? xa->note : QString());
         });
         EXPECT_EQ(b.spans(), a.spans());
