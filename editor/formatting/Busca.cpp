@@ -189,9 +189,12 @@ ResultadoSubstituicao Busca::SubstituiTudo()
     const int ultima = alcance == Alcance::Coluna ? primeira : g->MaxCols();
     destaque_.ativa = false;
     achada_.ativa = false;
-    // The edit lock refuses the whole work once, before any cell is looked at.
-    if (!Module1::EdicaoLiberada(false))
+    // The edit lock refuses the whole work once, before any cell is looked at; the report
+    // follows as after every replace all, with nothing replaced.
+    if (!Module1::EdicaoLiberada(false)) {
+        Module1::ExibeMensagem(39, TextoRelatorio(res, alcance));
         return res;
+    }
 
     Module1::MsgExtra = QStringLiteral("Efetuando a substituição de texto");
     Module1::Aguarde(8);

@@ -130,7 +130,7 @@ ButtonBox::ButtonBox(QWidget *parent) : PadraoDialogo(parent, 27)
     mostraFigura(1);
     mostraFigura(2);
     TxtGer->setText(a.texto);
-    QFont f = ui::fontPoints(a.fonte, a.tamanho, a.negrito);
+    QFont f = ui::chosenFont(a.fonte, a.tamanho, a.negrito);
     f.setItalic(a.italico);
     f.setStrikeOut(a.riscado);
     f.setUnderline(a.sublinhado);
@@ -188,14 +188,14 @@ void ButtonBox::FonteBotao()
     using Module1::FonteDialogo;
     const QFont f = TxtGer->font();
     FonteDialogo.Nome = f.family();
-    FonteDialogo.Tamanho = Module1::TamanhoInteiro(f.pointSizeF());
+    FonteDialogo.Tamanho = Module1::TamanhoInteiro(ui::fontPointSize(f));
     FonteDialogo.Italico = f.italic();
     FonteDialogo.Negrito = f.bold();
     FonteDialogo.Sublinhado = f.underline();
     FonteDialogo.Riscado = f.strikeOut();
     FonteDialogo.Cor = qint32(cor_);
     if (Module1::EscolheFonte()) {
-        QFont n = ui::fontPoints(FonteDialogo.Nome, FonteDialogo.Tamanho, FonteDialogo.Negrito);
+        QFont n = ui::chosenFont(FonteDialogo.Nome, FonteDialogo.Tamanho, FonteDialogo.Negrito);
         n.setItalic(FonteDialogo.Italico);
         n.setUnderline(FonteDialogo.Sublinhado);
         n.setStrikeOut(FonteDialogo.Riscado);
@@ -216,7 +216,7 @@ AjustesBotao ButtonBox::ajustes() const
     a.cor = cor_;
     const QFont f = TxtGer->font();
     a.fonte = f.family();
-    a.tamanho = f.pointSizeF();
+    a.tamanho = ui::fontPointSize(f);
     a.negrito = f.bold();
     a.italico = f.italic();
     a.riscado = f.strikeOut();

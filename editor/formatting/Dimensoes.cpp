@@ -19,11 +19,14 @@ using grid::skipIfRefused;
 
 namespace {
 
+// The active sheet, when the edit guard lets the apply go ahead: the window stays open while
+// the user works, so the lock is asked again at each apply.
 grid::Spread *planilhaAtiva()
 {
     grid::Spread *g = Module1::SpreadAtivo;
-    if (g)
-        skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
+    if (!g || !Module1::EdicaoLiberada(false))
+        return nullptr;
+    skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
     return g;
 }
 

@@ -93,7 +93,7 @@ InputTag::InputTag(QWidget *parent) : PadraoDialogo(parent, 29)
     TxtGer[3]->setText(QStringLiteral("%1").arg(p.quantidade, 2, 10, QLatin1Char('0')));
     // The editor keeps line breaks as LF; the note keeps CR LF.
     Texto->setPlainText(QString(p.texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    QFont f = ui::fontPoints(FonteDialogo.Nome, FonteDialogo.Tamanho, FonteDialogo.Negrito);
+    QFont f = ui::chosenFont(FonteDialogo.Nome, FonteDialogo.Tamanho, FonteDialogo.Negrito);
     f.setItalic(FonteDialogo.Italico);
     aplicaAparencia(f, ui::toQColor(long(quint32(FonteDialogo.Cor)), palette()),
                     ui::toQColor(long(quint32(FonteDialogo.CorFundo)), palette()));
@@ -117,12 +117,12 @@ void InputTag::EscolheFonteNota()
     using Module1::FonteDialogo;
     const QFont f = Texto->font();
     FonteDialogo.Nome = f.family();
-    FonteDialogo.Tamanho = Module1::TamanhoInteiro(f.pointSizeF());
+    FonteDialogo.Tamanho = Module1::TamanhoInteiro(ui::fontPointSize(f));
     FonteDialogo.Italico = f.italic();
     FonteDialogo.Negrito = f.bold();
     FonteDialogo.Cor = qint32(ui::fromQColor(Texto->palette().color(QPalette::Text)));
     if (Module1::EscolheFonte()) {
-        QFont n = ui::fontPoints(FonteDialogo.Nome, FonteDialogo.Tamanho, FonteDialogo.Negrito);
+        QFont n = ui::chosenFont(FonteDialogo.Nome, FonteDialogo.Tamanho, FonteDialogo.Negrito);
         n.setItalic(FonteDialogo.Italico);
         aplicaAparencia(n, ui::toQColor(long(quint32(FonteDialogo.Cor)), palette()),
                         Texto->palette().color(QPalette::Base));
@@ -155,7 +155,7 @@ void InputTag::MontaNota()
         Module1::MsgEntrada = nota;
     const QFont f = Texto->font();
     FonteDialogo.Nome = f.family();
-    FonteDialogo.Tamanho = Module1::TamanhoInteiro(f.pointSizeF());
+    FonteDialogo.Tamanho = Module1::TamanhoInteiro(ui::fontPointSize(f));
     FonteDialogo.Negrito = f.bold();
     FonteDialogo.Italico = f.italic();
     FonteDialogo.Cor = qint32(ui::fromQColor(Texto->palette().color(QPalette::Text)));
@@ -179,6 +179,10 @@ void InputTag::SSRib_Click(int indice, bool value)
         botao(2)->setValue(false);
         break;
     case 3:
+        // Pressed from a field (its hot key, Enter), the field has not been left: its check
+        // runs first, as leaving it would run it, so that Ok takes only checked values.
+        if (QWidget *w = focusWidget(); w == TxtGer[2] || w == TxtGer[3])
+            SaiCampo(w);
         MontaNota();
         accept();
         break;
@@ -196,6 +200,24 @@ void InputTag::done(int result)
     PadraoDialogo::done(result);
 }
 
+void InputTag::SaiCampo(QObject *campo)
+{
+    if (campo == TxtGer[2] && TxtGer[2]->text().isEmpty()) {
+        ui::Beep(800, 100);
+        TxtGer[2]->setText(TextoAoEntrar);
+    } else if (campo == TxtGer[3]) {
+        const int n = numeroInicial(TxtGer[3]->text());
+        if (n >= 1 && n <= 99) {
+            TxtGer[3]->setText(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+        } else {
+            // The count takes 1 to 99 (two characters): anything else brings the previous one
+            // back.
+            ui::Beep(800, 100);
+            TxtGer[3]->setText(TextoAoEntrar);
+        }
+    }
+}
+
 bool InputTag::eventFilter(QObject *watched, QEvent *e)
 {
     const bool campo = watched == TxtGer[1] || watched == TxtGer[2] || watched == TxtGer[3] || watched == Texto;
@@ -211,20 +233,7 @@ bool InputTag::eventFilter(QObject *watched, QEvent *e)
             else
                 static_cast<QLineEdit *>(watched)->selectAll();
         } else if (e->type() == QEvent::FocusOut) {
-            if (watched == TxtGer[2] && TxtGer[2]->text().isEmpty()) {
-                ui::Beep(800, 100);
-                TxtGer[2]->setText(TextoAoEntrar);
-            } else if (watched == TxtGer[3]) {
-                const int n = numeroInicial(TxtGer[3]->text());
-                if (n >= 1 && n <= 99) {
-                    TxtGer[3]->setText(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
-                } else {
-                    // The count takes 1 to 99 (two characters): anything else brings the
-                    // previous one back.
-                    ui::Beep(800, 100);
-                    TxtGer[3]->setText(TextoAoEntrar);
-                }
-            }
+            SaiCampo(watched);
         }
     } else if (watched == guardaTeclas() && e->type() == QEvent::KeyPress) {
         if (AtalhoComCtrl(*this, *static_cast<QKeyEvent *>(e)))

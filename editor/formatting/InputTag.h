@@ -30,6 +30,8 @@ protected:
 
 private:
     void aplicaAparencia(const QFont &fonte, const QColor &cor, const QColor &fundo);
+    // The check a field runs when it is left (separator not empty, count 1 to 99).
+    void SaiCampo(QObject *campo);
 
     QLineEdit *TxtGer[4]{};  // 1 title, 2 separator, 3 count
     QPlainTextEdit *Texto = nullptr;  // field 4

@@ -220,8 +220,20 @@ void LimpaDesfazer(qint16 pasta)
     }
 }
 
+namespace {
+// A cell edit still open is ended first, keeping what was typed: its end completes the level
+// its beginning opened, so that the step acts on whole levels only (the typed edit is then
+// the level undone).
+void terminaEdicao()
+{
+    if (SpreadAtivo && SpreadAtivo->EditMode())
+        grid::skipIfRefused([] { SpreadAtivo->SetEditMode(false); });
+}
+} // namespace
+
 void ComandoDesfazer()
 {
+    terminaEdicao();
     if (DesfazerNivel[size_t(PastaAtiva)] < 1)
         return;
     comGradeOculta([] { Desfazer(); });
@@ -229,6 +241,7 @@ void ComandoDesfazer()
 
 void ComandoRefazer()
 {
+    terminaEdicao();
     const size_t p = size_t(PastaAtiva);
     if (DesfazerNivel[p] >= DesfazerTopo[p])
         return;

@@ -161,9 +161,12 @@ void FormSpread::Grade1_EditMode(int col, int row, int mode, bool changeMade)
     Q_UNUSED(changeMade);
     using namespace Module1;
     grid::Spread &g = *spread_;
+    const size_t p = size_t(PastaAtiva);
     if (mode == 1) {
-        // An edit begun without a key (a double click) passes the edit lock as typing does.
+        // An edit begun without a key (a double click, a check box, a list) passes the edit
+        // lock as typing does; refused, it opens nothing, and its end has nothing to close.
         if (BloqueioEdicao) {
+            edicao_.aberta = false;
             grid::skipIfRefused([&] { g.SetEditMode(false); });
             ExibeMensagem(55);
             return;
@@ -173,28 +176,40 @@ void FormSpread::Grade1_EditMode(int col, int row, int mode, bool changeMade)
         grid::skipIfRefused([&] { g.SetRow(row); });
         TextoAnterior = g.Text();
         FormulaAnterior = g.Formula();
+        edicao_ = {true, g.Sheet(), col, row, 0};
         if (g.Sheet() == 1) {
             DesfazerPendente = true;
             GravaDesfazer(col, row, col, row, true, 0);
+            edicao_.nivel = DesfazerNivel[p];
         }
         return;
     }
-    if (mode != 0)
+    if (mode != 0 || !edicao_.aberta)
         return;
+    const EdicaoAberta e = edicao_;
+    edicao_.aberta = false;
+    grid::skipIfRefused([&] { g.SetSheet(e.planilha); });
+    grid::skipIfRefused([&] { g.SetCol(e.col); });
+    grid::skipIfRefused([&] { g.SetRow(e.row); });
     const bool mudou = g.Text() != TextoAnterior || g.Formula() != FormulaAnterior;
+    // The level is this edit's only while nothing has moved the store since it was opened.
+    bool proprio = true;
     if (DesfazerPendente) {
         DesfazerPendente = false;
+        proprio = DesfazerNivel[p] == e.nivel;
         if (!mudou) {
-            const size_t p = size_t(PastaAtiva);
-            DesfazerNivel[p] = qint16(DesfazerNivel[p] - 1);
-            DesfazerTopo[p] = DesfazerNivel[p];
+            if (proprio) {
+                DesfazerNivel[p] = qint16(DesfazerNivel[p] - 1);
+                DesfazerTopo[p] = DesfazerNivel[p];
+            }
             return;
         }
     }
     if (mudou) {
-        GravaDesfazer(col, row, col, row, false, 0);
+        if (proprio)
+            GravaDesfazer(e.col, e.row, e.col, e.row, false, 0);
         PastaAlterada[size_t(indice_)] = true;
-        ExibeCelulaAtiva(col, row);
+        ExibeCelulaAtiva(e.col, e.row);
     }
 }
 

@@ -63,6 +63,13 @@ private:
     grid::GridView *view_ = nullptr;
     bool PrimeiraAtivacao = true;
     bool DesfazerPendente = false;
+    // The cell whose edit began (and was not refused) and the undo level it opened: the end of
+    // that edit reads that cell and completes that level, whatever the grid addresses by then.
+    struct EdicaoAberta {
+        bool aberta = false;
+        int planilha = 0, col = 0, row = 0;
+        qint16 nivel = 0;
+    } edicao_;
     bool semPergunta_ = false;
     bool descarregada_ = false;
 };

@@ -110,7 +110,7 @@ QColor DialogoFonte::cor() const
 void DialogoFonte::mostraAmostra()
 {
     QFont f = fonte();
-    f.setPointSizeF(qBound(6.0, f.pointSizeF(), 20.0));
+    f.setPointSizeF(qBound(6.0, ui::fontPointSize(f), 20.0));
     amostra_->setFont(f);
     QPalette pal = amostra_->palette();
     pal.setColor(QPalette::WindowText, cor());
@@ -162,7 +162,7 @@ void WinCommonDialog::Form_Activate()
     const QFont r = d.fonte();
     DialogoOK = true;
     FonteDialogo.Nome = QFontInfo(r).family();
-    FonteDialogo.Tamanho = TamanhoInteiro(r.pointSizeF());
+    FonteDialogo.Tamanho = TamanhoInteiro(ui::fontPointSize(r));
     FonteDialogo.Italico = r.italic();
     FonteDialogo.Negrito = r.bold();
     FonteDialogo.Sublinhado = r.underline();

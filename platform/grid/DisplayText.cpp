@@ -95,6 +95,87 @@ QString formatDate(const Format &f, double dayNumber) {
     }
 }
 
+std::optional<double> readShownNumber(const Format &f, QStringView text) {
+    const bool currency = f.cellType == CellTypeCurrency;
+    if (!currency && f.cellType != CellTypeNumber) return std::nullopt;
+    const QString &dec = currency ? f.currencyDecimal : f.numberDecimal;
+    const QString &sep = currency ? f.currencySeparator : f.numberSeparator;
+    const QString symbol = currency ? f.currencySymbol.trimmed() : QString();
+    const QChar d = dec.isEmpty() ? QChar() : dec.at(0);
+    const QChar s = (sep.isEmpty() || sep.at(0) == d) ? QChar() : sep.at(0);
+    QStringView t = text.trimmed();
+    bool negative = false;
+    if (t.size() >= 2 && t.front() == QLatin1Char('(') && t.back() == QLatin1Char(')')) {
+        negative = true;
+        t = t.mid(1, t.size() - 2).trimmed();
+    }
+    // sign and symbol in either order, before or after the digits, each at most once
+    bool signed_ = false, withSymbol = false;
+    for (bool changed = true; changed;) {
+        changed = false;
+        if (!signed_ && !t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'))) {
+            negative = negative != (t.front() == QLatin1Char('-'));
+            signed_ = changed = true;
+            t = t.mid(1).trimmed();
+        }
+        if (!signed_ && !t.isEmpty() && t.back() == QLatin1Char('-')) {
+            negative = !negative;
+            signed_ = changed = true;
+            t.chop(1);
+            t = t.trimmed();
+        }
+        if (!withSymbol && !symbol.isEmpty() && t.startsWith(symbol)) {
+            withSymbol = changed = true;
+            t = t.mid(symbol.size()).trimmed();
+        } else if (!withSymbol && !symbol.isEmpty() && t.endsWith(symbol)) {
+            withSymbol = changed = true;
+            t.chop(symbol.size());
+            t = t.trimmed();
+        }
+    }
+    QString plain;
+    int group = 0, digits = 0;
+    bool grouped = false;
+    qsizetype i = 0;
+    for (; i < t.size() && t.at(i) != d; ++i) {
+        const QChar ch = t.at(i);
+        if (ch.isDigit() && ch.unicode() < 128) {
+            plain += ch;
+            ++group;
+            ++digits;
+        } else if (!s.isNull() && ch == s) {
+            if (group == 0 || (grouped ? group != 3 : group > 3)) return std::nullopt;
+            grouped = true;
+            group = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (grouped && group != 3) return std::nullopt;
+    if (i < t.size()) { // the decimal separator, then digits only
+        plain += QLatin1Char('.');
+        for (++i; i < t.size(); ++i) {
+            const QChar ch = t.at(i);
+            if (!ch.isDigit() || ch.unicode() >= 128) return std::nullopt;
+            plain += ch;
+            ++digits;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return negative ? -v : v;
+}
+
+std::optional<double> numberOfText(const Format &f, const QString &text) {
+    if (f.cellType != CellTypeCurrency && f.cellType != CellTypeNumber) return std::nullopt;
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (ok) return v;
+    return readShownNumber(f, text);
+}
+
 std::optional<double> readDate(const Format &f, const QString &text) {
     const QString t = text.trimmed();
     int parts[3] = {}, widths[3] = {}, n = 0;
@@ -142,11 +223,8 @@ QString displayText(const Sheet &sheet, int col, int row) {
     case CellTypeCurrency:
     case CellTypeNumber:
         if (kind == ContentKind::Number) return formatNumber(f, sheet.number(col, row));
-        if (kind == ContentKind::Text) {
-            bool ok = false;
-            const double v = sheet.text(col, row).trimmed().toDouble(&ok);
-            if (ok) return formatNumber(f, v);
-        }
+        if (kind == ContentKind::Text)
+            if (auto v = numberOfText(f, sheet.text(col, row))) return formatNumber(f, *v);
         break;
     case CellTypeDate:
         if (kind == ContentKind::Number) return formatDate(f, sheet.number(col, row));
@@ -179,10 +257,7 @@ bool showsFormattedValue(const Sheet &sheet, int col, int row) {
         return f.cellType == CellTypeNumber || f.cellType == CellTypeCurrency || f.cellType == CellTypeDate;
     if (kind != ContentKind::Text) return false;
     if (f.cellType == CellTypeDate) return readDate(f, sheet.text(col, row)).has_value();
-    if (f.cellType != CellTypeNumber && f.cellType != CellTypeCurrency) return false;
-    bool ok = false;
-    sheet.text(col, row).trimmed().toDouble(&ok);
-    return ok;
+    return numberOfText(f, sheet.text(col, row)).has_value();
 }
 
 QString numberFill(double available, double hashWidth) {

@@ -34,6 +34,15 @@ QString headerText(const Sheet &sheet, int col, int row);
 QString columnLetters(int col);
 // A number as a number (13) or currency (12) cell with this format shows it.
 QString formatNumber(const Format &format, double value);
+// A number or currency cell's text read in the form the cell shows numbers (its own decimal and
+// thousands separators, the thousands between groups of three digits; a currency cell's symbol
+// before or after; a sign before or after, or brackets), so that a text such as "2,50" reads as
+// the cell's settings say, whichever of them was written last. Nothing for a text that is no
+// number in that form or a cell of another type. The form the grid keeps typed numbers in (a
+// point for decimals) is read before this one by every reader of a cell's number.
+std::optional<double> readShownNumber(const Format &format, QStringView text);
+// The number a number or currency cell holds as text (the kept form first, then the shown one).
+std::optional<double> numberOfText(const Format &format, const QString &text);
 // A day number (days from 1899-12-30) as a date cell with this format shows it.
 QString formatDate(const Format &format, double dayNumber);
 // A text read as a date under the cell's format (its order of day, month and year; the cell's

@@ -155,7 +155,10 @@ GridView::GridView(Spread &spread, QWidget *parent) : QWidget(parent), sp_(sprea
             update();
         }
     });
-    connect(&sp_, &Spread::editModeExitRequested, this, [this] { endEdit(true); });
+    connect(&sp_, &Spread::editModeExitRequested, this, [this] {
+        if (editing_) endEdit(true);
+        else sp_.noteEditing(false); // a change without typing refused as it began (writeCell)
+    });
 
     rebuildTabs();
     relayout();
@@ -754,11 +757,18 @@ void GridView::endEdit(bool commit) {
 }
 
 // A change the user makes without typing (check box, combo list, two-state button) is one edit.
+// The handler of its beginning may refuse it by leaving edit mode there: then nothing is written
+// and no end follows.
 void GridView::writeCell(int col, int row, const QString &text, bool asUserEdit) {
     if (asUserEdit) {
         sp_.noteEditing(true);
         emit sp_.EditModeEvent(col, row, 1, false);
+        const bool refused = !sp_.EditMode();
         sp_.noteEditing(false);
+        if (refused) {
+            update();
+            return;
+        }
     }
     const bool changed = shown().text(col, row) != text;
     if (changed) sp_.setCellText(shownIndex(), col, row, text);
@@ -779,10 +789,10 @@ void GridView::toggleCheck(int col, int row) {
 void GridView::clickButton(int col, int row) {
     const Format &f = shown().format(col, row);
     int down = 0;
-    if (f.buttonType == 1) { // two-state: the cell's text keeps the state
-        const bool on = shown().text(col, row) != QLatin1String("1");
-        writeCell(col, row, on ? QStringLiteral("1") : QStringLiteral("0"), false);
-        down = on ? 1 : 0;
+    if (f.buttonType == 1) { // two-state: the cell's text keeps the state, which a locked cell keeps
+        const bool was = shown().text(col, row) == QLatin1String("1");
+        if (!f.lock && isEnabled()) writeCell(col, row, was ? QStringLiteral("0") : QStringLiteral("1"), true);
+        down = shown().text(col, row) == QLatin1String("1") ? 1 : 0;
     }
     emit sp_.ButtonClicked(col, row, down);
 }
@@ -805,13 +815,23 @@ void GridView::openCombo(int col, int row) {
     combo_->resize(std::max(r.width(), 80), rowH * int(std::min<qsizetype>(x->comboItems.size(), 8)) + 4);
     combo_->move(mapToGlobal(r.bottomLeft()));
     const int sheet = shownIndex();
-    auto choose = [this, sheet, col, row](QListWidgetItem *item) {
-        const QString text = item ? item->text() : QString();
-        combo_->hide();
-        combo_->deleteLater();
+    QListWidget *list = combo_;
+    auto choose = [this, list, sheet, col, row](QListWidgetItem *item) {
+        if (combo_ != list) return; // the same choice told twice (clicked and activated)
+        const bool chosen = item != nullptr;
+        const QString text = chosen ? item->text() : QString();
         combo_ = nullptr;
-        if (item && sheet == shownIndex()) writeCell(col, row, text, true);
-        setFocus();
+        list->hide();
+        // The list's own mouse or key handler is still running: the list goes, and the choice
+        // is written (whose handlers may open a modal window), once that handler has returned.
+        QMetaObject::invokeMethod(
+            this,
+            [this, list, chosen, text, sheet, col, row] {
+                delete list;
+                if (chosen && sheet == shownIndex()) writeCell(col, row, text, true);
+                setFocus();
+            },
+            Qt::QueuedConnection);
     };
     connect(combo_, &QListWidget::itemClicked, this, choose);
     connect(combo_, &QListWidget::itemActivated, this, choose);

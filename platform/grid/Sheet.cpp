@@ -248,11 +248,14 @@ double Sheet::number(int col, int row) const {
     if (e->kind() == ContentKind::Number) return e->num;
     const QString t = e->text();
     // a date cell reads its text under its own format
-    if (const Format &f = styles::get(e->style()); f.cellType == CellTypeDate)
+    const Format &f = styles::get(e->style());
+    if (f.cellType == CellTypeDate)
         if (auto day = readDate(f, t)) return *day;
     bool ok = false;
     const double v = t.trimmed().toDouble(&ok);
-    return ok ? v : 0;
+    if (ok) return v;
+    // a number or currency cell also reads its text as it shows numbers ("2,50")
+    return readShownNumber(f, t).value_or(0);
 }
 void Sheet::setText(int col, int row, const QString &t) { ensure(col, row).setText(t); }
 void Sheet::setNumber(int col, int row, double v) { ensure(col, row).setNumber(v); }

@@ -102,4 +102,20 @@ QFont fontPoints(const QString &family, double points, bool bold)
     return f;
 }
 
+QFont chosenFont(const QString &family, double points, bool bold)
+{
+    QFont f(family);
+    if (points > 0)
+        f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+double fontPointSize(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : 0;
+}
+
 } // namespace ui

@@ -47,5 +47,10 @@ QRect twipsRect(int left, int top, int width, int height);
 // A font as the windows name it (family and points, 96 dpi), sized in pixels so that texts
 // keep the proportions of the twip layout whatever the screen's logical dpi.
 QFont fontPoints(const QString &family, double points, bool bold = false);
+// A font the user chooses or a window hands on (a note tip's, a button cell's): sized in points,
+// so that the size read back from it is the size it was given.
+QFont chosenFont(const QString &family, double points, bool bold = false);
+// A font's size in points, also for one sized in pixels (as fontPoints makes them).
+double fontPointSize(const QFont &font);
 
 } // namespace ui

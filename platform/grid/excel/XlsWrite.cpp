@@ -6,6 +6,7 @@
 // shape per note (the OfficeArt records of MSODRAWING, with the workbook's drawing group in the
 // globals), each shape's OBJ and TXO records with the text, and the NOTE records tying a cell to
 // its object.
+#include "grid/DisplayText.h"
 #include "grid/excel/ByteReader.h"
 #include "grid/excel/ExcelLook.h"
 #include "grid/excel/ExcelStyles.h"
@@ -16,6 +17,8 @@
 #include "grid/excel/XlsFormula.h"
 
 #include <QHash>
+#include <cmath>
+#include <optional>
 #include <array>
 #include <algorithm>
 #include <map>
@@ -532,8 +535,11 @@ private:
             notes_ << QStringLiteral("Planilha \"%1\", %2%3: fórmula gravada só com o valor")
                           .arg(sheetName, columnName(col)).arg(row);
         }
-        if (kind == ContentKind::Number) {
-            w.f64(s.number(col, row));
+        // a number or currency cell's text that reads as a number goes as that number
+        const std::optional<double> shown =
+            kind == ContentKind::Text ? numberOfText(styles::get(s.styleId(col, row)), s.text(col, row)) : std::nullopt;
+        if (kind == ContentKind::Number || (shown && std::isfinite(*shown))) {
+            w.f64(kind == ContentKind::Number ? s.number(col, row) : *shown);
             r.add(0x0203, w.data);
         } else if (kind == ContentKind::Text) {
             QString t = s.text(col, row);

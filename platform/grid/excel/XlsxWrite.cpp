@@ -181,8 +181,11 @@ void writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QS
                          .arg(row)
                          .arg(s.name);
         }
-        if (kind == ContentKind::Number) {
-            const double v = s.number(col, row);
+        // a number or currency cell's text that reads as a number goes as that number
+        const std::optional<double> shown =
+            kind == ContentKind::Text ? numberOfText(styles::get(sid), s.text(col, row)) : std::nullopt;
+        if (kind == ContentKind::Number || (shown && std::isfinite(*shown))) {
+            const double v = kind == ContentKind::Number ? s.number(col, row) : *shown;
             if (std::isfinite(v)) check(worksheet_write_number(ws, r, c, v, fmt), "número");
             else check(worksheet_write_blank(ws, r, c, fmt), "célula");
         } else if (kind == ContentKind::Text) {

@@ -1,6 +1,7 @@
 // Formula cells of a workbook, their dependencies and the recalculation.
 #include "grid/formula/Engine.h"
 
+#include "grid/DisplayText.h"
 #include "grid/Sheet.h"
 #include "grid/Workbook.h"
 
@@ -56,6 +57,7 @@ Value entryValue(const Sheet::Entry &e) {
         if (type == CellTypeNumber || type == CellTypeCurrency) {
             double d = 0;
             if (parseNumber(t, d)) return Value::number(d);
+            if (auto v = readShownNumber(styles::get(e.style()), t)) return Value::number(*v);
         }
         return Value::text(std::move(t));
     }

@@ -118,7 +118,7 @@ TEST(Busca, BadInputChangesNothingAndSaysSoOnce)
         {"empty search, replace all", "", false, 1, {31}},
         {"empty search, find next", "", false, 3, {31}},
         {"no match, find next", "zz", false, 3, {30}},
-        {"edit lock, replace all", "ab", true, 1, {55}},
+        {"edit lock, replace all: the report follows", "ab", true, 1, {55, 39}},
     };
     for (const Caso &c : casos) {
         PlanilhaAtiva p;

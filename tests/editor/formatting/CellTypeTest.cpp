@@ -4,6 +4,8 @@
 #include "editor/workspace/Editor.h"
 
 #include "formatting/CellType.h"
+#include "grid/DisplayText.h"
+#include "grid/GridView.h"
 #include "grid/Spread.h"
 #include "ui/KeyToolbar.h"
 #include "ui/PictureButton.h"
@@ -293,4 +295,55 @@ TEST(CellTypeJanela, WholeColumnsTakeTheTypeAndShowIt)
     g.ClearSelection();
     QApplication::processEvents();
     testsupport::saveScreenshot(m, "editor_celltype_colunas");
+}
+
+// Texts typed into text cells and then made currency read as the numbers they show: the sheet
+// shows them as currency, and a sum of them typed into the formula box adds them.
+TEST(CellTypeJanela, TextCellsMadeCurrencyHoldTheirNumbers)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = planilha(m);
+    grid::GridView *v = m.formSpread(1)->view();
+    g.SetActiveCell(4, 8);
+    QApplication::processEvents();
+    auto clica = [&](int c, int r, Qt::KeyboardModifiers mod = {}) {
+        v->ensureVisible(c, r);
+        QTest::mouseClick(v, Qt::LeftButton, mod, v->cellRect(c, r).center());
+        QApplication::processEvents();
+    };
+    const char *valores[] = {"2,50", "12,90", "0,75"};
+    for (int i = 0; i < 3; ++i) {
+        clica(4, 11 + i);
+        for (QChar ch : QString::fromLatin1(valores[i]))
+            QTest::keyClicks(v->editor() ? static_cast<QWidget *>(v->editor()) : v, QString(ch));
+        QTest::keyClick(v->editor(), Qt::Key_Return);
+    }
+    ASSERT_EQ(g.GetText(4, 12), "12,90");
+    clica(4, 11);
+    clica(4, 14, Qt::ShiftModifier);
+    m.ferramenta("ID_041")->trigger();
+    QApplication::processEvents();
+    CellType *c = janela(m);
+    ASSERT_NE(c, nullptr);
+    QTest::mouseClick(c->aba(1), Qt::LeftButton);
+    ASSERT_EQ(c->paginaAtual(), 1);
+    QTest::mouseClick(c->botao(1), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(janela(m), nullptr) << "Ok closes the window";
+
+    clica(4, 14);
+    QLineEdit *caixa = m.caixaFormula();
+    caixa->setFocus();
+    QApplication::processEvents();
+    caixa->selectAll();
+    QTest::keyClicks(caixa, "=SUM(D11:D13)");
+    QTest::keyClick(caixa, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(e.mensagens.isEmpty());
+    EXPECT_NEAR(g.GetValue(4, 14), 16.15, 1e-9);
+    const grid::Sheet &s = g.workbook().sheets[0];
+    EXPECT_NEAR(s.number(4, 12), 12.9, 1e-12);
+    EXPECT_TRUE(grid::showsFormattedValue(s, 4, 11)) << "shown as currency, not as a text";
+    EXPECT_EQ(grid::displayText(s, 4, 14), grid::formatNumber(s.format(4, 14), g.GetValue(4, 14)));
 }

@@ -340,3 +340,35 @@ TEST(Janelas, TheReplaceReportFitsTheMessageBox)
     Module1::ExibeMensagem(39, TextoRelatorio(r, Alcance::Planilha));
     EXPECT_TRUE(visto);
 }
+
+// Replace all under the edit lock: message 55 once, then the report of what was replaced,
+// nothing, in the scope chosen.
+TEST(Janelas, ReplaceAllUnderTheLockReportsNothingReplaced)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = planilha(m);
+    escreve(g, 2, 3, "luz");
+    g.SetActiveCell(2, 1);
+    Module1::TextoLocalizar = "luz";
+    Module1::TextoSubstituir = "sol";
+    m.SelecionouMdiOpcao(74);
+    ProcuraTroca *p = janelaProcura(m);
+    ASSERT_NE(p, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(p->aba(2), Qt::LeftButton);
+    ASSERT_EQ(p->abaAtual(), 2);
+    QTest::mouseClick(p->alcance(1), Qt::LeftButton);
+    ASSERT_TRUE(p->alcance(1)->isChecked());
+    m.ferramenta("ID_009")->trigger();
+    ASSERT_TRUE(Module1::BloqueioEdicao);
+    e.mensagens.clear();
+    e.extras.clear();
+    QTest::mouseClick(p->botao(1), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(e.mensagens, (QList<qint32>{55, 39}));
+    EXPECT_EQ(e.extras.value(1), "Foram realizadas 0 substituições na Coluna Ativa!!!");
+    EXPECT_EQ(g.GetText(2, 3), "luz");
+    Module1::BloqueioEdicao = false;
+    p->close();
+}

@@ -8,6 +8,7 @@
 #include "formatting/Nota.h"
 #include "grid/Spread.h"
 #include "ui/Beep.h"
+#include "ui/KeyToolbar.h"
 #include "ui/PictureButton.h"
 #include "workspace/FormSpread.h"
 
@@ -161,4 +162,84 @@ TEST(NotaJanela, TheCountAndSeparatorChecksAndALockedCell)
     g.SetLock(true);
     m.SelecionouMdiOpcao(45);
     EXPECT_EQ(e.mensagens.last(), 56);
+}
+
+// Ok hands the tip look on in points: the sheet's tips keep their size, and the fields open
+// again in it.
+TEST(NotaJanela, OkKeepsTheTipSizeInPoints)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetActiveCell(2, 5);
+    QString nome;
+    double tamanho = 0;
+    bool negrito = false, italico = false;
+    grid::Color fundo = 0, cor = 0;
+    g.GetTextTipAppearance(nome, tamanho, negrito, italico, fundo, cor);
+    ASSERT_EQ(tamanho, 8);
+    bool visto = false;
+    auto t = answerModal<InputTag>(visto, [](InputTag &) { return true; }, [](InputTag &j) {
+        QTest::keyClicks(j.texto(), "Nota de teste");
+        QTest::mouseClick(j.botao(3), Qt::LeftButton);
+    });
+    m.ferramenta("ID_045")->trigger();
+    ASSERT_TRUE(visto);
+    g.SetCol(2);
+    g.SetRow(5);
+    EXPECT_EQ(g.CellNote(), "Nota de teste");
+    g.GetTextTipAppearance(nome, tamanho, negrito, italico, fundo, cor);
+    EXPECT_EQ(tamanho, 8) << "not 1 point";
+
+    double reaberto = 0;
+    auto t2 = answerModal<InputTag>(visto, [](InputTag &) { return true; }, [&](InputTag &j) {
+        reaberto = j.texto()->font().pointSizeF();
+        QTest::mouseClick(j.botao(4), Qt::LeftButton);
+    });
+    m.ferramenta("ID_045")->trigger();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(reaberto, 8) << "the fields open in the tip's size";
+}
+
+// Ok pressed while the count field still holds a count it refuses (its hot key, or the mouse,
+// with the focus in the field): the field's check runs first, with its beep and the previous
+// count, and the note is built with that count instead of being dropped.
+TEST(NotaJanela, OkChecksTheFieldItIsPressedFrom)
+{
+    for (bool teclaAtalho : {true, false}) {
+        SCOPED_TRACE(teclaAtalho ? "Ctrl+O" : "the mouse on Ok");
+        EditorAberto e;
+        workspace::MDISistema &m = e.abre();
+        grid::Spread &g = m.formSpread(1)->Grade1();
+        g.SetActiveCell(1, 1);
+        bool visto = false;
+        QList<ui::Tone> bipes;
+        auto t = answerModal<InputTag>(visto, [](InputTag &) { return true; }, [&](InputTag &j) {
+            j.activateWindow();
+            QApplication::setActiveWindow(&j);
+            j.campo(1)->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(j.campo(1), "Aviso");
+            j.texto()->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(j.texto(), "x");
+            j.campo(3)->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(j.campo(3), "0");
+            ASSERT_EQ(j.campo(3)->text(), "0");
+            ui::clearRecordedBeeps();
+            if (teclaAtalho)  // the tool Ctrl+O presses, the focus staying in the field
+                j.barraTeclas()->clickTool("ID_O");
+            else
+                QTest::mouseClick(j.botao(3), Qt::LeftButton);
+            bipes = ui::recordedBeeps();
+        });
+        m.ferramenta("ID_045")->trigger();
+        ASSERT_TRUE(visto);
+        g.SetCol(1);
+        g.SetRow(1);
+        EXPECT_EQ(g.CellNote(), "Aviso\r\n" + QString(20, '=') + "\r\nx");
+        // the field's refusal (the hot key's own flash beeps at its tone besides)
+        EXPECT_EQ(bipes.count(ui::Tone{800, 100}), 1);
+    }
 }

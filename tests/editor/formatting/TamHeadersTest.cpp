@@ -117,3 +117,40 @@ TEST(TamHeadersJanela, Command31ReadsTheSheetAndAppliesItsSections)
     QApplication::processEvents();
     EXPECT_EQ(janela(m), nullptr);
 }
+
+// The window stays open while the user works: a lock switched on meanwhile stops every one of
+// its applies with message 55, and the sheet and its history stay as they were.
+TEST(TamHeadersJanela, EachApplyAsksTheEditLockAgain)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetActiveCell(3, 2);
+    m.SelecionouMdiOpcao(31);
+    QApplication::processEvents();
+    TamHeaders *t = janela(m);
+    ASSERT_NE(t, nullptr);
+    t->HSSel[1]->setValue(20);
+    t->VSSel[1]->setValue(999 - 30);
+    t->Text1[1]->setText("40");
+    t->ChkCol[5]->setChecked(true);
+    t->ChkScroll[2]->setChecked(false);
+    Module1::PastaAlterada[1] = false;
+    const grid::Workbook antes = g.workbook();
+    m.ferramenta("ID_009")->trigger();
+    ASSERT_TRUE(Module1::BloqueioEdicao);
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        e.mensagens.clear();
+        QTest::mouseClick(t->CmdAplicar[i], Qt::LeftButton);
+        EXPECT_EQ(e.mensagens, QList<qint32>{55});
+        EXPECT_TRUE(g.workbook() == antes);
+        EXPECT_EQ(Module1::DesfazerNivel[1], 0);
+        EXPECT_FALSE(Module1::PastaAlterada[1]);
+    }
+    m.ferramenta("ID_009")->trigger();
+    QTest::mouseClick(t->CmdAplicar[4], Qt::LeftButton);
+    EXPECT_EQ(g.ColWidth(3), 20) << "free again, the apply works";
+    t->close();
+    Module1::BloqueioEdicao = false;
+}

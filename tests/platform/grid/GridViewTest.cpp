@@ -392,6 +392,8 @@ TEST_F(View, CheckBoxesButtonsAndCombos) {
     QListWidget *list = view.comboList();
     list->setCurrentRow(1);
     emit list->itemActivated(list->item(1));
+    EXPECT_EQ(view.comboList(), nullptr) << "the list closes at once";
+    QApplication::processEvents(); // the choice is written once the list's handler has returned
     EXPECT_EQ(s.GetText(4, 2), QStringLiteral("dois"));
     EXPECT_EQ(view.comboList(), nullptr);
 }

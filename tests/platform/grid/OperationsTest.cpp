@@ -571,6 +571,75 @@ TEST_F(Ops, DateCellsReadTheirTextUnderTheirFormat) {
     EXPECT_EQ(displayText(s.sheetAt(1), 2, 2), QStringLiteral("25-12-2020")) << "shown in the cell's format";
 }
 
+// A text put in a cell before it was made number or currency reads as the number the cell's
+// settings say, whichever of them was written last; the text itself stays.
+TEST_F(Ops, NumberCellsReadTheirTextUnderTheirFinalSettings) {
+    struct Case {
+        const char *what;
+        int type;
+        const char *decimal, *thousands;
+        const char *text;
+        double value;
+        bool number;  // read as a number at all
+    } cases[] = {
+        {"decimal comma", CellTypeCurrency, ",", ".", "2,50", 2.5, true},
+        {"thousands and decimals", CellTypeNumber, ",", ".", "1.234,5", 1234.5, true},
+        {"the kept form with a point", CellTypeNumber, ",", ".", "12.9", 12.9, true},
+        {"decimal point and thousands comma", CellTypeCurrency, ".", ",", "1,234.5", 1234.5, true},
+        {"with the symbol", CellTypeCurrency, ",", ".", "R$ 3,00", 3, true},
+        {"a sign after the symbol", CellTypeCurrency, ",", ".", "R$-3,25", -3.25, true},
+        {"brackets", CellTypeNumber, ",", ".", "(2,00)", -2, true},
+        {"a trailing sign", CellTypeNumber, ",", ".", "7,5-", -7.5, true},
+        {"groups of three only", CellTypeNumber, ",", ".", "1.23,4", 0, false},
+        {"two decimal separators", CellTypeNumber, ",", ".", "1,2,3", 0, false},
+        {"a word", CellTypeCurrency, ",", ".", "abc", 0, false},
+    };
+    for (const Case &c : cases) {
+        for (bool typeFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (typeFirst ? ", type first" : ", type last"));
+            Spread g;
+            g.SetMaxCols(2);
+            g.SetMaxRows(3);
+            g.SetCol(1);
+            g.SetRow(1);
+            g.SetText(QString::fromUtf8(c.text));
+            // the settings of the other order first, so that the order is what differs
+            const bool currency = c.type == CellTypeCurrency;
+            auto separators = [&] {
+                if (currency) {
+                    g.SetTypeCurrencyDecimal(QString::fromUtf8(c.decimal));
+                    g.SetTypeCurrencySeparator(QString::fromUtf8(c.thousands));
+                } else {
+                    g.SetTypeNumberDecimal(QString::fromUtf8(c.decimal));
+                    g.SetTypeNumberSeparator(QString::fromUtf8(c.thousands));
+                }
+            };
+            if (typeFirst) {
+                g.SetCellType(c.type);
+                separators();
+            } else {
+                separators();
+                g.SetCellType(c.type);
+            }
+            EXPECT_EQ(g.GetValue(1, 1), c.value);
+            EXPECT_EQ(g.GetText(1, 1), QString::fromUtf8(c.text)) << "the text stays as written";
+            EXPECT_EQ(showsFormattedValue(g.sheetAt(1), 1, 1), c.number);
+            g.SetCol(2);
+            g.SetRow(1);
+            g.SetCellType(CellTypeNumber);
+            g.SetFormula(QStringLiteral("SUM(A1:A1)+0"));
+            EXPECT_DOUBLE_EQ(g.GetValue(2, 1), c.value) << "formulas read the same number";
+        }
+    }
+    // Shown in the cell's own form: the text "2,50" of a currency cell is R$2,50.
+    put(2, 2, QStringLiteral("2,50"));
+    s.SetCellType(CellTypeCurrency);
+    EXPECT_EQ(displayText(s.sheetAt(1), 2, 2), QStringLiteral("R$2,50"));
+    // An edit cell keeps reading its text as it did.
+    put(3, 3, QStringLiteral("2,50"));
+    EXPECT_EQ(s.GetValue(3, 3), 0);
+}
+
 TEST_F(Ops, LargerFontsGrowRowsOfTheDefaultHeight) {
     const double def = s.RowHeight(1);
     s.SetRowHeight(3, 11.875); // the default, so still following it

@@ -275,3 +275,31 @@ TEST(XlsxWrite, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(small.Excel2007Export(dir.file(QStringLiteral("não existe/livro.xlsx"))));
     EXPECT_FALSE(small.LastFileError().isEmpty());
 }
+
+// A number or currency cell holding its number as text ("2,50" made currency, "10" typed)
+// goes as that number; a text cell keeps its text.
+TEST(XlsxWrite, NumberCellsHoldingTextGoAsNumbers) {
+    testsupport::TempDir dir;
+    Spread s;
+    s.SetMaxCols(3);
+    s.SetMaxRows(1);
+    const struct {
+        int type;
+        const char *text;
+    } cells[] = {{CellTypeCurrency, "2,50"}, {CellTypeNumber, "10"}, {CellTypeEdit, "2,50"}};
+    for (int c = 1; c <= 3; ++c) {
+        at(s, c, 1);
+        s.SetText(QString::fromUtf8(cells[c - 1].text));
+        s.SetCellType(cells[c - 1].type);
+    }
+    const QString path = dir.file(QStringLiteral("numeros.xlsx"));
+    ASSERT_TRUE(s.Excel2007Export(path, QString(), 0, QString())) << s.LastFileError().toStdString();
+    const Workbook back = readBack(path);
+    const Sheet &b = back.sheets[0];
+    EXPECT_EQ(b.kind(1, 1), ContentKind::Number);
+    EXPECT_EQ(b.number(1, 1), 2.5);
+    EXPECT_EQ(b.kind(2, 1), ContentKind::Number);
+    EXPECT_EQ(b.number(2, 1), 10);
+    EXPECT_EQ(b.kind(3, 1), ContentKind::Text);
+    EXPECT_EQ(b.text(3, 1), QStringLiteral("2,50"));
+}
