@@ -137,13 +137,15 @@ void UsuarioAleatorio::agenda()
 
 void UsuarioAleatorio::passo()
 {
-    ++batida_;
     if (fim_) {
         // A window that opens after the end (a tool's delayed menu) would keep the loops
-        // under it turning: it is closed too.
-        encerra();
+        // under it turning: it is closed too. Only what is closed counts as progress, so
+        // that a loop nothing here can end shows as a hang.
+        if (!encerra())
+            ++batida_;
         return;
     }
+    ++batida_;
     const bool terminou = !principal_ || !principal_->isVisible();
     const double minutos =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio_).count() / 60.0;
