@@ -122,9 +122,10 @@ void legivel(QFileDialog &dialogo)
         for (int c = 0; c < arvore->header()->count(); ++c)
             if (!arvore->header()->isSectionHidden(c)) arvore->resizeColumnToContents(c);
     };
-    QObject::connect(modelo, &QFileSystemModel::directoryLoaded, arvore, [ajusta] {
-        // The view lays its rows out after the model's signal: measure once it has.
-        QTimer::singleShot(0, ajusta);
+    QObject::connect(modelo, &QFileSystemModel::directoryLoaded, arvore, [arvore, ajusta] {
+        // The view lays its rows out after the model's signal: measure once it has, unless the
+        // dialog has closed by then (a name confirmed the moment its folder was read).
+        QTimer::singleShot(0, arvore, ajusta);
     });
 }
 

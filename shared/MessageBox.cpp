@@ -5,6 +5,7 @@
 #include "shared/MessageArt.h"
 #include "shared/TeclasMarca.h"
 #include "ui/Beep.h"
+#include "ui/CaixaTexto.h"
 #include "ui/Colors.h"
 #include "ui/KeyToolbar.h"
 #include "ui/PictureButton.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <cmath>
@@ -63,37 +63,6 @@ bool semModificadores(const QKeyEvent *e)
     return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
-// Multi-line text box that refuses typing or pasting beyond its length limit.
-class EditorLimitado : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-    int limite = 90;
-
-protected:
-    int espaco() const
-    {
-        const QTextCursor c = textCursor();
-        return limite - int(toPlainText().size() - (c.selectionEnd() - c.selectionStart()));
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        const QString t = e->text();
-        const bool escreve = !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
-        const bool quebra = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if ((escreve || quebra) && espaco() < qMax<int>(1, int(t.size())))
-            return;
-        QPlainTextEdit::keyPressEvent(e);
-    }
-    void insertFromMimeData(const QMimeData *source) override
-    {
-        if (!source->hasText())
-            return;
-        const int room = espaco();
-        if (room > 0)
-            insertPlainText(source->text().left(room));
-    }
-};
-
 } // namespace
 
 // The input line `Text1`: a multi-line box, or a one-line box that masks what is typed.
@@ -101,7 +70,8 @@ class LinhaEntrada : public QWidget {
 public:
     explicit LinhaEntrada(QWidget *parent) : QWidget(parent)
     {
-        texto_ = new EditorLimitado(this);
+        texto_ = new ui::CaixaTexto(this);
+        texto_->limite = 90;
         texto_->setObjectName(QStringLiteral("Text1Texto"));
         texto_->setTabChangesFocus(true);
         texto_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -157,7 +127,7 @@ protected:
     }
 
 private:
-    EditorLimitado *texto_;
+    ui::CaixaTexto *texto_;
     QLineEdit *senha_;
     bool mascarada_ = false;
 };

@@ -4,6 +4,7 @@
 #include "formatting/Moldura.h"
 #include "formatting/Nota.h"
 #include "ui/Beep.h"
+#include "ui/CaixaTexto.h"
 #include "ui/Colors.h"
 #include "ui/PictureButton.h"
 #include "workspace/Module1.h"
@@ -62,7 +63,7 @@ InputTag::InputTag(QWidget *parent) : PadraoDialogo(parent, 29)
     TxtGer[3]->setAlignment(Qt::AlignCenter);
     TxtGer[2]->setText(QStringLiteral("="));
     TxtGer[3]->setText(QStringLiteral("20"));
-    Texto = new QPlainTextEdit(this);
+    Texto = new ui::CaixaTexto(this);
     Texto->setGeometry(ui::twipsRect(120, 1620, 6360, 2040));
     Texto->setTabChangesFocus(true);
     Texto->installEventFilter(this);

@@ -3,6 +3,7 @@
 
 #include "grid/GridView.h"
 #include "grid/Spread.h"
+#include "ui/CaixaTexto.h"
 #include "ui/Colors.h"
 #include "ui/KeyToolbar.h"
 #include "ui/Keys.h"
@@ -60,7 +61,7 @@ ProcuraTroca::ProcuraTroca(QWidget *parent) : PadraoDialogo(parent, 17)
     lbl1->setGeometry(ui::twipsRect(120, 690, 1380, 270));
     lbl1->setPalette(claro);
     LblGer.add(lbl1);
-    auto *txt1 = new QPlainTextEdit(this);
+    auto *txt1 = new ui::CaixaTexto(this);
     txt1->setGeometry(ui::twipsRect(1560, 630, 6120, 420));
     TxtGer.add(txt1);
 
@@ -71,7 +72,7 @@ ProcuraTroca::ProcuraTroca(QWidget *parent) : PadraoDialogo(parent, 17)
     lbl2->setGeometry(ui::twipsRect(60, 120, 1440, 270));
     lbl2->setPalette(claro);
     LblGer.add(lbl2);
-    auto *txt2 = new QPlainTextEdit(Frame2);
+    auto *txt2 = new ui::CaixaTexto(Frame2);
     txt2->setGeometry(ui::twipsRect(1500, 60, 6120, 420));
     TxtGer.add(txt2);
 

@@ -15,12 +15,16 @@
 #include "workspace/Vizinhos.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace formatting;
@@ -371,4 +375,57 @@ TEST(Janelas, ReplaceAllUnderTheLockReportsNothingReplaced)
     EXPECT_EQ(g.GetText(2, 3), "luz");
     Module1::BloqueioEdicao = false;
     p->close();
+// The find box pastes what the clipboard offers as text, and nothing from an offer without
+// any: X11's clipboard when no program owns it (a cut in the grid cuts nothing there), on which
+// the text box's own paste crashed. The user's keys: Ctrl+X in the grid, the right button's
+// menu closed, Ctrl+V in the find box, "0" and Enter.
+TEST(Janelas, TheFindBoxPastesTextOnlyAndNothingFromAnEmptyClipboard)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    if (m.janelaSobre())
+        m.janelaSobre()->close();
+    Module1::TextoLocalizar.clear();
+    m.SelecionouMdiOpcao(74);
+    ProcuraTroca *p = janelaProcura(m);
+    ASSERT_NE(p, nullptr);
+    grid::GridView *grade = m.formSpread(1)->view();
+    struct Caso {
+        const char *nome;
+        std::function<QMimeData *()> oferta;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"an offer of no format", [] { return new QMimeData; }, "0"},
+        {"plain text", [] { auto *d = new QMimeData; d->setText("luz"); return d; }, "luz0"},
+        {"text with markup", [] { auto *d = new QMimeData; d->setHtml("<b>x</b>"); d->setText("y"); return d; }, "y0"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        p->caixa(1)->clear();
+        QApplication::clipboard()->setMimeData(c.oferta());
+        // The user turns to a window and clicks into it: the focus lands where the click went.
+        const auto clica = [](QWidget *w, QPoint ponto) {
+            w->window()->activateWindow();
+            QTest::qWaitForWindowActive(w->window());
+            QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
+            return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }, 5000);
+        };
+        ASSERT_TRUE(clica(grade, QPoint(120, 60)));
+        QTest::keyClick(grade, Qt::Key_X, Qt::ControlModifier);
+        QTest::mouseClick(grade, Qt::RightButton, {}, QPoint(120, 60));
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_EQ(menu, static_cast<QWidget *>(m.popUp()));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        // The menu gives the focus back to the sheet once it has closed.
+        QApplication::processEvents();
+        ASSERT_TRUE(clica(p->caixa(1), p->caixa(1)->rect().center()));
+        QTest::keyClick(p->caixa(1), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(p->caixa(1), '0');
+        EXPECT_EQ(p->caixa(1)->toPlainText(), c.esperado);
+        QTest::keyClick(p->caixa(1), Qt::Key_Return);
+        EXPECT_EQ(Module1::TextoLocalizar, c.esperado);
+    }
+    p->close();
+    QApplication::clipboard()->clear();
 }

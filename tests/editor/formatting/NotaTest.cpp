@@ -12,7 +12,9 @@
 #include "ui/PictureButton.h"
 #include "workspace/FormSpread.h"
 
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -242,4 +244,27 @@ TEST(NotaJanela, OkChecksTheFieldItIsPressedFrom)
         // the field's refusal (the hot key's own flash beeps at its tone besides)
         EXPECT_EQ(bipes.count(ui::Tone{800, 100}), 1);
     }
+// The note's text box pastes text only: a clipboard offering no format (X11's when no program
+// owns it) pastes nothing, where the box's own paste crashed.
+TEST(NotaJanela, TheTextBoxPastesNothingFromAnEmptyClipboard)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.formSpread(1)->Grade1().SetActiveCell(2, 5);
+    bool visto = false;
+    QString depois;
+    auto t = answerModal<InputTag>(visto, [](InputTag &j) { return j.isActiveWindow(); }, [&](InputTag &j) {
+        QPlainTextEdit *texto = j.texto();
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        QTest::mouseClick(texto, Qt::LeftButton, {}, texto->rect().center());
+        QTest::qWaitFor([texto] { return QApplication::focusWidget() == texto; }, 5000);
+        QTest::keyClick(texto, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(texto, '0');
+        depois = texto->toPlainText();
+        QTest::keyClick(texto, Qt::Key_Escape);
+    });
+    m.SelecionouMdiOpcao(45);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(depois, "0");
+    QApplication::clipboard()->clear();
 }

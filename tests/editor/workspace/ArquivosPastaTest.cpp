@@ -8,14 +8,18 @@
 #include "grid/GridView.h"
 #include "grid/Spread.h"
 #include "shared/MessageBox.h"
+#include "workspace/Comandos.h"
 #include "workspace/FormSpread.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -148,6 +152,51 @@ TEST_F(Arquivos, EveryWritableKindRoundTripsThroughSaveAsAndOpen)
         EXPECT_TRUE(Module1::FormAtivo->view()->isVisible());
         EXPECT_FALSE(Module1::AguardeVisivel);
     }
+}
+
+// Save as through the real file dialog, as typed: the folder's path and Enter, which opens it,
+// and, as soon as the dialog has read it, the name and Enter. What the dialog still had to do
+// for that folder when it closed must go with it, not run after it on the closed dialog.
+TEST_F(Arquivos, SaveAsThroughTheFileDialogWithThePathTyped)
+{
+    shared::RespostaArquivoAutomatica = nullptr;
+    QDir(e.dados.path()).mkpath("digitada");
+    const QString pasta = e.dados.file("digitada");
+    altera(QStringLiteral("digitado"));
+    bool respondido = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!d || respondido)
+            return;
+        respondido = true;
+        auto *campo = d->findChild<QLineEdit *>("fileNameEdit");
+        auto *modelo = d->findChild<QFileSystemModel *>();
+        ASSERT_TRUE(campo && modelo);
+        QObject::connect(modelo, &QFileSystemModel::directoryLoaded, campo, [campo, pasta](const QString &lida) {
+            if (QDir(lida) != QDir(pasta) || !campo->text().startsWith(pasta))
+                return;
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(campo, QStringLiteral("digitado.QS8"));
+            QTest::keyClick(campo, Qt::Key_Return);
+        });
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, pasta);
+        QTest::keyClick(campo, Qt::Key_Return);
+    });
+    vigia.start(5);
+    QToolBar *barra = m->barra(2);
+    QWidget *ferramenta = barra->widgetForAction(m->ferramenta(IdComando(13)));
+    ASSERT_TRUE(ferramenta);
+    QTest::mouseClick(ferramenta, Qt::LeftButton);
+    vigia.stop();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(respondido);
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/digitado.QS8"));
+    EXPECT_EQ(Module1::ArquivoPasta[1], pasta + "/digitado.QS8");
+    EXPECT_FALSE(Module1::PastaAlterada[1]);
 }
 
 // The save question before a book is replaced: Cancelar stops, Não goes on, Sim goes on only
