@@ -66,8 +66,9 @@ Auxilio::Auxilio(QWidget *parent)
     ix.SetMaxCols(2);
     ix.SetMaxRows(QtdTopicos);
     ix.SetDisplayRowHeaders(false);
-    ix.SetColWidth(1, 4);
-    ix.SetColWidth(2, 26);
+    // The number column as narrow as its three digits, so that the longest title shows whole.
+    ix.SetColWidth(1, 3);
+    ix.SetColWidth(2, 28);
     ix.SetScrollBars(2);
     ix.SetSelectionPolicy(0);
     ix.SetSelectBlockOptions(0);
@@ -88,11 +89,11 @@ Auxilio::Auxilio(QWidget *parent)
     }
     view2_ = new grid::GridView(ix, Frame1);
     view2_->setObjectName(QStringLiteral("Grade2"));
-    view2_->setGeometry(ui::twipsRect(60, 60, 3600, 8700));
+    view2_->setGeometry(ui::twipsRect(60, 60, 3720, 8700));
 
     view1_ = new grid::GridView(*grade1_, Frame1);
     view1_->setObjectName(QStringLiteral("Grade1"));
-    view1_->setGeometry(ui::twipsRect(3900, 60, 8280, 9360));
+    view1_->setGeometry(ui::twipsRect(4020, 60, 8160, 9360));
 
     const char *legendas[] = {"Fechar", "Pré-Visualizar", "Imprimir", "Anterior", "Seguinte"};
     const char *dicas[] = {"Fechar Auxílio (Ctrl+Q)", "Pré-Visualizar (Ctrl+P)", "Imprimir Auxílio (Ctrl+I)",
@@ -109,15 +110,15 @@ Auxilio::Auxilio(QWidget *parent)
     // Two rows of buttons below the index: close, preview, print; back, forward.
     SSRib[1]->setGeometry(ui::twipsRect(60, 8820, 1000, 300));
     SSRib[2]->setGeometry(ui::twipsRect(1110, 8820, 1500, 300));
-    SSRib[3]->setGeometry(ui::twipsRect(2660, 8820, 1000, 300));
+    SSRib[3]->setGeometry(ui::twipsRect(2660, 8820, 1120, 300));
     SSRib[4]->setGeometry(ui::twipsRect(60, 9150, 1770, 300));
-    SSRib[5]->setGeometry(ui::twipsRect(1890, 9150, 1770, 300));
+    SSRib[5]->setGeometry(ui::twipsRect(1890, 9150, 1890, 300));
     for (int i = 1; i <= 2; ++i) {
         auto *p = new QLabel(i == 1 ? QStringLiteral("◀") : QStringLiteral("▶"), Frame1);
         p->setObjectName(QStringLiteral("PicFp%1").arg(i));
         p->setAlignment(Qt::AlignCenter);
         p->setToolTip(i == 1 ? QStringLiteral("Índice") : QStringLiteral("Página"));
-        p->setGeometry(ui::twipsRect(3660, 4200, 240, 360));
+        p->setGeometry(ui::twipsRect(3780, 4200, 240, 360));
         p->setCursor(Qt::PointingHandCursor);
         p->installEventFilter(this);
         PicFp[size_t(i)] = p;

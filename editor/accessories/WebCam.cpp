@@ -1,6 +1,7 @@
 // The webcam viewer.
 #include "accessories/WebCam.h"
 
+#include "ui/Colors.h"
 #include "ui/KeyToolbar.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
@@ -9,13 +10,13 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -26,6 +27,12 @@ namespace {
 constexpr int TentativasPorVez = 5;
 constexpr int MsgSemConexao = 64;
 constexpr int MsgSemCamera = 65;
+
+// The window's measures around the picture, in twips (a pixel of the picture counts 15): the
+// toolbar's strip beside the picture, and the band below it.
+constexpr int TwipsPorPixelImagem = 15;
+constexpr int TwipsBarra = 510;
+constexpr int TwipsFaixa = 420;
 
 } // namespace
 
@@ -54,19 +61,26 @@ WebCam::WebCam(QWidget *parent) : QDialog(parent)
     Picture1->setFixedSize(inicial);
     Picture1->installEventFilter(this);
 
+    // The toolbar stands in its strip at the picture's right: its tools show their pictures, the
+    // captions are their tooltips.
     barra_ = new QToolBar(this);
     barra_->setOrientation(Qt::Vertical);
-    barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barra_->setMovable(false);
+    barra_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    barra_->setIconSize(QSize(20, 20));
+    barra_->setAutoFillBackground(true);
+    barra_->setPalette(QApplication::palette());
     struct Ferramenta {
         const char *id, *legenda, *dica;
+        QStyle::StandardPixmap figura;
     };
-    const Ferramenta ferramentas[] = {{"ID_04", "OnOff", "Ligar/Desligar WebCam"},
-                                      {"ID_06", "Formato", "Formato Webcam"},
-                                      {"ID_05", "Barra", "Barra de Ferramentas On/Off"},
-                                      {"ID_95", "PopUp", ""},
-                                      {"ID_99", "Fechar", ""}};
+    const Ferramenta ferramentas[] = {{"ID_04", "OnOff", "Ligar/Desligar WebCam", QStyle::SP_MediaPlay},
+                                      {"ID_06", "Formato", "Formato Webcam", QStyle::SP_FileDialogDetailedView},
+                                      {"ID_05", "Barra", "Barra de Ferramentas On/Off", QStyle::SP_ToolBarVerticalExtensionButton},
+                                      {"ID_95", "PopUp", "", QStyle::SP_ArrowDown},
+                                      {"ID_99", "Fechar", "", QStyle::SP_DialogCloseButton}};
     for (const Ferramenta &f : ferramentas) {
-        QAction *a = barra_->addAction(QString::fromUtf8(f.legenda));
+        QAction *a = barra_->addAction(style()->standardIcon(f.figura), QString::fromUtf8(f.legenda));
         a->setObjectName(QString::fromLatin1(f.id));
         a->setToolTip(QString::fromUtf8(f.dica));
         const QString id = QString::fromLatin1(f.id);
@@ -83,12 +97,23 @@ WebCam::WebCam(QWidget *parent) : QDialog(parent)
     SSTB->addTool(QStringLiteral("ID_F10"), QKeySequence());
     connect(SSTB, &ui::KeyToolbar::toolClick, this, &WebCam::SSTB_ToolClick);
 
-    auto *tudo = new QHBoxLayout(this);
-    tudo->setContentsMargins(0, 0, 0, 0);
-    tudo->setSpacing(0);
-    tudo->addWidget(Picture1, 0, Qt::AlignTop | Qt::AlignLeft);
-    tudo->addWidget(barra_);
-    tudo->setSizeConstraint(QLayout::SetFixedSize);
+    // The picture at the top left, on black; the window takes its measures from it.
+    setAutoFillBackground(true);
+    QPalette fundo = palette();
+    fundo.setColor(QPalette::Window, Qt::black);
+    setPalette(fundo);
+    Picture1->move(0, 0);
+    Dimensiona(Picture1->width() * TwipsPorPixelImagem + TwipsBarra,
+               Picture1->height() * TwipsPorPixelImagem + TwipsFaixa);
+}
+
+void WebCam::Dimensiona(int larguraTwips, int alturaTwips)
+{
+    larguraTwips_ = larguraTwips;
+    alturaTwips_ = alturaTwips;
+    const QSize tamanho(ui::twipsToPixels(larguraTwips), ui::twipsToPixels(alturaTwips));
+    setFixedSize(tamanho);
+    barra_->setGeometry(Picture1->width(), 0, qMax(0, tamanho.width() - Picture1->width()), tamanho.height());
 }
 
 WebCam::~WebCam()
@@ -187,7 +212,8 @@ void WebCam::AjustaImagem()
         QApplication::processEvents();
     }
     Picture1->show();
-    adjustSize();
+    Dimensiona(quadro.width() * TwipsPorPixelImagem + (barraVisivel() ? TwipsBarra : 0),
+               quadro.height() * TwipsPorPixelImagem + TwipsFaixa);
     PosicionaJanela();
 }
 
@@ -219,7 +245,12 @@ void WebCam::ExecutaFerramenta(int ferramenta)
 {
     switch (ferramenta) {
     case 4: LigaDesliga(); break;
-    case 5: barra_->setVisible(barra_->isHidden()); adjustSize(); break;
+    case 5: {
+        const bool mostra = barra_->isHidden();
+        barra_->setVisible(mostra);
+        Dimensiona(larguraTwips_ + (mostra ? TwipsBarra : -TwipsBarra), alturaTwips_);
+        break;
+    }
     case 6:
         if (ligada_) {
             const int escolha = EscolheFormatoCamera(camera_->Formatos(), this);

@@ -45,7 +45,11 @@ protected:
     void done(int result) override;
 
 private:
+    // The window's width and height in twips; the toolbar fills the strip right of the picture.
+    void Dimensiona(int larguraTwips, int alturaTwips);
+
     std::unique_ptr<Camera> camera_;
+    int larguraTwips_ = 0, alturaTwips_ = 0;
     bool capturaCriada_ = false;  // JanelaCaptura: the last capture window could be made
     bool ligada_ = false;         // WebCamLigada
     bool primeira_ = true;

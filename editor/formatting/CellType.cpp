@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -187,9 +188,11 @@ void CellType::constroiNumero()
         casas << QStringLiteral("0%1").arg(i);
     listaEm(f, 8, casas, xc, 150 + 5 * Linha, 700);
     rotuloEm(f, QStringLiteral("Separadores :"), xr, 150 + 6 * Linha, 1560);
-    campoEm(f, 10, QStringLiteral("."), 1, Qt::AlignCenter, xc, 150 + 6 * Linha, 330)->setEnabled(false);
-    campoEm(f, 7, QStringLiteral(","), 1, Qt::AlignCenter, xc + 390, 150 + 6 * Linha, 330)->setEnabled(false);
-    rotuloEm(f, QStringLiteral("<= Fixos <="), xc + 780, 150 + 6 * Linha, 900, 9);
+    // The two one-character fields close together, so that "<= Fixos <=" ends before the
+    // right column's check boxes.
+    campoEm(f, 10, QStringLiteral("."), 1, Qt::AlignCenter, xc, 150 + 6 * Linha, 300)->setEnabled(false);
+    campoEm(f, 7, QStringLiteral(","), 1, Qt::AlignCenter, xc + 330, 150 + 6 * Linha, 300)->setEnabled(false);
+    rotuloEm(f, QStringLiteral("<= Fixos <="), xc + 660, 150 + 6 * Linha, 3330 - (xc + 660), 9);
 
     Frame2 = new QFrame(f);
     Frame2->setGeometry(ui::twipsRect(3360, 90, 2940, 720));
@@ -488,11 +491,15 @@ void CellType::TxtGer_LostFocus(int indice)
     case 0:
     case 1: {
         QString d = t->text();
-        if (d.trimmed().isEmpty() && TextoEntrada.trimmed().isEmpty())
+        if (d.trimmed().isEmpty()) {
+            // An emptied limit is no limit on its side (the apply takes the widest the grid has).
+            t->setText(QString(10, QLatin1Char(' ')));
             break;
+        }
         Module1::CompletaData(d);
         if (d.trimmed().isEmpty()) {
-            // A text that makes no date is refused: the field keeps what it held.
+            // A text that makes no date is refused: the field keeps what it held, since blanks
+            // would take it as no limit.
             Module1::ExibeMensagem(91, QStringLiteral("Data fornecida = ") + t->text());
             t->setText(TextoEntrada);
             devolveFoco(indice);
@@ -505,7 +512,7 @@ void CellType::TxtGer_LostFocus(int indice)
         if (t->text() == TextoEntrada)
             break;
         const double v = NumeroDoCampo(t->text());
-        if (v >= 0 && v <= 32767 && !t->text().isEmpty()) {
+        if (v >= 0 && v <= 32767) {
             TextoDigitado = false;
             if (VScroll->value() != 32767 - int(v))
                 VScroll->setValue(32767 - int(v));
@@ -573,13 +580,23 @@ bool CellType::eventFilter(QObject *watched, QEvent *e)
         switch (e->type()) {
         case QEvent::FocusIn:
             TxtGer_GotFocus(i);
+            campoClicado_ = static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason ? i : -1;
             break;
         case QEvent::FocusOut:
+            campoClicado_ = -1;
             if (!emMensagem_)
                 TxtGer_LostFocus(i);
             break;
         case QEvent::KeyRelease:
             TextoDigitado = true;
+            break;
+        case QEvent::MouseButtonPress:
+            // The press that gave the field the focus (with its text selected, as Tab does) goes
+            // no further: placing the cursor would drop the selection.
+            if (campoClicado_ == i) {
+                campoClicado_ = -1;
+                return true;
+            }
             break;
         case QEvent::KeyPress: {
             auto *k = static_cast<QKeyEvent *>(e);

@@ -77,23 +77,24 @@ TamHeaders::TamHeaders(QWidget *parent) : PadraoDialogo(parent, 23)
     constroiHeader(hCol, 1);
     constroiHeader(hRow, 2);
 
-    // The column-header height: 61 minus the position of the vertical bar.
-    poe(new QLabel(QStringLiteral("Altura"), hCol), twipsRect(90, 2550, 480, 285));
+    // The column-header height: 61 minus the position of the vertical bar, which runs beside
+    // the sample down to the section's foot, long enough for its arrows and a track between them.
     VSCol = new QScrollBar(Qt::Vertical, hCol);
-    VSCol->setGeometry(twipsRect(600, 2460, 255, 450));
+    VSCol->setGeometry(twipsRect(90, 1980, 255, 960));
     VSCol->setRange(1, 60);
     VSCol->setPageStep(1);
-    LblCol[1] = poe(new QLabel(QStringLiteral("15"), hCol), twipsRect(900, 2550, 330, 285));
+    poe(new QLabel(QStringLiteral("Altura"), hCol), twipsRect(450, 2550, 480, 285));
+    LblCol[1] = poe(new QLabel(QStringLiteral("15"), hCol), twipsRect(930, 2550, 300, 285));
     LblCol[0] = poe(new QLabel(QStringLiteral("Lin=0"), hCol), twipsRect(1230, 2550, 500, 285));
     connect(VSCol, &QScrollBar::valueChanged, this, [this](int v) { LblCol[1]->setText(QString::number(61 - v)); });
-    // The row-header width: the position of the horizontal bar.
-    poe(new QLabel(QStringLiteral("Largura Linhas"), hRow), twipsRect(90, 2400, 1600, 285));
+    // The row-header width: the position of the horizontal bar, with a track between its arrows.
+    poe(new QLabel(QStringLiteral("Largura Linhas"), hRow), twipsRect(90, 2400, 1110, 285));
+    LblRow[1] = poe(new QLabel(QStringLiteral("6"), hRow), twipsRect(1260, 2400, 450, 285));
     HSRow = new QScrollBar(Qt::Horizontal, hRow);
-    HSRow->setGeometry(twipsRect(90, 2680, 700, 255));
+    HSRow->setGeometry(twipsRect(90, 2680, 1020, 255));
     HSRow->setRange(1, 50);
     HSRow->setPageStep(1);
-    LblRow[1] = poe(new QLabel(QStringLiteral("6"), hRow), twipsRect(830, 2670, 300, 285));
-    LblRow[0] = poe(new QLabel(QStringLiteral("Col=0"), hRow), twipsRect(1130, 2670, 580, 285));
+    LblRow[0] = poe(new QLabel(QStringLiteral("Col=0"), hRow), twipsRect(1200, 2670, 540, 285));
     connect(HSRow, &QScrollBar::valueChanged, this, [this](int v) { LblRow[1]->setText(QString::number(v)); });
 
     auto *ap = poe(new QGroupBox(QStringLiteral("Aparência e Dimensões"), this), twipsRect(60, 3120, 2730, 3900));
@@ -265,7 +266,8 @@ void TamHeaders::constroiHeader(QWidget *q, int qual)
     TxtFte[qual] = new QLineEdit(q);
     TxtFte[qual]->setGeometry(twipsRect(1050, 1575, 1590, 300));
     LblExe[qual] = new QLabel(qual == 1 ? QStringLiteral("AaBbYyZz") : QStringLiteral("AaBb 123"), q);
-    LblExe[qual]->setGeometry(twipsRect(90, 1980, 2550, 390));
+    // The column header's sample leaves room at its left for the height's bar.
+    LblExe[qual]->setGeometry(qual == 1 ? twipsRect(450, 1980, 2190, 390) : twipsRect(90, 1980, 2550, 390));
     LblExe[qual]->setAlignment(Qt::AlignCenter);
     LblExe[qual]->setAutoFillBackground(true);
     for (QLineEdit *t : {TxtCor[qual], TxtFte[qual]})

@@ -99,10 +99,10 @@ void LeCelula(const grid::Spread &g, AjustesTipo &a)
         QString minimo, maximo;
         le(minimo, [&] { return g.TypeDateMin(); });
         le(maximo, [&] { return g.TypeDateMax(); });
-        if (!DataDaGrade(minimo).isEmpty())
-            a.dataMinima = DataDaGrade(minimo);
-        if (!DataDaGrade(maximo).isEmpty())
-            a.dataMaxima = DataDaGrade(maximo);
+        if (!LimiteDaGrade(minimo, false).isEmpty())
+            a.dataMinima = LimiteDaGrade(minimo, false);
+        if (!LimiteDaGrade(maximo, true).isEmpty())
+            a.dataMaxima = LimiteDaGrade(maximo, true);
         le(a.giroData, [&] { return g.TypeSpin(); });
         le(a.elipseData, [&] { return g.TypeEllipses(); });
         int separador = 0;
@@ -158,6 +158,25 @@ QString DataDaGrade(const QString &aaaammdd)
     return aaaammdd.mid(6, 2) + QLatin1Char('/') + aaaammdd.mid(4, 2) + QLatin1Char('/') + aaaammdd.left(4);
 }
 
+namespace {
+// The widest date limits the grid takes.
+const QString SemMinimo = QStringLiteral("00010101"), SemMaximo = QStringLiteral("99991231");
+} // namespace
+
+QString LimiteParaGrade(const QString &campo, bool maximo)
+{
+    if (campo.trimmed().isEmpty())
+        return maximo ? SemMaximo : SemMinimo;
+    return DataParaGrade(campo);
+}
+
+QString LimiteDaGrade(const QString &aaaammdd, bool maximo)
+{
+    if (aaaammdd == (maximo ? SemMaximo : SemMinimo))
+        return QString(10, QLatin1Char(' '));
+    return DataDaGrade(aaaammdd);
+}
+
 QChar FiltraCaractere(int campo, QChar c)
 {
     const bool digito = c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -183,12 +202,12 @@ bool AjustesValidos(const AjustesTipo &a)
         }
     } else if (a.pagina == PaginaData) {
         for (const QString *d : {&a.dataMinima, &a.dataMaxima}) {
-            if (DataParaGrade(*d).isEmpty()) {
+            if (LimiteParaGrade(*d, d == &a.dataMaxima).isEmpty()) {
                 ExibeMensagem(91, QStringLiteral("Data fornecida = ") + d->trimmed());
                 return false;
             }
         }
-        if (DataParaGrade(a.dataMinima) > DataParaGrade(a.dataMaxima)) {
+        if (LimiteParaGrade(a.dataMinima, false) > LimiteParaGrade(a.dataMaxima, true)) {
             ExibeMensagem(90, QStringLiteral("Mínima = %1   Máxima = %2").arg(a.dataMinima, a.dataMaxima));
             return false;
         }
@@ -260,8 +279,8 @@ void EscreveTipo(grid::Spread &g, const AjustesTipo &a)
         skipIfRefused([&] { g.SetFormula(QString()); });
         skipIfRefused([&] { g.SetTypeDateFormat(a.formatoData + 1); });
         skipIfRefused([&] { g.SetTypeTextOrient(a.orientacaoData); });
-        skipIfRefused([&] { g.SetTypeDateMin(DataParaGrade(a.dataMinima)); });
-        skipIfRefused([&] { g.SetTypeDateMax(DataParaGrade(a.dataMaxima)); });
+        skipIfRefused([&] { g.SetTypeDateMin(LimiteParaGrade(a.dataMinima, false)); });
+        skipIfRefused([&] { g.SetTypeDateMax(LimiteParaGrade(a.dataMaxima, true)); });
         skipIfRefused([&] { g.SetTypeSpin(a.giroData); });
         skipIfRefused([&] { g.SetTypeDateCentury(true); });
         skipIfRefused([&] { g.SetTypeEllipses(a.elipseData); });

@@ -73,6 +73,11 @@ QString TextoNumero(double valor);
 // text gives an empty one.
 QString DataParaGrade(const QString &ddmmaaaa);
 QString DataDaGrade(const QString &aaaammdd);
+// A date-limit field as the grid's limit: a blank field sets no limit on its side, that is the
+// widest the grid takes (year 1 for the minimum, 31 December 9999 for the maximum); a date that
+// does not read gives an empty text. And back: the widest limit shows as a blank field.
+QString LimiteParaGrade(const QString &campo, bool maximo);
+QString LimiteDaGrade(const QString &aaaammdd, bool maximo);
 
 // A typed character as a field takes it: the length field digits only, the number fields
 // digits, "." (a "," becomes one) and "-"; the null character when it is dropped.

@@ -100,7 +100,11 @@ void FpPreview::montaJanela()
     for (int i = 1; i <= 6; ++i) {
         b[size_t(i)] = new BotaoBarra(this);
         b[size_t(i)]->setCaption(QString::fromUtf8(botoes[i]));
-        b[size_t(i)]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // A button that hides keeps its place, so that the controls after it do not move
+        // under the pointer ("Anterior" shows from the second screen on).
+        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        politica.setRetainSizeWhenHidden(true);
+        b[size_t(i)]->setSizePolicy(politica);
         adicionaBotao(b[size_t(i)]);
     }
     for (int i = 1; i <= 5; ++i)
@@ -369,8 +373,10 @@ void FpPreview::Text1_LostFocus()
     const long long v = std::llround(ValorNumerico(Text1->text()));
     const long long antes = std::llround(ValorNumerico(textoEntrada_));
     if (v != antes && QtdPaginas > 0) {
-        // A page below the first or past the last is taken as the first or the last.
-        skipIfRefused([&] { GradePreview1->SetPageCurrent(PaginaDigitada(v, QtdPaginas)); });
+        // A page past the last is not taken: the screen stays and its first page comes back
+        // into the box (MostraIntervalo). One below the first is taken as the first.
+        if (v <= QtdPaginas)
+            skipIfRefused([&] { GradePreview1->SetPageCurrent(PaginaDigitada(v, QtdPaginas)); });
     }
     MostraIntervalo();
     AtualizaBotoes();

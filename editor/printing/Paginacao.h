@@ -25,7 +25,8 @@ inline int UltimaDaTela(int primeira, int n, int total)
 inline int TelaAnterior(int atual, int n) { return std::max(1, atual - n); }
 inline int TelaSeguinte(int atual, int n, int total) { return std::max(1, std::min(total, atual + n)); }
 
-// A typed page is taken within the pages: below 1 is the first, past the last is the last.
+// A typed page as the control takes it: below 1 is the first; one past the last is not asked
+// for (the box gets the screen's first page back), and would be the last.
 inline int PaginaDigitada(long long v, int total)
 {
     return total < 1 ? 0 : int(std::clamp<long long>(v, 1, total));

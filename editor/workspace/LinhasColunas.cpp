@@ -31,14 +31,10 @@ void InsereDeletaLinhasColunas(qint16 tipo, qint16 acao)
     grid::Spread &g = *SpreadAtivo;
     const bool linhas = tipo == 1;
     const bool insere = acao == 1;
-    static constexpr qint32 confirmacao[2][2] = {{18, 19}, {22, 23}};
-    if (ExibeMensagem(confirmacao[linhas ? 0 : 1][insere ? 0 : 1]) != 6)
-        return;
-    if (!EdicaoLiberada(false))
-        return;
 
     // A block of whole columns names no rows (and whole rows no columns): a row command on it
     // would take every row of the sheet, doubling or emptying it, so such a block is passed over.
+    // When that leaves nothing to do, the user is told why instead of being asked.
     std::vector<Faixa> faixas;
     for (qint32 i = 0; i <= UltimoBloco; ++i) {
         int c = 0, l = 0, c2 = 0, l2 = 0;
@@ -52,8 +48,16 @@ void InsereDeletaLinhasColunas(qint16 tipo, qint16 acao)
         if (f.primeira >= 1 && f.ultima >= f.primeira)
             faixas.push_back(f);
     }
+    if (faixas.empty()) {
+        ExibeMensagem(linhas ? 82 : 83);
+        return;
+    }
     faixas = JuntaFaixas(std::move(faixas));
-    if (faixas.empty())
+
+    static constexpr qint32 confirmacao[2][2] = {{18, 19}, {22, 23}};
+    if (ExibeMensagem(confirmacao[linhas ? 0 : 1][insere ? 0 : 1]) != 6)
+        return;
+    if (!EdicaoLiberada(false))
         return;
 
     if (insere) {

@@ -139,16 +139,18 @@ void RemovePlanilha()
     PastaAlterada[size_t(PastaAtiva)] = true;
 }
 
-bool NomePlanilhaAceito(const QString &nome)
+QString MotivoNomeRecusado(const QString &nome)
 {
-    if (!SpreadAtivo || nome.trimmed().isEmpty())
-        return false;
+    if (!SpreadAtivo)
+        return QString();
+    if (nome.trimmed().isEmpty())
+        return QStringLiteral("Título vazio não é aceito: digite um título");
     const grid::Spread &g = *SpreadAtivo;
     const auto &folhas = g.workbook().sheets;
     for (int s = 1; s <= int(folhas.size()); ++s)
         if (s != g.ActiveSheet() && folhas[size_t(s - 1)].name.compare(nome, Qt::CaseInsensitive) == 0)
-            return false;
-    return true;
+            return QStringLiteral("A planilha %1 já tem este título: digite outro").arg(s);
+    return QString();
 }
 
 void TituloPlanilha()
@@ -158,11 +160,13 @@ void TituloPlanilha()
     grid::Spread &g = *SpreadAtivo;
     skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
     QString nome = g.SheetName();
+    QString motivo;
     for (;;) {
-        if (ExibeMensagem(41, QString(), TituloPlanilhaMaximo, nome) != 1)
+        if (ExibeMensagem(41, motivo, TituloPlanilhaMaximo, nome) != 1)
             return;
         nome = nome.left(TituloPlanilhaMaximo);
-        if (NomePlanilhaAceito(nome))
+        motivo = MotivoNomeRecusado(nome);
+        if (motivo.isEmpty())
             break;
     }
     if (nome == g.SheetName())

@@ -11,11 +11,13 @@ inline constexpr int TituloPlanilhaMaximo = 30;
 
 void InserePlanilha();
 void RemovePlanilha();
-// Command 6: asks the name (message 41) until it is one the book can keep or the user cancels.
+// Command 6: asks the name (message 41) until it is one the book can keep or the user cancels;
+// a refused name is asked again with the reason in the question's second line.
 void TituloPlanilha();
 
-// Why a typed sheet name cannot be kept: empty, or another sheet of the book has it
-// (compared without case, as sheet references and the Excel writers compare them).
-bool NomePlanilhaAceito(const QString &nome);
+// Why a typed sheet name cannot be kept, as the question asked again says it: empty, or another
+// sheet of the book has it (compared without case, as sheet references and the Excel writers
+// compare them). Empty when the name is accepted.
+QString MotivoNomeRecusado(const QString &nome);
 
 } // namespace Module1

@@ -2,87 +2,50 @@
 #include "workspace/TituloCabecalho.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Module1 {
 
 namespace {
 
-enum Codigo { C, L, R, H, V, FC, BC, FN, FZ, FB, FI, FU, Codigos };
-
-// The code at position i of t, its kind and length; false when none starts there.
-bool codigoEm(const QString &t, int i, TituloCabecalho &r, bool (&visto)[Codigos], int &tamanho)
+// The first place of any of the spellings of a code in t; -1 when none is there.
+qsizetype primeiro(const QString &t, std::initializer_list<const char *> grafias)
 {
-    if (t.at(i) != QLatin1Char('/') || i + 1 >= t.size())
+    qsizetype p = -1;
+    for (const char *g : grafias) {
+        const qsizetype i = t.indexOf(QLatin1String(g));
+        if (i >= 0 && (p < 0 || i < p))
+            p = i;
+    }
+    return p;
+}
+
+// Takes out a code of fixed length at its first place; true when it was there.
+bool retira(QString &t, std::initializer_list<const char *> grafias, int tamanho)
+{
+    const qsizetype p = primeiro(t, grafias);
+    if (p < 0)
         return false;
-    const QStringView resto = QStringView(t).mid(i);
-    auto marca = [&](Codigo k, int n) {
-        if (visto[k])
-            return false;
-        visto[k] = true;
-        tamanho = n;
-        return true;
-    };
-    auto aspas = [&](int inicio, QString &valor) {
-        if (inicio >= resto.size() || resto.at(inicio) != QLatin1Char('"'))
-            return -1;
-        const int fim = int(resto.indexOf(QLatin1Char('"'), inicio + 1));
-        if (fim < 0)
-            return -1;
-        valor = resto.mid(inicio + 1, fim - inicio - 1).toString();
-        return fim + 1;
-    };
-    auto liga = [&](Codigo k, std::optional<bool> &campo) {
-        if (resto.size() < 4 || (resto.at(3) != QLatin1Char('0') && resto.at(3) != QLatin1Char('1')) || visto[k])
-            return false;
-        campo = resto.at(3) == QLatin1Char('1');
-        return marca(k, 4);
-    };
-    if (resto.startsWith(QLatin1String("/c"))) {
-        if (visto[C])
-            return false;
-        if (resto.size() > 2 && resto.at(2).isDigit() && resto.at(2).unicode() < 128) {
-            r.expande = resto.at(2).digitValue();
-            return marca(C, 3);
-        }
-        r.centro = true;
-        return marca(C, 2);
-    }
-    if (resto.startsWith(QLatin1String("/l")) && marca(L, 2))
-        return r.esquerda = true;
-    if (resto.startsWith(QLatin1String("/r")) && marca(R, 2))
-        return r.direita = true;
-    if (resto.startsWith(QLatin1String("/h")) && marca(H, 2))
-        return true;
-    if (resto.startsWith(QLatin1String("/v")) && marca(V, 2))
-        return true;
-    if (resto.startsWith(QLatin1String("/fc")) && marca(FC, 3))
-        return r.corTexto = true;
-    if (resto.startsWith(QLatin1String("/bc")) && marca(BC, 3))
-        return r.corFundo = true;
-    QString valor;
-    if (resto.startsWith(QLatin1String("/fn")) && !visto[FN]) {
-        const int fim = aspas(3, valor);
-        if (fim < 0)
-            return false;
-        r.fonte = valor;
-        return marca(FN, fim);
-    }
-    if (resto.startsWith(QLatin1String("/fz")) && !visto[FZ]) {
-        const int fim = aspas(3, valor);
-        if (fim < 0)
-            return false;
-        bool ok = false;
-        const double n = valor.trimmed().toDouble(&ok);
-        r.tamanho = ok && std::isfinite(n) && std::fabs(n) < 1e6 ? int(std::lround(n)) : 0;
-        return marca(FZ, fim);
-    }
-    if (resto.startsWith(QLatin1String("/fb")))
-        return liga(FB, r.negrito);
-    if (resto.startsWith(QLatin1String("/fi")))
-        return liga(FI, r.italico);
-    if (resto.startsWith(QLatin1String("/fu")))
-        return liga(FU, r.sublinhado);
-    return false;
+    t.remove(p, tamanho);
+    return true;
+}
+
+// A code followed by a value between double quotes ("/fn", "/fz"): the value, and the code taken
+// out up to its closing quote; nothing, and the text left as it is, when the quotes are missing.
+std::optional<QString> retiraComValor(QString &t, std::initializer_list<const char *> grafias)
+{
+    const qsizetype p = primeiro(t, grafias);
+    if (p < 0)
+        return std::nullopt;
+    const qsizetype abre = p + 3;
+    if (abre >= t.size() || t.at(abre) != QLatin1Char('"'))
+        return std::nullopt;
+    const qsizetype fecha = t.indexOf(QLatin1Char('"'), abre + 1);
+    if (fecha < 0)
+        return std::nullopt;
+    const QString valor = t.mid(abre + 1, fecha - abre - 1);
+    t.remove(p, fecha - p + 1);
+    return valor;
 }
 
 } // namespace
@@ -100,25 +63,43 @@ TituloCabecalho LeTituloCabecalho(const QString &titulo, bool coluna)
     if (r.destino != TituloCabecalho::Destino::Proprio)
         t.remove(0, 3);
 
-    bool visto[Codigos] = {};
-    QString texto;
-    int fimCodigo = 0; // where the last code ended: a code may follow right there
-    for (int i = 0; i < t.size();) {
-        const bool limite = i == 0 || i == fimCodigo || t.at(i - 1) == QLatin1Char(' ');
-        int tamanho = 0;
-        if (limite && codigoEm(t, i, r, visto, tamanho)) {
-            i += tamanho;
-            fimCodigo = i;
-            continue;
-        }
-        texto += t.at(i);
-        ++i;
+    // Each code is looked for from the first character of what the codes before it left.
+    if (const qsizetype p = primeiro(t, {"/c"}); p >= 0) {
+        const bool digito = p + 2 < t.size() && t.at(p + 2) >= QLatin1Char('0') && t.at(p + 2) <= QLatin1Char('9');
+        if (digito)
+            r.expande = t.at(p + 2).digitValue();
+        else
+            r.centro = true;
+        t.remove(p, digito ? 3 : 2);
     }
-    if (visto[V])
-        r.orientacao = 3;
-    else if (visto[H])
+    r.esquerda = retira(t, {"/l"}, 2);
+    r.direita = retira(t, {"/r"}, 2);
+    if (retira(t, {"/h"}, 2))
         r.orientacao = 0;
-    r.texto = texto;
+    if (retira(t, {"/v"}, 2))
+        r.orientacao = 3;
+    r.corTexto = retira(t, {"/fc"}, 3);
+    r.corFundo = retira(t, {"/bc"}, 3);
+    r.fonte = retiraComValor(t, {"/fn"});
+    // The title's input box names the size code "/Fz".
+    if (const std::optional<QString> valor = retiraComValor(t, {"/fz", "/Fz"})) {
+        bool ok = false;
+        const double n = valor->trimmed().toDouble(&ok);
+        r.tamanho = ok && std::isfinite(n) && std::fabs(n) < 1e6 ? int(std::lround(n)) : 0;
+    }
+    const struct {
+        const char *desliga, *liga;
+        std::optional<bool> TituloCabecalho::*campo;
+    } chaves[] = {{"/fb0", "/fb1", &TituloCabecalho::negrito},
+                  {"/fi0", "/fi1", &TituloCabecalho::italico},
+                  {"/fu0", "/fu1", &TituloCabecalho::sublinhado}};
+    for (const auto &c : chaves) {
+        if (retira(t, {c.desliga}, 4))
+            r.*c.campo = false;
+        if (retira(t, {c.liga}, 4))
+            r.*c.campo = true;
+    }
+    r.texto = t;
     return r;
 }
 

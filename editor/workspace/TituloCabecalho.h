@@ -3,9 +3,10 @@
 // and format codes ("/c" with an optional span digit, "/l", "/r", "/h", "/v", "/fc", "/bc",
 // "/fn" and "/fz" with a quoted value, "/fb", "/fi", "/fu" with 0 or 1).
 //
-// A code counts only at the start of the title, after a blank or right after another code,
-// so that a slash inside a word ("Km/h", "c/c") stays text; each kind counts once, at its first
-// such place, and a later one is text. The codes found are taken out of the text.
+// The codes are looked for in that order, each at its first place anywhere in what the codes
+// before it left, and taken out; a second one of the same code stays text. A code inside a word
+// counts as well ("Km/h" is "Km", written horizontally). The size code is taken as
+// "/fz" and as "/Fz", the spelling its input box shows; the others in lower case.
 #pragma once
 
 #include <QString>
@@ -19,7 +20,7 @@ struct TituloCabecalho {
     QString texto;
     std::optional<int> expande;   // "/c" and a digit: the span's length (0 removes it)
     bool centro = false, esquerda = false, direita = false;
-    std::optional<int> orientacao; // 0 horizontal ("/h"), 3 vertical ("/v"); "/v" wins
+    std::optional<int> orientacao; // 0 horizontal ("/h"), 3 vertical ("/v"); "/v" comes last and wins
     bool corTexto = false, corFundo = false;
     std::optional<QString> fonte;
     std::optional<int> tamanho;

@@ -1,6 +1,6 @@
 // The header-title parser of the row and column title commands: any typed text parses, the
-// text left is never longer than the title, and parsing that text again finds no code in it
-// at the start (what was a code at the start has been taken out).
+// text left is never longer than the title, the values found are the ones a header takes, and
+// a title in which no code was found comes back as it was typed.
 #include "FuzzSupport.h"
 
 #include "workspace/TituloCabecalho.h"

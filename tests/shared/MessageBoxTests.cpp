@@ -235,13 +235,14 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
         }
         // The editor's 59 rows, its two failed-save messages (70 configuration, 71 workbook), the
         // workbook files' three (72 busy, 73 text not imported, 74 saved with adjustments), the
-        // sheet's two refusals (80 a change past the grid's limits, 81 a picture not readable), the
+        // sheet's refusals (80 a change past the grid's limits, 81 a picture not readable, 82 and 83
+        // a row or column command with no rows or columns in the selection), the
         // cell type window's refusals (90 a minimum above its maximum, 91 a date limit that is no
         // date), the formula window's and find and replace's own (100 to 103), the two print outcomes
         // (110 failed, 111 written into a PDF), the calendar's date out of a cell's limits (120), the
         // user toolbar's three (130 unreadable, 131 a picture, 132 not written) and the missing help
         // page (301).
-        EXPECT_EQ(vistas, editor ? 79 : 18);
+        EXPECT_EQ(vistas, editor ? 81 : 18);
     }
 }
 

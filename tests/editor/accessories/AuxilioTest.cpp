@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -288,11 +290,36 @@ TEST_F(AuxilioAberto, ScreenshotsOfTheIndexAndThreePages)
     a.Primeira();
     QApplication::processEvents();
     EXPECT_FALSE(testsupport::saveScreenshot(a, QStringLiteral("accessories_auxilio_001")).isEmpty());
-    for (int t : {12, 15, 31}) {
+    for (int t : {12, 14, 15, 31}) {
         a.ExibeTopico(0, t);
         QApplication::processEvents();
         EXPECT_FALSE(testsupport::saveScreenshot(a, QStringLiteral("accessories_auxilio_%1").arg(t, 3, 10, QLatin1Char('0'))).isEmpty());
     }
+    a.botao(1)->setValue(true);
+}
+
+// Every title of the index shows whole in its column, and both columns within the index.
+TEST_F(AuxilioAberto, TheIndexShowsEveryTitleWhole)
+{
+    Module1::TopicoAuxilio = 34;
+    Auxilio a;
+    a.show();
+    QApplication::processEvents();
+    grid::GridView *v = a.vistaIndice();
+    grid::Spread &ix = a.indice();
+    const QRect numero = v->cellRect(1, 1), titulo = v->cellRect(2, 1);
+    EXPECT_LE(titulo.right(), v->width() - v->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    for (int t = 1; t <= QtdTopicos; ++t) {
+        const grid::Format &f = ix.workbook().sheets[0].format(2, t);
+        QFont fonte(f.fontName);
+        fonte.setPointSizeF(f.fontSize);
+        const QString texto = ix.GetText(2, t);
+        EXPECT_EQ(texto, TituloTopico(t));
+        // The text and the cell's padding of two pixels each side and the grid line.
+        EXPECT_LE(QFontMetrics(fonte, v).horizontalAdvance(texto) + 5, titulo.width()) << texto.toStdString();
+        EXPECT_LE(QFontMetrics(fonte, v).horizontalAdvance(ix.GetText(1, t)) + 5, numero.width()) << t;
+    }
+    EXPECT_FALSE(testsupport::saveScreenshot(a, QStringLiteral("accessories_auxilio_034")).isEmpty());
     a.botao(1)->setValue(true);
 }
 

@@ -1,9 +1,11 @@
 // The calculator's window in the running editor: command 71 (twice), F10 through the frame,
-// the keyboard, the copy, the registers' labels and messages, and the two instances' numbers.
+// the keyboard, the copy, the registers' labels and messages, the two instances' numbers, and
+// the help page's word on the order of the operands.
 #include "Editor.h"
 #include "accessories/Abertura.h"
 #include "accessories/CalcRpn.h"
 #include "accessories/Genius.h"
+#include "accessories/IndiceAuxilio.h"
 #include "grid/Spread.h"
 #include "shared/ModalAnswer.h"
 #include "shared/PadraoDialogo.h"
@@ -263,4 +265,42 @@ TEST(CalcRpn, CtrlGAbreOJogoModal)
     EXPECT_TRUE(visto);
     EXPECT_TRUE(c->isVisible());
     c->close();
+}
+
+// The calculator's help page tells the two orders the calculator has: the operation right after
+// the second number, and an Enter after it that reverses the operands.
+TEST(CalcRpn, TheHelpPageSaysEnterAfterTheSecondNumberReversesTheOperands)
+{
+    zeraCalculadoras();
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.SelecionouMdiOpcao(71);
+    CalcRpn *c = JanelaCalculadora(0);
+    ASSERT_NE(c, nullptr);
+    digita(*c, QStringLiteral("6"));
+    tecla(*c, Qt::Key_Return);
+    digita(*c, QStringLiteral("3/"));
+    EXPECT_EQ(c->maquina().ValorDisplay, 2.0);
+    digita(*c, QStringLiteral("6"));
+    tecla(*c, Qt::Key_Return);
+    digita(*c, QStringLiteral("3"));
+    tecla(*c, Qt::Key_Return);
+    digita(*c, QStringLiteral("/"));
+    EXPECT_EQ(c->maquina().ValorDisplay, 0.5);
+    EXPECT_EQ(c->display(), mostra(0.5));
+    c->close();
+
+    grid::Spread pagina;
+    ASSERT_TRUE(pagina.LoadFromFile(accessories::ArquivoTopico(QStringLiteral(QORH_PROGRAMA_EDITOR), 14)));
+    QString texto;
+    for (int s = 1; s <= pagina.SheetCount(); ++s) {
+        pagina.SetSheet(s);
+        for (int r = 1; r <= pagina.MaxRows(); ++r)
+            for (int col = 1; col <= pagina.MaxCols(); ++col)
+                texto += pagina.GetText(col, r) + QLatin1Char(' ');
+    }
+    // The page breaks its paragraphs into lines of cells: read it as running text.
+    texto = texto.simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("6 Enter 3 / dá 2,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("6 Enter 3 Enter / dá 0,50"))) << texto.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "accessories/WebCam.h"
 #include "shared/ModalAnswer.h"
 #include "support/TestSupport.h"
+#include "ui/Colors.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 
@@ -106,6 +107,17 @@ TEST(WebCam, Comando84AbreLigaEFecha)
     EXPECT_EQ(w->preview()->size(), QSize(640, 480));
     EXPECT_EQ(cam.r.passos.mid(0, 6), (QStringList{"cria 320x240", "conecta", "preview", "preview", "desconecta", "cria 640x480"}));
     EXPECT_EQ(WebCam::TamanhoImagem(), QSize(640, 480));
+    // The window 640 x 15 + 510 by 480 x 15 + 420 twips, the toolbar within it, right of the picture.
+    EXPECT_EQ(w->size(), QSize(ui::twipsToPixels(10110), ui::twipsToPixels(7620)));
+    EXPECT_TRUE(w->rect().contains(w->barra()->geometry())) << w->barra()->geometry().x() << " "
+                                                            << w->barra()->geometry().width();
+    EXPECT_EQ(w->barra()->geometry().left(), 640);
+    EXPECT_EQ(w->preview()->geometry(), QRect(0, 0, 640, 480));
+    for (QAction *a : w->barra()->actions()) {
+        QWidget *botao = w->barra()->widgetForAction(a);
+        ASSERT_NE(botao, nullptr);
+        EXPECT_TRUE(QRect(QPoint(), w->barra()->size()).contains(botao->geometry())) << a->text().toStdString();
+    }
     testsupport::saveScreenshot(*w, QStringLiteral("webcam"));
     // Off and on with tool 4.
     w->ExecutaFerramenta(4);
@@ -144,15 +156,17 @@ TEST(WebCam, FormatosEBarra)
     EXPECT_TRUE(visto);
     EXPECT_EQ(cam.r.formatoEscolhido, 1);
     EXPECT_EQ(w->preview()->size(), QSize(800, 600));
-    // Tool 5 twice gives the window its width back; Ctrl+X in the preview box too.
-    const int largura = w->sizeHint().width();
+    EXPECT_EQ(w->size(), QSize(ui::twipsToPixels(800 * 15 + 510), ui::twipsToPixels(600 * 15 + 420)));
+    // Tool 5 takes the toolbar's 510 twips off the width and gives them back; Ctrl+X in the
+    // preview box too.
+    const QSize tamanho = w->size();
     w->ExecutaFerramenta(5);
     EXPECT_FALSE(w->barraVisivel());
-    EXPECT_LT(w->sizeHint().width(), largura);
+    EXPECT_EQ(w->size(), QSize(tamanho.width() - ui::twipsToPixels(510), tamanho.height()));
     QKeyEvent ctrlX(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
     QApplication::sendEvent(w->preview(), &ctrlX);
     EXPECT_TRUE(w->barraVisivel());
-    EXPECT_EQ(w->sizeHint().width(), largura);
+    EXPECT_EQ(w->size(), tamanho);
     // Esc does not close it; the hot-key ids do nothing.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w->preview(), &esc);

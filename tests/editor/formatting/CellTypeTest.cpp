@@ -221,6 +221,105 @@ TEST(CellTypeJanela, FieldChecksPutThePreviousTextBackWithTheirMessages)
     c.close();
 }
 
+// A field gets the focus with its text selected however it gets it, the mouse included, so that
+// typing replaces it; an emptied length counts as 0; an emptied date limit is no limit on its
+// side: the widest the grid takes, shown again as an empty field.
+TEST(CellTypeJanela, AClickSelectsTheFieldAnEmptyLengthIsZeroAndAnEmptyDateLimitIsNone)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = planilha(m);
+    g.SetActiveCell(2, 2);
+    CellType &c = abre(m);
+    c.activateWindow();
+    QApplication::setActiveWindow(&c);
+    auto clica = [](QWidget *w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 4, w->height() / 2));
+        QApplication::processEvents();
+    };
+    auto tecla = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+
+    clica(c.campo(4));
+    ASSERT_EQ(QApplication::focusWidget(), c.campo(4));
+    EXPECT_EQ(c.campo(4)->selectedText(), c.campo(4)->text());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(c.campo(4)->text(), TextoNumero(12.5));
+    clica(c.campo(5));
+    EXPECT_EQ(c.campo(5)->selectedText(), c.campo(5)->text());
+    // A click in the field that has the focus places the cursor, as in any field.
+    clica(c.campo(5));
+    EXPECT_TRUE(c.campo(5)->selectedText().isEmpty());
+
+    // "Tamanho :" emptied counts as 0, which is in range.
+    c.aba(4)->setValue(true);
+    QApplication::processEvents();
+    clica(c.campo(3));
+    EXPECT_EQ(c.campo(3)->selectedText(), QStringLiteral("999"));
+    tecla(Qt::Key_Backspace);
+    EXPECT_TRUE(c.campo(3)->text().isEmpty());
+    tecla(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), c.campo(3));
+    EXPECT_TRUE(e.mensagens.isEmpty()) << e.mensagens.value(0);
+    EXPECT_EQ(c.campo(3)->text(), QStringLiteral("0"));
+    EXPECT_EQ(c.rotacao()->value(), 32767);
+
+    // "Data Máxima :" emptied: ten blanks and no message; applied, the grid's widest maximum.
+    c.aba(3)->setValue(true);
+    QApplication::processEvents();
+    clica(c.campo(1));
+    EXPECT_EQ(c.campo(1)->selectedText(), QStringLiteral("31/12/2100"));
+    tecla(Qt::Key_Backspace);
+    clica(c.campo(0));
+    EXPECT_TRUE(e.mensagens.isEmpty()) << e.mensagens.value(0);
+    EXPECT_EQ(c.campo(1)->text(), QString(10, QLatin1Char(' ')));
+    c.botao(1)->setValue(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(e.mensagens.isEmpty()) << e.mensagens.value(0);
+    g.SetCol(2);
+    g.SetRow(2);
+    EXPECT_EQ(g.CellType(), grid::CellTypeDate);
+    EXPECT_EQ(g.TypeDateMin(), QStringLiteral("19000101"));
+    EXPECT_EQ(g.TypeDateMax(), QStringLiteral("99991231"));
+    // Opened again on that cell, the maximum is an empty field and the minimum its date.
+    CellType &d = abre(m);
+    EXPECT_EQ(d.campo(0)->text(), QStringLiteral("01/01/1900"));
+    EXPECT_TRUE(d.campo(1)->text().trimmed().isEmpty());
+    // A text that makes no date is still refused and the field keeps what it held.
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    clica(d.campo(0));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("310299"));
+    clica(d.campo(1));
+    EXPECT_EQ(e.mensagens, QList<qint32>{91});
+    EXPECT_EQ(d.campo(0)->text(), QStringLiteral("01/01/1900"));
+    d.close();
+}
+
+// "<= Fixos <=" shows whole and ends before the thousands-separator check box, on the currency
+// and the number page alike.
+TEST(CellTypeJanela, FixosEndsBeforeTheSeparatorsCheckBox)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    CellType &c = abre(m);
+    for (int pagina : {1, 2}) {
+        c.aba(pagina)->setValue(true);
+        QApplication::processEvents();
+        QLabel *fixos = c.rotulo(9);
+        ASSERT_TRUE(fixos->isVisible());
+        EXPECT_EQ(fixos->text(), QStringLiteral("<= Fixos <="));
+        EXPECT_LE(fixos->fontMetrics().horizontalAdvance(fixos->text()), fixos->width()) << pagina;
+        EXPECT_EQ(fixos->parentWidget(), c.caixa(10)->parentWidget());
+        EXPECT_FALSE(fixos->geometry().intersects(c.caixa(10)->geometry())) << pagina;
+        EXPECT_FALSE(fixos->geometry().intersects(c.campo(7)->geometry())) << pagina;
+    }
+    c.close();
+}
+
 TEST(CellTypeJanela, OkAndAplicarApplyThePageShownAndScreenshots)
 {
     EditorAberto e;

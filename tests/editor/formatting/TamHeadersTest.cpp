@@ -1,6 +1,6 @@
 // The dimensions window on the running editor: command 31 through the dispatcher, what it
 // reads of the sheet, the size and colour boxes refusing bad entries, the sections applied from
-// their buttons, and a screenshot.
+// their buttons, the header bars' tracks, and screenshots.
 #include "editor/workspace/Editor.h"
 
 #include "formatting/TamHeaders.h"
@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 using namespace formatting;
 
@@ -116,6 +118,52 @@ TEST(TamHeadersJanela, Command31ReadsTheSheetAndAppliesItsSections)
     t->CmdFechar->click();
     QApplication::processEvents();
     EXPECT_EQ(janela(m), nullptr);
+}
+
+// The two header bars have a track between their arrows: a click on it moves the bar one step,
+// as on the other bars of the window.
+TEST(TamHeadersJanela, TheHeaderBarsHaveATrackToClick)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.SelecionouMdiOpcao(31);
+    QApplication::processEvents();
+    TamHeaders *t = janela(m);
+    ASSERT_NE(t, nullptr);
+    t->activateWindow();
+    QApplication::processEvents();
+    for (QScrollBar *b : {t->VSCol, t->HSRow, t->HSSel[1], t->VSSel[1]}) {
+        QStyleOptionSlider o;
+        o.initFrom(b);
+        o.subControls = QStyle::SC_All;
+        o.orientation = b->orientation();
+        o.minimum = b->minimum();
+        o.maximum = b->maximum();
+        o.sliderPosition = o.sliderValue = b->value();
+        o.singleStep = b->singleStep();
+        o.pageStep = b->pageStep();
+        if (b->orientation() == Qt::Horizontal)
+            o.state |= QStyle::State_Horizontal;
+        const QRect pista = b->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, b);
+        const QRect cursor = b->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, b);
+        const bool vertical = b->orientation() == Qt::Vertical;
+        const int folga = vertical ? pista.height() - cursor.height() : pista.width() - cursor.width();
+        ASSERT_GT(folga, 4) << b->objectName().toStdString() << " track " << pista.width() << "x" << pista.height();
+        // A click on the track past the slider (towards the end that is farther away).
+        const bool paraFim = vertical ? pista.bottom() - cursor.bottom() > cursor.top() - pista.top()
+                                      : pista.right() - cursor.right() > cursor.left() - pista.left();
+        QPoint ponto = pista.center();
+        if (vertical)
+            ponto.setY(paraFim ? (cursor.bottom() + pista.bottom()) / 2 + 1 : (pista.top() + cursor.top()) / 2);
+        else
+            ponto.setX(paraFim ? (cursor.right() + pista.right()) / 2 + 1 : (pista.left() + cursor.left()) / 2);
+        const int antes = b->value();
+        QTest::mousePress(b, Qt::LeftButton, {}, ponto);
+        QTest::mouseRelease(b, Qt::LeftButton, {}, ponto);
+        EXPECT_EQ(b->value(), antes + (paraFim ? 1 : -1));
+    }
+    testsupport::saveScreenshot(*t, "editor_tamheaders_barras");
+    t->close();
 }
 
 // The window stays open while the user works: a lock switched on meanwhile stops every one of

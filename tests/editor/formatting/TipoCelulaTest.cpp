@@ -253,7 +253,7 @@ TEST(TipoCelula, LimitsTheWrongWayRoundOrNoDateAreRefusedAndNothingChanges)
         {"number min above max", PaginaNumero, "5", "-5", 90},
         {"date min after max", PaginaData, "02/01/2000", "01/01/2000", 90},
         {"min not a date", PaginaData, "31/02/2000", "01/01/2001", 91},
-        {"max blank", PaginaData, "01/01/2000", "          ", 91},
+        {"max not a date", PaginaData, "01/01/2000", "31/13/2000", 91},
         {"length over 32767", PaginaTexto, "40000", "", 35},
     };
     for (const Caso &c : casos) {
@@ -318,6 +318,37 @@ TEST(TipoCelula, DateLimitsAreYearMonthDayInTheGrid)
     EXPECT_EQ(DataDaGrade("20070512"), "12/05/2007");
     EXPECT_EQ(DataDaGrade("2007051"), "");
     EXPECT_EQ(DataDaGrade("20071340"), "");
+    // A blank limit is none: the widest the grid takes, and back as a blank field.
+    EXPECT_EQ(LimiteParaGrade("          ", false), "00010101");
+    EXPECT_EQ(LimiteParaGrade("", true), "99991231");
+    EXPECT_EQ(LimiteParaGrade("31/12/2100", true), "21001231");
+    EXPECT_EQ(LimiteParaGrade("31/02/2001", false), "");
+    EXPECT_EQ(LimiteDaGrade("00010101", false), QString(10, ' '));
+    EXPECT_EQ(LimiteDaGrade("99991231", true), QString(10, ' '));
+    EXPECT_EQ(LimiteDaGrade("99991231", false), "31/12/9999");
+    EXPECT_EQ(LimiteDaGrade("19000101", false), "01/01/1900");
+}
+
+// Both limits blank: the cell takes every date the grid has.
+TEST(TipoCelula, BlankDateLimitsAreNoLimit)
+{
+    PlanilhaAtiva p;
+    p.ativa("B2");
+    AjustesTipo a;
+    a.pagina = PaginaData;
+    a.dataMinima = QString(10, ' ');
+    a.dataMaxima = QString(10, ' ');
+    EXPECT_TRUE(AplicaTipo(a));
+    EXPECT_TRUE(p.mensagens.isEmpty());
+    endereca(p.g, 2, 2);
+    EXPECT_EQ(p.g.CellType(), grid::CellTypeDate);
+    EXPECT_EQ(p.g.TypeDateMin(), "00010101");
+    EXPECT_EQ(p.g.TypeDateMax(), "99991231");
+    AjustesTipo lido;
+    lido.pagina = PaginaData;
+    LeCelula(p.g, lido);
+    EXPECT_EQ(lido.dataMinima, QString(10, ' '));
+    EXPECT_EQ(lido.dataMaxima, QString(10, ' '));
 }
 
 TEST(TipoCelula, TypedCharactersAreFilteredByField)

@@ -41,14 +41,17 @@ void pressiona(FpPreview &p, int k)
     p.botao(k)->setValue(true);
 }
 
-// Types a page into the first box and leaves it.
+// Clicks into the first box (its text selected whole), types a page and leaves it with Enter.
 void digita(FpPreview &p, const QString &texto)
 {
-    p.primeira()->setFocus();
+    QTest::mouseClick(p.primeira(), Qt::LeftButton);
     QApplication::processEvents();
-    p.primeira()->setText(texto);
-    p.controle()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), p.primeira());
+    ASSERT_EQ(p.primeira()->selectedText(), p.primeira()->text());
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), p.controle());
 }
 
 #define EXPECT_TELA(p, de_, ate_, total_, anterior_, seguinte_)                                                        \
@@ -126,7 +129,8 @@ TEST(FpPreview, TenPagesTwoByTwoAndTypedPages)
     struct Caso {
         const char *digitado, *de, *ate;
     };
-    for (const Caso &c : {Caso{"7", "5", "8"}, Caso{"99", "9", "10"}, Caso{"0", "1", "4"}, Caso{"3", "1", "4"},
+    // A page past the last puts the screen's first page back and stays on the screen.
+    for (const Caso &c : {Caso{"7", "5", "8"}, Caso{"99", "5", "8"}, Caso{"11", "5", "8"}, Caso{"0", "1", "4"}, Caso{"3", "1", "4"},
                           Caso{"-4", "1", "4"}, Caso{"10", "9", "10"}, Caso{"abc", "1", "4"}, Caso{"6", "5", "8"}}) {
         digita(p, c.digitado);
         EXPECT_EQ(p.primeira()->text(), c.de) << c.digitado;
@@ -143,6 +147,40 @@ TEST(FpPreview, TenPagesTwoByTwoAndTypedPages)
     pressiona(p, 6);
     EXPECT_EQ(p.controle()->PageViewType(), 0);
     EXPECT_TELA(p, "5", "5", "10", true, true);
+}
+
+// "Anterior" shows from the second screen on and "Seguinte" hides on the last: the controls of
+// the top bar stay where they were, so that a click aimed at "De" still lands on it.
+TEST(FpPreview, TheTopBarKeepsItsPlacesWhenButtonsHideOrShow)
+{
+    EditorImpressao e;
+    folhaDePaginas(grade(), 3);
+    Previa v;
+    FpPreview &p = v.janela;
+    p.resize(1100, 800);
+    QApplication::processEvents();
+    auto lugares = [&] {
+        QList<QRect> r;
+        for (QWidget *w : std::initializer_list<QWidget *>{p.faixa(1), p.faixa(7), p.primeira(), p.ultima(),
+                                                          p.total(), p.botao(5), p.botao(6)})
+            r << QRect(w->mapTo(&p, QPoint()), w->size());
+        return r;
+    };
+    EXPECT_TELA(p, "1", "1", "3", false, true);
+    const QList<QRect> antes = lugares();
+    pressiona(p, 5);
+    QApplication::processEvents();
+    EXPECT_TELA(p, "2", "2", "3", true, true);
+    EXPECT_EQ(lugares(), antes) << "Anterior shown";
+    pressiona(p, 5);
+    QApplication::processEvents();
+    EXPECT_TELA(p, "3", "3", "3", true, false);
+    EXPECT_EQ(lugares().mid(0, 5), antes.mid(0, 5)) << "Seguinte hidden";
+    EXPECT_EQ(lugares().last(), antes.last());
+    // The click aimed at "De" from the first screen lands on it.
+    QWidget *alvo = p.childAt(antes[2].center());
+    EXPECT_EQ(alvo, p.primeira());
+    testsupport::saveScreenshot(p, "editor_visualizador_ultima_tela");
 }
 
 TEST(FpPreview, ASheetWithNothingToPrintCountsNoPage)

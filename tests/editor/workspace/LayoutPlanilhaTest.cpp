@@ -92,39 +92,47 @@ TEST_F(Layout, PageBreaksAskAndOnlyChangeWhatDiffers)
 TEST_F(Layout, HeaderTitlesWithCodes)
 {
     g().SetActiveCell(2, 3);
-    // Column: span over 3 columns, centred, bold, the word alone.
+    // Column: span over 3 columns, centred, bold, the word alone; the codes right after it.
     e.entradas[43] = {"Mês/c3/fb1"};
     executa(89, {1});
-    EXPECT_EQ(texto(2, 0), "Mês/c3/fb1") << "a code after a letter is text";
-    e.entradas[43] = {"Mês /c3/fb1"};
-    executa(89, {1});
-    EXPECT_EQ(e.propostas.last(), "Mês/c3/fb1");
-    EXPECT_EQ(texto(2, 0), "Mês ");
+    EXPECT_EQ(texto(2, 0), "Mês");
     int ac, al, nc, nl;
     ASSERT_TRUE(g().GetCellSpan(2, 0, ac, al, nc, nl));
     EXPECT_EQ(std::tuple(ac, nc, nl), std::tuple(2, 3, 1));
     EXPECT_TRUE(folha().format(2, 0).fontBold);
     EXPECT_EQ(int(folha().format(2, 0).hAlign), 2);
     EXPECT_TRUE(folha().format(2, 0).wordWrap);
-    // Row: the corner through "[0]", "[1]" kept as text, "/l" after "/c" ends left.
+    e.entradas[43] = {"Mês /fb0"};
+    executa(89, {1});
+    EXPECT_EQ(e.propostas.last(), "Mês");
+    EXPECT_EQ(texto(2, 0), "Mês ");
+    EXPECT_FALSE(folha().format(2, 0).fontBold);
+    // Row: the corner through "[0]"; "[1]" is no prefix of a row and stays, the codes after it
+    // count; "/l" after "/c" ends left.
     e.entradas[42] = {"[0]Canto"};
     executa(88, {1});
     EXPECT_EQ(texto(0, 0), "Canto");
     e.entradas[42] = {"[1]/c/lKm/h"};
     executa(88, {1});
-    EXPECT_EQ(texto(0, 3), "[1]/c/lKm/h") << "no code after ']'";
+    EXPECT_EQ(texto(0, 3), "[1]Km");
+    EXPECT_EQ(int(folha().format(0, 3).hAlign), 0);
+    EXPECT_EQ(int(folha().format(0, 3).textOrient), 0);
     e.entradas[42] = {"/c/l/vKm/h"};
     executa(88, {1});
-    EXPECT_EQ(texto(0, 3), "Km/h");
+    EXPECT_EQ(texto(0, 3), "Km");
     EXPECT_EQ(int(folha().format(0, 3).hAlign), 0);
     EXPECT_EQ(int(folha().format(0, 3).textOrient), 3);
-    // Column header row 2 through "[2]", font name and size.
+    // Column header row 2 through "[2]", font name and size; the size as the box names it.
     g().SetColHeaderRows(2);
     e.entradas[43] = {"[2]/fn\"Liberation Serif\"/fz\"14\"Sub"};
     executa(89, {1});
     EXPECT_EQ(texto(2, grid::kHeader2), "Sub");
     EXPECT_EQ(folha().format(2, grid::kHeader2).fontName, "Liberation Serif");
     EXPECT_DOUBLE_EQ(folha().format(2, grid::kHeader2).fontSize, 14);
+    e.entradas[43] = {"[2]Sub/Fz\"16\""};
+    executa(89, {1});
+    EXPECT_EQ(texto(2, grid::kHeader2), "Sub");
+    EXPECT_DOUBLE_EQ(folha().format(2, grid::kHeader2).fontSize, 16);
     // Cancelar changes nothing.
     Module1::PastaAlterada[1] = false;
     e.entradas[43] = {"Outro"};

@@ -93,23 +93,35 @@ TEST_F(LinhasColunas, ColumnsInsertAndDeleteWithTheActiveColumnsWidth)
     EXPECT_EQ(texto(2, 1), "2");
 }
 
-TEST_F(LinhasColunas, RowCommandOnWholeColumnsAndColumnCommandOnWholeRowsDoNothing)
+// A row command over whole columns (and a column command over whole rows) would do nothing: it
+// asks nothing, and says why instead.
+TEST_F(LinhasColunas, RowCommandOnWholeColumnsAndColumnCommandOnWholeRowsSayWhyAndAskNothing)
 {
     numeraLinhas(1, 20);
     seleciona({{2, -1, 3, -1}});
-    executa(61, {6});
-    EXPECT_EQ(g().MaxRows(), 20);
-    executa(62, {6});
-    EXPECT_EQ(g().MaxRows(), 20);
+    for (int comando : {61, 62}) {
+        executa(comando, {6});
+        EXPECT_EQ(e.mensagens, QL{82}) << comando;
+        EXPECT_EQ(g().MaxRows(), 20);
+    }
     seleciona({{-1, 2, -1, 3}});
-    executa(65, {6});
-    executa(66, {6});
-    EXPECT_EQ(g().MaxCols(), 10);
+    for (int comando : {65, 66}) {
+        executa(comando, {6});
+        EXPECT_EQ(e.mensagens, QL{83}) << comando;
+        EXPECT_EQ(g().MaxCols(), 10);
+    }
     EXPECT_EQ(nivel(), 0);
+    EXPECT_FALSE(alterada());
     // Whole rows for a row command are the rows themselves.
     executa(62, {6});
+    EXPECT_EQ(e.mensagens, QL{19});
     EXPECT_EQ(g().MaxRows(), 18);
     EXPECT_EQ(texto(1, 2), "4");
+    // With a block of rows beside the whole columns, the rows are asked about and changed.
+    seleciona({{2, -1, 3, -1}, {1, 5, 2, 6}});
+    executa(61, {6});
+    EXPECT_EQ(e.mensagens, QL{18});
+    EXPECT_EQ(g().MaxRows(), 20);
 }
 
 TEST_F(LinhasColunas, RefusalsChangeNothing)

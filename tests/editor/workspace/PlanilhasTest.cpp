@@ -143,10 +143,14 @@ TEST_F(Planilhas, TitleRenamesAndAsksAgainForAnEmptyOrTakenName)
     executa(6, {2});
     EXPECT_EQ(g().SheetName(), antes);
     EXPECT_FALSE(alterada());
-    // Empty, then taken (in other case), then too long: asked again each time; the long one is cut.
+    // Empty, then taken (in other case), then too long: asked again each time with the reason in
+    // its second line; the long one is cut.
     e.entradas[41] = {"", "  ", "OUTRA", QString(40, 'a')};
     executa(6, {1, 1, 1, 1});
     EXPECT_EQ(e.mensagens, (QL{41, 41, 41, 41}));
+    EXPECT_EQ(e.extras, (QStringList{"", "Título vazio não é aceito: digite um título",
+                                     "Título vazio não é aceito: digite um título",
+                                     "A planilha 2 já tem este título: digite outro"}));
     EXPECT_EQ(e.propostas.first(), antes);
     g().SetSheet(1);
     EXPECT_EQ(g().SheetName(), QString(30, 'a'));

@@ -34,17 +34,21 @@ TEST(TituloCabecalho, TitlesGiveTheirTextAndCodes)
     };
     casos.push_back({"Total", false, so("Total")});
     casos.push_back({"", true, so("")});
-    // A slash inside a word is text.
-    casos.push_back({"Km/h", true, so("Km/h")});
-    casos.push_back({"c/c", false, so("c/c")});
-    casos.push_back({"Saldo c/c/fb1", true, so("Saldo c/c/fb1")});
+    // A code counts anywhere in the title, inside a word too.
+    caso("Soma/c3/fb1", true, [](TituloCabecalho &t) { t.expande = 3; t.negrito = true; t.texto = "Soma"; });
+    caso("Km/h", true, [](TituloCabecalho &t) { t.orientacao = 0; t.texto = "Km"; });
+    caso("Saldo c/c/fb1", true, [](TituloCabecalho &t) { t.centro = true; t.negrito = true; t.texto = "Saldo c"; });
+    caso("Total/fn\"Liberation Serif\"/r", true, [](TituloCabecalho &t) {
+        t.direita = true;
+        t.fonte = QStringLiteral("Liberation Serif");
+        t.texto = "Total";
+    });
     caso("[0]Total", false, [](TituloCabecalho &t) { t.destino = D::Canto; t.texto = "Total"; });
     caso("[0]Total", true, [](TituloCabecalho &t) { t.destino = D::Canto; t.texto = "Total"; });
     casos.push_back({"[1]Total", false, so("[1]Total")});
     caso("[1]Total", true, [](TituloCabecalho &t) { t.destino = D::Linha1; t.texto = "Total"; });
     caso("[2]Total", true, [](TituloCabecalho &t) { t.destino = D::Linha2; t.texto = "Total"; });
     casos.push_back({" [0]Total", true, so(" [0]Total")});
-    // A code at the start, after a blank, or right after another code.
     caso("/c3/fb1Mês", true, [](TituloCabecalho &t) { t.expande = 3; t.negrito = true; t.texto = "Mês"; });
     caso("Mês /c3/fb1", true, [](TituloCabecalho &t) { t.expande = 3; t.negrito = true; t.texto = "Mês "; });
     caso("/c0", false, [](TituloCabecalho &t) { t.expande = 0; });
@@ -69,10 +73,17 @@ TEST(TituloCabecalho, TitlesGiveTheirTextAndCodes)
         t.texto = "A";
     });
     casos.push_back({"/fb2A", false, so("/fb2A")});
-    // Each kind counts once: the second is text.
-    caso("/fb1 x /fb0", false, [](TituloCabecalho &t) { t.negrito = true; t.texto = " x /fb0"; });
-    // Case matters, as in the codes' list.
+    // Each code counts once: the second is text. Off and on are two codes, on taken last.
+    caso("/l A /l", false, [](TituloCabecalho &t) { t.esquerda = true; t.texto = " A /l"; });
+    caso("/fb1 x /fb0", false, [](TituloCabecalho &t) { t.negrito = true; t.texto = " x "; });
+    // The size as its input box names it ("/Fz") and in lower case; any other case is text.
+    caso("/Fz\"14\"Mês", true, [](TituloCabecalho &t) { t.tamanho = 14; t.texto = "Mês"; });
+    caso("A/fz\"9\"/Fz\"14\"", true, [](TituloCabecalho &t) { t.tamanho = 9; t.texto = "A/Fz\"14\""; });
     casos.push_back({"/C3A", true, so("/C3A")});
+    casos.push_back({"/FZ\"14\"A", true, so("/FZ\"14\"A")});
+    casos.push_back({"/Fb1A", true, so("/Fb1A")});
+    // Without its quotes the size code is text.
+    casos.push_back({"/fz14A", true, so("/fz14A")});
     caso("[0]/c2/fb1 Total", true, [](TituloCabecalho &t) {
         t.destino = D::Canto;
         t.expande = 2;
