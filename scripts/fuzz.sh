@@ -5,9 +5,10 @@
 # build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over one
 # second per input, two for grid_file, three for jet, or $QORH_FUZZ_TIMEOUT) or UB report stops
 # the run and leaves its input in build-fuzz/fuzz/found/.
-# Targets: grid_file xlsx xls text_import side_text biro configuracao formula jet
+# Targets: grid_file xlsx xls text_import side_text biro configuracao titulo_cabecalho formula
+#          jet_reader jet
 set -euo pipefail
-[ $# -ge 2 ] || { sed -n 2,8p "$0"; exit 2; }
+[ $# -ge 2 ] || { sed -n 2,9p "$0"; exit 2; }
 target=$1 seconds=$2
 shift 2
 top=$(cd "$(dirname "$0")/.." && pwd)

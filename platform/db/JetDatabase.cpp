@@ -123,6 +123,8 @@ std::atomic<qint64> partRows{100000};
 constexpr int MostParts = 4;
 // A part takes a run of this many data pages in every so many, as many runs as there are parts.
 constexpr int PagesARun = 8;
+// The parts a table of so many rows is copied in (1: whole only).
+int partsOf(qint64 rows) { return int(std::clamp<qint64>(rows / std::max<qint64>(1, partRows.load()), 1, MostParts)); }
 
 struct JetHooks {
     QString copyFolder;
@@ -831,8 +833,7 @@ public:
         if (tables.empty()) return;
         folder_ = makeCopyFolder();
         for (const auto &[name, rows] : tables) {
-            const qint64 each = std::max<qint64>(1, partRows.load());
-            const int parts = int(std::clamp<qint64>(rows / each, 1, MostParts));
+            const int parts = partsOf(rows);
             if (jobs_.count(fold(name))) continue;
             CopyJobs &jobs = jobs_[fold(name)];
             for (int part = 0; part < parts; ++part) {
@@ -987,6 +988,27 @@ bool isJetFile(const QString &path)
 
 void setJetStallLimit(int milliseconds) { stallMilliseconds = std::max(100, milliseconds); }
 void setJetPartRows(qint64 rows) { partRows = std::max<qint64>(1, rows); }
+
+void copyJetInProcess(const QString &path, const QString &folder)
+{
+    const std::vector<std::pair<QString, qint64>> tables = MdbReader(path).tables();
+    const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC); // the progress nobody reads
+    ChildReport report(sink);
+    int n = 0;
+    for (const auto &[name, rows] : tables) {
+        const int parts = partsOf(rows);
+        // part == parts: the whole copy beside the parts
+        for (int part = 0; part < parts + (parts > 1 ? 1 : 0); ++part) {
+            const QString file = QDir(folder).filePath(QStringLiteral("%1.sqlite").arg(++n));
+            try {
+                MdbReader(path).copyTable(name, file, part < parts ? part : 0, part < parts ? parts : 1, report);
+            } catch (const Error &) {
+            }
+            QFile::remove(file);
+        }
+    }
+    if (sink >= 0) ::close(sink);
+}
 
 std::shared_ptr<DatabaseImpl> openJet(const QString &path)
 {
