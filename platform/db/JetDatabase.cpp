@@ -396,8 +396,15 @@ public:
     // only (see copyRows); every part's rows keep the identities a whole copy gives them.
     void copyTable(const QString &name, const QString &copy, int part, int parts, ChildReport &report)
     {
-        QByteArray utf8 = name.toUtf8();
-        MdbTableDef *td = mdb_read_table_by_name(mdb_, utf8.data(), MDB_TABLE);
+        // The table's entry in the catalogue read at the opening: libmdb's lookup by name would
+        // read the whole catalogue again for every table.
+        const QByteArray utf8 = name.toUtf8();
+        MdbTableDef *td = nullptr;
+        for (unsigned i = 0; i < mdb_->num_catalog && !td; ++i) {
+            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
+            if (entry->object_type == MDB_TABLE && g_ascii_strcasecmp(entry->object_name, utf8.constData()) == 0)
+                td = mdb_read_table(entry);
+        }
         if (!td) throw Error::make(ErrDatabaseDamaged, path_);
         try {
             TableDef def;
@@ -991,7 +998,10 @@ void setJetPartRows(qint64 rows) { partRows = std::max<qint64>(1, rows); }
 
 void copyJetInProcess(const QString &path, const QString &folder)
 {
-    const std::vector<std::pair<QString, qint64>> tables = MdbReader(path).tables();
+    // One reader for every copy: a child opens the file for itself, here each opening would
+    // only read the catalogue again.
+    MdbReader reader(path);
+    const std::vector<std::pair<QString, qint64>> tables = reader.tables();
     const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC); // the progress nobody reads
     ChildReport report(sink);
     int n = 0;
@@ -1001,10 +1011,10 @@ void copyJetInProcess(const QString &path, const QString &folder)
         for (int part = 0; part < parts + (parts > 1 ? 1 : 0); ++part) {
             const QString file = QDir(folder).filePath(QStringLiteral("%1.sqlite").arg(++n));
             try {
-                MdbReader(path).copyTable(name, file, part < parts ? part : 0, part < parts ? parts : 1, report);
+                reader.copyTable(name, file, part < parts ? part : 0, part < parts ? parts : 1, report);
             } catch (const Error &) {
             }
-            QFile::remove(file);
+            for (const char *companion : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(companion));
         }
     }
     if (sink >= 0) ::close(sink);

@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const dao::Error &) {
         // refused, as the database's opening refuses it
     }
-    fuzz::check(QDir(copies).isEmpty(), "a copy stayed behind");
+    fuzz::check(QDir(copies).isEmpty(), "a copy stayed behind", QDir(copies).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' '));
     return 0;
 }
