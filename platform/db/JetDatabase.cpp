@@ -364,7 +364,11 @@ public:
     {
         mdb_ = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
         if (!mdb_) throw Error::make(ErrUnrecognizedFormat, path);
-        if (!mdb_read_catalog(mdb_, MDB_TABLE)) throw Error::make(ErrDatabaseDamaged, path);
+        if (!mdb_read_catalog(mdb_, MDB_TABLE)) {
+            // no destructor runs for a constructor that throws
+            mdb_close(mdb_);
+            throw Error::make(ErrDatabaseDamaged, path);
+        }
     }
     ~MdbReader() { mdb_close(mdb_); }
     MdbReader(const MdbReader &) = delete;
