@@ -5,9 +5,10 @@
 # build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over one
 # second per input, two for grid_file, three for jet, or $QORH_FUZZ_TIMEOUT) or UB report stops
 # the run and leaves its input in build-fuzz/fuzz/found/.
-# Targets: grid_file xlsx xls text_import side_text biro configuracao formula jet
+# Targets: grid_file xlsx xls text_import side_text biro configuracao titulo_cabecalho formula
+#          jet_reader jet
 set -euo pipefail
-[ $# -ge 2 ] || { sed -n 2,8p "$0"; exit 2; }
+[ $# -ge 2 ] || { sed -n 2,9p "$0"; exit 2; }
 target=$1 seconds=$2
 shift 2
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,10 +47,14 @@ export QT_QPA_PLATFORM=offscreen
 # A damaged record that claims tens of megabytes makes SQLite set that much memory aside and fill
 # it; under ASan that alone takes 0.3-0.7 s of a grid file's load (natively no longer than a
 # valid file), so the grid file has 2 s.
+# jet_reader does the children's reading in process: libmdb's remarks are closed out the same
+# way, and a valid seed's copy into SQLite takes up to ~0.5 s under ASan, so it has 2 s. A loop
+# inside libmdb (which the children are stopped for) shows here as a timeout.
 quiet=() timeout=1
 case $target in
-  jet)
+  jet|jet_reader)
     quiet=(-close_fd_mask=3) timeout=3
+    [ "$target" = jet_reader ] && timeout=2
     export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$found/report" UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$found/report"
     ;;
   grid_file) timeout=2 ;;

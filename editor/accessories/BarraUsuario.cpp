@@ -26,18 +26,6 @@ Slots &SSRib()
     return loja;
 }
 
-bool DecodificaFiguras(Slot &slot)
-{
-    bool ok = true;
-    slot.figura = QPixmap();
-    slot.icone = QPixmap();
-    if (!slot.bmp.isEmpty() && !slot.figura.loadFromData(slot.bmp))
-        ok = false;
-    if (!slot.ico.isEmpty() && !slot.icone.loadFromData(slot.ico))
-        ok = false;
-    return ok;
-}
-
 // ---- the table ----
 
 struct TabelaBarra::Conexao {
@@ -229,7 +217,9 @@ void CarregaBarraUsuario()
     int semFigura = 0;
     for (int n = 1; n <= QtdSlots; ++n) {
         Slot &s = (*lidos)[size_t(n)];
-        if (!DecodificaFiguras(s) && semFigura == 0)
+        const bool figura = Module1::CarregaImagemBMP(s);
+        const bool icone = Module1::CarregaImagemICO(s);
+        if (!(figura && icone) && semFigura == 0)
             semFigura = n;
         SSRib()[size_t(n)] = s;
     }
@@ -239,3 +229,23 @@ void CarregaBarraUsuario()
 }
 
 } // namespace accessories
+
+namespace Module1 {
+
+namespace {
+
+// A field's bytes (a picture file) into a picture: none for an empty field or bytes that do not
+// decode.
+bool CarregaImagem(const QByteArray &campo, QPixmap &figura)
+{
+    figura = QPixmap();
+    return campo.isEmpty() || figura.loadFromData(campo);
+}
+
+} // namespace
+
+bool CarregaImagemBMP(accessories::Slot &botao) { return CarregaImagem(botao.bmp, botao.figura); }
+
+bool CarregaImagemICO(accessories::Slot &botao) { return CarregaImagem(botao.ico, botao.icone); }
+
+} // namespace Module1

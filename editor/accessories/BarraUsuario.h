@@ -41,9 +41,6 @@ Slots &SSRib();
 // A picture that cannot be decoded leaves that slot without it (message 131, once).
 void CarregaBarraUsuario();
 
-// The picture and the drag icon from their bytes; false when non-empty bytes do not decode.
-bool DecodificaFiguras(Slot &slot);
-
 // The table Tabela1 of the user's toolbar database. Every change runs in one transaction, so a
 // failure (reported by the caller) leaves the records as they were.
 class TabelaBarra {
@@ -78,3 +75,13 @@ private:
 };
 
 } // namespace accessories
+
+namespace Module1 {
+
+// The picture loaders, one routine for two fields: the slot's picture from its BMP bytes, and its
+// drag icon from its ICO bytes. An empty field leaves the slot without one; false when the bytes
+// do not decode (the slot is then left without one too).
+bool CarregaImagemBMP(accessories::Slot &botao);
+bool CarregaImagemICO(accessories::Slot &botao);
+
+} // namespace Module1

@@ -53,7 +53,8 @@ bool EdicaoBarra::Coloca(int slot, int comando)
     s.corFundo = CorFundoComando(comando);
     s.bmp = BytesBmp(FiguraComando(comando));
     s.ico = BytesIco(IconeComando(comando));
-    DecodificaFiguras(s);
+    Module1::CarregaImagemBMP(s);
+    Module1::CarregaImagemICO(s);
     if (!tabela_.grava(slot, s))
         return falhou();
     slots_[size_t(slot)] = s;

@@ -114,6 +114,12 @@ void setJetStallLimit(int milliseconds);
 // set less): a table of fewer is copied whole, a larger one in up to four parts.
 void setJetPartRows(qint64 rows);
 bool isJetFile(const QString &path);
+// What the children do with a Jet file, done in this process (for the fuzz target of the reading
+// alone, which no child guards against libmdb): the catalogue read, then every table copied
+// into SQLite files in folder, in parts and whole as a database's opening shares it out, each
+// removed again. A table that cannot be copied is passed over; a file that cannot be opened
+// raises as the opening does.
+void copyJetInProcess(const QString &path, const QString &folder);
 void compactSqlite(const QString &source, const QString &destination);
 
 // The value a field stores for an assigned value; raises when the field refuses it.

@@ -123,6 +123,8 @@ std::atomic<qint64> partRows{100000};
 constexpr int MostParts = 4;
 // A part takes a run of this many data pages in every so many, as many runs as there are parts.
 constexpr int PagesARun = 8;
+// The parts a table of so many rows is copied in (1: whole only).
+int partsOf(qint64 rows) { return int(std::clamp<qint64>(rows / std::max<qint64>(1, partRows.load()), 1, MostParts)); }
 
 struct JetHooks {
     QString copyFolder;
@@ -362,7 +364,11 @@ public:
     {
         mdb_ = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
         if (!mdb_) throw Error::make(ErrUnrecognizedFormat, path);
-        if (!mdb_read_catalog(mdb_, MDB_TABLE)) throw Error::make(ErrDatabaseDamaged, path);
+        if (!mdb_read_catalog(mdb_, MDB_TABLE)) {
+            // no destructor runs for a constructor that throws
+            mdb_close(mdb_);
+            throw Error::make(ErrDatabaseDamaged, path);
+        }
     }
     ~MdbReader() { mdb_close(mdb_); }
     MdbReader(const MdbReader &) = delete;
@@ -394,8 +400,15 @@ public:
     // only (see copyRows); every part's rows keep the identities a whole copy gives them.
     void copyTable(const QString &name, const QString &copy, int part, int parts, ChildReport &report)
     {
-        QByteArray utf8 = name.toUtf8();
-        MdbTableDef *td = mdb_read_table_by_name(mdb_, utf8.data(), MDB_TABLE);
+        // The table's entry in the catalogue read at the opening: libmdb's lookup by name would
+        // read the whole catalogue again for every table.
+        const QByteArray utf8 = name.toUtf8();
+        MdbTableDef *td = nullptr;
+        for (unsigned i = 0; i < mdb_->num_catalog && !td; ++i) {
+            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
+            if (entry->object_type == MDB_TABLE && g_ascii_strcasecmp(entry->object_name, utf8.constData()) == 0)
+                td = mdb_read_table(entry);
+        }
         if (!td) throw Error::make(ErrDatabaseDamaged, path_);
         try {
             TableDef def;
@@ -831,8 +844,7 @@ public:
         if (tables.empty()) return;
         folder_ = makeCopyFolder();
         for (const auto &[name, rows] : tables) {
-            const qint64 each = std::max<qint64>(1, partRows.load());
-            const int parts = int(std::clamp<qint64>(rows / each, 1, MostParts));
+            const int parts = partsOf(rows);
             if (jobs_.count(fold(name))) continue;
             CopyJobs &jobs = jobs_[fold(name)];
             for (int part = 0; part < parts; ++part) {
@@ -987,6 +999,30 @@ bool isJetFile(const QString &path)
 
 void setJetStallLimit(int milliseconds) { stallMilliseconds = std::max(100, milliseconds); }
 void setJetPartRows(qint64 rows) { partRows = std::max<qint64>(1, rows); }
+
+void copyJetInProcess(const QString &path, const QString &folder)
+{
+    // One reader for every copy: a child opens the file for itself, here each opening would
+    // only read the catalogue again.
+    MdbReader reader(path);
+    const std::vector<std::pair<QString, qint64>> tables = reader.tables();
+    const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC); // the progress nobody reads
+    ChildReport report(sink);
+    int n = 0;
+    for (const auto &[name, rows] : tables) {
+        const int parts = partsOf(rows);
+        // part == parts: the whole copy beside the parts
+        for (int part = 0; part < parts + (parts > 1 ? 1 : 0); ++part) {
+            const QString file = QDir(folder).filePath(QStringLiteral("%1.sqlite").arg(++n));
+            try {
+                reader.copyTable(name, file, part < parts ? part : 0, part < parts ? parts : 1, report);
+            } catch (const Error &) {
+            }
+            for (const char *companion : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(companion));
+        }
+    }
+    if (sink >= 0) ::close(sink);
+}
 
 std::shared_ptr<DatabaseImpl> openJet(const QString &path)
 {

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/FileReplacement.h"
 #include "grid/PrintPainter.h"
+#include "grid/SaveReasons.h"
 #include "grid/Spread.h"
 
 #include <QDir>
@@ -109,6 +110,10 @@ PrintResult toPdf(const Sheet &sheet, const QString &path, const PrintTarget &ta
         return res;
     }
     const QFileInfo fi(path);
+    if (const QString folder = folderInTheWay(path); !folder.isEmpty()) {
+        res.error = folder;
+        return res;
+    }
     // A folder is never made for a print: a mistyped folder would otherwise appear unasked.
     if (!QFileInfo(fi.absolutePath()).isDir()) {
         res.error = QStringLiteral("A pasta de \"%1\" não existe").arg(path);

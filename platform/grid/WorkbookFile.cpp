@@ -5,6 +5,7 @@
 #include "base/FileReplacement.h"
 #include "grid/BlockCodec.h"
 #include "grid/FormatCodec.h"
+#include "grid/SaveReasons.h"
 #include "sqlite/Sqlite.h"
 
 #include <QDataStream>
@@ -32,7 +33,7 @@ using Stmt = sqlite::Statement;
 
 // Why SQLite failed, in the program's words (SQLite's own texts are English).
 QString why(const sqlite::Error &e) {
-    if (e.diskFull()) return QStringLiteral("Não há espaço suficiente no disco");
+    if (e.diskFull()) return base::errorDescription(base::DiskFull);
     if (e.busy()) return QStringLiteral("O arquivo está em uso por outro programa");
     switch (e.primary()) {
     case SQLITE_NOTADB: return QStringLiteral("Não é um arquivo de planilha");
@@ -356,7 +357,7 @@ void readBook(Db &db, Workbook &book) {
 
 FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly) {
     const QFileInfo target(path);
-    if (target.isDir()) return {false, QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path)};
+    if (const QString folder = folderInTheWay(path); !folder.isEmpty()) return {false, folder};
     if (!QFileInfo(target.absolutePath()).isDir())
         return {false, QStringLiteral("A pasta %1 não existe").arg(target.absolutePath())};
     try {
@@ -382,7 +383,7 @@ FileResult saveWorkbook(const Workbook &book, const QString &path, bool dataOnly
 
 FileResult loadWorkbook(const QString &path, Workbook &out) {
     const QFileInfo info(path);
-    if (info.isDir()) return {false, QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path)};
+    if (const QString folder = folderInTheWay(path); !folder.isEmpty()) return {false, folder};
     if (!info.exists()) return {false, QStringLiteral("Arquivo não encontrado: %1").arg(path)};
     if (!info.isFile()) return {false, QStringLiteral("%1 não é um arquivo comum").arg(path)};
     Workbook book;

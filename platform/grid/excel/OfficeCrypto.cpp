@@ -192,7 +192,7 @@ bool parseAgile(QByteArrayView xml, AgileParams &p, QString &reason) {
         }
     }
     if (r.hasError()) {
-        reason = QStringLiteral("Descrição da criptografia danificada: %1").arg(r.errorString());
+        reason = QStringLiteral("Descrição da criptografia danificada");
         return false;
     }
     if (!p.havePassword) {

@@ -4,9 +4,13 @@
 
 #include "base/Errors.h"
 #include "base/FileReplacement.h"
+#include "grid/SaveReasons.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -25,10 +29,41 @@ void initGsf() {
     std::call_once(once, [] { gsf_init(); });
 }
 
-QString gerrorText(GError *err, const char *fallback) {
-    QString t = err && err->message ? QString::fromUtf8(err->message) : QString::fromUtf8(fallback);
+// Why libgsf refused a container, in the program's words: its own texts are English, and each it
+// gives on opening has its reading here; one it may give in a later version reads as plain damage.
+QString containerDamage(GError *err) {
+    const QByteArray said = err && err->message ? QByteArray(err->message) : QByteArray();
     if (err) g_error_free(err);
-    return t;
+    static const struct {
+        const char *library;
+        const char *ours;
+    } readings[] = {
+        {"No OLE2 signature", "falta a assinatura do contêiner"},
+        {"Unreasonable block sizes", "tamanhos de bloco impossíveis"},
+        {"Inconsistent block allocation table", "tabela de alocação de blocos inconsistente"},
+        {"Problems making block allocation table", "a tabela de alocação não leva ao diretório"},
+        {"Problems reading directory", "diretório ilegível"},
+        {"Root directory is not marked as such", "a raiz do diretório não está marcada como tal"},
+        {"This OLE2 file is invalid", "cadeia de blocos sem fim"},
+    };
+    for (const auto &r : readings)
+        if (said.startsWith(r.library)) return QStringLiteral("Contêiner OLE2 danificado: %1").arg(QString::fromUtf8(r.ours));
+    return QStringLiteral("Contêiner OLE2 danificado");
+}
+
+// libgsf reads the directory's tree from the root entry down, and takes the root's own siblings
+// along, which no tree holds (a sound file's root has none): what it makes of them it never
+// frees. They are cleared from our copy of the file first, so a sound file reads as before and
+// a damaged one leaves nothing behind. The root is the first entry of the directory's first
+// sector, where libgsf finds it too (the header's sector is as large as the others).
+void forgetRootSiblings(QByteArray &bytes) {
+    const unsigned shift = qFromLittleEndian<quint16>(bytes.constData() + 0x1E);
+    if (shift < 6 || shift >= 31) return; // sizes libgsf refuses itself
+    const quint32 first = qFromLittleEndian<quint32>(bytes.constData() + 0x30);
+    if (first >= 0xFFFFFFFAu) return;
+    const qint64 root = std::max<qint64>(512, qint64(1) << shift) + (qint64(first) << shift);
+    if (root + 128 > bytes.size()) return;
+    std::memset(bytes.data() + root + 0x44, 0xFF, 8); // left and right sibling: none
 }
 
 } // namespace
@@ -69,6 +104,7 @@ bool Ole2File::open(QByteArray bytes, QString &reason) {
         return false;
     }
     bytes_ = std::move(bytes);
+    forgetRootSiblings(bytes_);
     input_ = gsf_input_memory_new(reinterpret_cast<const guint8 *>(bytes_.constData()), bytes_.size(), FALSE);
     if (!input_) {
         reason = QStringLiteral("Sem memória para ler o arquivo");
@@ -77,7 +113,7 @@ bool Ole2File::open(QByteArray bytes, QString &reason) {
     GError *err = nullptr;
     infile_ = gsf_infile_msole_new(input_, &err);
     if (!infile_) {
-        reason = QStringLiteral("Contêiner OLE2 danificado: %1").arg(gerrorText(err, "?"));
+        reason = containerDamage(err);
         return false;
     }
     return true;
@@ -129,6 +165,10 @@ bool Ole2File::readStream(const QString &name, QByteArray &out, QString &reason)
 }
 
 bool writeOle2(const QString &path, const std::vector<std::pair<QString, QByteArray>> &streams, QString &reason) {
+    if (const QString folder = folderInTheWay(path); !folder.isEmpty()) {
+        reason = folder;
+        return false;
+    }
     initGsf();
     GsfOutput *mem = gsf_output_memory_new();
     GsfOutfile *ole = gsf_outfile_msole_new(mem);
@@ -162,7 +202,7 @@ bool writeOle2(const QString &path, const std::vector<std::pair<QString, QByteAr
         out.write(bytes);
         out.commit();
     } catch (const base::RuntimeError &e) {
-        reason = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, e.description());
+        reason = QStringLiteral("Falha ao gravar %1: %2").arg(path, e.description());
         return false;
     }
     return true;

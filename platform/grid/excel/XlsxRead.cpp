@@ -23,6 +23,8 @@
 #include <QXmlStreamReader>
 #include <orcus/exception.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/parser_base.hpp>
+#include <orcus/zip_archive.hpp>
 #include <QHashFunctions>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <orcus/spreadsheet/import_interface_view.hpp>
@@ -1428,8 +1430,15 @@ ExcelResult readXlsxPackage(const QByteArray &bytes, Workbook &out) {
         return ExcelResult::failure(r.why);
     } catch (const std::bad_alloc &) {
         return ExcelResult::failure(QStringLiteral("Memória insuficiente para ler o arquivo"));
-    } catch (const std::exception &e) {
-        return ExcelResult::failure(QStringLiteral("O arquivo está danificado (%1)").arg(QString::fromUtf8(e.what())));
+    } catch (const orcus::parse_error &) {
+        // orcus's own texts (English, with offsets into its buffers) are for no one here
+        return ExcelResult::failure(QStringLiteral("O arquivo está danificado (uma parte do pacote não é XML bem formado)"));
+    } catch (const orcus::xml_structure_error &) {
+        return ExcelResult::failure(QStringLiteral("O arquivo está danificado (uma parte do pacote não tem a estrutura de uma pasta de trabalho)"));
+    } catch (const orcus::zip_error &) {
+        return ExcelResult::failure(QStringLiteral("O arquivo está danificado (o pacote zip não pôde ser lido)"));
+    } catch (const std::exception &) {
+        return ExcelResult::failure(QStringLiteral("O arquivo está danificado"));
     }
 }
 
@@ -1438,7 +1447,7 @@ ExcelResult readXlsx(const QString &path, const QString &password, Workbook &out
     if (!info.isFile()) return ExcelResult::failure(QStringLiteral("O arquivo não existe"));
     if (info.size() > kMaxXlsxFileSize) return ExcelResult::failure(QStringLiteral("O arquivo é grande demais"));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return ExcelResult::failure(f.errorString());
+    if (!f.open(QIODevice::ReadOnly)) return ExcelResult::failure(QStringLiteral("Não foi possível abrir o arquivo"));
     const QByteArray bytes = f.readAll();
     f.close();
     if (looksLikeZip(bytes.left(4))) return readXlsxPackage(bytes, out);

@@ -9,6 +9,7 @@
 #include "base/Errors.h"
 #include "base/FileReplacement.h"
 #include "grid/DisplayText.h"
+#include "grid/SaveReasons.h"
 #include "grid/excel/ExcelStyles.h"
 #include "grid/excel/FormulaText.h"
 #include "grid/excel/NumberFormats.h"
@@ -246,7 +247,7 @@ ExcelResult writeXlsx(const Workbook &book, const QString &path) {
                     .arg(kExcelMaxCols)
                     .arg(kExcelMaxRows));
     const QFileInfo target(path);
-    if (target.isDir()) return ExcelResult::failure(QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path));
+    if (const QString folder = folderInTheWay(path); !folder.isEmpty()) return ExcelResult::failure(folder);
     std::optional<base::FileReplacement> file;
     try {
         file.emplace(path);

@@ -230,6 +230,26 @@ TEST(BarraUsuario, APictureThatDoesNotDecodeLeavesItsSlotWithoutOne)
     EXPECT_EQ(registros(Module1::ArquivoBarra), QStringList{"7:ID_011:Abrir"});
 }
 
+// One routine for two fields: the BMP loader makes the picture alone, the ICO loader the drag
+// icon alone; an empty field gives none, bytes that do not decode give none and false.
+TEST(BarraUsuario, ThePictureLoadersTakeEachItsOwnField)
+{
+    Slot s;
+    s.bmp = BytesBmp(FiguraComando(11));
+    s.ico = BytesIco(IconeComando(11));
+    EXPECT_TRUE(Module1::CarregaImagemBMP(s));
+    EXPECT_FALSE(s.figura.isNull());
+    EXPECT_TRUE(s.icone.isNull());
+    EXPECT_TRUE(Module1::CarregaImagemICO(s));
+    EXPECT_FALSE(s.icone.isNull());
+    s.bmp.clear();
+    s.ico = QByteArray("\x00\x00\x01\x00 bytes quaisquer", 20);
+    EXPECT_TRUE(Module1::CarregaImagemBMP(s));
+    EXPECT_TRUE(s.figura.isNull());
+    EXPECT_FALSE(Module1::CarregaImagemICO(s));
+    EXPECT_TRUE(s.icone.isNull());
+}
+
 TEST(BarraUsuario, ThePaletteHoldsTheSeventySevenCommandsEachWithAPicture)
 {
     int comandos = 0;

@@ -1,6 +1,7 @@
 // The grid's savers (its own file, XLSX, XLS) and its print into a PDF under disk faults: at every write, sync, rename and
 // close of the target's folder failing with a full disk or an I/O error, a save either says so
-// and leaves the file as it was, or it completed and the new book reads back. A link is written
+// and leaves the file as it was, or it completed and the new book reads back. A full disk and a
+// folder under the target's name are said in one wording for every format. A link is written
 // through to its real file.
 #include "PrintTestSupport.h"
 #include "falhas/FalhasDisco.h"
@@ -144,8 +145,9 @@ TEST(SaveFault, EveryFaultOfASaveIsReportedAndLeavesTheFileAsItWas)
                     } else {
                         ++falharam;
                         EXPECT_FALSE(porque.isEmpty());
+                        // A full disk reads the same whatever the format.
                         if (erro == ENOSPC && op != int(falhas::Operacao::Rename) && op != int(falhas::Operacao::Close)) {
-                            EXPECT_TRUE(porque.contains("Disco cheio") || porque.contains("espaço")) << porque.toStdString();
+                            EXPECT_TRUE(porque.endsWith(": Disco cheio")) << porque.toStdString();
                         }
                         EXPECT_EQ(bytes(alvo), velho) << porque.toStdString();
                     }
@@ -157,6 +159,24 @@ TEST(SaveFault, EveryFaultOfASaveIsReportedAndLeavesTheFileAsItWas)
         std::printf("varredura: %s: %d gravações falharam sem mudar o arquivo; contagem write %ld pwrite %ld fsync %ld rename %ld close %ld\n",
                     g.nome, falharam, vistas[falhas::Operacao::Write], vistas[falhas::Operacao::Pwrite],
                     vistas[falhas::Operacao::Fsync], vistas[falhas::Operacao::Rename], vistas[falhas::Operacao::Close]);
+    }
+}
+
+// A folder standing under the target's name is named as such, in one wording for every format,
+// and stays as it was.
+TEST(SaveFault, AFolderUnderTheTargetsNameIsSaidToBeAFolder)
+{
+    for (const Gravador &g : gravadores) {
+        testsupport::TempDir dir;
+        const QString alvo = dir.file(QString("Livro.") + g.extensao);
+        ASSERT_TRUE(QDir().mkpath(alvo + "/dentro"));
+        const auto [ok, porque] = g.grava(livro("novo"), alvo);
+        EXPECT_FALSE(ok) << g.nome;
+        EXPECT_TRUE(porque.contains(alvo + " é uma pasta, não um arquivo de planilha")) << g.nome << ": " << porque.toStdString();
+        EXPECT_TRUE(QFileInfo(alvo + "/dentro").isDir()) << g.nome;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(alvo).fileName()})
+            << g.nome << ": no temporary file stays";
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace grid;
 using namespace grid::excel;
 using exceltest::fixture;
@@ -374,6 +376,15 @@ TEST(XlsxRead, CellTablesAreReadWholeAsTheyInflate) {
     EXPECT_TRUE(spread.workbook() == before);
 }
 
+// Whether a number read is the one expected as far as a writer that keeps 15 significant digits
+// (LibreOffice) stores it: within half a unit of the 15th digit.
+static ::testing::AssertionResult sameIn15Digits(double got, double expected) {
+    const double unit = expected == 0 ? 1e-15 : std::pow(10.0, std::floor(std::log10(std::abs(expected))) - 14);
+    if (std::abs(got - expected) <= unit / 2) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << QString::number(got, 'g', 17).toStdString() << " is not "
+                                         << QString::number(expected, 'g', 17).toStdString() << " in 15 digits";
+}
+
 // A book counted from 1904 (Excel for the Mac's) stores its dates 1,462 days fewer: they read
 // as the same days, while a plain number and a time of day stay what they are.
 static void expectMacDates(const QString &path) {
@@ -383,10 +394,10 @@ static void expectMacDates(const QString &path) {
     EXPECT_EQ(s.format(1, 1).cellType, CellTypeDate);
     EXPECT_EQ(s.number(1, 1), 45351) << "29/02/2024 counted from 1899-12-30";
     EXPECT_EQ(displayText(s, 1, 1), QStringLiteral("29/02/2024"));
-    EXPECT_DOUBLE_EQ(s.number(1, 2), 36525.75);
+    EXPECT_TRUE(sameIn15Digits(s.number(1, 2), 36525.75));
     EXPECT_EQ(displayText(s, 1, 2), QStringLiteral("31/12/1999"));
     EXPECT_EQ(s.number(1, 3), 42);
-    EXPECT_DOUBLE_EQ(s.number(1, 4), 6.5 / 24) << "a time of day is no day: it stays";
+    EXPECT_TRUE(sameIn15Digits(s.number(1, 4), 6.5 / 24)) << "a time of day is no day: it stays";
 }
 
 TEST(XlsxRead, BookCountedFrom1904KeepsItsDates) {

@@ -1,0 +1,18 @@
+// What a refused or failed save says, in one wording for every kind of file the grid writes (its
+// own file, XLSX, XLS, a print into a PDF file). A full disk is the runtime's own "Disco cheio"
+// (base::errorDescription), whichever writer met it.
+#pragma once
+
+#include <QFileInfo>
+#include <QString>
+
+namespace grid {
+
+// The reason a save onto path is refused when a folder stands under that name (a link to one
+// too), else empty: no save takes a folder's place.
+inline QString folderInTheWay(const QString &path) {
+    if (!QFileInfo(path).isDir()) return {};
+    return QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path);
+}
+
+} // namespace grid
