@@ -14,10 +14,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTest>
-#include <gtest/gtest.h>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTest>
+#include <gtest/gtest.h>
 
 using namespace formatting;
 
