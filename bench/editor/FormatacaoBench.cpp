@@ -211,7 +211,9 @@ std::map<std::string, double> libreOffice()
     QString python = QStringLiteral("/usr/bin/python3");
     if (!QFileInfo(python).isExecutable())
         python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() || python.isEmpty()) {
+    // QORH_BENCH_SEM_LIBREOFFICE=1 leaves LibreOffice out (a profile of our side alone).
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() || python.isEmpty() ||
+        qEnvironmentVariableIsSet("QORH_BENCH_SEM_LIBREOFFICE")) {
         std::printf("reference: soffice or python3 not found, the floor is the reference\n");
         return tempos;
     }

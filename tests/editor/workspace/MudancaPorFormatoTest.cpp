@@ -185,6 +185,9 @@ TEST(MudancaPorFormato, EveryChangeGivesTheCellWalksWorkbookAndUndoesAndRedoesEx
         grid::Workbook desfeita = a.g.workbook();
         desfeita.sheets[0].activeCol = antes.sheets[0].activeCol; // undo makes a block's cell active
         desfeita.sheets[0].activeRow = antes.sheets[0].activeRow;
+        // A row grown to show a font stays grown, as after the cell walk: undo puts back cells.
+        const grid::Sheet &a0 = antes.sheets[0];
+        desfeita.sheets[0].setSizes(a0.defaultColWidth(), a0.defaultRowHeight(), a0.colWidths(), a0.rowHeights());
         EXPECT_TRUE(desfeita == antes) << "undo gives back every cell";
         for (int i = 0; i < 3; ++i)
             Module1::Refazer();
