@@ -185,10 +185,12 @@ TEST(MudancaPorFormato, EveryChangeGivesTheCellWalksWorkbookAndUndoesAndRedoesEx
         grid::Workbook desfeita = a.g.workbook();
         desfeita.sheets[0].activeCol = antes.sheets[0].activeCol; // undo makes a block's cell active
         desfeita.sheets[0].activeRow = antes.sheets[0].activeRow;
+        for (int c = 1; c <= Cols; ++c)
+            for (int r = 1; r <= Rows; ++r)
+                EXPECT_EQ(desfeita.sheets[0].cell(c, r), antes.sheets[0].cell(c, r)) << "undone cell " << c << "," << r;
         // A row grown to show a font stays grown, as after the cell walk: undo puts back cells.
-        const grid::Sheet &a0 = antes.sheets[0];
-        desfeita.sheets[0].setSizes(a0.defaultColWidth(), a0.defaultRowHeight(), a0.colWidths(), a0.rowHeights());
-        EXPECT_TRUE(desfeita == antes) << "undo gives back every cell";
+        if (porCelula.sheets[0].rowHeights() == antes.sheets[0].rowHeights())
+            EXPECT_TRUE(desfeita == antes) << "undo gives back the very sheet";
         for (int i = 0; i < 3; ++i)
             Module1::Refazer();
         grid::Workbook refeita = a.g.workbook();
