@@ -1,29 +1,26 @@
 // A book of 1,000,000 cells (100,000 rows x 10 columns, half short texts, half numbers, made by
-// the seeded script make_xlsx_1m.py with openpyxl): our XLSX open against LibreOffice's
-// `soffice --headless --convert-to csv` of the same file, our peak memory (VmHWM) against the
-// same tool's, and our XLSX save of the book against libxlsxwriter writing the same cells
-// directly (the floor of the work). Prints "ratio: NAME VALUE" lines and the absolute figures.
-// LibreOffice (libreoffice-calc) is needed here only, never by the tests.
+// the seeded script make_xlsx_1m.py with openpyxl): our XLSX open against LibreOffice's load of
+// the same file into an instance already running (soffice_load.py, through python3-uno: its
+// start-up is not counted), our memory growth over the open against the instance's growth over
+// its load, our XLSX save of the book against libxlsxwriter writing the same cells directly in
+// the same constant-memory mode (the floor of the work), and what the save holds over the loaded
+// book. Prints "ratio: NAME VALUE" lines and the absolute figures. LibreOffice (libreoffice-calc,
+// python3-uno) is needed here only, never by the tests; without it its two ratios are left out.
 #include "support/Collect.h"
 #include "support/Memoria.h"
 #include "grid/excel/Xlsx.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,35 +28,8 @@ using benchsupport::Collect;
 
 QString g_dir, g_book;
 grid::Workbook *g_loaded = nullptr;
-long g_sofficePeakKb = 0;
 
 using benchsupport::statusKb;
-
-// Runs a program to its end; its peak resident memory (of it and the children it waited for).
-bool run(const std::vector<std::string> &args, long &peakKb) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char *> argv;
-        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return false;
-    peakKb = usage.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::vector<std::string> soffice(const QString &file) {
-    return {"soffice", "-env:UserInstallation=file://" + (g_dir + QStringLiteral("/lo-profile")).toStdString(),
-            "--headless", "--convert-to", "csv", "--outdir", (g_dir + QStringLiteral("/csv")).toStdString(),
-            file.toStdString()};
-}
 
 void Ours_OpenXlsx(benchmark::State &state) {
     for (auto _ : state) {
@@ -67,14 +37,6 @@ void Ours_OpenXlsx(benchmark::State &state) {
         const auto r = grid::excel::readXlsx(g_book, {}, book);
         if (!r.ok) state.SkipWithError(r.error.toStdString().c_str());
         benchmark::DoNotOptimize(book.sheets.front().cellCount());
-    }
-}
-
-void Soffice_ConvertToCsv(benchmark::State &state) {
-    for (auto _ : state) {
-        long peak = 0;
-        if (!run(soffice(g_book), peak)) state.SkipWithError("soffice failed");
-        g_sofficePeakKb = std::max(g_sofficePeakKb, peak);
     }
 }
 
@@ -90,31 +52,94 @@ void Floor_LibxlsxwriterDirect(benchmark::State &state) {
     const grid::Sheet &s = g_loaded->sheets.front();
     for (auto _ : state) {
         const std::string path = (g_dir + QStringLiteral("/floor.xlsx")).toStdString();
-        lxw_workbook *wb = workbook_new(path.c_str());
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE; // as ours writes
+        lxw_workbook *wb = workbook_new_opt(path.c_str(), &options);
         lxw_worksheet *ws = workbook_add_worksheet(wb, "Dados");
-        s.forEachCell([&](int col, int row) {
-            if (col < 1 || row < 1) return;
-            if (s.kind(col, row) == grid::ContentKind::Number)
-                worksheet_write_number(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), s.number(col, row), nullptr);
-            else
-                worksheet_write_string(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), s.text(col, row).toUtf8().constData(), nullptr);
-        });
+        // row by row, as that mode takes them
+        const int cols = s.maxCols(), rows = s.maxRows();
+        for (int row = 1; row <= rows; ++row)
+            for (int col = 1; col <= cols; ++col) {
+                if (s.kind(col, row) == grid::ContentKind::Number)
+                    worksheet_write_number(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), s.number(col, row), nullptr);
+                else if (s.kind(col, row) == grid::ContentKind::Text)
+                    worksheet_write_string(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), s.text(col, row).toUtf8().constData(), nullptr);
+            }
         if (workbook_close(wb) != LXW_NO_ERROR) state.SkipWithError("libxlsxwriter failed");
     }
 }
 
-// Run as a child: open the book, report the peak resident memory of the whole process.
-int measureMemory(const char *path) {
+// Resets the process's peak resident size, so that VmHWM afterwards is what came since.
+void resetPeak() {
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+
+// Run as a child: open the book; prints what the process held before (kB) and its peak over the open.
+int measureOpen(const char *path) {
+    const long before = statusKb("VmRSS:");
+    resetPeak();
     grid::Workbook book;
     if (!grid::excel::readXlsx(QString::fromLocal8Bit(path), {}, book).ok) return 1;
-    std::printf("%ld\n", statusKb("VmHWM:"));
+    std::printf("%ld %ld\n", before, statusKb("VmHWM:"));
     return 0;
+}
+
+// Run as a child: open the book and save it to out; prints the loaded book (the resident growth
+// over the open, kB) and the peak over the save less what was held before it.
+int measureSave(const char *path, const char *out) {
+    const long before = statusKb("VmRSS:");
+    grid::Workbook book;
+    if (!grid::excel::readXlsx(QString::fromLocal8Bit(path), {}, book).ok) return 1;
+    const long loaded = statusKb("VmRSS:");
+    resetPeak();
+    if (!grid::excel::writeXlsx(book, QString::fromLocal8Bit(out)).ok) return 1;
+    std::printf("%ld %ld\n", loaded - before, statusKb("VmHWM:") - loaded);
+    return 0;
+}
+
+// A child run of this program; its output's numbers.
+std::vector<long> childFigures(const QStringList &args) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), args);
+    child.waitForFinished(600000);
+    std::vector<long> out;
+    for (const QByteArray &w : child.readAllStandardOutput().simplified().split(' '))
+        if (!w.isEmpty()) out.push_back(w.toLong());
+    return out;
+}
+
+// LibreOffice's loads of the book into its running instance: seconds and growth (kB) a round.
+struct SofficeLoads {
+    std::vector<double> seconds;
+    std::vector<long> growthKb;
+};
+SofficeLoads sofficeLoads(int rounds) {
+    SofficeLoads l;
+    const QString tiny = g_dir + QStringLiteral("/um.xlsx");
+    grid::Workbook one;
+    grid::excel::writeXlsx(one, tiny);
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QORH_BENCH_DIR "/soffice_load.py"), g_book, tiny,
+                                                 g_dir + QStringLiteral("/lo-profile"), QString::number(rounds)});
+    if (!p.waitForFinished(1800000) || p.exitCode() != 0) {
+        std::printf("LibreOffice's load not measured: %s\n", p.readAllStandardError().trimmed().constData());
+        return l;
+    }
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> w = line.split(' ');
+        if (w.size() != 3 || w[0] != "load") continue;
+        l.seconds.push_back(w[1].toDouble());
+        l.growthKb.push_back(w[2].toLong());
+    }
+    return l;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 && std::string(argv[1]) == "--memory") return measureMemory(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--open-memory") return measureOpen(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "--save-memory") return measureSave(argv[2], argv[3]);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = dir.path();
@@ -125,21 +150,11 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "the book could not be made: %s\n", make.readAllStandardError().constData());
         return 1;
     }
-    QDir().mkpath(g_dir + QStringLiteral("/csv"));
-    // LibreOffice's first start builds its profile; the cost of a start alone is shown apart
-    const QString tiny = g_dir + QStringLiteral("/um.xlsx");
-    {
-        grid::Workbook one;
-        grid::excel::writeXlsx(one, tiny);
-        long peak = 0;
-        run(soffice(tiny), peak);
-    }
     grid::Workbook loaded;
     if (!grid::excel::readXlsx(g_book, {}, loaded).ok) return 1;
     g_loaded = &loaded;
 
     benchmark::RegisterBenchmark("Ours_OpenXlsx", Ours_OpenXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("Soffice_ConvertToCsv", Soffice_ConvertToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::RegisterBenchmark("Ours_SaveXlsx", Ours_SaveXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Floor_LibxlsxwriterDirect", Floor_LibxlsxwriterDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::Initialize(&argc, argv);
@@ -147,30 +162,43 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto secs = [&](const char *name) {
-        const std::string key = std::string(name) + "/iterations:" + (std::strcmp(name, "Soffice_ConvertToCsv") ? "3" : "2");
+        const std::string key = std::string(name) + "/iterations:3";
         return reporter.seconds.count(key) ? reporter.seconds[key] / 1000 : -1.0; // kept in milliseconds
     };
-    QElapsedTimer startClock;
-    startClock.start();
-    long tinyPeak = 0;
-    run(soffice(tiny), tinyPeak);
-    const double sofficeStart = startClock.elapsed() / 1000.0;
-    const double open = secs("Ours_OpenXlsx"), lo = secs("Soffice_ConvertToCsv");
-    const double save = secs("Ours_SaveXlsx"), floor = secs("Floor_LibxlsxwriterDirect");
-    std::printf("absolute: open %.2f s, soffice conversion %.2f s (of which a start on a one-cell book %.2f s), "
-                "save %.2f s, libxlsxwriter %.2f s\n",
-                open, lo, sofficeStart, save, floor);
-    if (open > 0 && lo > 0) std::printf("ratio: xlsx_open_vs_soffice_csv %.3f\n", open / lo);
+    const double open = secs("Ours_OpenXlsx"), save = secs("Ours_SaveXlsx"), floor = secs("Floor_LibxlsxwriterDirect");
+    const SofficeLoads lo = sofficeLoads(3);
+    double loSeconds = 0;
+    for (double t : lo.seconds) loSeconds += t / double(lo.seconds.size());
+    std::printf("absolute: open %.2f s, save %.2f s, libxlsxwriter %.2f s", open, save, floor);
+    if (!lo.seconds.empty()) {
+        std::printf(", LibreOffice's load into its running instance %.2f s (rounds:", loSeconds);
+        for (double t : lo.seconds) std::printf(" %.2f", t);
+        std::printf(")");
+    }
+    std::printf("\n");
+    if (open > 0 && loSeconds > 0) std::printf("ratio: xlsx_open_vs_soffice_load %.3f\n", open / loSeconds);
     if (save > 0 && floor > 0) std::printf("ratio: xlsx_save_vs_libxlsxwriter %.2f\n", save / floor);
     std::fflush(stdout);
-    // our peak in a process of its own, as LibreOffice's is
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), g_book});
-    child.waitForFinished(600000);
-    const long oursKb = child.readAllStandardOutput().trimmed().toLong();
-    std::printf("absolute: peak memory ours %ld kB, soffice %ld kB (a start on a one-cell book %ld kB)\n", oursKb,
-                g_sofficePeakKb, tinyPeak);
-    if (oursKb > 0 && g_sofficePeakKb > 0)
-        std::printf("ratio: xlsx_open_peak_memory_vs_soffice %.3f\n", double(oursKb) / double(g_sofficePeakKb));
+
+    // Memory, each in a process of its own. LibreOffice's growth is its first load's (after the
+    // one-cell book), as ours is a fresh process's first open.
+    const std::vector<long> opened = childFigures({QStringLiteral("--open-memory"), g_book});
+    if (opened.size() == 2) {
+        const long growth = opened[1] - opened[0];
+        std::printf("absolute: open memory ours %ld kB over the %ld kB held before (peak %ld kB)", growth, opened[0], opened[1]);
+        if (!lo.growthKb.empty()) {
+            std::printf(", LibreOffice's instance grew %ld kB (rounds:", lo.growthKb.front());
+            for (long g : lo.growthKb) std::printf(" %ld", g);
+            std::printf(")");
+        }
+        std::printf("\n");
+        if (!lo.growthKb.empty() && lo.growthKb.front() > 0)
+            std::printf("ratio: xlsx_open_memory_vs_soffice_load %.3f\n", double(growth) / double(lo.growthKb.front()));
+    }
+    const std::vector<long> saved = childFigures({QStringLiteral("--save-memory"), g_book, g_dir + QStringLiteral("/saved.xlsx")});
+    if (saved.size() == 2 && saved[0] > 0) {
+        std::printf("absolute: the loaded book %ld kB, the save's peak over it %ld kB\n", saved[0], saved[1]);
+        std::printf("ratio: xlsx_save_memory_vs_book %.3f\n", double(saved[1]) / double(saved[0]));
+    }
     return 0;
 }

@@ -120,6 +120,12 @@ bool isJetFile(const QString &path);
 // removed again. A table that cannot be copied is passed over; a file that cannot be opened
 // raises as the opening does.
 void copyJetInProcess(const QString &path, const QString &folder);
+// The Jet reader program's whole work (db/jet-reader): one request of the process that spawned
+// it, named by its arguments, done and reported on descriptor 3; it leaves the process.
+[[noreturn]] void runJetReader(int argc, char **argv);
+// The reader program's name, and where the build put it (a file the build writes).
+inline constexpr char JetReaderName[] = "qorh-jet-reader";
+extern const char jetReaderBuilt[];
 void compactSqlite(const QString &source, const QString &destination);
 
 // The value a field stores for an assigned value; raises when the field refuses it.

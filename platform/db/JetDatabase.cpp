@@ -1,12 +1,12 @@
-// Jet (Access) files read through libmdb: every table is copied by a child process into an
-// SQLite file of its own (in the copy folder), and then read from there as any SQLite table,
-// with its indexes. A large table is copied in parts, each by a child of its own taking every
-// so many of the table's data pages, and read as one (mergedStore): writing the copy is most of
+// Jet (Access) files read through libmdb: every table is copied by a child process (the reader
+// program, runJetReader) into an SQLite file of its own (in the copy folder), and then read from
+// there as any SQLite table, with its indexes. A large table is copied in parts, each by a child
+// of its own taking every so many of the table's data pages, and read as one (mergedStore): writing the copy is most of
 // its cost, and the parts share it out. It is copied whole beside them too, and read from there
 // once that copy is done: a seek in parts costs a seek in each. The copies start when the
 // database opens, a few at a time (see Copier); a table waits for its own when first used.
 // Memory stays bounded whatever the tables' sizes. The file is never written, and libmdb only
-// ever runs in a child process.
+// ever runs in a reader process.
 #include "db/Internal.h"
 
 #include "base/Files.h"
@@ -27,11 +27,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,7 +112,8 @@ QString jet4Text(const unsigned char *p, int n)
 
 // ---- libmdb, in a child process ----
 // libmdb trusts the file it reads: a damaged one can make it crash or loop for ever. Every
-// libmdb call therefore runs in a child process, which reports how far it got through a pipe and
+// libmdb call therefore runs in a child process (the reader program, on one request: the
+// file's tables, or one table's copy), which reports how far it got through a pipe and
 // hands its result back the same way. A child that dies, or that works on for a while without
 // reporting anything (a loop inside libmdb), makes the file "damaged" here. No CPU allowance
 // bounds a child: a large honest table keeps reporting its rows, however long it takes, and a
@@ -193,53 +195,64 @@ struct Child {
     QElapsedTimer quiet;
 };
 
-// Starts work(report, stream) in a child process. The child's file descriptors, locks
-// included, are the parent's: it leaves through _exit, so nothing of the parent's is flushed or
-// torn down twice.
-template <class F> std::unique_ptr<Child> launch(const QString &path, F &&work)
+// The reader program, which does one request of this process's (see runJetReader): beside the
+// program when it is there, or where the build put it.
+QString readerProgram()
+{
+    const QString beside = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString there = QFileInfo(beside).dir().filePath(QString::fromLatin1(JetReaderName));
+    return QFileInfo(there).isExecutable() ? there : QFile::decodeName(jetReaderBuilt);
+}
+
+// The descriptor the reader reports on.
+constexpr int ReportDescriptor = 3;
+
+// Starts the reader program on a request (its words after the parent's pid: what to do and the
+// Jet file, then what that needs). It is spawned, not forked: a fork copies this process's page
+// tables, which takes longer the larger the process has grown, and the window stands still
+// meanwhile. The reader gets its report pipe and no other descriptor of this process (a lock held
+// on a file stays this process's own); libmdb's remarks on a damaged file ("sequence error!")
+// are for no one, the parent says what is wrong.
+std::unique_ptr<Child> launch(const QString &path, const QStringList &request)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw Error::make(ErrCannotOpenFile, path);
-    std::fflush(nullptr);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
+    if (fds[1] == ReportDescriptor) {
+        // The pipe's end must reach the reader through a dup2 that clears its close-on-exec.
+        const int moved = ::fcntl(fds[1], F_DUPFD_CLOEXEC, ReportDescriptor + 1);
         ::close(fds[1]);
-        throw Error::make(ErrCannotOpenFile, path);
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        // A child outlives no parent: killed, the parent takes its reader with it.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-        // libmdb's own remarks on a damaged file ("sequence error!") are for no one: the
-        // parent says what is wrong.
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) ::dup2(null, STDERR_FILENO);
-        ChildReport report(fds[1]);
-        qint32 number = 0;
-        QString description;
-        QByteArray payload;
-        try {
-            QDataStream out(&payload, QIODevice::WriteOnly);
-            work(report, out);
-        } catch (const Error &e) {
-            number = e.Number();
-            description = e.Description();
-        } catch (...) {
-            const Error e = Error::make(ErrDatabaseDamaged, path);
-            number = e.Number();
-            description = e.Description();
+        fds[1] = moved;
+        if (moved < 0) {
+            ::close(fds[0]);
+            throw Error::make(ErrCannotOpenFile, path);
         }
-        QByteArray message;
-        {
-            QDataStream m(&message, QIODevice::WriteOnly);
-            m << number << description << payload;
-        }
-        ::_exit(report.frame('R', message) ? 0 : 1);
     }
+    const QString program = readerProgram();
+    std::vector<QByteArray> words{QFile::encodeName(program), QByteArray::number(qint64(::getpid()))};
+    for (const QString &w : request) words.push_back(w.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], ReportDescriptor);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, ReportDescriptor + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
+    if (failed) {
+        ::close(fds[0]);
+        throw Error::make(failed == ENOENT ? ErrFileNotFound : ErrCannotOpenFile, failed == ENOENT ? program : path);
+    }
     auto c = std::make_unique<Child>();
     c->path = path;
     c->pid = pid;
@@ -349,10 +362,10 @@ template <class S> void serveWaiting(const std::vector<Child *> &children, S &&c
     if (hooks().progress) hooks().progress(table, now > 0 && now != before ? now : -1);
 }
 
-// Runs work in a child and waits for it, as serve and reap say.
-template <class F> QByteArray inChild(const QString &path, const QString &table, F &&work)
+// Runs a request in a child and waits for it, as serve and reap say.
+QByteArray inChild(const QString &path, const QString &table, const QStringList &request)
 {
-    std::unique_ptr<Child> c = launch(path, std::forward<F>(work));
+    std::unique_ptr<Child> c = launch(path, request);
     while (!c->closed) serveWaiting({c.get()}, [&] { return c->rows; }, table);
     return reap(*c);
 }
@@ -742,9 +755,7 @@ private:
         QFile::remove(j->file);
         const QString path = j->path, table = j->table, file = j->file;
         try {
-            j->child = launch(path, [&](ChildReport &report, QDataStream &) {
-                MdbReader(path).copyTable(table, file, j->part, j->parts, report);
-            });
+            j->child = launch(path, {QStringLiteral("copy"), path, table, file, QString::number(j->part), QString::number(j->parts)});
         } catch (const Error &e) {
             j->failure = e;
             j->finished = true;
@@ -828,9 +839,7 @@ public:
     {
         path = p;
         mode = OpenMode::Shared;
-        QByteArray bytes = inChild(p, QString(), [&](ChildReport &, QDataStream &out) {
-            for (const auto &[name, rows] : MdbReader(p).tables()) out << name << rows;
-        });
+        QByteArray bytes = inChild(p, QString(), {QStringLiteral("tables"), p});
         QDataStream in(bytes);
         std::vector<std::pair<QString, qint64>> tables;
         while (!in.atEnd()) {
@@ -995,6 +1004,44 @@ bool isJetFile(const QString &path)
     }
     if (head.size() < 20) return false;
     return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
+}
+
+[[noreturn]] void runJetReader(int argc, char **argv)
+{
+    // A reader outlives no parent: killed, the parent takes its readers with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (argc < 4 || ::getppid() != pid_t(std::atoll(argv[1]))) ::_exit(1);
+    const QByteArray request = argv[2];
+    const QString path = QString::fromUtf8(argv[3]);
+    ChildReport report(ReportDescriptor);
+    qint32 number = 0;
+    QString description;
+    QByteArray payload;
+    try {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        if (request == "tables" && argc == 4) {
+            for (const auto &[name, rows] : MdbReader(path).tables()) out << name << rows;
+        } else if (request == "copy" && argc == 8) {
+            MdbReader(path).copyTable(QString::fromUtf8(argv[4]), QString::fromUtf8(argv[5]), std::atoi(argv[6]),
+                                      std::atoi(argv[7]), report);
+        } else {
+            ::_exit(1);
+        }
+    } catch (const Error &e) {
+        number = e.Number();
+        description = e.Description();
+    } catch (...) {
+        const Error e = Error::make(ErrDatabaseDamaged, path);
+        number = e.Number();
+        description = e.Description();
+    }
+    QByteArray message;
+    {
+        QDataStream m(&message, QIODevice::WriteOnly);
+        m << number << description << payload;
+    }
+    // Through _exit, as a child process leaves: what libmdb left allocated goes with the process.
+    ::_exit(report.frame('R', message) ? 0 : 1);
 }
 
 void setJetStallLimit(int milliseconds) { stallMilliseconds = std::max(100, milliseconds); }

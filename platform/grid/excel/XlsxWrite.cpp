@@ -1,9 +1,9 @@
 // XLSX writing through libxlsxwriter. Each distinct grid style becomes one Excel format, made
-// once; cells go out with their type's number format, spans as merged ranges (written before
-// the cells, so the anchor keeps its content), notes as comments, and the page setup where
-// Excel has the same setting. libxlsxwriter writes the temporary file of the one file-writing
-// path (base::FileReplacement), which takes the target's place only when the whole book was
-// written and synced.
+// once; cells go out with their type's number format, row by row (the writer holds one row at a
+// time), spans as merged ranges, notes as comments, and the page setup where Excel has the same
+// setting. libxlsxwriter writes the temporary file of the one file-writing path
+// (base::FileReplacement), which takes the target's place only when the whole book was written
+// and synced.
 #include "grid/excel/Xlsx.h"
 
 #include "base/Errors.h"
@@ -18,8 +18,10 @@
 #include <QFileInfo>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 
@@ -116,13 +118,145 @@ QByteArray utf8Text(QString t, int col, int row, const QString &sheet, QStringLi
     return t.toUtf8();
 }
 
+// One stored cell of the sheet, with its type's format.
+void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col, int row, QStringList &notes) {
+    const styles::Id sid = s.styleId(col, row);
+    lxw_format *fmt = formats.get(sid);
+    const lxw_row_t r = lxw_row_t(row - 1);
+    const lxw_col_t c = lxw_col_t(col - 1);
+    const QString formula = s.formula(col, row);
+    const ContentKind kind = s.kind(col, row);
+    if (!formula.isEmpty()) {
+        bool ok = false;
+        const QString excel = formulaToExcel(formula, &ok);
+        if (ok) {
+            const QByteArray f = excel.toUtf8();
+            if (kind == ContentKind::Text) {
+                const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
+                check(worksheet_write_formula_str(ws, r, c, f.constData(), fmt, v.constData()), "fórmula");
+            } else {
+                const double v = s.number(col, row);
+                check(worksheet_write_formula_num(ws, r, c, f.constData(), fmt, std::isfinite(v) ? v : 0), "fórmula");
+            }
+            return;
+        }
+        notes << QStringLiteral("A fórmula da célula %1%2 de \"%3\" não foi entendida; gravado só o valor")
+                     .arg(columnLetters(col))
+                     .arg(row)
+                     .arg(s.name);
+    }
+    // a number or currency cell's text that reads as a number goes as that number
+    const std::optional<double> shown =
+        kind == ContentKind::Text ? numberOfText(styles::get(sid), s.text(col, row)) : std::nullopt;
+    if (kind == ContentKind::Number || (shown && std::isfinite(*shown))) {
+        const double v = kind == ContentKind::Number ? s.number(col, row) : *shown;
+        if (std::isfinite(v)) check(worksheet_write_number(ws, r, c, v, fmt), "número");
+        else check(worksheet_write_blank(ws, r, c, fmt), "célula");
+    } else if (kind == ContentKind::Text) {
+        const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
+        if (v.isEmpty()) worksheet_write_blank(ws, r, c, fmt);
+        else check(worksheet_write_string(ws, r, c, v.constData(), fmt), "texto");
+    } else if (sid != styles::defaultCell()) {
+        worksheet_write_blank(ws, r, c, fmt);
+    }
+}
+
+// The sheet's stored cells (headers left out) row by row, left to right within a row: the
+// writer keeps one row at a time and takes the rows in order. Two bytes a cell and four a row.
+class CellsByRow {
+public:
+    explicit CellsByRow(const Sheet &s) {
+        std::vector<std::uint32_t> count;
+        s.forEachCell([&](int col, int row) {
+            if (col < 1 || row < 1) return;
+            if (row > kExcelMaxRows || col > kExcelMaxCols)
+                throw WriteError{QStringLiteral("célula: %1").arg(QString::fromUtf8(lxw_strerror(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)))};
+            if (std::size_t(row) >= count.size()) count.resize(std::size_t(row) + 1, 0);
+            ++count[std::size_t(row)];
+        });
+        first_.assign(count.size() + 1, 0);
+        for (std::size_t r = 0; r < count.size(); ++r) first_[r + 1] = first_[r] + count[r];
+        cols_.resize(first_.back());
+        count.assign(first_.begin(), first_.end() - 1); // where each row's next cell goes
+        // Column by column, rows ascending: each row's cells come left to right.
+        s.forEachCell([&](int col, int row) {
+            if (col >= 1 && row >= 1) cols_[count[std::size_t(row)]++] = std::uint16_t(col);
+        });
+    }
+    int lastRow() const { return int(first_.size()) - 2; }
+    template <class F> void forEachInRow(int row, F &&f) const {
+        if (row > lastRow()) return;
+        for (std::uint32_t i = first_[std::size_t(row)]; i < first_[std::size_t(row) + 1]; ++i) f(int(cols_[i]));
+    }
+
+private:
+    std::vector<std::uint32_t> first_; // where each row's cells begin in cols_, and the end
+    std::vector<std::uint16_t> cols_;
+};
+
+// The rows, in order (the writer's constant-memory mode holds one row at a time): a row's own
+// height first, then its cells, then its notes. A span's cells take the anchor's format as
+// blanks (the anchor's content and the cells' own entries are written over them), and the span
+// is declared at its last row, when the writer has reached it: a declaration writes blanks over
+// its whole range, which the writer keeps for that row only, and the row's entries come after it.
+void writeRows(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, QStringList &notes) {
+    const int maxRows = s.maxRows();
+    const double defRow = s.defaultRowHeight();
+    const CellsByRow cells(s);
+    std::vector<Span> spans;
+    for (const Span &sp : s.spans())
+        if (sp.col >= 1 && sp.row >= 1 && sp.ncols * sp.nrows >= 2) spans.push_back(sp);
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.row < b.row; });
+    std::vector<std::pair<int, int>> noted; // (row, col)
+    s.forEachExtra([&](int col, int row, const CellExtra &x) {
+        if (col >= 1 && row >= 1 && !x.note.isEmpty()) noted.emplace_back(row, col);
+    });
+    std::sort(noted.begin(), noted.end());
+    auto height = s.rowHeights().lower_bound(1);
+    const auto heightsEnd = s.rowHeights().upper_bound(maxRows);
+    int last = cells.lastRow();
+    if (height != heightsEnd) last = std::max(last, std::prev(heightsEnd)->first);
+    for (const Span &sp : spans) last = std::max(last, sp.row + sp.nrows - 1);
+    if (!noted.empty()) last = std::max(last, noted.back().first);
+
+    std::vector<Span> open; // the spans over the row
+    std::size_t nextSpan = 0, nextNote = 0;
+    for (int row = 1; row <= last; ++row) {
+        const lxw_row_t r = lxw_row_t(row - 1);
+        if (height != heightsEnd && height->first == row) {
+            const double h = height->second;
+            lxw_row_col_options hidden{};
+            hidden.hidden = 1;
+            check(worksheet_set_row_opt(ws, r, h <= 0 ? defRow : h, nullptr, h <= 0 ? &hidden : nullptr), "altura de linha");
+            ++height;
+        }
+        std::erase_if(open, [&](const Span &sp) { return sp.row + sp.nrows <= row; });
+        while (nextSpan < spans.size() && spans[nextSpan].row == row) open.push_back(spans[nextSpan++]);
+        for (const Span &sp : open) {
+            lxw_format *fmt = formats.get(s.styleId(sp.col, sp.row));
+            for (int c = sp.col; c < sp.col + sp.ncols; ++c) check(worksheet_write_blank(ws, r, lxw_col_t(c - 1), fmt), "células mescladas");
+            if (sp.row + sp.nrows - 1 == row)
+                check(worksheet_merge_range(ws, lxw_row_t(sp.row - 1), lxw_col_t(sp.col - 1), r, lxw_col_t(sp.col + sp.ncols - 2), "", fmt),
+                      "células mescladas");
+        }
+        cells.forEachInRow(row, [&](int col) { writeCell(ws, formats, s, col, row, notes); });
+        for (; nextNote < noted.size() && noted[nextNote].first == row; ++nextNote) {
+            const int col = noted[nextNote].second;
+            QString t = s.extra(col, row)->note;
+            t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const QByteArray v = utf8Text(t, col, row, s.name, notes);
+            check(worksheet_write_comment(ws, r, lxw_col_t(col - 1), v.constData()), "nota");
+        }
+    }
+}
+
 void writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QString &name, QStringList &notes) {
     const QByteArray n = name.toUtf8();
     lxw_worksheet *ws = workbook_add_worksheet(wb, n.constData());
     if (!ws) throw WriteError{QStringLiteral("A planilha \"%1\" não pôde ser criada").arg(name)};
-    const int maxCols = s.maxCols(), maxRows = s.maxRows();
+    const int maxCols = s.maxCols();
 
-    // column widths, grouped into runs of equal width; rows of their own height
+    // column widths, grouped into runs of equal width, and the rows' default height: before any row
     const double defCol = s.defaultColWidth();
     if (!s.colWidths().empty() || std::fabs(defCol - kExcelDefaultColWidth) > 0.01) {
         int start = 1;
@@ -139,71 +273,7 @@ void writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QS
     }
     const double defRow = s.defaultRowHeight();
     if (std::fabs(defRow - kExcelDefaultRowHeight) > 0.01) worksheet_set_default_row(ws, defRow, LXW_FALSE);
-    for (const auto &[r, h] : s.rowHeights()) {
-        if (r < 1 || r > maxRows) continue;
-        lxw_row_col_options hidden{};
-        hidden.hidden = 1;
-        check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), h <= 0 ? defRow : h, nullptr, h <= 0 ? &hidden : nullptr),
-              "altura de linha");
-    }
-
-    for (const Span &sp : s.spans()) {
-        if (sp.col < 1 || sp.row < 1 || sp.ncols * sp.nrows < 2) continue;
-        check(worksheet_merge_range(ws, lxw_row_t(sp.row - 1), lxw_col_t(sp.col - 1), lxw_row_t(sp.row + sp.nrows - 2),
-                                    lxw_col_t(sp.col + sp.ncols - 2), "", formats.get(s.styleId(sp.col, sp.row))),
-              "células mescladas");
-    }
-
-    const styles::Id plain = styles::defaultCell();
-    s.forEachCell([&](int col, int row) {
-        if (col < 1 || row < 1) return; // headers are the grid's own
-        const styles::Id sid = s.styleId(col, row);
-        lxw_format *fmt = formats.get(sid);
-        const lxw_row_t r = lxw_row_t(row - 1);
-        const lxw_col_t c = lxw_col_t(col - 1);
-        const QString formula = s.formula(col, row);
-        const ContentKind kind = s.kind(col, row);
-        if (!formula.isEmpty()) {
-            bool ok = false;
-            const QString excel = formulaToExcel(formula, &ok);
-            if (ok) {
-                const QByteArray f = excel.toUtf8();
-                if (kind == ContentKind::Text) {
-                    const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
-                    check(worksheet_write_formula_str(ws, r, c, f.constData(), fmt, v.constData()), "fórmula");
-                } else {
-                    const double v = s.number(col, row);
-                    check(worksheet_write_formula_num(ws, r, c, f.constData(), fmt, std::isfinite(v) ? v : 0), "fórmula");
-                }
-                return;
-            }
-            notes << QStringLiteral("A fórmula da célula %1%2 de \"%3\" não foi entendida; gravado só o valor")
-                         .arg(columnLetters(col))
-                         .arg(row)
-                         .arg(s.name);
-        }
-        // a number or currency cell's text that reads as a number goes as that number
-        const std::optional<double> shown =
-            kind == ContentKind::Text ? numberOfText(styles::get(sid), s.text(col, row)) : std::nullopt;
-        if (kind == ContentKind::Number || (shown && std::isfinite(*shown))) {
-            const double v = kind == ContentKind::Number ? s.number(col, row) : *shown;
-            if (std::isfinite(v)) check(worksheet_write_number(ws, r, c, v, fmt), "número");
-            else check(worksheet_write_blank(ws, r, c, fmt), "célula");
-        } else if (kind == ContentKind::Text) {
-            const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
-            if (v.isEmpty()) worksheet_write_blank(ws, r, c, fmt);
-            else check(worksheet_write_string(ws, r, c, v.constData(), fmt), "texto");
-        } else if (sid != plain) {
-            worksheet_write_blank(ws, r, c, fmt);
-        }
-    });
-    s.forEachExtra([&](int col, int row, const CellExtra &x) {
-        if (col < 1 || row < 1 || x.note.isEmpty()) return;
-        QString t = x.note;
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const QByteArray v = utf8Text(t, col, row, s.name, notes);
-        check(worksheet_write_comment(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), v.constData()), "nota");
-    });
+    writeRows(ws, formats, s, notes);
 
     const SheetLook &look = s.look;
     if (look.rowsFrozen > 0 || look.colsFrozen > 0)
@@ -261,7 +331,7 @@ ExcelResult writeXlsx(const Workbook &book, const QString &path) {
 
     const QByteArray tempName = QFile::encodeName(file->temporaryPath());
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE; // spans and notes need rows written out of order
+    options.constant_memory = LXW_TRUE; // one row in memory at a time: the rows go in order (writeRows)
     lxw_workbook *wb = workbook_new_opt(tempName.constData(), &options);
     if (!wb) return ExcelResult::failure(QStringLiteral("Não foi possível gravar em %1").arg(target.absolutePath()));
     try {

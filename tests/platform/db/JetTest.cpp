@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
 
 using namespace dao;
 
@@ -196,6 +197,43 @@ TEST(JetReader, OpeningAJetFileForWritingFailsClearly)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// The names (as the system keeps them, 15 characters at most) of this process's children,
+// those still running and those that ended and were not waited for yet.
+QStringList childNames()
+{
+    QStringList out;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray stat = f.readAll();
+        const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        if (open < 0 || close < open) continue;
+        const QList<QByteArray> after = stat.mid(close + 2).split(' ');
+        if (after.size() > 1 && after[1].toLongLong() == ::getpid())
+            out << QString::fromUtf8(stat.mid(open + 1, close - open - 1));
+    }
+    return out;
+}
+
+// The tables are copied by the Jet reader, a small program of its own that is started for
+// them: not by copies of this process, which take the longer to make the larger it has grown
+// (the window stands still meanwhile). The copies started when the database opened are this
+// process's children when the first table is asked for, running or ended.
+TEST(JetReader, TheTablesAreCopiedByTheReaderProgram)
+{
+    testsupport::TempDir dir;
+    Database db = OpenDatabase(jetFixture(dir, "test2V2003.mdb"), OpenMode::Shared);
+    QStringList children;
+    SetJetProgress([&](const QString &, qint64) {
+        if (children.isEmpty()) children = childNames();
+    });
+    Recordset rs = db.OpenRecordset(db.TableNames().front());
+    SetJetProgress({});
+    ASSERT_FALSE(children.isEmpty());
+    for (const QString &name : children) EXPECT_EQ(name.toStdString(), "qorh-jet-reader");
+    db.Close();
 }
 
 } // namespace

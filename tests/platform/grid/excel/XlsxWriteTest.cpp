@@ -1,6 +1,6 @@
 // XLSX writing: ours -> XLSX -> ours keeps what the format carries; openpyxl reads the same
-// values, formats, merges, notes and layout; sheet names are made valid and said; a failed
-// write leaves the old file.
+// values, formats, merges, notes and layout; the rows written in order keep the spans, notes
+// and heights around them; sheet names are made valid and said; a failed write leaves the old file.
 #include "ExcelTestSupport.h"
 
 #include "grid/DisplayText.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace grid;
@@ -302,4 +303,84 @@ TEST(XlsxWrite, NumberCellsHoldingTextGoAsNumbers) {
     EXPECT_EQ(b.number(2, 1), 10);
     EXPECT_EQ(b.kind(3, 1), ContentKind::Text);
     EXPECT_EQ(b.text(3, 1), QStringLiteral("2,50"));
+}
+
+// The writer takes the rows in order, one at a time: spans over several rows with entries of
+// their own under them, two spans ending on one row and one beside them on a single row, notes
+// above, inside and below the spans and on rows with nothing else, heights on rows without
+// cells, texts with spaces at their ends and a line break. Everything comes back, through ours
+// and through openpyxl.
+TEST(XlsxWrite, RowsWrittenInOrderKeepSpansNotesHeightsAndTexts) {
+    testsupport::TempDir dir;
+    Spread spread;
+    spread.SetMaxCols(8);
+    spread.SetMaxRows(12);
+    at(spread, 1, 1);
+    spread.SetText(QStringLiteral("  dois espaços  "));
+    at(spread, 2, 1);
+    spread.SetCellNote(QStringLiteral("acima"));
+    spread.AddCellSpan(2, 2, 3, 3); // B2:D4
+    at(spread, 2, 2);
+    spread.SetText(QStringLiteral("âncora"));
+    spread.SetFontBold(true);
+    at(spread, 3, 3); // under the span, an entry of its own
+    spread.SetValue(7);
+    spread.SetCellNote(QStringLiteral("dentro"));
+    at(spread, 4, 4);
+    spread.SetBackColor(0x00FF00);
+    spread.AddCellSpan(6, 3, 2, 2); // F3:G4, ending on the row B2:D4 ends on
+    at(spread, 6, 3);
+    spread.SetValue(3.5);
+    at(spread, 8, 4);
+    spread.SetText(QStringLiteral("ao lado"));
+    spread.AddCellSpan(1, 6, 8, 1); // A6:H6
+    at(spread, 1, 6);
+    spread.SetText(QStringLiteral("linha"));
+    at(spread, 1, 8);
+    spread.SetText(QStringLiteral("uma\nduas"));
+    spread.SetRowHeight(9, 25);
+    spread.SetRowHeight(10, 0);
+    at(spread, 1, 12);
+    spread.SetCellNote(QStringLiteral("abaixo"));
+
+    const QString path = dir.file(QStringLiteral("ordem.xlsx"));
+    ASSERT_TRUE(spread.Excel2007Export(path)) << spread.LastFileError().toStdString();
+    const Workbook back = readBack(path);
+    const Sheet &a = spread.workbook().sheets.front(), &b = back.sheets.front();
+    a.forEachCell([&](int col, int row) {
+        if (col < 1 || row < 1) return;
+        SCOPED_TRACE(exceltest::a1(col, row).toStdString());
+        EXPECT_EQ(b.kind(col, row), a.kind(col, row));
+        EXPECT_EQ(b.text(col, row), a.text(col, row));
+        EXPECT_EQ(b.format(col, row).fontBold, a.format(col, row).fontBold);
+        EXPECT_EQ(b.format(col, row).backColor, a.format(col, row).backColor);
+        const CellExtra *xa = a.extra(col, row), *xb = b.extra(col, row);
+        EXPECT_EQ(xb ? xb->note : QString(), xa ? xa->note : QString());
+    });
+    EXPECT_EQ(b.number(3, 3), 7);
+    ASSERT_NE(b.extra(1, 12), nullptr);
+    EXPECT_EQ(b.extra(1, 12)->note, QStringLiteral("abaixo"));
+    auto sorted = [](std::vector<Span> v) {
+        std::sort(v.begin(), v.end(), [](const Span &x, const Span &y) { return std::pair(x.row, x.col) < std::pair(y.row, y.col); });
+        return v;
+    };
+    EXPECT_EQ(sorted(b.spans()), sorted(a.spans()));
+    for (int r = 1; r <= a.maxRows(); ++r) EXPECT_NEAR(b.rowHeight(r), a.rowHeight(r), 1e-9) << r;
+
+    const QJsonObject s = exceltest::openpyxlDump(path).value(QStringLiteral("sheets")).toArray()[0].toObject();
+    EXPECT_EQ(s.value(QStringLiteral("merges")).toArray(),
+              (QJsonArray{QStringLiteral("A6:H6"), QStringLiteral("B2:D4"), QStringLiteral("F3:G4")}));
+    const QJsonObject cells = s.value(QStringLiteral("cells")).toObject();
+    auto cell = [&](const char *ref) { return cells.value(QLatin1String(ref)).toObject(); };
+    EXPECT_EQ(cell("A1").value(QStringLiteral("value")).toString(), QStringLiteral("  dois espaços  "));
+    EXPECT_EQ(cell("A8").value(QStringLiteral("value")).toString(), QStringLiteral("uma\nduas"));
+    EXPECT_EQ(cell("B2").value(QStringLiteral("value")).toString(), QStringLiteral("âncora"));
+    EXPECT_TRUE(cell("B2").value(QStringLiteral("bold")).toBool());
+    EXPECT_EQ(cell("F3").value(QStringLiteral("value")).toDouble(), 3.5);
+    EXPECT_EQ(cell("H4").value(QStringLiteral("value")).toString(), QStringLiteral("ao lado"));
+    EXPECT_EQ(cell("B1").value(QStringLiteral("comment")).toString(), QStringLiteral("acima"));
+    // (openpyxl gives a cell under a span neither value nor note: ours above reads both back)
+    EXPECT_EQ(cell("A12").value(QStringLiteral("comment")).toString(), QStringLiteral("abaixo"));
+    EXPECT_EQ(s.value(QStringLiteral("heights")).toObject().value(QStringLiteral("9")).toDouble(), 25);
+    EXPECT_EQ(s.value(QStringLiteral("hiddenRows")).toArray(), QJsonArray{10});
 }
