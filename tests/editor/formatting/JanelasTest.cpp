@@ -375,6 +375,8 @@ TEST(Janelas, ReplaceAllUnderTheLockReportsNothingReplaced)
     EXPECT_EQ(g.GetText(2, 3), "luz");
     Module1::BloqueioEdicao = false;
     p->close();
+}
+
 // The find box pastes what the clipboard offers as text, and nothing from an offer without
 // any: X11's clipboard when no program owns it (a cut in the grid cuts nothing there), on which
 // the text box's own paste crashed. The user's keys: Ctrl+X in the grid, the right button's

@@ -244,6 +244,8 @@ TEST(NotaJanela, OkChecksTheFieldItIsPressedFrom)
         // the field's refusal (the hot key's own flash beeps at its tone besides)
         EXPECT_EQ(bipes.count(ui::Tone{800, 100}), 1);
     }
+}
+
 // The note's text box pastes text only: a clipboard offering no format (X11's when no program
 // owns it) pastes nothing, where the box's own paste crashed.
 TEST(NotaJanela, TheTextBoxPastesNothingFromAnEmptyClipboard)
