@@ -22,9 +22,7 @@ using grid::skipIfRefused;
 void AplicaFormatoEmBlocos(qint32 limite, qint16 msg, bool respeitaBloqueio,
                            const std::function<void(grid::Spread &)> &muda)
 {
-    OpcoesBlocos opcoes = EmLinhasInteiras(respeitaBloqueio, muda);
-    opcoes.porFormato = true;
-    AplicaEmBlocos(limite, msg, muda, opcoes);
+    AplicaEmBlocos(limite, msg, muda, EmLinhasInteiras(respeitaBloqueio, muda));
 }
 
 int CodigoFigura(const QString &caminho)
@@ -133,12 +131,7 @@ void FonteCelulas()
     FonteDialogo.Cor = qint32(g.ForeColor());
     if (!EscolheFonte())
         return;
-    AplicaFonte(FonteDialogo);
-}
-
-void AplicaFonte(const RegistroFonte &fonte)
-{
-    const RegistroFonte f = fonte;
+    const RegistroFonte f = FonteDialogo;
     AplicaFormatoEmBlocos(500, 57, true, [&](grid::Spread &s) {
         s.SetFontName(f.Nome);
         s.SetFontSize(f.Tamanho);
@@ -157,11 +150,6 @@ void CorCelulas()
     const qint32 cor = EscolheCor(qint32(SpreadAtivo->BackColor()));
     if (!DialogoOK)
         return;
-    AplicaCor(cor);
-}
-
-void AplicaCor(qint32 cor)
-{
     AplicaFormatoEmBlocos(3000, 57, true, [&](grid::Spread &g) { g.SetBackColor(grid::Color(cor)); });
 }
 
