@@ -59,8 +59,7 @@ Calendario::Calendario(QWidget *parent) : PadraoDialogo(parent, 13)
         adicionaBotao(b);
         botoes->addWidget(b);
     }
-    // No letter tools: the calendar's own key-down gives the letters.
-    defineTeclasAtalho(QStringLiteral("OAF"), true, false);
+    defineTeclasAtalho(QStringLiteral("OAF"), true);
     defineBotaoFechar(3);
 
     auto *tudo = new QVBoxLayout(this);

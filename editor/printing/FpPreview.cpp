@@ -67,8 +67,7 @@ FpPreview::FpPreview(QWidget *parent) : PadraoDialogo(parent, TopicoVisualizador
     setObjectName(QStringLiteral("FpPreview"));
     QCoreApplication::processEvents();
     montaJanela();
-    // The letters come through the preview and the key holder only, not as tools.
-    defineTeclasAtalho(LetrasVisualizador, false, false);
+    defineTeclasAtalho(LetrasVisualizador);
     defineBotaoFechar(1);
     defineGiro(Giro::PulaOcultos);
     Marca();

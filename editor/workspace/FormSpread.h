@@ -57,7 +57,6 @@ protected:
 private:
     void Form_Unload();
     void Form_Load();
-    void fechaComCtrlF4();
 
     int indice_;
     std::unique_ptr<grid::Spread> spread_;
