@@ -314,9 +314,10 @@ void atScale(const QString &dir, const std::map<std::string, double> &seconds) {
             QFile::remove(values);
         }
     }
-    std::printf("ratio: formula_bytes_per_cell_vs_250 %.3f\n", sizes[0].bytesPerFormula / 250.0);
-    std::printf("ratio: formula_bytes_per_cell_4m_vs_250 %.3f\n", sizes[1].bytesPerFormula / 250.0);
-    std::printf("ratio: load_4m_formulas_growth_over_1m %.3f\n", sizes[1].loadSeconds / sizes[0].loadSeconds);
+    // Figures of ours alone, with no reference timed beside them: not ratios.
+    std::printf("absolute: formula_bytes_per_cell_1m %.1f\n", sizes[0].bytesPerFormula);
+    std::printf("absolute: formula_bytes_per_cell_4m %.1f\n", sizes[1].bytesPerFormula);
+    std::printf("absolute: load_4m_formulas_growth_over_1m %.3f\n", sizes[1].loadSeconds / sizes[0].loadSeconds);
     std::printf("absolute: the same growth in processor time %.3f\n", sizes[1].loadCpu / sizes[0].loadCpu);
 
     const char *withLo = std::getenv("FORMULA_BENCH_LIBREOFFICE");
