@@ -11,7 +11,10 @@
 #include "workspace/Comandos.h"
 #include "workspace/FormSpread.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -157,38 +160,70 @@ TEST_F(Arquivos, EveryWritableKindRoundTripsThroughSaveAsAndOpen)
 // Save as through the real file dialog, as typed: the folder's path and Enter, which opens it,
 // and, as soon as the dialog has read it, the name and Enter. What the dialog still had to do
 // for that folder when it closed must go with it, not run after it on the closed dialog.
+// The dialog's own timing (its folder reader runs in a thread, its completer may pop up and take
+// the first Enter) decides when each step can be taken, so the user's steps are taken when the
+// dialog shows it is ready for them, and a deadline ends the test instead of a wait for ever.
 TEST_F(Arquivos, SaveAsThroughTheFileDialogWithThePathTyped)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // In the sanitized build the dialog never comes to show the typed folder and the test
-    // waits for ever; left to the plain build until that is understood.
-    GTEST_SKIP() << "the typed folder is never shown in the sanitized build";
-#endif
     shared::RespostaArquivoAutomatica = nullptr;
     QDir(e.dados.path()).mkpath("digitada");
     const QString pasta = e.dados.file("digitada");
     altera(QStringLiteral("digitado"));
-    bool respondido = false;
+    enum class Passo { Pasta, Nome, Feito } passo = Passo::Pasta;
+    bool venceu = false;
+    int esperas = 0; // polls since the last step, for a repeat of a lost key
+    QElapsedTimer relogio;
+    relogio.start();
+    const auto digitaNome = [&](QLineEdit *campo) {
+        passo = Passo::Feito;
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, QStringLiteral("digitado.QS8"));
+        QTest::keyClick(campo, Qt::Key_Return);
+    };
+    const auto naPasta = [&pasta](QFileDialog *d) { return QDir(d->directory()) == QDir(pasta); };
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
         auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!d || respondido)
+        if (!d || passo == Passo::Feito)
             return;
-        respondido = true;
+        if (relogio.elapsed() > 30000) {
+            venceu = true;
+            passo = Passo::Feito;
+            d->reject();
+            return;
+        }
         auto *campo = d->findChild<QLineEdit *>("fileNameEdit");
         auto *modelo = d->findChild<QFileSystemModel *>();
         ASSERT_TRUE(campo && modelo);
-        QObject::connect(modelo, &QFileSystemModel::directoryLoaded, campo, [campo, pasta](const QString &lida) {
-            if (QDir(lida) != QDir(pasta) || !campo->text().startsWith(pasta))
-                return;
+        const auto *completa = campo->completer();
+        const bool sugestoes = completa && completa->popup() && completa->popup()->isVisible();
+        if (passo == Passo::Pasta) {
+            passo = Passo::Nome;
+            // The name goes in the moment the typed folder has been read: the case that once
+            // left a queued call behind on the closed dialog.
+            QObject::connect(modelo, &QFileSystemModel::directoryLoaded, campo, [&, campo, d](const QString &lida) {
+                if (passo == Passo::Nome && QDir(lida) == QDir(pasta) && naPasta(d))
+                    digitaNome(campo);
+            });
+            campo->setFocus();
             QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(campo, QStringLiteral("digitado.QS8"));
+            QTest::keyClicks(campo, pasta);
             QTest::keyClick(campo, Qt::Key_Return);
-        });
-        campo->setFocus();
-        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(campo, pasta);
-        QTest::keyClick(campo, Qt::Key_Return);
+            esperas = 0;
+            return;
+        }
+        ++esperas;
+        if (!naPasta(d)) {
+            // An Enter that only closed the completer's list: the user presses it again.
+            if (esperas % 20 == 0 && !sugestoes && campo->text() == pasta)
+                QTest::keyClick(campo, Qt::Key_Return);
+            else if (sugestoes)
+                QTest::keyClick(completa->popup(), Qt::Key_Escape);
+            return;
+        }
+        // The folder had been read before the dialog went into it: no more reading to wait for.
+        if (esperas > 40)
+            digitaNome(campo);
     });
     vigia.start(5);
     QToolBar *barra = m->barra(2);
@@ -198,7 +233,8 @@ TEST_F(Arquivos, SaveAsThroughTheFileDialogWithThePathTyped)
     vigia.stop();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    EXPECT_TRUE(respondido);
+    ASSERT_FALSE(venceu) << "the dialog never went into the typed folder";
+    EXPECT_EQ(passo, Passo::Feito);
     EXPECT_TRUE(QFileInfo::exists(pasta + "/digitado.QS8"));
     EXPECT_EQ(Module1::ArquivoPasta[1], pasta + "/digitado.QS8");
     EXPECT_FALSE(Module1::PastaAlterada[1]);
