@@ -3,8 +3,8 @@
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz/ (or
 # $QORH_FUZZ_BUILD_DIR), then runs TARGET for SECONDS over its seeds. New inputs go to
 # build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over one
-# second per input, two for grid_file, three for jet, or $QORH_FUZZ_TIMEOUT) or UB report stops
-# the run and leaves its input in build-fuzz/fuzz/found/.
+# second per input, two for grid_file, three for jet, five for jet_reader, or $QORH_FUZZ_TIMEOUT)
+# or UB report stops the run and leaves its input in build-fuzz/fuzz/found/.
 # Targets: grid_file xlsx xls text_import side_text biro configuracao titulo_cabecalho formula
 #          jet_reader jet
 set -euo pipefail
@@ -47,14 +47,17 @@ export QT_QPA_PLATFORM=offscreen
 # A damaged record that claims tens of megabytes makes SQLite set that much memory aside and fill
 # it; under ASan that alone takes 0.3-0.7 s of a grid file's load (natively no longer than a
 # valid file), so the grid file has 2 s.
-# jet_reader does the children's reading in process: libmdb's remarks are closed out the same
-# way, and a valid seed's copy into SQLite takes up to ~0.5 s under ASan, so it has 2 s. A loop
-# inside libmdb (which the children are stopped for) shows here as a timeout.
+# jet_reader does the children's reading in process: libmdb's remarks go to a stream in memory
+# that writes nothing. A valid seed's copy into SQLite takes up to ~0.6 s of processor time under
+# ASan, and a machine whose every core is shared three ways makes that two seconds and more, so
+# it has 5 s. libmdb's property reading is kept off the blocks it loops on
+# (see tests/fuzz/JetReader.cpp); another loop inside libmdb (which the children are stopped
+# for) shows here as a timeout.
 quiet=() timeout=1
 case $target in
   jet|jet_reader)
     quiet=(-close_fd_mask=3) timeout=3
-    [ "$target" = jet_reader ] && timeout=2
+    [ "$target" = jet_reader ] && timeout=5
     export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$found/report" UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$found/report"
     ;;
   grid_file) timeout=2 ;;

@@ -9,10 +9,100 @@
 #include "db/Internal.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
+#include <mdbtools.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::uint32_t le(const unsigned char *p, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// Whether libmdb's walk of a property block ends: it steps from record to record by each one's
+// own length, at the block's level and within each property set, so a record of length zero
+// keeps it on one record for ever (the reader's children are stopped for that, after their
+// stall limit). A record whose length leads outside the block is taken as such a loop too.
+bool propertiesEnd(const unsigned char *block, std::size_t len)
+{
+    std::size_t pos = 4;
+    while (pos < len) {
+        if (pos + 6 > len) return false;
+        const std::uint32_t recordLen = le(block + pos, 4);
+        const std::uint32_t type = le(block + pos + 4, 2);
+        if (recordLen == 0 || recordLen > len - pos) return false;
+        if ((type == 0 || type == 1) && recordLen > 6) {
+            // a property set: a header (its length, its name's length and the name), then its properties
+            const unsigned char *set = block + pos + 6;
+            const std::size_t setLen = recordLen - 6;
+            if (setLen < 6) return false;
+            std::size_t at = 6 + le(set + 4, 2);
+            while (at < setLen) {
+                if (at + 8 > setLen) return false;
+                const std::uint32_t propLen = le(set + at, 2);
+                if (propLen == 0) return false;
+                at += propLen;
+            }
+        }
+        pos += recordLen;
+    }
+    return true;
+}
+
+} // namespace
+
+// The catalogue's property blocks go to libmdb's own reading only when that reading ends: here a
+// loop would stop the whole run (the fuzzer sees it as a timeout), where the converter stops one
+// child. Every block that ends is read by libmdb as the children read it.
+extern "C" GPtrArray *mdb_kkd_to_props(MdbHandle *mdb, void *kkd, size_t len)
+{
+    using Read = GPtrArray *(*)(MdbHandle *, void *, size_t);
+    static const Read libmdb = reinterpret_cast<Read>(::dlsym(RTLD_NEXT, "mdb_kkd_to_props"));
+    if (!libmdb) fuzz::broken("libmdb's property reading not found");
+    const auto *block = static_cast<const unsigned char *>(kkd);
+    // libmdb refuses a block of another kind itself
+    const bool properties = kkd && len >= 4 && (std::memcmp(block, "KKD", 4) == 0 || std::memcmp(block, "MR2", 4) == 0);
+    if (properties && !propertiesEnd(block, len)) return nullptr;
+    return libmdb(mdb, kkd, len);
+}
+
+namespace {
+
+// Where the input and its copies go: a folder in memory when the system has one, so that the
+// copies' files cost no disk.
+std::unique_ptr<QTemporaryDir> folder;
+QString input, copies;
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::init();
+    // libmdb writes a remark to stderr for every field it cannot convert, unbuffered: on a damaged
+    // file that is hundreds of thousands of writes, which is where an input's time went. They go
+    // nowhere, in memory (the sanitizers and the fuzzer write through descriptors of their own).
+    static cookie_io_functions_t nothing{nullptr, [](void *, const char *, size_t n) -> ssize_t { return ssize_t(n); },
+                                         nullptr, nullptr};
+    if (FILE *sink = ::fopencookie(nullptr, "w", nothing)) {
+        std::setvbuf(sink, nullptr, _IOFBF, 1 << 16);
+        stderr = sink;
+    }
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/fuzz-jet-reader-XXXXXX"));
+    const QString base = folder && folder->isValid() ? folder->path() : fuzz::scratchDir();
+    input = QDir(base).filePath(QStringLiteral("LirvoFUN.Mdb"));
+    copies = QDir(base).filePath(QStringLiteral("copias"));
+    QDir().mkpath(copies);
     // Tables of four rows or more are copied in parts and whole, as large ones are.
     dao::detail::setJetPartRows(2);
     return 0;
@@ -20,11 +110,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString path = fuzz::writeScratch(QStringLiteral("LirvoFUN.Mdb"), fuzz::bytes(data, size));
-    const QString copies = QDir(fuzz::scratchDir()).filePath(QStringLiteral("copias"));
-    QDir().mkpath(copies);
+    {
+        QFile f(input);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+            fuzz::broken("cannot write the input", input);
+    }
     try {
-        dao::detail::copyJetInProcess(path, copies);
+        dao::detail::copyJetInProcess(input, copies);
     } catch (const dao::Error &) {
         // refused, as the database's opening refuses it
     }
