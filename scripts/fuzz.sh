@@ -3,7 +3,7 @@
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz/ (or
 # $QORH_FUZZ_BUILD_DIR), then runs TARGET for SECONDS over its seeds. New inputs go to
 # build-fuzz/fuzz/work/TARGET (the checked-in seeds are only read); a crash, leak, hang (over one
-# second per input, two for grid_file, three for jet, five for jet_reader, or $QORH_FUZZ_TIMEOUT)
+# second per input, two for grid_file, ten for jet, five for jet_reader, or $QORH_FUZZ_TIMEOUT)
 # or UB report stops the run and leaves its input in build-fuzz/fuzz/found/.
 # Targets: grid_file xlsx xls text_import side_text biro configuracao titulo_cabecalho formula
 #          jet_reader jet
@@ -42,8 +42,9 @@ export QT_QPA_PLATFORM=offscreen
 # run: the Jet target's own output is closed, and the sanitizers write their reports to
 # found/jet/report.PID instead. A sanitizer error in one of the reader's children leaves its input
 # there as crash-* but does not stop the run (the parent sees a damaged file): look in found/jet
-# after a run. Each input forks a child per table read; under ASan a valid file takes up to ~0.9 s
-# that way, so its time per input is 3 s (a child stuck inside libmdb is stopped after 1 s of CPU).
+# after a run. Each input starts a child per table read; under ASan a valid file takes up to ~0.9 s
+# of processor time that way, which a machine whose every core is shared three ways stretches past
+# 3 s, so its time per input is 10 s (a child stuck inside libmdb is stopped by its stall limit).
 # A damaged record that claims tens of megabytes makes SQLite set that much memory aside and fill
 # it; under ASan that alone takes 0.3-0.7 s of a grid file's load (natively no longer than a
 # valid file), so the grid file has 2 s.
@@ -56,7 +57,7 @@ export QT_QPA_PLATFORM=offscreen
 quiet=() timeout=1
 case $target in
   jet|jet_reader)
-    quiet=(-close_fd_mask=3) timeout=3
+    quiet=(-close_fd_mask=3) timeout=10
     [ "$target" = jet_reader ] && timeout=5
     export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$found/report" UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$found/report"
     ;;
