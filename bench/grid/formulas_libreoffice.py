@@ -110,7 +110,9 @@ def connect(pipe, proc):
     import uno
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext('com.sun.star.bridge.UnoUrlResolver', local)
-    for _ in range(600):
+    # its start-up is not measured: on a busy shared machine it can take minutes
+    deadline = time.monotonic() + 600
+    while time.monotonic() < deadline:
         if proc.poll() is not None:
             raise RuntimeError('soffice ended before answering')
         try:
