@@ -6,10 +6,11 @@
 //
 // Then the formulas at scale, each book loaded in a process of its own (this program run with
 // --load-peak FILE): the memory a formula costs (the peak resident size of a book of N chained
-// formulas less that of the same cells as plain values, over N) at 1 M and 4 M, printed over the
-// bound of 250 bytes; the load of 4 M formulas against LibreOffice's load of the same book into
-// a running instance, and its growth from 1 M; and the recalculation of the million-cell chain and
-// of the chain with sums against LibreOffice's calculateAll of the same books. LibreOffice's side
+// formulas less that of the same cells as plain values, over N) at 1 M and 4 M; the load of 4 M
+// formulas against LibreOffice's load of the same book into a running instance, and its growth
+// from 1 M (each load's best of several rounds, the sizes interleaved); and the recalculation of
+// the million-cell chain and of the chain with sums against LibreOffice's calculateAll of the
+// same books. LibreOffice's side
 // (formulas_libreoffice.py, python3-uno) runs only when soffice and python3-uno are there.
 // FORMULA_BENCH_SCALE=0 leaves the part at scale out, FORMULA_BENCH_LIBREOFFICE=0 LibreOffice's
 // side; FORMULA_BENCH_KEEP=DIR writes the books at scale there and keeps them (for a profiler).
@@ -273,45 +274,55 @@ std::map<std::string, double> libreOffice(const QString &python, const QString &
 
 void atScale(const QString &dir, const std::map<std::string, double> &seconds) {
     struct Size {
+        Size(const char *n, int c) : name(n), columns(c) {}
         const char *name;
         int columns;
+        QString formulas, values;
+        std::vector<double> peaksF, peaksV, loads, cpus;
         double loadSeconds = 0, loadCpu = 0, bytesPerFormula = 0;
     };
     Size sizes[] = {{"1m", 1}, {"4m", 4}};
     for (Size &z : sizes) {
-        const QString formulas = dir + QStringLiteral("/chain_%1.qs8").arg(QLatin1String(z.name));
-        const QString values = dir + QStringLiteral("/values_%1.qs8").arg(QLatin1String(z.name));
+        z.formulas = dir + QStringLiteral("/chain_%1.qs8").arg(QLatin1String(z.name));
+        z.values = dir + QStringLiteral("/values_%1.qs8").arg(QLatin1String(z.name));
         {
             const grid::Workbook f = scaleBook(z.columns, true);
-            if (!grid::saveWorkbook(f, formulas).ok) return;
+            if (!grid::saveWorkbook(f, z.formulas).ok) return;
         }
         {
             const grid::Workbook v = scaleBook(z.columns, false);
-            if (!grid::saveWorkbook(v, values).ok) return;
+            if (!grid::saveWorkbook(v, z.values).ok) return;
         }
-        // the runs of each book interleaved, the medians kept
-        std::vector<double> peaksF, peaksV, loads, cpus;
-        for (int round = 0; round < 3; ++round) {
+    }
+    // Every book loaded once a round, the sizes interleaved, so that the other work of a shared
+    // machine, which comes and goes over minutes, falls on both sizes alike. The load's time is
+    // the best of the rounds (what the load costs when least disturbed: other work only ever
+    // adds to it), the peaks their medians.
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round)
+        for (Size &z : sizes) {
             Loaded a, b;
-            if (!loadInChild(formulas, a) || !loadInChild(values, b)) {
+            if (!loadInChild(z.formulas, a) || !loadInChild(z.values, b)) {
                 std::printf("note: a load at scale failed\n");
                 return;
             }
-            peaksF.push_back(double(a.peakKb));
-            peaksV.push_back(double(b.peakKb));
-            loads.push_back(a.seconds);
-            cpus.push_back(a.cpuSeconds);
+            z.peaksF.push_back(double(a.peakKb));
+            z.peaksV.push_back(double(b.peakKb));
+            z.loads.push_back(a.seconds);
+            z.cpus.push_back(a.cpuSeconds);
         }
+    for (Size &z : sizes) {
         const double n = double(z.columns) * kScaleRows - 1;
-        z.bytesPerFormula = (median(peaksF) - median(peaksV)) * 1024.0 / n;
-        z.loadSeconds = median(loads);
-        z.loadCpu = median(cpus);
-        std::printf("absolute: %s formulas: peak %.0f kB, as values %.0f kB, %.1f bytes a formula, load %.3f s "
-                    "(processor %.3f s)\n",
-                    z.name, median(peaksF), median(peaksV), z.bytesPerFormula, z.loadSeconds, z.loadCpu);
+        z.bytesPerFormula = (median(z.peaksF) - median(z.peaksV)) * 1024.0 / n;
+        z.loadSeconds = *std::min_element(z.loads.begin(), z.loads.end());
+        z.loadCpu = *std::min_element(z.cpus.begin(), z.cpus.end());
+        std::printf("absolute: %s formulas: peak %.0f kB, as values %.0f kB, %.1f bytes a formula, load best %.3f s "
+                    "median %.3f s (processor best %.3f s median %.3f s) of %d rounds\n",
+                    z.name, median(z.peaksF), median(z.peaksV), z.bytesPerFormula, z.loadSeconds, median(z.loads),
+                    z.loadCpu, median(z.cpus), kRounds);
         if (!std::getenv("FORMULA_BENCH_KEEP")) { // kept for a profiler when asked
-            QFile::remove(formulas);
-            QFile::remove(values);
+            QFile::remove(z.formulas);
+            QFile::remove(z.values);
         }
     }
     // Figures of ours alone, with no reference timed beside them: not ratios.
@@ -319,6 +330,7 @@ void atScale(const QString &dir, const std::map<std::string, double> &seconds) {
     std::printf("absolute: formula_bytes_per_cell_4m %.1f\n", sizes[1].bytesPerFormula);
     std::printf("absolute: load_4m_formulas_growth_over_1m %.3f\n", sizes[1].loadSeconds / sizes[0].loadSeconds);
     std::printf("absolute: the same growth in processor time %.3f\n", sizes[1].loadCpu / sizes[0].loadCpu);
+    std::printf("absolute: the same growth of the medians %.3f\n", median(sizes[1].loads) / median(sizes[0].loads));
 
     const char *withLo = std::getenv("FORMULA_BENCH_LIBREOFFICE");
     if (withLo && std::strcmp(withLo, "0") == 0) return;

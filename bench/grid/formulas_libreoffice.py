@@ -11,7 +11,8 @@ then starts one LibreOffice (headless, a profile of its own), connects to it thr
 python3-uno and measures, inside that running instance, how long loadComponentFromURL takes
 for each book (its start-up excluded: a one-cell book is loaded first) and how long
 calculateAll takes on chain_1m and chain_sums. Prints "load NAME SECONDS" and
-"recalc NAME SECONDS" lines, medians of the rounds asked for.
+"recalc NAME SECONDS" lines: a load's best of the rounds asked for (as FormulaBench takes its
+own loads' best), a recalculation's median.
 
 usage: formulas_libreoffice.py DIR [--rounds N] [--load-rounds-4m N]
 """
@@ -109,7 +110,9 @@ def connect(pipe, proc):
     import uno
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext('com.sun.star.bridge.UnoUrlResolver', local)
-    for _ in range(600):
+    # its start-up is not measured: on a busy shared machine it can take minutes
+    deadline = time.monotonic() + 600
+    while time.monotonic() < deadline:
         if proc.poll() is not None:
             raise RuntimeError('soffice ended before answering')
         try:
@@ -185,7 +188,7 @@ def main():
             loads['chain_4m'].append(s)
             doc.close(True)
         for name, v in loads.items():
-            print('load %s %.4f' % (name, statistics.median(v)), flush=True)
+            print('load %s %.4f' % (name, min(v)), flush=True)
         for name, v in recalcs.items():
             print('recalc %s %.4f' % (name, statistics.median(v)), flush=True)
         try:

@@ -325,9 +325,15 @@ void Engine::linkAll() {
             links += std::size_t(r.cells());
         });
     }
-    baseKeys_.clear();
-    baseBegin_.clear();
-    baseReaders_.clear();
+    // The table is made at its final size when every cell read has one reader (the common
+    // case), and trimmed only when many share their cells: a table grown step by step and then
+    // trimmed is copied whole each time, and past a few million links those copies no longer
+    // fit the processor's cache.
+    std::vector<std::uint64_t>().swap(baseKeys_);
+    std::vector<std::uint32_t>().swap(baseBegin_);
+    std::vector<std::uint32_t>().swap(baseReaders_);
+    baseKeys_.reserve(links);
+    baseBegin_.reserve(links + 1);
     baseReaders_.reserve(links);
     for (std::size_t sheet = 0; sheet < byColumn.size(); ++sheet)
         for (std::size_t col = 0; col < byColumn[sheet].size(); ++col) {
@@ -344,8 +350,10 @@ void Engine::linkAll() {
             std::vector<std::pair<int, std::uint32_t>>().swap(column);
         }
     baseBegin_.push_back(std::uint32_t(baseReaders_.size()));
-    baseKeys_.shrink_to_fit();
-    baseBegin_.shrink_to_fit();
+    if (baseKeys_.capacity() - baseKeys_.size() > baseKeys_.size() / 8) {
+        baseKeys_.shrink_to_fit();
+        baseBegin_.shrink_to_fit();
+    }
 }
 
 // Where the readers of cell k stand in the rebuild's table (an empty stretch when none). A
@@ -527,12 +535,14 @@ void Engine::buildGraph() {
     const std::size_t n = cells_.size();
     precBegin_.assign(n + 1, 0);
     prec_.clear();
+    // as many edges as links is the common size (one reader a cell): room made once, not grown
+    prec_.reserve(std::max(prec_.capacity(), baseReaders_.size()));
     for (std::size_t i = 0; i < n; ++i) {
         precBegin_[i] = int(prec_.size());
         if (cells_[i].form != kNone) precedentsOf(cells_[i], [&](int p) { prec_.push_back(p); });
     }
     precBegin_[n] = int(prec_.size());
-    prec_.shrink_to_fit();
+    if (prec_.capacity() - prec_.size() > prec_.size() / 8) prec_.shrink_to_fit();
     graphVersion_ = version_;
 }
 

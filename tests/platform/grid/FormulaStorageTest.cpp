@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace grid;
 using grid::formula::Err;
@@ -212,6 +213,38 @@ TEST_F(Shared, TheOwnFileKeepsEveryFormulaTextAndItsNeighbours) {
     EXPECT_EQ(t.sheetAt(1).extra(2, 2)->note, QStringLiteral("com fórmula"));
     EXPECT_EQ(t.sheetAt(1).extra(2, 1), nullptr) << "a formula alone carries no other extra data";
     EXPECT_FALSE(t.sheetAt(1).hasFormula(4, 1));
+}
+
+// The own file read as another writer may have left it: its formula rows in no order (the
+// reader walks each column down from where the last formula stood) and a formula whose cell
+// has no row of its own. Every formula lands on its own cell.
+TEST_F(Shared, FormulasOfTheOwnFileInAnyOrderLandOnTheirCells) {
+    testsupport::TempDir dir;
+    value(1, 1, 1);
+    for (int r = 2; r <= 40; ++r) formula(1, r, QStringLiteral("A%1+1").arg(r - 1));
+    for (int r = 1; r <= 40; r += 3) formula(2, r, QStringLiteral("A%1*2").arg(r));
+    formula(3, 7, QStringLiteral("B7+A40"));
+    const QString path = dir.file(QStringLiteral("f.qs8"));
+    ASSERT_TRUE(s.SaveToFile(path, false)) << qPrintable(s.LastFileError());
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        const char *sql = "CREATE TABLE shuffled AS SELECT * FROM extras ORDER BY (row * 7919) % 101, col DESC;"
+                          "DELETE FROM extras; INSERT INTO extras SELECT * FROM shuffled; DROP TABLE shuffled;"
+                          "DELETE FROM cells WHERE col = 3 AND row = 7;";
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    Spread t;
+    ASSERT_TRUE(t.LoadFromFile(path)) << qPrintable(t.LastFileError());
+    for (int r = 2; r <= 40; ++r) {
+        EXPECT_EQ(t.sheetAt(1).formula(1, r), QStringLiteral("A%1+1").arg(r - 1)) << r;
+        EXPECT_EQ(t.GetValue(1, r), r) << r;
+    }
+    for (int r = 1; r <= 40; ++r) EXPECT_EQ(t.sheetAt(1).formula(2, r), r % 3 == 1 ? QStringLiteral("A%1*2").arg(r) : QString()) << r;
+    EXPECT_EQ(t.GetValue(2, 40), 80);
+    EXPECT_EQ(t.sheetAt(1).formula(3, 7), QStringLiteral("B7+A40"));
+    EXPECT_EQ(t.GetValue(3, 7), 54) << "the formula without a row of its cell gets its cell and its result";
 }
 
 // The store itself: texts replaced and removed many times over (its blocks given back on the
