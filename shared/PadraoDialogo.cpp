@@ -79,13 +79,22 @@ int PadraoDialogo::adicionaBotao(ui::PictureButton *b)
     return indice;
 }
 
-void PadraoDialogo::defineTeclasAtalho(const QString &letras, bool testeVisivel)
+void PadraoDialogo::defineTeclasAtalho(const QString &letras, bool testeVisivel, bool naBarra)
 {
     letras_ = letras.toUpper();
     testeVisivel_ = testeVisivel;
+    if (!naBarra)
+        return;
     for (const QChar letra : letras_)
         if (letra.isLetter())
-            SSTB->addTool(QStringLiteral("ID_") + letra, QKeySequence(Qt::ALT | Qt::Key(letra.unicode())));
+            adicionaFerramentaLetra(letra);
+}
+
+void PadraoDialogo::adicionaFerramentaLetra(QChar letra)
+{
+    // The hot letter's tool answers Ctrl and the letter, also inside a text field.
+    SSTB->addTool(QStringLiteral("ID_") + letra, QKeySequence(Qt::CTRL | Qt::Key(letra.toUpper().unicode())));
+    SSTB->setPrecedence(true);
 }
 
 void PadraoDialogo::SSRib_Click(int indice, bool value)
@@ -250,6 +259,17 @@ bool PadraoDialogo::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate)
         Form_Activate();
     return QDialog::event(e);
+}
+
+void PadraoDialogo::keyPressEvent(QKeyEvent *e)
+{
+    // Neither is there a default button: Enter presses only a push button that has the focus
+    // (which takes the key itself) or the mark of the key holder.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 bool PadraoDialogo::eventFilter(QObject *watched, QEvent *e)
