@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace shared {
 
@@ -264,8 +265,16 @@ bool PadraoDialogo::event(QEvent *e)
 void PadraoDialogo::keyPressEvent(QKeyEvent *e)
 {
     // Neither is there a default button: Enter presses only a push button that has the focus
-    // (which takes the key itself) or the mark of the key holder.
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // or the mark of the key holder. The dialogs' push buttons are no auto-default buttons (so
+    // that none is drawn or taken as the default), and such a button leaves Enter to its
+    // window: pressing it here is what the button would do as a focused button of its own.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto *b = qobject_cast<QPushButton *>(focusWidget()); b && b->isEnabled() && b->isVisible())
+            b->click();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
         e->accept();
         return;
     }

@@ -45,7 +45,7 @@ protected:
         s.SetCellNote(QStringLiteral("nota"));
         s.SetCol(3);
         s.SetRow(8);
-        s.SetFormula(QStringLiteral("LEN(A2)&A2"));
+        s.SetFormula(QStringLiteral("CONCATENATE(LEN(A2),A2)"));
         Module1::LimpaDesfazer(1);
         Module1::PastaAlterada[1] = false;
         e.mensagens.clear();
@@ -103,7 +103,7 @@ TEST_F(Mover, Command43LetsARowBeDraggedToAnotherWithEverythingItHolds)
     EXPECT_EQ(g().CellNote(), "nota");
     g().SetCol(3);
     g().SetRow(8);
-    EXPECT_EQ(g().Formula(), "LEN(A4)&A4") << "the formula follows the row";
+    EXPECT_EQ(g().Formula(), "CONCATENATE(LEN(A4),A4)") << "the formula follows the row";
     EXPECT_EQ(g().Text(), "2L2");
     EXPECT_EQ(g().ActiveRow(), 4) << "the active cell goes with the row";
     EXPECT_TRUE(Module1::PastaAlterada[1]);
@@ -116,7 +116,7 @@ TEST_F(Mover, Command43LetsARowBeDraggedToAnotherWithEverythingItHolds)
     EXPECT_DOUBLE_EQ(g().RowHeight(2), 20);
     g().SetCol(3);
     g().SetRow(8);
-    EXPECT_EQ(g().Formula(), "LEN(A2)&A2");
+    EXPECT_EQ(g().Formula(), "CONCATENATE(LEN(A2),A2)");
 
     m->SelecionouMdiOpcao(43);
     EXPECT_FALSE(g().UserMoveRows());
@@ -157,6 +157,6 @@ TEST_F(Mover, Command44MovesColumns)
     EXPECT_EQ(texto(1, 1), "B1");
     g().SetCol(2);
     g().SetRow(8);
-    EXPECT_EQ(g().Formula(), "LEN(C2)&C2") << "the formula moved from C8 to B8 and reads the moved column";
+    EXPECT_EQ(g().Formula(), "CONCATENATE(LEN(C2),C2)") << "the formula moved from C8 to B8 and reads the moved column";
     EXPECT_EQ(g().Text(), "2L2");
 }

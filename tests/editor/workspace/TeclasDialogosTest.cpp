@@ -55,6 +55,15 @@ void foca(QWidget *w)
     EXPECT_TRUE(w->hasFocus());
 }
 
+// The first text field the user can click into (hidden and greyed fields take no focus).
+QLineEdit *campoVisivel(QWidget &janela)
+{
+    for (QLineEdit *c : janela.findChildren<QLineEdit *>())
+        if (c->isVisible() && c->isEnabled())
+            return c;
+    return nullptr;
+}
+
 // A key pressed where the focus is; true while the window stays open after it.
 bool tecla(QWidget *onde, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -260,14 +269,16 @@ TEST_F(TeclasDialogos, PrintSetupAndImprimirFPStayOnEsc)
 {
     bool ficou = false;
     EXPECT_TRUE(modal<printing::PrintSetup>(51, [&ficou](printing::PrintSetup &p) {
-        QLineEdit *campo = p.findChildren<QLineEdit *>().front();
+        QLineEdit *campo = campoVisivel(p);
+        ASSERT_NE(campo, nullptr);
         foca(campo);
         ficou = tecla(campo, Qt::Key_Escape);
     }));
     EXPECT_TRUE(ficou) << "page setup";
     ficou = false;
     EXPECT_TRUE(modal<shared::ImprimirFP>(54, [&ficou](shared::ImprimirFP &p) {
-        QLineEdit *campo = p.findChildren<QLineEdit *>().front();
+        QLineEdit *campo = campoVisivel(p);
+        ASSERT_NE(campo, nullptr);
         foca(campo);
         ficou = tecla(campo, Qt::Key_Escape);
     }));
