@@ -147,16 +147,17 @@ TEST(Janelas, TheFormulaWindowsKeysSelectionAndEscape)
         EXPECT_EQ(f.botaoMarcado(), 1);
         QTest::keyClick(f.catalogo(), Qt::Key_F11);
         EXPECT_EQ(f.botaoMarcado(), 4);
-        // Esc in the catalogue presses "Ok": the formula goes to the cell.
+        // Esc in the catalogue presses "Ok": the transfer asks about the text cell (and the
+        // answer no leaves it), where "Fechar" would have asked nothing.
         QTest::keyClick(f.catalogo(), Qt::Key_Escape);
     });
     m.SelecionouMdiOpcao(55);
     EXPECT_TRUE(visto);
+    EXPECT_EQ(e.mensagens, QList<qint32>{100});
     g.SetSheet(1);
     g.SetCol(3);
     g.SetRow(3);
-    EXPECT_EQ(g.Formula(), "PI()") << "Esc transferred the formula";
-    EXPECT_TRUE(e.mensagens.isEmpty());
+    EXPECT_EQ(g.Formula(), "");
 }
 
 TEST(Janelas, TheCatalogueSearchFindsACategoryWordFindOnlyAndLendsTheCatalogue)
