@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -451,6 +452,14 @@ void ImprimirFP::Form_Unload() {
     if (descarregada_) return;
     descarregada_ = true;
     if (editor() && host_.TopicoAuxilio) *host_.TopicoAuxilio = topicoGuardado_;
+}
+
+void ImprimirFP::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ImprimirFP::done(int result) {

@@ -131,6 +131,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
+    // The window has no cancel button: Esc does nothing.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Form_Load();

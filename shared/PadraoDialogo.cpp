@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace shared {
 
@@ -79,13 +80,22 @@ int PadraoDialogo::adicionaBotao(ui::PictureButton *b)
     return indice;
 }
 
-void PadraoDialogo::defineTeclasAtalho(const QString &letras, bool testeVisivel)
+void PadraoDialogo::defineTeclasAtalho(const QString &letras, bool testeVisivel, bool naBarra)
 {
     letras_ = letras.toUpper();
     testeVisivel_ = testeVisivel;
+    if (!naBarra)
+        return;
     for (const QChar letra : letras_)
         if (letra.isLetter())
-            SSTB->addTool(QStringLiteral("ID_") + letra, QKeySequence(Qt::ALT | Qt::Key(letra.unicode())));
+            adicionaFerramentaLetra(letra);
+}
+
+void PadraoDialogo::adicionaFerramentaLetra(QChar letra)
+{
+    // The hot letter's tool answers Ctrl and the letter, also inside a text field.
+    SSTB->addTool(QStringLiteral("ID_") + letra, QKeySequence(Qt::CTRL | Qt::Key(letra.toUpper().unicode())));
+    SSTB->setPrecedence(true);
 }
 
 void PadraoDialogo::SSRib_Click(int indice, bool value)
@@ -250,6 +260,25 @@ bool PadraoDialogo::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate)
         Form_Activate();
     return QDialog::event(e);
+}
+
+void PadraoDialogo::keyPressEvent(QKeyEvent *e)
+{
+    // Neither is there a default button: Enter presses only a push button that has the focus
+    // or the mark of the key holder. The dialogs' push buttons are no auto-default buttons (so
+    // that none is drawn or taken as the default), and such a button leaves Enter to its
+    // window: pressing it here is what the button would do as a focused button of its own.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto *b = qobject_cast<QPushButton *>(focusWidget()); b && b->isEnabled() && b->isVisible())
+            b->click();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 bool PadraoDialogo::eventFilter(QObject *watched, QEvent *e)

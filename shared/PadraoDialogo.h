@@ -69,9 +69,13 @@ public:
 protected:
     // Adds a button to the row (indexes from 1) and wires its mouse mark and click.
     int adicionaBotao(ui::PictureButton *botao);
-    // The hot letters in button order ("OAF"), each also a tool "ID_" + letter; with
-    // testeVisivel a hidden button ignores its letter.
-    void defineTeclasAtalho(const QString &letras, bool testeVisivel = false);
+    // The hot letters in button order ("OAF"); with testeVisivel a hidden button ignores its
+    // letter. With naBarra each letter is also a tool "ID_" + letter on Ctrl and the letter,
+    // which works wherever the focus is in the dialog (a text field's own Ctrl+A, Ctrl+D ...
+    // gives way to it); without, the letters come only from the key holder.
+    void defineTeclasAtalho(const QString &letras, bool testeVisivel = false, bool naBarra = true);
+    // Adds one letter tool beyond the hot letters (a letter handled by the dialog itself).
+    void adicionaFerramentaLetra(QChar letra);
     void defineBotaoFechar(int indice) { BotaoFechar = indice; }
     void defineGiro(Giro giro) { giro_ = giro; }
     void defineFocoDeVolta(bool sim) { focoDeVolta_ = sim; }
@@ -89,6 +93,10 @@ protected:
     void MarcaBotao(int indice);
 
     bool event(QEvent *e) override;
+    // Esc or Enter that no control of the dialog took presses nothing: Qt's closing of a
+    // dialog on Esc and its default button are no dialog's rule here (each says what its keys
+    // do, through its own controls).
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
     void showEvent(QShowEvent *event) override;

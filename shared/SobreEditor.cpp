@@ -98,7 +98,7 @@ SobreEditor::SobreEditor(const SobreHost &host, QWidget *parent)
     fechar->setCaption(QStringLiteral("&OK"));
     fechar->setGeometry(ui::twipsRect(5100, 2610, 1380, 480));
     adicionaBotao(fechar);
-    defineTeclasAtalho(QStringLiteral("O"));
+    defineTeclasAtalho(QStringLiteral("O"), false, false);
     defineBotaoFechar(1);
 
     abreEndereco = [](const QString &endereco) { return ui::shellOpen(endereco); };

@@ -59,7 +59,8 @@ Calendario::Calendario(QWidget *parent) : PadraoDialogo(parent, 13)
         adicionaBotao(b);
         botoes->addWidget(b);
     }
-    defineTeclasAtalho(QStringLiteral("OAF"), true);
+    // No letter tools: the calendar's own key-down gives the letters.
+    defineTeclasAtalho(QStringLiteral("OAF"), true, false);
     defineBotaoFechar(3);
 
     auto *tudo = new QVBoxLayout(this);

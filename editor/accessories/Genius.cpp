@@ -83,6 +83,10 @@ Genius::Genius(QWidget *parent) : QDialog(parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFocusPolicy(Qt::StrongFocus);
     Picture1->setGeometry(0, -999, 1, 1);
+    // A press on a colour button leaves the focus where it is: it would otherwise pass to the
+    // board under it, whose focus ends the player's turn for the mouse before the click comes.
+    for (int c = 1; c <= 4; ++c)
+        SSRibbon1[c]->setFocusProxy(Picture1);
     Picture1->installEventFilter(this);
     Picture2->installEventFilter(this);
 

@@ -11,6 +11,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -78,6 +79,8 @@ MenuUsoCnf::MenuUsoCnf(QWidget *parent)
     mostraPincel(7, edicao_.corPincelTexto);
     mostraPincel(8, edicao_.corPincelFundo);
     mostraSlots();
+    // The window's keys reach the key holder, whose Esc closes it.
+    guardaTeclas()->installEventFilter(this);
 }
 
 MenuUsoCnf::~MenuUsoCnf() = default;
@@ -151,8 +154,22 @@ void MenuUsoCnf::SSRibbon1_Click(int indice, bool value)
     b->setValue(false);
 }
 
+void MenuUsoCnf::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    PadraoDialogo::keyPressEvent(e);
+}
+
 bool MenuUsoCnf::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == guardaTeclas() && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
     auto *b = qobject_cast<ui::PictureButton *>(watched);
     int indice = -1;
     for (const auto &[i, botao] : SSRibbon1)

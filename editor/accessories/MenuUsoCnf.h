@@ -33,6 +33,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Esc closes the window, from the key holder or wherever else it arrives.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     ui::PictureButton *novoBotao(int indice, const QRect &onde);

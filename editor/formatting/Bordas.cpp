@@ -141,7 +141,8 @@ Bordas::Bordas(QWidget *parent) : PadraoDialogo(parent, 25)
         b->setGeometry(ui::twipsRect(360 + i * 2040, 3000, 1620, 480));
         adicionaBotao(b);
     }
-    defineTeclasAtalho(QStringLiteral("OAF"));
+    // The letters come from the key holder alone, bare or with any shift state.
+    defineTeclasAtalho(QStringLiteral("OAF"), false, false);
     defineBotaoFechar(3);
 
     // Opening: the active cell's border gives the colour, the style and the side; the mode is

@@ -91,7 +91,7 @@ CellType::CellType(QWidget *parent) : PadraoDialogo(parent, 24)
     // key presses the marked button (Esc does not close it either).
     defineTeclasAtalho(QStringLiteral("OAF"));
     for (const QChar letra : QStringLiteral("MNDTE"))
-        barraTeclas()->addTool(QStringLiteral("ID_") + letra, QKeySequence(Qt::ALT | Qt::Key(letra.unicode())));
+        adicionaFerramentaLetra(letra);
     connect(barraTeclas(), &ui::KeyToolbar::toolClick, this, [this](const QString &tool) {
         if (tool.size() == 4 && QStringLiteral("MNDTE").contains(tool.at(3)))
             TeclaAtalhoTipo(tool.at(3).unicode());

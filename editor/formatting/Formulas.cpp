@@ -203,8 +203,8 @@ bool Formulas::tecla(QObject *origem, int code)
             botao(botaoMarcado())->setValue(true);
         return true;
     case 27:
-        // Esc cancels: it presses "Fechar", never the transfer.
-        botao(4)->setValue(true);
+        // Esc presses "Ok", not "Fechar": the formula goes to the cell and the window closes.
+        botao(3)->setValue(true);
         return true;
     case 122:
         MarcaAnterior();

@@ -67,7 +67,8 @@ FpPreview::FpPreview(QWidget *parent) : PadraoDialogo(parent, TopicoVisualizador
     setObjectName(QStringLiteral("FpPreview"));
     QCoreApplication::processEvents();
     montaJanela();
-    defineTeclasAtalho(LetrasVisualizador);
+    // The letters come through the preview and the key holder only, not as tools.
+    defineTeclasAtalho(LetrasVisualizador, false, false);
     defineBotaoFechar(1);
     defineGiro(Giro::PulaOcultos);
     Marca();

@@ -185,6 +185,24 @@ void celulasTrancadas(QPainter &p, bool fechado)
     cadeado(p, fechado);
 }
 
+// The user's moving of rows (or columns): a line of the sheet with the arrows it moves along,
+// in colour while the moving is on and grey while it is off.
+void moverLinhas(QPainter &p, bool colunas, bool ligado)
+{
+    p.save();
+    if (colunas) {
+        p.translate(12, 12);
+        p.rotate(-90);
+        p.translate(-12, -12);
+    }
+    grade(p, QRectF(2.5, 2.5, 12, 19));
+    caixa(p, QRectF(2.5, 8.8, 12, 6.3), ligado ? Azul : Cinza);
+    const QColor cor = ligado ? Verde : Cinza;
+    seta(p, QPointF(19.5, 12), QPointF(19.5, 3), cor);
+    seta(p, QPointF(19.5, 12), QPointF(19.5, 21), cor);
+    p.restore();
+}
+
 void janelas(QPainter &p, int arranjo)
 {
     auto janela = [&p](const QRectF &r) {
@@ -288,6 +306,10 @@ const std::map<QString, Desenho> &desenhos()
         {QStringLiteral("desbloquear"), [](QPainter &p) { celulasTrancadas(p, false); }},
         {QStringLiteral("cadeado"), [](QPainter &p) { cadeado(p, true); }},
         {QStringLiteral("cadeado-aberto"), [](QPainter &p) { cadeado(p, false); }},
+        {QStringLiteral("mover-linhas"), [](QPainter &p) { moverLinhas(p, false, true); }},
+        {QStringLiteral("mover-linhas-desligado"), [](QPainter &p) { moverLinhas(p, false, false); }},
+        {QStringLiteral("mover-colunas"), [](QPainter &p) { moverLinhas(p, true, true); }},
+        {QStringLiteral("mover-colunas-desligado"), [](QPainter &p) { moverLinhas(p, true, false); }},
         {QStringLiteral("titulo-coluna"), [](QPainter &p) {
              grade(p, QRectF(2.5, 8.5, 19, 13));
              caixa(p, QRectF(2.5, 2.5, 19, 6), Azul);
@@ -493,6 +515,16 @@ QIcon IconeFigura(const QString &nome)
     for (int t : {16, 24, 32})
         icone.addPixmap(Figura(nome, t));
     return icone;
+}
+
+} // namespace workspace
+
+namespace workspace {
+
+QString FiguraMover(bool colunas, bool ligado)
+{
+    return QString::fromLatin1(colunas ? "mover-colunas" : "mover-linhas") +
+           (ligado ? QString() : QStringLiteral("-desligado"));
 }
 
 } // namespace workspace

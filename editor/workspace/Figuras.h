@@ -14,5 +14,7 @@ QPixmap Figura(const QString &nome, int tamanho);
 QIcon IconeFigura(const QString &nome);
 // Whether a name has a drawing.
 bool TemFigura(const QString &nome);
+// The two pictures of the tools that switch the user's moving of rows (43) or columns (44).
+QString FiguraMover(bool colunas, bool ligado);
 
 } // namespace workspace

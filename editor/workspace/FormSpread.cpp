@@ -7,10 +7,13 @@
 #include "workspace/Figuras.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
+#include "workspace/MoverLinhas.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 
 namespace workspace {
 
@@ -51,6 +54,7 @@ FormSpread::FormSpread(int indice, QWidget *parent)
     setWindowIcon(IconeFigura(QStringLiteral("planilha")));
     resize(640, 420);
     view_->installEventFilter(this);
+    fechaComCtrlF4();
 
     grid::Spread *g = spread_.get();
     connect(g, &grid::Spread::EditModeEvent, this, &FormSpread::Grade1_EditMode);
@@ -60,7 +64,35 @@ FormSpread::FormSpread(int indice, QWidget *parent)
     connect(g, &grid::Spread::MouseUp, this, [this](int button, int, double, double) { Grade1_MouseUp(button); });
     connect(g, &grid::Spread::SheetChanged, this, &FormSpread::Grade1_SheetChanged);
     connect(g, &grid::Spread::GotFocus, this, &FormSpread::AtivaPasta);
+    connect(g, &grid::Spread::LineMoving, this, [g](bool colunas, int de, int para, bool &cancel) {
+        cancel = !Module1::PermiteMoverLinha(*g, colunas, de, para);
+    });
+    connect(g, &grid::Spread::LineMoved, this, [this, g] { Module1::LinhaMovida(*g, indice_); });
     Form_Load();
+}
+
+void FormSpread::fechaComCtrlF4()
+{
+    // Ctrl+F4 closes the window under its closing rule, as its window button does, whatever
+    // the platform's own keys for closing a window: the window's close action takes it beside
+    // them (a second action on the same key would leave the key to neither).
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    const QList<QKeySequence> doSistema = QKeySequence::keyBindings(QKeySequence::Close);
+    QAction *fechar = nullptr;
+    if (QMenu *menu = systemMenu(); menu && !doSistema.isEmpty())
+        for (QAction *a : menu->actions())
+            if (a->shortcuts() == doSistema)
+                fechar = a;
+    if (fechar) {
+        if (!doSistema.contains(ctrlF4))
+            fechar->setShortcuts(QList<QKeySequence>{ctrlF4} + doSistema);
+        return;
+    }
+    fechar = new QAction(this);
+    fechar->setShortcut(ctrlF4);
+    fechar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(fechar);
+    connect(fechar, &QAction::triggered, this, &QWidget::close);
 }
 
 FormSpread::~FormSpread()

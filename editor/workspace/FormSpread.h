@@ -57,6 +57,7 @@ protected:
 private:
     void Form_Unload();
     void Form_Load();
+    void fechaComCtrlF4();
 
     int indice_;
     std::unique_ptr<grid::Spread> spread_;

@@ -4,6 +4,7 @@
 #include "grid/GridView.h"
 #include "grid/Spread.h"
 #include "workspace/FormSpread.h"
+#include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 #include "workspace/TituloCabecalho.h"
 
@@ -34,6 +35,8 @@ void AlternaMoverLinhas(bool colunas)
         skipIfRefused([&] { g.SetUserMoveCols(!g.UserMoveCols()); });
     else
         skipIfRefused([&] { g.SetUserMoveRows(!g.UserMoveRows()); });
+    if (JanelaPrincipal)
+        JanelaPrincipal->mostraMover(colunas, colunas ? g.UserMoveCols() : g.UserMoveRows());
 }
 
 void CongelaAtiva(bool colunas)

@@ -1,6 +1,7 @@
 // Changes over whole lines through the grid's line formats.
 #include "workspace/LinhasInteiras.h"
 
+#include "grid/Sheet.h"
 #include "grid/Spread.h"
 #include "grid/Types.h"
 #include "workspace/Module1.h"
@@ -131,6 +132,18 @@ void AplicaEmLinha(grid::Spread &g, bool coluna, qint32 n, bool respeitaBloqueio
     }
     if (!outras.empty())
         CelulaBloqueada = true;
+}
+
+bool LinhaTemBloqueada(const grid::Sheet &s, bool coluna, qint32 n)
+{
+    const int comprimento = coluna ? s.maxRows() : s.maxCols();
+    if (comprimento < 1)
+        return false;
+    const bool linhaTravada = coluna ? s.format(n, grid::kAll).lock : s.format(grid::kAll, n).lock;
+    const std::vector<Celula> outras = excecoes(s, coluna, n, linhaTravada);
+    // A locked line is locked but for the unlocked cells listed; an unlocked one has the
+    // locked cells listed.
+    return linhaTravada ? outras.size() < std::size_t(comprimento) : !outras.empty();
 }
 
 OpcoesBlocos EmLinhasInteiras(bool respeitaBloqueio, const MudancaCelula &muda)

@@ -12,6 +12,10 @@
 
 #include "workspace/Blocos.h"
 
+namespace grid {
+class Sheet;
+}
+
 namespace Module1 {
 
 // Column `n` (coluna) or row `n` whole; the grid's cursor is left on the sheet it addressed.
@@ -21,5 +25,9 @@ void AplicaEmLinha(grid::Spread &g, bool coluna, qint32 n, bool respeitaBloqueio
 // through AplicaEmLinha (the whole sheet in one write when nothing in it is locked); explicit
 // blocks are left to the cell-by-cell walk.
 OpcoesBlocos EmLinhasInteiras(bool respeitaBloqueio, const MudancaCelula &muda);
+
+// Column `n` (coluna) or row `n` of the sheet holds a locked cell, read through the line
+// formats and the cells that do not follow them (not cell by cell).
+bool LinhaTemBloqueada(const grid::Sheet &s, bool coluna, qint32 n);
 
 } // namespace Module1

@@ -133,6 +133,13 @@ void MDISistema::montaFerramentas()
     // Ctrl+B switches the edit lock from anywhere in the window, before the worksheet's keys.
     acao(IdComando(9))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     acao(IdComando(9))->setShortcutContext(Qt::WindowShortcut);
+    // So does Ctrl+M the marking that message 10 names, and F1 the help on the window in front.
+    for (const auto &[n, tecla] : {std::pair{73, QKeySequence(Qt::CTRL | Qt::Key_M)}, std::pair{81, QKeySequence(Qt::Key_F1)}}) {
+        QAction *a = acao(IdComando(n));
+        a->setShortcut(tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
 
     popUp_ = new QMenu(this);
     popUp_->setObjectName(IdPopUp);
@@ -510,6 +517,16 @@ void MDISistema::mostraBloqueio(bool bloqueado)
     a->setIcon(IconeFigura(bloqueado ? QStringLiteral("cadeado") : QStringLiteral("cadeado-aberto")));
     a->setCheckable(true);
     a->setChecked(bloqueado);
+}
+
+void MDISistema::mostraMover(bool colunas, bool ligado)
+{
+    QAction *a = ferramenta(IdComando(colunas ? 44 : 43));
+    if (!a)
+        return;
+    a->setIcon(IconeFigura(FiguraMover(colunas, ligado)));
+    a->setCheckable(true);
+    a->setChecked(ligado);
 }
 
 void MDISistema::mostraCelula(const QString &formula, bool bloqueada)

@@ -67,6 +67,8 @@ public:
     int arranjoJanelas() const { return ArranjoJanelas; }
     void ferramentasDesfazer(bool habilitadas);
     void mostraBloqueio(bool bloqueado);
+    // The tool of command 44 (colunas) or 43 shows its "on" or its "off" picture.
+    void mostraMover(bool colunas, bool ligado);
     void mostraCelula(const QString &formula, bool bloqueada);
     void mostraPopUp();
     void TeclaPlanilha(int &keyCode, int &shift, int indice);

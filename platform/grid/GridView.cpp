@@ -891,6 +891,21 @@ void GridView::mousePressEvent(QMouseEvent *e) {
             sp_.AddSelection(-1, -1, -1, -1);
             return;
         }
+        if (sh && !addBlock) {
+            // Shift extends from the anchor line (the active cell's when the anchor is a line of
+            // the other direction) to this one, as in the cells; the active cell stays.
+            if (headerRow) {
+                anchorCol_ = anchorCol_ >= 1 ? anchorCol_ : s.activeCol;
+                anchorRow_ = -1;
+                setBlock(false, anchorCol_, -1, col, -1);
+            } else {
+                anchorRow_ = anchorRow_ >= 1 ? anchorRow_ : s.activeRow;
+                anchorCol_ = -1;
+                setBlock(false, -1, anchorRow_, -1, row);
+            }
+            drag_ = Drag::Select;
+            return;
+        }
         if (addBlock && sp_.SelectionCount() == 0) setBlock(true, s.activeCol, s.activeRow, s.activeCol, s.activeRow);
         if (headerRow) {
             moveActive(col, firstRow, Sel::Keep);
@@ -903,7 +918,10 @@ void GridView::mousePressEvent(QMouseEvent *e) {
             anchorRow_ = row;
             setBlock(addBlock, -1, row, -1, row);
         }
-        drag_ = Drag::Select;
+        // With the user's moving of the lines on, dragging the header takes the line along.
+        const bool moves = !addBlock && (headerRow ? s.look.userMoveCols : s.look.userMoveRows);
+        drag_ = moves ? Drag::MoveLine : Drag::Select;
+        dragLine_ = headerRow ? col : row;
         return;
     }
     if (const Span *sp = s.spanAt(col, row)) {
@@ -981,6 +999,13 @@ void GridView::mouseMoveEvent(QMouseEvent *e) {
         ensureVisible(colDrag || !rowDrag ? col : left_, rowDrag || !colDrag ? row : top_);
         return;
     }
+    case Drag::MoveLine: {
+        const bool cols = anchorRow_ < 0;
+        setCursor(cols ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+        const int to = lineForMove(pos, cols);
+        if (to > 0) ensureVisible(cols ? to : left_, cols ? top_ : to);
+        return;
+    }
     case Drag::Button: {
         int col = 0, row = 0;
         const bool over = cellAt(pos, col, row) && col == pressedCol_ && row == pressedRow_;
@@ -1009,12 +1034,50 @@ void GridView::mouseReleaseEvent(QMouseEvent *e) {
         update();
         if (fire) clickButton(pressedCol_, pressedRow_);
     }
+    if (was == Drag::MoveLine) {
+        unsetCursor();
+        const bool cols = anchorRow_ < 0;
+        const int to = lineForMove(pos, cols);
+        if (to > 0 && to != dragLine_) moveLine(cols, dragLine_, to);
+    }
     const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
     emit sp_.MouseUp(button, shiftMask(e->modifiers()), pos.x() * kTwipsPerPixel, pos.y() * kTwipsPerPixel);
     if (pressedOnCell_ && e->button() == Qt::LeftButton && !afterDblClick_ && was != Drag::ResizeCol &&
         was != Drag::ResizeRow)
         emit sp_.Click(clickCol_, clickRow_);
     pressedOnCell_ = false;
+}
+
+int GridView::lineForMove(const QPoint &pos, bool cols) const {
+    // The pointer is taken back inside the cells, as when a drag selects.
+    const Geometry g = geometry();
+    const int x = std::clamp(pos.x(), g.xs[0].clip0, std::max(g.xs[0].clip0, g.area.right()));
+    const int y = std::clamp(pos.y(), g.ys[0].clip0, std::max(g.ys[0].clip0, g.area.bottom()));
+    int col = 0, row = 0, unused = 0;
+    if (cols) return cellAt(QPoint(x, g.area.top()), col, unused) && col >= 1 ? col : 0;
+    return cellAt(QPoint(g.area.left(), y), unused, row) && row >= 1 ? row : 0;
+}
+
+void GridView::moveLine(bool cols, int from, int to) {
+    bool cancel = false;
+    emit sp_.LineMoving(cols, from, to, cancel);
+    if (cancel) return;
+    try {
+        sp_.moveLines(shownIndex(), cols, from, 1, to);
+    } catch (const Error &) {
+        return; // a line the grid refuses moves nothing
+    }
+    // The moved line is the selection at its new place, and the active cell goes with it.
+    const Sheet &s = shown();
+    moveActive(cols ? to : s.activeCol, cols ? s.activeRow : to, Sel::Keep);
+    if (cols) {
+        anchorCol_ = to;
+        setBlock(false, to, -1, to, -1);
+    } else {
+        anchorRow_ = to;
+        setBlock(false, -1, to, -1, to);
+    }
+    emit sp_.LineMoved(cols, from, to);
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent *e) {

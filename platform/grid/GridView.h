@@ -127,6 +127,9 @@ private:
     void changeSheet(int sheet);
     void writeCell(int col, int row, const QString &text, bool asUserEdit);
     void setBlock(bool add, int col, int row, int col2, int row2);
+    // The user's move of a line by its header: the line under the pointer (0 none), the move.
+    int lineForMove(const QPoint &pos, bool cols) const;
+    void moveLine(bool cols, int from, int to);
     void showTip(const QPoint &pos);
     void hideTip();
 
@@ -153,7 +156,7 @@ private:
     QString editOriginal_;
 
     // mouse state
-    enum class Drag { None, Select, ResizeCol, ResizeRow, Button };
+    enum class Drag { None, Select, ResizeCol, ResizeRow, Button, MoveLine };
     Drag drag_ = Drag::None;
     int anchorCol_ = 1, anchorRow_ = 1; // the corner a Shift-extended block grows from
     int dragLine_ = 0, dragStartPos_ = 0, dragStartPx_ = 0;

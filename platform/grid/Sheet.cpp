@@ -538,6 +538,22 @@ void Sheet::deleteRows(int row, int count) {
     std::erase_if(spans_, [](const Span &s) { return s.ncols * std::int64_t(s.nrows) <= 1; });
 }
 
+void Sheet::moveLines(bool cols, int from, int count, int to) {
+    const int last = cols ? maxCols_ : maxRows_;
+    if (count <= 0 || from < 1 || to < 1 || to == from || from + count - 1 > last || to + count - 1 > last) return;
+    // The moved lines whole, with their header cells (0 reaches the header column or rows).
+    const BlockSnapshot b = cols ? readBlock(from, 0, from + count - 1, maxRows_) : readBlock(0, from, maxCols_, from + count - 1);
+    if (cols) {
+        deleteCols(from, count);
+        insertCols(to, count);
+        writeBlock(to, 0, to + count - 1, maxRows_, b);
+    } else {
+        deleteRows(from, count);
+        insertRows(to, count);
+        writeBlock(0, to, maxCols_, to + count - 1, b);
+    }
+}
+
 void Sheet::insertCols(int col, int count) {
     if (count <= 0 || col < 1) return;
     if (col < int(cols_.size())) cols_.insert(cols_.begin() + col, std::size_t(count), Column{});

@@ -192,6 +192,11 @@ public:
     void deleteRows(int row, int count);
     void insertCols(int col, int count);
     void deleteCols(int col, int count);
+    // Lines from..from+count-1 (rows, or columns with cols) taken out and put back so that the
+    // first of them becomes line `to`; the lines between close up. Each moved line carries its
+    // cells, its header cells, its own format, size and (rows) page break; formula texts are
+    // left as they are.
+    void moveLines(bool cols, int from, int count, int to);
     void clearRange(int col, int row, int col2, int row2, bool dataOnly);
 
     // Operations over data cells.

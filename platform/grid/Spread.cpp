@@ -89,8 +89,8 @@ void Spread::recalcWorkbook() {
 // A value written over a formula replaces it.
 void Spread::dropFormula(grid::Sheet &s, int col, int row) { s.setFormula(col, row, QString()); }
 
-// References to lines of `sheet` follow an insertion or deletion there, from every sheet.
-void Spread::shiftFormulas(int sheet, bool rows, int at, int count) {
+// Every formula of the book through rewrite(text, its sheet, resolver), which gives the new text.
+template <class F> void Spread::rewriteFormulas(F &&rewrite) {
     const formula::SheetResolver resolve = [this](QStringView name) {
         for (std::size_t i = 0; i < book_.sheets.size(); ++i)
             if (QStringView(book_.sheets[i].name).compare(name, Qt::CaseInsensitive) == 0) return int(i + 1);
@@ -101,11 +101,32 @@ void Spread::shiftFormulas(int sheet, bool rows, int at, int count) {
         std::vector<std::tuple<int, int, QString>> changed;
         s.forEachFormula([&](int col, int row, QStringView view) {
             const QString text = view.toString();
-            QString moved = formula::shiftReferences(text, int(i + 1), sheet, rows, at, count, resolve);
+            QString moved = rewrite(text, int(i + 1), resolve);
             if (moved != text) changed.emplace_back(col, row, std::move(moved));
         });
         for (auto &[col, row, text] : changed) s.setFormula(col, row, text);
     }
+}
+
+// References to lines of `sheet` follow an insertion or deletion there, from every sheet.
+void Spread::shiftFormulas(int sheet, bool rows, int at, int count) {
+    rewriteFormulas([&](const QString &text, int own, const formula::SheetResolver &resolve) {
+        return formula::shiftReferences(text, own, sheet, rows, at, count, resolve);
+    });
+}
+
+void Spread::moveLines(int sheet, bool cols, int from, int count, int to) {
+    grid::Sheet &s = sheetForEdit(sheet);
+    const int last = cols ? s.maxCols() : s.maxRows();
+    if (count < 1 || from < 1 || to < 1 || from + count - 1 > last || to + count - 1 > last)
+        throw Error(ErrInvalidIndex, cols ? QStringLiteral("Coluna inválida") : QStringLiteral("Linha inválida"));
+    if (to == from) return;
+    s.moveLines(cols, from, count, to);
+    rewriteFormulas([&](const QString &text, int own, const formula::SheetResolver &resolve) {
+        return formula::moveLines(text, own, sheet, !cols, from, count, to, resolve);
+    });
+    emit sheetLayoutChanged(sheet);
+    recalcWorkbook();
 }
 
 void Spread::Recalc() {

@@ -437,6 +437,11 @@ public:
     void setColWidth(int sheet, int col, double width);                 // emits sheetLayoutChanged
     void setRowHeight(int sheet, int row, double height);
     void noteEditing(bool on) { editing_ = on; }
+    // The user's move of lines by their headers: lines from..from+count-1 (rows, or columns
+    // with cols) of a sheet go so that the first becomes line `to`, the lines between closing
+    // up; every formula of the workbook that reads the sheet follows the lines it read, as for
+    // an insertion and a deletion. Lines outside the sheet are refused.
+    void moveLines(int sheet, bool cols, int from, int count, int to);
     // Direct access for what the user does in the view (resizing, moving lines). It bypasses
     // the cursor and the refusals; the caller announces what it changed.
     grid::Sheet &sheetForEdit(int sheet);
@@ -471,6 +476,10 @@ signals:
     void MouseUp(int button, int shift, double x, double y);
     void SheetChanged(int oldSheet, int newSheet);
     void GotFocus();
+    // The user drags the header of a line (a column with cols) onto line `to`: before the
+    // move, which a handler may refuse; and after it.
+    void LineMoving(bool cols, int from, int to, bool &cancel);
+    void LineMoved(bool cols, int from, int to);
 
 private:
     grid::Sheet &cur();
@@ -491,6 +500,7 @@ private:
     void announceResults();
     void dropFormula(grid::Sheet &s, int col, int row);
     void shiftFormulas(int sheet, bool rows, int at, int count);
+    template <class F> void rewriteFormulas(F &&rewrite);
 
     Workbook book_;
     int sheet_ = 1, col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;

@@ -1,6 +1,8 @@
 // Tools of the key toolbar as window shortcuts of the host.
 #include "ui/KeyToolbar.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QWidget>
 
@@ -25,6 +27,36 @@ void KeyToolbar::addTool(const QString &id, const QKeySequence &key)
         tool.shortcut->setEnabled(tool.enabled);
         connect(tool.shortcut, &QShortcut::activated, this, [this, id] { clickTool(id); });
     }
+}
+
+void KeyToolbar::setPrecedence(bool on)
+{
+    if (on == precedence_)
+        return;
+    precedence_ = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool KeyToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A control that accepts the override of a key keeps the key from the window's shortcuts;
+    // left unaccepted, the tool's shortcut gets it.
+    if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (w->window() != host_->window())
+        return false;
+    const auto *k = static_cast<QKeyEvent *>(event);
+    const QKeySequence key(k->keyCombination());
+    for (const auto &[id, tool] : tools_)
+        if (tool.enabled && tool.shortcut && tool.key == key) {
+            event->ignore();
+            return true;
+        }
+    return false;
 }
 
 bool KeyToolbar::hasTool(const QString &id) const

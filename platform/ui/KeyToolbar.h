@@ -25,6 +25,11 @@ public:
     QStringList tools() const;
     QKeySequence toolKey(const QString &id) const;
 
+    // With precedence on, a tool's key acts even where the focused control of the host's window
+    // would take that key for itself (a text field's Ctrl+A or Ctrl+D); keys of no tool stay
+    // the control's own.
+    void setPrecedence(bool on);
+
     void setToolEnabled(const QString &id, bool enabled);
     bool toolEnabled(const QString &id) const;
 
@@ -33,6 +38,9 @@ public:
 
 signals:
     void toolClick(const QString &id);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Tool {
@@ -43,6 +51,7 @@ private:
     QWidget *host_;
     std::map<QString, Tool> tools_;
     QStringList order_;
+    bool precedence_ = false;
 };
 
 } // namespace ui

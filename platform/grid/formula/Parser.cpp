@@ -537,6 +537,30 @@ bool followsByMove(QStringView text, Program &p, int dCol, int dRow, QStringView
     return true;
 }
 
+QString moveLines(const QString &text, int formulaSheet, int sheet, bool rows, int from, int count, int to,
+                  const SheetResolver &resolve) {
+    auto place = [&](int x) {
+        if (x >= from && x < from + count) return x + (to - from);
+        if (to < from && x >= to && x < from) return x + count;
+        if (to > from && x >= from + count && x < to + count) return x - count;
+        return x;
+    };
+    const Program p = compile(text, resolve);
+    return rewrite(text, p, [&](RefToken &r) {
+        const int target = r.sheet == 0 ? formulaSheet : r.sheet;
+        if (target != sheet) return true;
+        int &a = rows ? r.row : r.col, &b = rows ? r.row2 : r.col2;
+        bool &absA = rows ? r.absRow : r.absCol, &absB = rows ? r.absRow2 : r.absCol2;
+        a = place(a);
+        b = r.isRange ? place(b) : a;
+        if (a > b) {
+            std::swap(a, b);
+            std::swap(absA, absB);
+        }
+        return true;
+    });
+}
+
 QString moveReferences(const QString &text, int dCol, int dRow) {
     const Program p = compile(text);
     return rewrite(text, p, [&](RefToken &r) {

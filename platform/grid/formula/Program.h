@@ -74,6 +74,12 @@ bool resolveRange(const RefToken &ref, int ownSheet, RangeRef &out, int dCol = 0
 // nothing moved.
 QString shiftReferences(const QString &text, int formulaSheet, int sheet, bool rows, int at, int count,
                         const SheetResolver &resolve);
+// Lines from..from+count-1 of sheet `sheet` moved so that the first becomes line `to`, the
+// lines between closing up: each reference to those lines follows its line, a range's ends
+// each follow theirs (so a range grows or shrinks as by the deletion and the insertion that
+// the move amounts to, and never loses its cells to #REF!).
+QString moveLines(const QString &text, int formulaSheet, int sheet, bool rows, int from, int count, int to,
+                  const SheetResolver &resolve);
 // The formula moved by (dCol, dRow), as a copied or sorted formula moves: relative parts
 // follow, absolute parts stay; a part pushed off the sheet becomes #REF!.
 QString moveReferences(const QString &text, int dCol, int dRow);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -141,4 +142,27 @@ TEST(Genius, LetrasJogamEFecham)
     QKeyEvent f(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"));
     QApplication::sendEvent(g.alvo(), &f);
     EXPECT_FALSE(g.isVisible());
+}
+
+TEST(Genius, ORatoJogaNosBotoesDeCor)
+{
+    // Round 1 is green (1), round 2 adds red (2); level 2 is won by the mouse alone.
+    JogoFalso falso({1, 2});
+    Genius g(nullptr);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    g.barraNivel()->setValue(23);
+    QTest::mouseClick(g.botao(1), Qt::LeftButton);  // Jogar
+    ASSERT_EQ(g.estado(), 2);
+    QTest::mouseClick(g.cor(1), Qt::LeftButton);
+    EXPECT_EQ(g.rodada(), 2) << "the click repeated the first round";
+    EXPECT_TRUE(g.alvo()->hasFocus()) << "the press on a colour leaves the play target its focus";
+    QTest::mouseClick(g.cor(1), Qt::LeftButton);
+    QTest::mouseClick(g.cor(2), Qt::LeftButton);
+    EXPECT_EQ(g.status(), QStringLiteral("Ganhou Nível 02"));
+    EXPECT_EQ(g.estado(), 0);
+    // Outside the player's turn a click plays nothing.
+    QTest::mouseClick(g.cor(3), Qt::LeftButton);
+    EXPECT_EQ(g.status(), QStringLiteral("Ganhou Nível 02"));
 }

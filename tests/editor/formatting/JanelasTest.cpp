@@ -122,7 +122,6 @@ TEST(Janelas, TheFormulaWindowsKeysSelectionAndEscape)
     grid::Spread &g = planilha(m);
     escreve(g, 3, 3, "Nome");
     g.SetActiveCell(3, 3);
-    const grid::Workbook antes = g.workbook();
     bool visto = false;
     auto t = answerModal<Formulas>(visto, [](Formulas &) { return true; }, [&](Formulas &f) {
         EXPECT_TRUE(f.TxtFormula()->text().isEmpty()) << "a cell without a formula shows an empty box";
@@ -148,13 +147,17 @@ TEST(Janelas, TheFormulaWindowsKeysSelectionAndEscape)
         EXPECT_EQ(f.botaoMarcado(), 1);
         QTest::keyClick(f.catalogo(), Qt::Key_F11);
         EXPECT_EQ(f.botaoMarcado(), 4);
-        // Esc cancels: nothing is transferred.
+        // Esc in the catalogue presses "Ok": the transfer asks about the text cell (and the
+        // answer no leaves it), where "Fechar" would have asked nothing.
         QTest::keyClick(f.catalogo(), Qt::Key_Escape);
     });
     m.SelecionouMdiOpcao(55);
     EXPECT_TRUE(visto);
-    EXPECT_TRUE(g.workbook() == antes) << "Esc wrote nothing into the cell";
-    EXPECT_TRUE(e.mensagens.isEmpty());
+    EXPECT_EQ(e.mensagens, QList<qint32>{100});
+    g.SetSheet(1);
+    g.SetCol(3);
+    g.SetRow(3);
+    EXPECT_EQ(g.Formula(), "");
 }
 
 TEST(Janelas, TheCatalogueSearchFindsACategoryWordFindOnlyAndLendsTheCatalogue)

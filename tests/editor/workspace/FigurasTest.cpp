@@ -21,7 +21,7 @@ QStringList nomesDasFiguras()
     for (int n = 1; n <= 99; ++n)
         if (const QString &f = Comandos()[size_t(n)].figura; !f.isEmpty() && !nomes.contains(f))
             nomes << f;
-    for (const char *proprio : {"planilha", "cadeado", "cadeado-aberto", "ampulheta", "parar"})
+    for (const char *proprio : {"planilha", "cadeado", "cadeado-aberto", "ampulheta", "parar", "mover-linhas", "mover-colunas"})
         if (!nomes.contains(QString::fromLatin1(proprio)))
             nomes << QString::fromLatin1(proprio);
     return nomes;

@@ -243,6 +243,41 @@ TEST_F(Formulas, ReferencesFollowInsertedAndDeletedLines) {
     EXPECT_EQ(result(3, 5), Value::error(Err::Ref));
 }
 
+TEST_F(Formulas, MovedLinesTakeTheirReferencesAlong) {
+    s.InsertSheets(2, 1);
+    s.SetSheet(1);
+    for (int r = 1; r <= 5; ++r) value(1, r, r);
+    formula(3, 1, QStringLiteral("SUM(A1:A3)"));
+    formula(3, 2, QStringLiteral("A2*10"));  // moves with row 2
+    formula(3, 6, QStringLiteral("A5-$A$4"));
+    s.SetSheet(2);
+    formula(1, 1, QStringLiteral("Plan1!A2+1"));
+    s.SetSheet(1);
+
+    s.moveLines(1, false, 2, 1, 4); // row 2 goes to 4; rows 3 and 4 close up to 2 and 3
+    EXPECT_EQ(number(1, 4), 2);
+    EXPECT_EQ(number(1, 2), 3);
+    EXPECT_EQ(formulaAt(3, 4), QStringLiteral("A4*10")) << "the moved formula reads its own row still";
+    EXPECT_EQ(number(3, 4), 20);
+    EXPECT_EQ(formulaAt(3, 1), QStringLiteral("SUM(A1:A2)")) << "the range lets the row go, as by a deletion";
+    EXPECT_EQ(number(3, 1), 4);
+    EXPECT_EQ(formulaAt(3, 6), QStringLiteral("A5-$A$3"));
+    s.SetSheet(2);
+    EXPECT_EQ(formulaAt(1, 1), QStringLiteral("Plan1!A4+1"));
+    EXPECT_EQ(s.GetValue(1, 1), 3);
+    s.SetSheet(1);
+
+    s.moveLines(1, false, 4, 1, 1); // back up to row 1: the rows above it move down, the range too
+    EXPECT_EQ(formulaAt(3, 2), QStringLiteral("SUM(A2:A3)"));
+    EXPECT_EQ(formulaAt(3, 1), QStringLiteral("A1*10"));
+    EXPECT_EQ(number(3, 1), 20);
+
+    s.moveLines(1, true, 1, 1, 2); // column A after B: the references follow, none is lost
+    EXPECT_EQ(formulaAt(3, 1), QStringLiteral("B1*10"));
+    EXPECT_EQ(number(2, 1), 2);
+    EXPECT_THROW(s.moveLines(1, false, 1, 1, 201), grid::Error) << "a line past the sheet is refused";
+}
+
 TEST_F(Formulas, SortMovesFormulasWithTheirRows) {
     const double a[] = {30, 10, 20};
     for (int r = 1; r <= 3; ++r) {

@@ -343,6 +343,20 @@ TEST_F(View, MouseSelectsBlocksAndCtrlAddsThem) {
     click(0, 0);
     EXPECT_EQ(blocks(), QStringList{"-1,-1--1,-1"}) << "the corner selects the sheet";
 
+    // Shift on a header extends from the anchor line, as in the cells, both ways
+    click(2, 0);
+    click(5, 0, Qt::ShiftModifier);
+    EXPECT_EQ(blocks(), QStringList{"2,-1-5,-1"});
+    click(1, 0, Qt::ShiftModifier);
+    EXPECT_EQ(blocks(), QStringList{"1,-1-2,-1"}) << "the anchor stays on the first column";
+    EXPECT_EQ(active().first, 2) << "the active cell stays on the anchor's column";
+    click(0, 7);
+    click(0, 4, Qt::ShiftModifier);
+    EXPECT_EQ(blocks(), QStringList{"-1,4--1,7"});
+    click(3, 3);
+    click(0, 6, Qt::ShiftModifier);
+    EXPECT_EQ(blocks(), QStringList{"-1,3--1,6"}) << "from a cell, the anchor is its row";
+
     s.SetSelectionPolicy(1); // one block only: Ctrl does not add
     click(1, 1);
     click(2, 2, Qt::ControlModifier);
