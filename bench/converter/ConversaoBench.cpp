@@ -19,7 +19,10 @@
 //                                     divided by 2 (4)
 // and on lines of their own the absolute figures: wall and CPU time of every run, rows per
 // second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
-// empty tables, and the longest gap between two turns of the event loop during each run.
+// empty tables, and the longest gap between two turns of the event loop during each run. A gap
+// is also given less the time the main thread was ready to run but waited for a processor
+// (its run-queue wait, /proc/thread-self/schedstat): that part is the machine's load, not the
+// program's work or waits; the longest gap so reduced is printed beside it.
 // QORH_BENCH_ETAPAS=1 prints every step text with its time. QORH_BENCH_PAUSAS=1 also prints where the main thread was during every gap over 80 ms
 // (QORH_BENCH_PAUSAS=N, N > 1: over N ms).
 #include "converter/Grande.h"
@@ -116,6 +119,17 @@ Instalacao &instalacao(int fator, bool jet = true)
     return *i;
 }
 
+// The time the calling thread has waited for a processor while ready to run, in ms.
+double esperaPorProcessador()
+{
+    std::FILE *f = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!f) return 0;
+    unsigned long long executando = 0, esperando = 0;
+    const int lidos = std::fscanf(f, "%llu %llu", &executando, &esperando);
+    std::fclose(f);
+    return lidos == 2 ? double(esperando) / 1e6 : 0;
+}
+
 double cpu()
 {
     timespec ts{};
@@ -134,6 +148,8 @@ long picoKb() { return benchsupport::statusKb("VmHWM:"); }
 
 struct Medida {
     double parede = 0, cpu = 0, maiorPausa = 0;
+    double esperaNaMaiorPausa = 0; // of the longest gap, the ms the main thread waited for a processor
+    double maiorPausaSemEspera = 0; // the longest gap less its wait for a processor
     long pico = 0;
     qint64 linhas = 0;
     std::string etapaDaMaiorPausa;  // the step text shown when the longest gap ended
@@ -164,7 +180,7 @@ qint64 agora() { return std::chrono::duration_cast<std::chrono::nanoseconds>(std
 
 struct Pausa {
     int id;
-    double ms;
+    double ms, espera;
     QString etapa;
 };
 std::vector<Pausa> &longas()
@@ -213,11 +229,11 @@ void inicia()
     });
 }
 
-// A turn of the event loop after a gap of `ms`, during `etapa`.
-void volta(double ms, const QString &etapa)
+// A turn of the event loop after a gap of `ms` (`espera` of it waiting for a processor), during `etapa`.
+void volta(double ms, double espera, const QString &etapa)
 {
     if (!vigiando) return;
-    if (ms > limiteMs) longas().push_back({pausaAtual.load(), ms, etapa});
+    if (ms > limiteMs) longas().push_back({pausaAtual.load(), ms, espera, etapa});
     ++pausaAtual;
     ultimaVolta = agora();
 }
@@ -247,7 +263,8 @@ void encerra()
     vigia.join();
     const int n = std::min(usadas.load(), Capacidade);
     for (const Pausa &p : longas()) {
-        std::printf("gap %.1f ms during \"%s\":\n", p.ms, p.etapa.toUtf8().constData());
+        std::printf("gap %.1f ms (%.1f ms of it waiting for a processor) during \"%s\":\n", p.ms, p.espera,
+                    p.etapa.toUtf8().constData());
         for (int i = 0; i < n; ++i) {
             if (tabela[i].pausa != p.id) continue;
             std::printf("  sample:\n");
@@ -274,15 +291,21 @@ void BM_Conversao(benchmark::State &state)
     for (auto _ : state) {
         // Every turn the run gives the event loop, as the main window would take it.
         QElapsedTimer pausa;
-        double maior = 0;
+        double maior = 0, esperaDaMaior = 0, maiorSemEspera = 0;
+        double esperaAntes = esperaPorProcessador();
         QString etapa, etapaDaMaior;
         const auto mede = [&] {
             const double ms = pausa.nsecsElapsed() / 1e6;
-            amostras::volta(ms, etapa);
+            const double espera = esperaPorProcessador();
+            const double esperou = std::min(ms, espera - esperaAntes);
+            esperaAntes = espera;
+            amostras::volta(ms, esperou, etapa);
             if (ms > maior) {
                 maior = ms;
+                esperaDaMaior = esperou;
                 etapaDaMaior = etapa;
             }
+            maiorSemEspera = std::max(maiorSemEspera, ms - esperou);
         };
         workflow::ligacoes().processaEventos = [&] {
             mede();
@@ -312,6 +335,8 @@ void BM_Conversao(benchmark::State &state)
         m.cpu = cpu() - c0;
         m.pico = picoKb();
         m.maiorPausa = maior;
+        m.esperaNaMaiorPausa = esperaDaMaior;
+        m.maiorPausaSemEspera = maiorSemEspera;
         m.etapaDaMaiorPausa = etapaDaMaior.toStdString();
         workflow::ligacoes().processaEventos = nullptr;
         workflow::ligacoes().etapa = nullptr;
@@ -481,9 +506,12 @@ int main(int argc, char **argv)
         std::printf("%s: wall %.3f s, cpu %.3f s, %.0f rows/s, VmHWM %ld kB%s\n", nome.c_str(), m.parede, m.cpu,
                     m.linhas / std::max(m.parede, 1e-9), m.pico,
                     nome.rfind("conversion", 0) == 0
-                        ? QString(", longest event-loop gap %1 ms (during \"%2\")")
+                        ? QString(", longest event-loop gap %1 ms (during \"%2\", %3 ms of it waiting for a processor), "
+                                  "longest gap less its wait for a processor %4 ms")
                               .arg(m.maiorPausa, 0, 'f', 1)
                               .arg(QString::fromStdString(m.etapaDaMaiorPausa))
+                              .arg(m.esperaNaMaiorPausa, 0, 'f', 1)
+                              .arg(m.maiorPausaSemEspera, 0, 'f', 1)
                               .toUtf8()
                               .constData()
                         : "");

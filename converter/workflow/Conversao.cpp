@@ -817,8 +817,11 @@ void PreparaArquivoLateral(const QString &destino, const QByteArray &conteudo)
         FalhaProgramacao(QStringLiteral("O arquivo %1 não fica na pasta %2").arg(alvo, raiz));
     const QString pronto = base::joinPath(pastaLaterais(), relativo);
     try {
-        base::createFolder(base::parentPath(pronto));
-        base::writeFile(pronto, conteudo);
+        // The file is synced before it counts: the window turns while the disk takes its time.
+        aoLado([&pronto, &conteudo] {
+            base::createFolder(base::parentPath(pronto));
+            base::writeFile(pronto, conteudo);
+        });
     } catch (const base::RuntimeError &e) {
         throw ErroDisco(alvo, QString(), e.number(), e.description());
     }

@@ -51,8 +51,10 @@ void DoEvents();
 // Lets the message loop run when it has not run for IntervaloEventos milliseconds. Every write
 // statement, every seek test and every move of the converters' helpers and the compaction call
 // it, so that the window repaints and answers (a close attempt beeps and is refused) through
-// every long loop, also in converters that never call DoEvents themselves.
-inline constexpr qint64 IntervaloEventos = 40;
+// every long loop, also in converters that never call DoEvents themselves. The window never
+// stands still for more than 50 ms: a turn is due after 25, which leaves the rest for the step
+// that runs between two calls (a statement, a table's copy opened).
+inline constexpr qint64 IntervaloEventos = 25;
 void Pulsa();
 
 // ---- Statements a converter runs ----

@@ -5,6 +5,8 @@
 #include "workflow/Conversao.h"
 #include "workflow/Publicas.h"
 
+#include "base/Worker.h"
+
 #include <map>
 #include <optional>
 
@@ -138,7 +140,9 @@ void FechaDestinos()
             if (dao::Recordset *h = handleSlot(t->lado, t->slot)) fecha(*h);
         dao::Database &db = HandleBanco(banco);
         try {
-            if (db.IsOpen()) db.Close();
+            // The close commits the run's one transaction in the database: writing its pages out
+            // can take a good part of a second on a busy disk, and the window turns meanwhile.
+            base::runInWorker([&db] { if (db.IsOpen()) db.Close(); }, [] { Pulsa(); });
         } catch (const dao::Error &e) {
             if (!primeira) primeira.emplace(CaminhoBanco(banco), QString(), e.Number(), e.Description());
         }

@@ -21,7 +21,11 @@
 #include <QThread>
 #include <chrono>
 #include <functional>
+#include <condition_variable>
+#include <deque>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <poll.h>
 #include <csignal>
 #include <algorithm>
@@ -207,6 +211,62 @@ QString readerProgram()
 // The descriptor the reader reports on.
 constexpr int ReportDescriptor = 3;
 
+// The thread that starts the readers. posix_spawn returns only once the child has gone on to
+// the reader program, and a busy machine can take a good part of a second to give the child its
+// turn: the window would stand still all that while. So the spawns are made here, and the caller
+// waits in short steps, letting its window turn (the progress hook). The thread never ends: a
+// reader is killed when the thread that started it ends (runJetReader's PR_SET_PDEATHSIG).
+class Spawner {
+public:
+    static Spawner &instance()
+    {
+        static Spawner *s = new Spawner;
+        return *s;
+    }
+
+    // Runs spawn on the thread and gives what it returned; the progress hook is called every
+    // few milliseconds meanwhile.
+    int run(std::function<int()> spawn)
+    {
+        std::packaged_task<int()> task(std::move(spawn));
+        std::future<int> done = task.get_future();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        try {
+            while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+                if (hooks().progress) hooks().progress(QString(), -1);
+        } catch (...) {
+            done.wait(); // the spawn uses the caller's words and pid until it has returned
+            throw;
+        }
+        return done.get();
+    }
+
+private:
+    Spawner()
+    {
+        std::thread([this] {
+            for (;;) {
+                std::packaged_task<int()> task;
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    wake_.wait(lock, [this] { return !tasks_.empty(); });
+                    task = std::move(tasks_.front());
+                    tasks_.pop_front();
+                }
+                task();
+            }
+        }).detach();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<int()>> tasks_;
+};
+
 // Starts the reader program on a request (its words after the parent's pid: what to do and the
 // Jet file, then what that needs). It is spawned, not forked: a fork copies this process's page
 // tables, which takes longer the larger the process has grown, and the window stands still
@@ -245,7 +305,23 @@ std::unique_ptr<Child> launch(const QString &path, const QStringList &request)
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    int failed = 0;
+    try {
+        failed = Spawner::instance().run(
+            [&] { return ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ); });
+    } catch (...) {
+        // The wait was left by what the window did meanwhile: no reader is left behind.
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw;
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
@@ -351,13 +427,14 @@ void serve(const std::vector<Child *> &children, int wait)
         if (stalled(*c)) c->closed = true;
 }
 
-// A turn (a few tens of milliseconds at most) of waiting for a table: the children served, then
-// the progress hook hears of the table and its rows so far, as copied() counts them (-1 when
-// they did not change).
+// A short turn (10 ms at most) of waiting for a table: the children served, then the progress
+// hook hears of the table and its rows so far, as copied() counts them (-1 when they did not
+// change). The hook is the caller's chance to let its window turn: a longer wait here would add
+// itself to the time the window already stood still when the wait began.
 template <class S> void serveWaiting(const std::vector<Child *> &children, S &&copied, const QString &table)
 {
     const qint64 before = copied();
-    serve(children, 40);
+    serve(children, 10);
     const qint64 now = copied();
     if (hooks().progress) hooks().progress(table, now > 0 && now != before ? now : -1);
 }
@@ -659,7 +736,7 @@ void removeCopies(const QString &folder)
         QDir(folder).removeRecursively();
         QDir().rmdir(QFileInfo(folder).path());
     });
-    while (removed.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+    while (removed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
         if (hooks().progress) hooks().progress(QString(), -1);
     removed.get();
 }
