@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -138,11 +139,15 @@ bool WebCam::barraVisivel() const
 
 bool WebCam::event(QEvent *e)
 {
+    // The events that run inside this one (the activation's own) may close the window and
+    // delete it: nothing of it is read after that.
+    const QEvent::Type tipo = e->type();
+    const QPointer<WebCam> viva(this);
     const bool r = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate && primeira_) {
+    if (viva && tipo == QEvent::WindowActivate && primeira_) {
         primeira_ = false;
         LigaDesliga();
-        if (!capturaCriada_)
+        if (viva && !capturaCriada_)
             close();
     }
     return r;
