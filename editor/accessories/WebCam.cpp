@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -139,18 +140,19 @@ bool WebCam::barraVisivel() const
 
 bool WebCam::event(QEvent *e)
 {
-    // The events that run inside this one (the activation's own) may close the window and
-    // delete it: nothing of it is read after that.
-    const QEvent::Type tipo = e->type();
-    const QPointer<WebCam> viva(this);
-    const bool r = QDialog::event(e);
-    if (viva && tipo == QEvent::WindowActivate && primeira_) {
+    if (e->type() == QEvent::WindowActivate && primeira_) {
         primeira_ = false;
-        LigaDesliga();
-        if (viva && !capturaCriada_)
-            close();
+        // The camera goes on from the event loop, not inside the activation: its messages
+        // run loops that may close and delete the window, which the activation still goes on
+        // delivering to. Once the window is gone nothing of it is read.
+        QTimer::singleShot(0, this, [this] {
+            const QPointer<WebCam> viva(this);
+            LigaDesliga();
+            if (viva && !capturaCriada_)
+                close();
+        });
     }
-    return r;
+    return QDialog::event(e);
 }
 
 void WebCam::done(int result)
