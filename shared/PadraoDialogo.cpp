@@ -1,6 +1,7 @@
 // The dialog frame: topic, background, focus return, tools and the picture-button row.
 #include "shared/PadraoDialogo.h"
 
+#include "shared/PiscaBotao.h"
 #include "shared/TeclasMarca.h"
 
 #include "ui/Beep.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace shared {
@@ -202,16 +204,30 @@ void PadraoDialogo::TeclaAtalho(int keyCode)
         return;
     for (int i = 1; i <= letras_.size() && SSRib.contains(i); ++i)
         SSRib[i]->setBackColor(ui::CorFaceBotao);
-    ui::PictureButton *b = SSRib[p];
-    b->setBackColor(ui::CorMarca);
-    QCoreApplication::processEvents();
-    beepAtalho();
-    b->setBackColor(ui::CorFaceBotao);
-    QCoreApplication::processEvents();
-    beepAtalho();
-    b->setBackColor(ui::CorMarca);
-    QCoreApplication::processEvents();
-    b->setValue(true);
+    // A dialog closed while its button flashed presses nothing.
+    if (PiscaBotao(this, SSRib[p], ui::CorMarca, [this] { beepAtalho(); }))
+        SSRib[p]->setValue(true);
+}
+
+bool PiscaBotao(QWidget *janela, ui::PictureButton *botao, long fim, const std::function<void()> &entre)
+{
+    const QPointer<ui::PictureButton> b(botao);
+    const QPointer<QWidget> dialogo(janela);
+    const bool visivel = janela->isVisible();
+    const auto segue = [&] { return b && dialogo && (!visivel || dialogo->isVisible()); };
+    const long cores[] = {ui::CorMarca, ui::CorFaceBotao, fim};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            entre();
+            if (!segue())
+                return false;
+        }
+        b->setBackColor(cores[i]);
+        QCoreApplication::processEvents();
+        if (!segue())
+            return false;
+    }
+    return true;
 }
 
 void PadraoDialogo::SSTB_ToolClick(const QString &tool)

@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -138,14 +140,19 @@ bool WebCam::barraVisivel() const
 
 bool WebCam::event(QEvent *e)
 {
-    const bool r = QDialog::event(e);
     if (e->type() == QEvent::WindowActivate && primeira_) {
         primeira_ = false;
-        LigaDesliga();
-        if (!capturaCriada_)
-            close();
+        // The camera goes on from the event loop, not inside the activation: its messages
+        // run loops that may close and delete the window, which the activation still goes on
+        // delivering to. Once the window is gone nothing of it is read.
+        QTimer::singleShot(0, this, [this] {
+            const QPointer<WebCam> viva(this);
+            LigaDesliga();
+            if (viva && !capturaCriada_)
+                close();
+        });
     }
-    return r;
+    return QDialog::event(e);
 }
 
 void WebCam::done(int result)

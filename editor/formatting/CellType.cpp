@@ -2,6 +2,7 @@
 #include "formatting/CellType.h"
 
 #include "formatting/Moldura.h"
+#include "shared/PiscaBotao.h"
 
 #include "grid/Spread.h"
 #include "ui/Beep.h"
@@ -419,17 +420,10 @@ void CellType::piscaAba(int indice)
     for (int i = 1; i <= 5; ++i)
         if (i != PaginaAtual)
             SSRibTit[i]->setBackColor(ui::CorFaceBotao);
-    ui::PictureButton *b = SSRibTit[indice];
     const long fim = indice == PaginaAtual ? CorAbaAtual : ui::CorMarca;
-    b->setBackColor(ui::CorMarca);
-    QCoreApplication::processEvents();
-    beep();
-    b->setBackColor(ui::CorFaceBotao);
-    QCoreApplication::processEvents();
-    beep();
-    b->setBackColor(fim);
-    QCoreApplication::processEvents();
-    b->setValue(true);
+    // A window closed while its tab flashed turns no page.
+    if (shared::PiscaBotao(this, SSRibTit[indice], fim, beep))
+        SSRibTit[indice]->setValue(true);
 }
 
 void CellType::TeclaAtalhoTipo(int caractere)

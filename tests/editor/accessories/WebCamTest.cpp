@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,8 @@ TEST(WebCam, Comando84AbreLigaEFecha)
     EditorAberto e;
     workspace::MDISistema &m = e.abre();
     m.SelecionouMdiOpcao(84);
+    // The activation, then the camera turned on from the event loop.
+    QApplication::processEvents();
     QApplication::processEvents();
     WebCam *w = accessories::JanelaWebCam();
     ASSERT_NE(w, nullptr);
@@ -129,6 +132,8 @@ TEST(WebCam, Comando84AbreLigaEFecha)
     // The second command 84 closes it, and disconnects.
     cam.r.passos.clear();
     m.SelecionouMdiOpcao(84);
+    // The activation, then the camera turned on from the event loop.
+    QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_FALSE(Module1::WebCamAberta);
     EXPECT_EQ(cam.r.passos, QStringList{"desconecta"});
@@ -141,6 +146,8 @@ TEST(WebCam, FormatosEBarra)
     EditorAberto e;
     workspace::MDISistema &m = e.abre();
     m.SelecionouMdiOpcao(84);
+    // The activation, then the camera turned on from the event loop.
+    QApplication::processEvents();
     QApplication::processEvents();
     WebCam *w = accessories::JanelaWebCam();
     ASSERT_NE(w, nullptr);
@@ -184,6 +191,8 @@ TEST(WebCam, SemCameraMensagem65ENadaAberto)
     EditorAberto e;
     workspace::MDISistema &m = e.abre();
     m.SelecionouMdiOpcao(84);
+    // The activation, then the camera turned on from the event loop.
+    QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(e.mensagens, QList<qint32>{65});
     EXPECT_FALSE(Module1::WebCamAberta);
@@ -199,6 +208,8 @@ TEST(WebCam, ConexaoRecusadaMensagem64)
     // Sim: five more tries, the seventh refusal and then a connection; the next time, Não.
     e.respostas = {6};
     m.SelecionouMdiOpcao(84);
+    // The activation, then the camera turned on from the event loop.
+    QApplication::processEvents();
     QApplication::processEvents();
     WebCam *w = accessories::JanelaWebCam();
     ASSERT_NE(w, nullptr);
@@ -213,4 +224,39 @@ TEST(WebCam, ConexaoRecusadaMensagem64)
     EXPECT_FALSE(w->ligada());
     EXPECT_TRUE(w->isVisible());  // open, without a picture
     w->close();
+}
+
+// Without a camera the first activation shows message 65; while that message waits, its loop
+// turns and the user closes the window with its Fechar tool: the window goes, and neither the
+// activation nor the camera's start reads anything of it afterwards.
+TEST(WebCam, ClosedWhileItsFirstMessageWaits)
+{
+    Camera cam;
+    cam.r.existe = false;
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    const auto responde = Module1::RespostaAutomatica;
+    bool fechou = false;
+    Module1::RespostaAutomatica = [&](qint32 numero, const QString &extra) -> qint16 {
+        WebCam *w = accessories::JanelaWebCam();
+        if (numero == 65 && w && !fechou) {
+            fechou = true;
+            QAction *fechar = w->barra()->findChild<QAction *>(QStringLiteral("ID_99"));
+            EXPECT_NE(fechar, nullptr);
+            if (QWidget *botao = fechar ? w->barra()->widgetForAction(fechar) : nullptr)
+                QTest::mouseClick(botao, Qt::LeftButton);
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
+        return responde(numero, extra);
+    };
+    m.SelecionouMdiOpcao(84);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    Module1::RespostaAutomatica = responde;
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(e.mensagens, QList<qint32>{65});
+    EXPECT_FALSE(Module1::WebCamAberta);
+    EXPECT_EQ(accessories::JanelaWebCam(), nullptr);
 }

@@ -446,3 +446,47 @@ TEST(CellTypeJanela, TextCellsMadeCurrencyHoldTheirNumbers)
     EXPECT_TRUE(grid::showsFormattedValue(s, 4, 11)) << "shown as currency, not as a text";
     EXPECT_EQ(grid::displayText(s, 4, 14), grid::formatNumber(s.format(4, 14), g.GetValue(4, 14)));
 }
+
+// The user presses a hot letter and, while its button or tab still flashes, the hot letter that
+// closes the window: the window goes, the first key presses nothing and nothing touches the
+// deleted window. Both keys reach the focus as the keyboard sends them, the second one queued
+// while the first one runs.
+TEST(CellTypeJanela, AWindowClosedWhileAHotLetterFlashesPressesNothing)
+{
+    struct Caso {
+        Qt::Key primeira;
+        const char *oQueFaz;
+    };
+    const Caso casos[] = {{Qt::Key_O, "Ok's button"}, {Qt::Key_A, "Aplicar's button"}, {Qt::Key_N, "the Número tab"}};
+    for (const Caso &caso : casos) {
+        EditorAberto e;
+        workspace::MDISistema &m = e.abre();
+        grid::Spread &g = planilha(m);
+        g.SetActiveCell(2, 2);
+        QApplication::processEvents();
+        m.ferramenta("ID_041")->trigger();
+        QApplication::processEvents();
+        CellType *c = janela(m);
+        ASSERT_NE(c, nullptr);
+        // The page of numbers, so that Ok or Aplicar would change the cell's type.
+        QTest::mouseClick(c->aba(2), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(c->paginaAtual(), 2);
+        g.SetCol(2);
+        g.SetRow(2);
+        const int antes = g.CellType();
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        ASSERT_EQ(foco->window(), c);
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, "f"));
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::AltModifier, "f"));
+        QTest::keyClick(foco, caso.primeira, Qt::AltModifier);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(janela(m), nullptr) << caso.oQueFaz << ": Fechar closed the window";
+        g.SetCol(2);
+        g.SetRow(2);
+        EXPECT_EQ(g.CellType(), antes) << caso.oQueFaz << " pressed nothing after the window closed";
+        EXPECT_TRUE(e.mensagens.isEmpty());
+    }
+}

@@ -43,9 +43,8 @@ TEST(Soak, ARandomUserRunsTheEditorWithoutAFault)
         Module1::RespostaAutomatica = nullptr;
         shared::RespostaArquivoAutomatica = nullptr;
         return &editor->abre();
-    });
+    }, [&editor] { editor.reset(); });
     const long feitas = usuario.executa();
-    editor.reset();
     QDir::setCurrent(antes);
     EXPECT_GT(feitas, 0);
     std::printf("soak: semente %u, %ld ações, %d reinícios, %d janelas fechadas à força\n", plano.semente, feitas,

@@ -44,8 +44,8 @@ QString descreveTecla(int key, Qt::KeyboardModifiers mods)
 
 } // namespace
 
-UsuarioAleatorio::UsuarioAleatorio(const Plano &plano, std::function<QWidget *()> abre)
-    : plano_(plano), abre_(std::move(abre)), rng_(plano.semente)
+UsuarioAleatorio::UsuarioAleatorio(const Plano &plano, std::function<QWidget *()> abre, std::function<void()> fecha)
+    : plano_(plano), abre_(std::move(abre)), fecha_(std::move(fecha)), rng_(plano.semente)
 {
     relogio_.setInterval(1);
     connect(&relogio_, &QTimer::timeout, this, &UsuarioAleatorio::agenda);
@@ -86,14 +86,18 @@ long UsuarioAleatorio::executa()
         }
     });
     registra(QStringLiteral("semente %1, %2 ações, %3 minutos").arg(plano_.semente).arg(plano_.acoes).arg(plano_.minutos));
+    // The timer turns from the first window to the last one closed: a menu or a message that
+    // shows while the program starts, ends or starts again (a tool's delayed menu, a message
+    // of the closing) is closed as at the end of the run, not left to hang the loop it runs.
+    fim_ = true;
+    relogio_.start();
     while (true) {
         principal_ = abre_();
         QEventLoop laco;
         laco_ = &laco;
         fim_ = false;
-        relogio_.start();
+        reaberturas_ = 0;
         laco.exec();
-        relogio_.stop();
         laco_ = nullptr;
         // Whatever is still open goes before the program does.
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -106,6 +110,10 @@ long UsuarioAleatorio::executa()
         ++reinicios_;
         registra(QStringLiteral("o programa terminou; abre de novo"));
     }
+    if (fecha_)
+        fecha_();
+    QApplication::processEvents();
+    relogio_.stop();
     vigiando_ = false;
     if (vigia_.joinable())
         vigia_.join();
@@ -143,6 +151,8 @@ void UsuarioAleatorio::passo()
         // that a loop nothing here can end shows as a hang.
         if (!encerra())
             ++batida_;
+        else if (laco_ && reaberturas_ < 3 && fechaMenusSemJanela())
+            ++batida_;
         return;
     }
     ++batida_;
@@ -169,6 +179,30 @@ void UsuarioAleatorio::passo()
         emModal(m);
     else
         naPrincipal();
+}
+
+// A menu that a message closed while it was popping up (the focus left a box whose end of edit
+// shows a message) waits in its loop for a close that came before the loop began: nothing
+// shows, yet the loop turns, and the run cannot end under it. The user opens that menu and
+// closes it again, which ends its loop. The program's own end leaves every loop.
+bool UsuarioAleatorio::fechaMenusSemJanela()
+{
+    ++reaberturas_;
+    QList<QMenu *> menus;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isWindow() && !menu->isVisible())
+            menus << menu;
+    if (menus.isEmpty())
+        return false;
+    registra(QStringLiteral("abre e fecha %1 menus, um laço de menu ainda corre").arg(menus.size()));
+    for (const QPointer<QMenu> menu : menus) {
+        if (!menu)
+            continue;
+        menu->popup(QPoint(0, 0));
+        if (menu)
+            menu->close();
+    }
+    return true;
 }
 
 bool UsuarioAleatorio::encerra()
@@ -447,7 +481,11 @@ void UsuarioAleatorio::clique(QWidget *alvo, QPoint ponto, Qt::MouseButton botao
         return;
     QTest::mouseRelease(vivo, botao, Qt::NoModifier, ponto);
     if (duplo && vivo) {
+        // The second press of a double click, then its release: a button left down would
+        // pop its delayed menu up later, in whatever loop turns by then.
         QTest::mouseDClick(vivo, botao, Qt::NoModifier, ponto);
+        if (vivo)
+            QTest::mouseRelease(vivo, botao, Qt::NoModifier, ponto);
     }
 }
 

@@ -35,8 +35,9 @@ public:
     };
 
     // The main window comes from `abre`, which opens a fresh editor (again after the user
-    // ended the program) and returns its main window.
-    UsuarioAleatorio(const Plano &plano, std::function<QWidget *()> abre);
+    // ended the program) and returns its main window; `fecha` ends the last one, the user
+    // still there to close what shows meanwhile.
+    UsuarioAleatorio(const Plano &plano, std::function<QWidget *()> abre, std::function<void()> fecha = {});
     ~UsuarioAleatorio() override;
 
     // Runs the plan to its end and closes every window left open. Returns the actions done.
@@ -54,6 +55,7 @@ private:
     void agenda();
     void passo();
     bool encerra();  // true once nothing is left open over the main window
+    bool fechaMenusSemJanela();
 
     // The action's place: a menu or list that is up, the modal window, or any window.
     void emPopup(QWidget *popup);
@@ -80,6 +82,7 @@ private:
 
     Plano plano_;
     std::function<QWidget *()> abre_;
+    std::function<void()> fecha_;
     QPointer<QWidget> principal_;
     std::mt19937 rng_;
     QTimer relogio_;
@@ -90,6 +93,7 @@ private:
     long feitas_ = 0;
     int reinicios_ = 0;
     int forcadas_ = 0;
+    int reaberturas_ = 0;
     std::chrono::steady_clock::time_point inicio_;
 
     // How long the user has stayed in the same modal window or popup.
