@@ -9,6 +9,7 @@
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 #include "workspace/MsgWaita.h"
+#include "workspace/MudancaPorFormato.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -122,16 +123,32 @@ void FinalizaBlocos(qint16 msg)
     }
 }
 
+namespace {
+// The loop yields a few times a frame rather than at every cell: often enough for the wait
+// window's Cancel and repaint, at no cost per cell to a change of a million cells.
+QElapsedTimer eventosDesde;
+
+void cedeSeDevido()
+{
+    if (!eventosDesde.isValid() || eventosDesde.elapsed() >= 10) {
+        QCoreApplication::processEvents();
+        eventosDesde.start();
+    }
+}
+} // namespace
+
 bool CelulaConcluida()
 {
-    // The loop yields a few times a frame rather than at every cell: often enough for the
-    // wait window's Cancel and repaint, at no cost per cell to a change of a million cells.
-    static QElapsedTimer desde;
     static int celulas = 0;
-    if (AguardeVisivel && (++celulas & 63) == 0 && (!desde.isValid() || desde.elapsed() >= 10)) {
-        QCoreApplication::processEvents();
-        desde.start();
-    }
+    if (AguardeVisivel && (++celulas & 63) == 0)
+        cedeSeDevido();
+    return AguardeCancelado;
+}
+
+bool CelulasConcluidas()
+{
+    if (AguardeVisivel)
+        cedeSeDevido();
     return AguardeCancelado;
 }
 
@@ -146,7 +163,10 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda, const 
         PegaBloco(i);
         const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
         GravaDesfazer(c1, l1, c2, l2, true, 0);
-        if (!opcoes.blocoInteiro || !opcoes.blocoInteiro(g, i)) {
+        const bool inteiro = opcoes.blocoInteiro && opcoes.blocoInteiro(g, i);
+        if (!inteiro && opcoes.porFormato) {
+            MudaPorFormato(g, c1, l1, c2, l2, muda, opcoes.respeitaBloqueio, true);
+        } else if (!inteiro) {
             bool cancelado = false;
             for (qint32 c = c1; c <= c2 && !cancelado; ++c) {
                 grid::skipIfRefused([&] { g.SetCol(c); });

@@ -324,7 +324,64 @@ public:
         for (int c = colFrom; c < int(cols_.size()); ++c)
             if (Entry *e = find(c, row)) e->setStyle(f(e->style()));
     }
+    // Visits the data cells of column col from rowFrom to rowTo (1 or more) in order, in one
+    // pass over the column: f(entry, fresh) gets the cell's entry, or for a cell without one a
+    // fresh entry of that row holding the format the cell reads. f answers Write when it changed
+    // the entry (a fresh one is then kept), Skip when it left it as it was, Stop to end the walk
+    // before this cell, left as it was. Gives the row the walk stopped at, else rowTo + 1.
+    // f must not touch the sheet's cells.
+    enum class Visit : std::uint8_t { Write, Skip, Stop };
+    template <class F> int rewriteColumn(int col, int rowFrom, int rowTo, F &&f);
 };
+
+template <class F> int Sheet::rewriteColumn(int col, int rowFrom, int rowTo, F &&f) {
+    if (col < 1 || rowFrom < 1 || rowTo < rowFrom) return rowFrom;
+    if (col >= int(cols_.size())) cols_.resize(std::size_t(col) + 1);
+    Column &c = cols_[std::size_t(col)];
+    auto rowLess = [](const Entry &e, int r) { return e.row < r; };
+    const std::size_t lo = std::size_t(std::lower_bound(c.begin(), c.end(), rowFrom, rowLess) - c.begin());
+    const std::size_t hi = std::size_t(std::lower_bound(c.begin() + std::ptrdiff_t(lo), c.end(), rowTo + 1, rowLess) - c.begin());
+    if (hi - lo == std::size_t(rowTo - rowFrom) + 1) { // every cell has its entry: changed where it stands
+        for (std::size_t i = lo; i < hi; ++i)
+            if (f(c[i], false) == Visit::Stop) return c[i].row;
+        return rowTo + 1;
+    }
+    // A cell without an entry reads its row's format, else its column's, else the sheet's.
+    const auto colIt = colFormats_.find(col);
+    const styles::Id colStyle = colIt != colFormats_.end() ? colIt->second : defaultFormat_;
+    auto rowIt = rowFormats_.lower_bound(rowFrom);
+    Column run; // the rows walked, entries kept and new ones in order
+    std::size_t i = lo;
+    int r = rowFrom;
+    bool added = false;
+    for (; r <= rowTo; ++r) {
+        while (rowIt != rowFormats_.end() && rowIt->first < r) ++rowIt;
+        if (i < hi && c[i].row == r) {
+            if (f(c[i], false) == Visit::Stop) break;
+            if (added) run.push_back(std::move(c[i]));
+            ++i;
+        } else {
+            Entry e;
+            e.row = r;
+            e.setStyle(rowIt != rowFormats_.end() && rowIt->first == r ? rowIt->second : colStyle);
+            const Visit v = f(e, true);
+            if (v == Visit::Stop) break;
+            if (v == Visit::Write) {
+                if (!added) { // the stored entries walked so far come first
+                    run.reserve(std::size_t(rowTo - r) + 1 + (i - lo));
+                    for (std::size_t k = lo; k < i; ++k) run.push_back(std::move(c[k]));
+                    added = true;
+                }
+                run.push_back(std::move(e));
+            }
+        }
+    }
+    if (added) { // entries [lo, i) become the run
+        c.erase(c.begin() + std::ptrdiff_t(lo), c.begin() + std::ptrdiff_t(i));
+        c.insert(c.begin() + std::ptrdiff_t(lo), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    }
+    return r;
+}
 
 // A rectangle's whole state, to be put back later (undo, the mark buffer, the grid's own
 // clipboard form). Its cells are kept in a sheet of their own, in block coordinates: the

@@ -81,6 +81,11 @@ void Spread::recalcValues(int sheet, int col, int row, int col2, int row2) {
     announceResults();
 }
 
+void Spread::cellsRewritten(int sheet, int col, int row, int col2, int row2) {
+    emit cellsChanged(sheet, col, row, col2, row2);
+    recalcValues(sheet, col, row, col2, row2);
+}
+
 void Spread::recalcWorkbook() {
     engine_->rebuild();
     announceResults();

@@ -444,6 +444,9 @@ public:
         emit cellsChanged(sheet, col, row, col2, row2);
     }
     void notifyLayoutChanged(int sheet) { emit sheetLayoutChanged(sheet); }
+    // After cells of a sheet were rewritten through sheetForEdit (formats, or values of cells
+    // without formulas): their repaint, and the recalculation of the formulas that read them.
+    void cellsRewritten(int sheet, int col, int row, int col2, int row2);
 
     static constexpr int kSortKeys = 8;
 
