@@ -80,7 +80,7 @@ private:
         e.conteudo = celula.kind;
         e.numero = celula.number;
         e.texto = celula.text;
-        e.porCelula = !celula.extra.isEmpty() || !s.spans().empty() || s.cellCount() > 1;
+        e.porCelula = !celula.extra.isEmpty() || !celula.formula.isEmpty() || !s.spans().empty() || s.cellCount() > 1;
         if (s.rowHeight(1) != altura_) {
             e.ajustaLinha = true;
             e.fonte = grid::styles::get(e.estilo).fontSize;
@@ -133,13 +133,18 @@ bool MudaPorFormato(grid::Spread &g, qint32 c1, qint32 l1, qint32 c2, qint32 l2,
         return false;
 
     Sonda sonda(s.defaultRowHeight(), respeitaBloqueio, muda);
-    // Cells with data of their own, by column and row.
+    // Cells with data of their own (extras or a formula), by column and row.
     std::vector<std::pair<int, int>> comDados;
     s.forEachExtra([&](int c, int r, const grid::CellExtra &) {
         if (c >= c1 && c <= c2 && r >= l1 && r <= l2)
             comDados.emplace_back(c, r);
     });
+    s.forEachFormula([&](int c, int r, QStringView) {
+        if (c >= c1 && c <= c2 && r >= l1 && r <= l2)
+            comDados.emplace_back(c, r);
+    });
     std::sort(comDados.begin(), comDados.end());
+    comDados.erase(std::unique(comDados.begin(), comDados.end()), comDados.end());
     auto proximoDado = comDados.cbegin();
 
     // A cancel seen before the walk leaves it after its first cell, as after any cell.
