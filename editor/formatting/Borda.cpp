@@ -112,7 +112,8 @@ bool AplicaBordas(const AjustesBorda &a)
     for (qint32 i = 0; i <= UltimoBloco && SpreadAtivo == &g; ++i) {
         PegaBloco(i);
         const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
-        GravaDesfazer(c1, l1, c2, l2, true, 0);
+        // Borders are formats alone, even where an edge is a whole line: its undo level keeps those.
+        GravaDesfazerFormatos(c1, l1, c2, l2, true, 0);
         for (int k = (a.lado == 0 ? 1 : a.lado); k <= (a.lado == 0 ? 4 : a.lado); ++k) {
             switch (k) {
             case 1: escreveBorda(g, c1, l1, c2, l1, grid::BorderTop, a); break;
@@ -121,7 +122,7 @@ bool AplicaBordas(const AjustesBorda &a)
             default: escreveBorda(g, c2, l1, c2, l2, grid::BorderRight, a); break;
             }
         }
-        GravaDesfazer(c1, l1, c2, l2, false, 0);
+        GravaDesfazerFormatos(c1, l1, c2, l2, false, 0);
         if (CelulaConcluida())
             break;
     }

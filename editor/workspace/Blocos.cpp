@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QPointer>
+#include <optional>
 
 namespace Module1 {
 
@@ -162,10 +163,21 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda, const 
     for (qint32 i = 0; i <= UltimoBloco && SpreadAtivo == &g; ++i) {
         PegaBloco(i);
         const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
-        GravaDesfazer(c1, l1, c2, l2, true, 0);
-        const bool inteiro = opcoes.blocoInteiro && opcoes.blocoInteiro(g, i);
-        if (!inteiro && opcoes.porFormato) {
-            MudaPorFormato(g, c1, l1, c2, l2, muda, opcoes.respeitaBloqueio, true);
+        // Whole lines go to blocoInteiro; any other block of a change worked out per format is
+        // looked at first: one that writes nothing but formats keeps only those for undo.
+        int sc = 0, sl = 0, sc2 = 0, sl2 = 0;
+        const bool linhas = opcoes.blocoInteiro && g.GetSelection(int(i), sc, sl, sc2, sl2) && (sc < 0 || sl < 0);
+        std::optional<MudancaPorFormato> porFormato;
+        if (opcoes.porFormato && !linhas)
+            porFormato.emplace(g, c1, l1, c2, l2, muda, opcoes.respeitaBloqueio);
+        const bool formatos = porFormato && porFormato->soFormatos();
+        if (formatos)
+            GravaDesfazerFormatos(c1, l1, c2, l2, true, 0, porFormato->formatosAntes());
+        else
+            GravaDesfazer(c1, l1, c2, l2, true, 0);
+        const bool inteiro = !porFormato && opcoes.blocoInteiro && opcoes.blocoInteiro(g, i);
+        if (porFormato) {
+            porFormato->aplica(true);
         } else if (!inteiro) {
             bool cancelado = false;
             for (qint32 c = c1; c <= c2 && !cancelado; ++c) {
@@ -183,7 +195,10 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda, const 
                 }
             }
         }
-        GravaDesfazer(c1, l1, c2, l2, false, 0);
+        if (formatos)
+            GravaDesfazerFormatos(c1, l1, c2, l2, false, 0, porFormato->formatosDepois());
+        else
+            GravaDesfazer(c1, l1, c2, l2, false, 0);
         if (AguardeCancelado)
             break;
     }

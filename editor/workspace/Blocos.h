@@ -40,7 +40,8 @@ struct OpcoesBlocos {
     bool respeitaBloqueio = true;
     // The change reads and writes only the cell's format through the grid, and perhaps one
     // value, the same in every cell of a format: it is worked out once per distinct format of
-    // the block (MudancaPorFormato.h) instead of once per cell.
+    // the block (MudancaPorFormato.h) instead of once per cell. A block of which it then
+    // changes nothing but formats gets an undo level that keeps the formats alone.
     bool porFormato = false;
     // Changes block number `bloco` (loaded by PegaBloco) whole, for instance whole lines through
     // the grid's line formats, and says true; false leaves it to the cell-by-cell walk.

@@ -13,7 +13,34 @@
 
 #include "workspace/Blocos.h"
 
+#include <memory>
+
+namespace grid {
+struct StylesSnapshot;
+}
+
 namespace Module1 {
+
+// The change of one block, in two steps: first whether it would write nothing but the formats
+// of the block's cells (no value, no cell changed through the grid), so that its undo level may
+// keep the formats alone; then the change itself, once.
+class MudancaPorFormato {
+public:
+    MudancaPorFormato(grid::Spread &g, qint32 c1, qint32 l1, qint32 c2, qint32 l2, const MudancaCelula &muda,
+                      bool respeitaBloqueio);
+    ~MudancaPorFormato();
+    bool soFormatos();
+    // As MudaPorFormato below.
+    bool aplica(bool cede);
+    // After soFormatos gave true: the formats of the block's cells as they stood, read on its
+    // walk; after a change that ran to its end, as they became. Null when not read.
+    grid::StylesSnapshot *formatosAntes();
+    grid::StylesSnapshot *formatosDepois();
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> d_;
+};
 
 // Changes the cells (c1, l1)-(c2, l2) of the sheet the grid addresses as the walk of
 // AplicaEmBlocos would, columns outer and rows inner, with `muda` a change that reads and

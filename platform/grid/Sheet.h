@@ -116,6 +116,7 @@ struct PrintSettings {
 
 struct BlockSnapshot;
 struct CellsSnapshot;
+struct StylesSnapshot;
 
 using ValueArray = std::vector<std::vector<QVariant>>; // [row][col]: QString, double or null
 
@@ -211,6 +212,11 @@ public:
     // has). Places outside the sheet are left out.
     CellsSnapshot readCells(std::vector<std::pair<int, int>> places) const;
     void writeCells(const CellsSnapshot &cells);
+    // The formats of a block's data cells alone, and their write back: each cell takes its
+    // format again, one that had no entry loses the one it has (it must hold nothing else).
+    // For a change that touched nothing but the formats of the block's cells.
+    StylesSnapshot readStyles(int col, int row, int col2, int row2) const;
+    void writeStyles(const StylesSnapshot &styles);
 
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).
     template <class F> void forEachCell(F &&f) const;
@@ -414,6 +420,23 @@ struct CellsSnapshot {
     Sheet cells;                             // the places that had an entry, at their own address
     bool isEmpty() const { return places.empty(); }
     bool operator==(const CellsSnapshot &) const = default;
+};
+// The formats of a block's data cells as runs down each column: what a change of formats alone
+// needs to put the block back, where a snapshot of the cells would copy every cell. A block of a
+// million cells in a handful of formats takes a run or a few per column. A run is a stretch of
+// rows whose cells share a format and all have an entry, or all have none (they read their
+// format from the lines).
+struct StylesSnapshot {
+    struct Run {
+        std::int32_t rowTo = 0; // the run's last row; it starts past the one before
+        styles::Id style = 0;
+        bool entry = false;     // the cells had entries of their own (of that format)
+        bool operator==(const Run &) const = default;
+    };
+    int col = 1, row = 1, col2 = 0, row2 = 0;
+    std::vector<std::vector<Run>> columns; // col..col2, each covering row..row2
+    bool isEmpty() const { return columns.empty(); }
+    bool operator==(const StylesSnapshot &) const = default;
 };
 inline const Sheet::Entry *Sheet::entry(int col, int row) const { return find(col, row); }
 

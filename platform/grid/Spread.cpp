@@ -828,6 +828,15 @@ void Spread::WriteBlock(int col, int row, int col2, int row2, const BlockSnapsho
     recalcCells(sheet_, c1, r1, c1 + std::max(0, block.ncols - 1), r1 + std::max(0, block.nrows - 1));
 }
 
+StylesSnapshot Spread::ReadStyles(int col, int row, int col2, int row2) const {
+    return cur().readStyles(col, row, col2, row2);
+}
+void Spread::WriteStyles(const StylesSnapshot &styles) {
+    cur().writeStyles(styles);
+    if (styles.isEmpty()) return;
+    cellsRewritten(sheet_, styles.col, styles.row, styles.col2, styles.row2);
+}
+
 CellsSnapshot Spread::ReadCells(std::vector<std::pair<int, int>> cells) const {
     return cur().readCells(std::move(cells));
 }

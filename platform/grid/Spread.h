@@ -340,6 +340,10 @@ public:
     // formulas they carry compute again, with what reads them).
     CellsSnapshot ReadCells(std::vector<std::pair<int, int>> cells) const;
     void WriteCells(const CellsSnapshot &cells);
+    // The formats of a block's data cells of the addressed sheet, and their write back (for a
+    // change that touched nothing else of them).
+    StylesSnapshot ReadStyles(int col, int row, int col2, int row2) const;
+    void WriteStyles(const StylesSnapshot &styles);
     void ClipboardCopy();              // the selection (or the addressed cell) as text and as a block
     void ClipboardPaste();             // at the active cell
 

@@ -786,3 +786,52 @@ TEST_F(Ops, RewriteColumnWalksEveryCellOnceInRowOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A block's formats kept alone give back every cell exactly once its formats changed: cells
+// that had an entry get their own format again and keep their content, cells that read their
+// format from a line lose the entry the change gave them, the cells around the block and the
+// block's line formats are left as they are; the runs are few for a block of few formats.
+TEST_F(Ops, StylesSnapshotGivesBackTheFormatsOfEveryCell) {
+    put(2, 3, QStringLiteral("três"));
+    s.SetCol(3);
+    s.SetRow(4);
+    s.SetValue(4.5);
+    s.SetCol(kAll);
+    s.SetRow(6);
+    s.SetBackColor(0x00FF00); // a row format: the block's cells of row 6 read it
+    s.SetCol(1);
+    s.SetRow(9);
+    s.SetFontBold(true); // a cell of its own below the block
+    const Sheet antes = s.sheetAt(1);
+    const StylesSnapshot estilos = s.ReadStyles(2, 2, 3, 8);
+    ASSERT_EQ(estilos.columns.size(), 2u);
+    // column 2: no entry 2, entry 3, none 4-5, none 6 (row format, no entry either), none 7-8
+    const std::vector<StylesSnapshot::Run> coluna2 = {
+        {2, 0, false}, {3, antes.styleId(2, 3), true}, {8, 0, false}};
+    EXPECT_EQ(estilos.columns[0], coluna2);
+    Sheet &folha = s.sheetForEdit(1);
+    Format vermelho = folha.format(2, 2);
+    vermelho.backColor = 0x0000FF;
+    const styles::Id novo = styles::intern(vermelho);
+    for (int c = 2; c <= 3; ++c)
+        folha.rewriteColumn(c, 2, 8, [&](Sheet::Entry &e, bool) {
+            e.setStyle(novo);
+            return Sheet::Visit::Write;
+        });
+    ASSERT_EQ(s.GetText(2, 3), QStringLiteral("três"));
+    ASSERT_TRUE(folha.hasEntry(3, 7));
+    const Sheet mudada = s.sheetAt(1);
+    const StylesSnapshot depois = s.ReadStyles(2, 2, 3, 8);
+    EXPECT_EQ(depois.columns[1], (std::vector<StylesSnapshot::Run>{{8, novo, true}}));
+    s.WriteStyles(estilos);
+    EXPECT_TRUE(s.sheetAt(1) == antes) << "the very sheet again";
+    EXPECT_EQ(s.GetText(2, 3), QStringLiteral("três"));
+    EXPECT_EQ(s.GetValue(3, 4), 4.5);
+    EXPECT_FALSE(s.sheetAt(1).hasEntry(3, 7));
+    s.WriteStyles(depois);
+    EXPECT_TRUE(s.sheetAt(1) == mudada) << "and the changed one";
+}
+
+} // namespace
