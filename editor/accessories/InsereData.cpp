@@ -19,6 +19,9 @@ void InsereData(const QDate &data)
     const double dia = base::dayNumber(data);
     const QString yyyymmdd = data.toString(QStringLiteral("yyyyMMdd"));
     bool foraDosLimites = false;
+    // What a cell becomes follows from its format alone: the same date value in every cell.
+    Module1::OpcoesBlocos porFormato;
+    porFormato.porFormato = true;
     Module1::AplicaEmBlocos(2000, 57, [&](grid::Spread &g) {
         if (g.CellType() != 0) {
             g.SetCellType(0);
@@ -35,7 +38,7 @@ void InsereData(const QDate &data)
             return;
         }
         g.SetValue(dia);
-    });
+    }, porFormato);
     if (foraDosLimites)
         Module1::ExibeMensagem(MsgDataForaDosLimites);
 }

@@ -7,6 +7,7 @@
 #include "workspace/FormatosCelulas.h"
 #include "workspace/LinhasInteiras.h"
 #include "workspace/Module1.h"
+#include "workspace/MudancaPorFormato.h"
 
 namespace formatting {
 
@@ -24,8 +25,8 @@ Module1::MudancaCelula borda(int tipo, const AjustesBorda &a)
 }
 
 // One edge of a block's outline, columns c1..c2 by rows r1..r2 (one of them a single line):
-// a whole column or row of the sheet through its line format, else cell by cell, locked cells
-// left as they are.
+// a whole column or row of the sheet through its line format, else cell by cell (worked out once
+// per format), locked cells left as they are.
 void escreveBorda(grid::Spread &g, int c1, int r1, int c2, int r2, int tipo, const AjustesBorda &a)
 {
     const Module1::MudancaCelula muda = borda(tipo, a);
@@ -37,15 +38,8 @@ void escreveBorda(grid::Spread &g, int c1, int r1, int c2, int r2, int tipo, con
         Module1::AplicaEmLinha(g, false, r1, true, muda);
         return;
     }
-    for (int c = c1; c <= c2; ++c)
-        for (int r = r1; r <= r2; ++r) {
-            grid::skipIfRefused([&] { g.SetCol(c); });
-            grid::skipIfRefused([&] { g.SetRow(r); });
-            if (g.Lock())
-                Module1::CelulaBloqueada = true;
-            else
-                grid::skipIfRefused([&] { muda(g); });
-        }
+    // The message loop does not run inside an edge.
+    Module1::MudaPorFormato(g, c1, r1, c2, r2, muda, true, false);
 }
 } // namespace
 
@@ -118,7 +112,8 @@ bool AplicaBordas(const AjustesBorda &a)
     for (qint32 i = 0; i <= UltimoBloco && SpreadAtivo == &g; ++i) {
         PegaBloco(i);
         const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
-        GravaDesfazer(c1, l1, c2, l2, true, 0);
+        // Borders are formats alone, even where an edge is a whole line: its undo level keeps those.
+        GravaDesfazerFormatos(c1, l1, c2, l2, true, 0);
         for (int k = (a.lado == 0 ? 1 : a.lado); k <= (a.lado == 0 ? 4 : a.lado); ++k) {
             switch (k) {
             case 1: escreveBorda(g, c1, l1, c2, l1, grid::BorderTop, a); break;
@@ -127,7 +122,7 @@ bool AplicaBordas(const AjustesBorda &a)
             default: escreveBorda(g, c2, l1, c2, l2, grid::BorderRight, a); break;
             }
         }
-        GravaDesfazer(c1, l1, c2, l2, false, 0);
+        GravaDesfazerFormatos(c1, l1, c2, l2, false, 0);
         if (CelulaConcluida())
             break;
     }

@@ -9,11 +9,13 @@
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 #include "workspace/MsgWaita.h"
+#include "workspace/MudancaPorFormato.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QPointer>
+#include <optional>
 
 namespace Module1 {
 
@@ -122,16 +124,32 @@ void FinalizaBlocos(qint16 msg)
     }
 }
 
+namespace {
+// The loop yields a few times a frame rather than at every cell: often enough for the wait
+// window's Cancel and repaint, at no cost per cell to a change of a million cells.
+QElapsedTimer eventosDesde;
+
+void cedeSeDevido()
+{
+    if (!eventosDesde.isValid() || eventosDesde.elapsed() >= 10) {
+        QCoreApplication::processEvents();
+        eventosDesde.start();
+    }
+}
+} // namespace
+
 bool CelulaConcluida()
 {
-    // The loop yields a few times a frame rather than at every cell: often enough for the
-    // wait window's Cancel and repaint, at no cost per cell to a change of a million cells.
-    static QElapsedTimer desde;
     static int celulas = 0;
-    if (AguardeVisivel && (++celulas & 63) == 0 && (!desde.isValid() || desde.elapsed() >= 10)) {
-        QCoreApplication::processEvents();
-        desde.start();
-    }
+    if (AguardeVisivel && (++celulas & 63) == 0)
+        cedeSeDevido();
+    return AguardeCancelado;
+}
+
+bool CelulasConcluidas()
+{
+    if (AguardeVisivel)
+        cedeSeDevido();
     return AguardeCancelado;
 }
 
@@ -145,8 +163,22 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda, const 
     for (qint32 i = 0; i <= UltimoBloco && SpreadAtivo == &g; ++i) {
         PegaBloco(i);
         const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
-        GravaDesfazer(c1, l1, c2, l2, true, 0);
-        if (!opcoes.blocoInteiro || !opcoes.blocoInteiro(g, i)) {
+        // Whole lines go to blocoInteiro; any other block of a change worked out per format is
+        // looked at first: one that writes nothing but formats keeps only those for undo.
+        int sc = 0, sl = 0, sc2 = 0, sl2 = 0;
+        const bool linhas = opcoes.blocoInteiro && g.GetSelection(int(i), sc, sl, sc2, sl2) && (sc < 0 || sl < 0);
+        std::optional<MudancaPorFormato> porFormato;
+        if (opcoes.porFormato && !linhas)
+            porFormato.emplace(g, c1, l1, c2, l2, muda, opcoes.respeitaBloqueio);
+        const bool formatos = porFormato && porFormato->soFormatos();
+        if (formatos)
+            GravaDesfazerFormatos(c1, l1, c2, l2, true, 0, porFormato->formatosAntes());
+        else
+            GravaDesfazer(c1, l1, c2, l2, true, 0);
+        const bool inteiro = !porFormato && opcoes.blocoInteiro && opcoes.blocoInteiro(g, i);
+        if (porFormato) {
+            porFormato->aplica(true);
+        } else if (!inteiro) {
             bool cancelado = false;
             for (qint32 c = c1; c <= c2 && !cancelado; ++c) {
                 grid::skipIfRefused([&] { g.SetCol(c); });
@@ -163,7 +195,10 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda, const 
                 }
             }
         }
-        GravaDesfazer(c1, l1, c2, l2, false, 0);
+        if (formatos)
+            GravaDesfazerFormatos(c1, l1, c2, l2, false, 0, porFormato->formatosDepois());
+        else
+            GravaDesfazer(c1, l1, c2, l2, false, 0);
         if (AguardeCancelado)
             break;
     }

@@ -38,6 +38,11 @@ using MudancaCelula = std::function<void(grid::Spread &)>;
 struct OpcoesBlocos {
     // False: locked cells are changed too.
     bool respeitaBloqueio = true;
+    // The change reads and writes only the cell's format through the grid, and perhaps one
+    // value, the same in every cell of a format: it is worked out once per distinct format of
+    // the block (MudancaPorFormato.h) instead of once per cell. A block of which it then
+    // changes nothing but formats gets an undo level that keeps the formats alone.
+    bool porFormato = false;
     // Changes block number `bloco` (loaded by PegaBloco) whole, for instance whole lines through
     // the grid's line formats, and says true; false leaves it to the cell-by-cell walk.
     std::function<bool(grid::Spread &, qint32 bloco)> blocoInteiro;
@@ -47,6 +52,8 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda, const 
 // Inside a bulk loop of one's own, after each cell: lets the wait window's Cancel be served
 // while the window is up (events run every few milliseconds); true when the user cancelled.
 bool CelulaConcluida();
+// The same after a run of cells changed at once.
+bool CelulasConcluidas();
 
 // True while a bulk change runs, after telling the user to wait (message 72) and bringing the
 // wait window back to the front; what called it is then not done.

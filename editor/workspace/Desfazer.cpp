@@ -13,7 +13,7 @@ namespace {
 
 bool planilhaToda(const NivelDesfazer &n)
 {
-    return !n.Esparso && n.ColIni == 1 && n.LinIni == 1 && n.ColFim == n.MaxColsAntes && n.LinFim == n.MaxRowsAntes;
+    return !n.Esparso && !n.SoFormatos && n.ColIni == 1 && n.LinIni == 1 && n.ColFim == n.MaxColsAntes && n.LinFim == n.MaxRowsAntes;
 }
 
 // Runs `passo` with the active grid hidden, so that a large block repaints once.
@@ -36,11 +36,16 @@ void esvazia(NivelDesfazer &n)
     n.ConteudoDepois = {};
     n.CelulasAntes = {};
     n.CelulasDepois = {};
+    n.FormatosAntes = {};
+    n.FormatosDepois = {};
     n.Esparso = false;
+    n.SoFormatos = false;
 }
 
-// Records the block, or only the listed cells of it when `celulas` is given.
-void grava(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo, const Celulas *celulas)
+// Records the block, or only the listed cells of it when `celulas` is given, or only the
+// formats of its cells with `formatos`.
+void grava(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo, const Celulas *celulas,
+           bool formatos = false, grid::StylesSnapshot *lidas = nullptr)
 {
     if (!SpreadAtivo || SpreadAtivo->Sheet() > 1)
         return;
@@ -57,11 +62,16 @@ void grava(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 
         n.ColAtiva = col > 1 ? col : g.ActiveCol();
         n.LinAtiva = lin > 1 ? lin : g.ActiveRow();
     };
-    auto copia = [&](grid::BlockSnapshot &bloco, grid::CellsSnapshot &soltas) {
+    auto copia = [&](grid::BlockSnapshot &bloco, grid::CellsSnapshot &soltas, NivelDesfazer::Formatos &estilos) {
         grid::skipIfRefused([&] {
-            if (celulas)
+            if (celulas) {
                 soltas = g.ReadCells(*celulas);
-            else
+            } else if (formatos) {
+                estilos.celulas = lidas ? std::move(*lidas) : g.ReadStyles(col, lin, col2, lin2);
+                const grid::Sheet &s = g.sheetAt(g.Sheet());
+                estilos.colunas = s.colFormats();
+                estilos.linhas = s.rowFormats();
+            } else
                 bloco = g.ReadBlock(col, lin, col2, lin2);
         });
     };
@@ -93,7 +103,8 @@ void grava(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 
         }
         esvazia(nv);
         nv.Esparso = celulas != nullptr;
-        copia(nv.ConteudoAntes, nv.CelulasAntes);
+        nv.SoFormatos = !celulas && formatos;
+        copia(nv.ConteudoAntes, nv.CelulasAntes, nv.FormatosAntes);
         nv.Tipo = tipo;
         return;
     }
@@ -107,16 +118,29 @@ void grava(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 
     nv.ColunasFixasDepois = g.ColsFrozen();
     // Level 0 never holds a change: its snapshots are never written back.
     if (n > 0)
-        copia(nv.ConteudoDepois, nv.CelulasDepois);
+        copia(nv.ConteudoDepois, nv.CelulasDepois, nv.FormatosDepois);
     nv.Tipo = n > 0 ? tipo : 0;
 }
 
-// Writes a level's state back: the block, or the cells a sparse level holds.
+// The formats a level kept, written back: the cells' and, where they differ, the lines'.
+void escreveFormatos(grid::Spread &g, const NivelDesfazer::Formatos &f)
+{
+    g.WriteStyles(f.celulas);
+    grid::Sheet &s = g.sheetForEdit(g.Sheet());
+    if (s.colFormats() != f.colunas || s.rowFormats() != f.linhas) {
+        s.setLineFormats(s.defaultFormat(), f.colunas, f.linhas);
+        g.cellsRewritten(g.Sheet(), 1, 1, s.maxCols(), s.maxRows());
+    }
+}
+
+// Writes a level's state back: the block, or the cells a sparse level holds, or its formats.
 void escreve(grid::Spread &g, const NivelDesfazer &nv, qint32 col2, qint32 lin2, bool antes)
 {
     grid::skipIfRefused([&] {
         if (nv.Esparso)
             g.WriteCells(antes ? nv.CelulasAntes : nv.CelulasDepois);
+        else if (nv.SoFormatos)
+            escreveFormatos(g, antes ? nv.FormatosAntes : nv.FormatosDepois);
         else
             g.WriteBlock(nv.ColIni, nv.LinIni, col2, lin2, antes ? nv.ConteudoAntes : nv.ConteudoDepois);
     });
@@ -127,6 +151,12 @@ void escreve(grid::Spread &g, const NivelDesfazer &nv, qint32 col2, qint32 lin2,
 void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo)
 {
     grava(col, lin, col2, lin2, antes, tipo, nullptr);
+}
+
+void GravaDesfazerFormatos(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo,
+                           grid::StylesSnapshot *lidas)
+{
+    grava(col, lin, col2, lin2, antes, tipo, nullptr, true, lidas);
 }
 
 void GravaDesfazerCelulas(const Celulas &celulas, bool antes, qint16 tipo)

@@ -15,11 +15,21 @@
 //     GravaDesfazerCelulas(celulas, true, 0);  ... change them ...  GravaDesfazerCelulas(celulas, false, 0);
 // It undoes and redoes as a block level over the rectangle around them would, its active cell
 // that rectangle's first, but never puts back the sheet's size or frozen lines.
+//
+// A change that writes nothing but the formats of a block's cells (no value, no text, no note)
+// may record only those, as runs of shared format ids:
+//     GravaDesfazerFormatos(c, l, c2, l2, true, 0);  ... change them ...  GravaDesfazerFormatos(c, l, c2, l2, false, 0);
+// It undoes and redoes as the block level would, but never empties the sheet to put it back,
+// even over the whole sheet: the cells' contents never left it.
 #pragma once
 
 #include <QtGlobal>
 #include <utility>
 #include <vector>
+
+namespace grid {
+struct StylesSnapshot;
+}
 
 namespace Module1 {
 
@@ -28,6 +38,10 @@ using Celulas = std::vector<std::pair<qint32, qint32>>;
 
 void GravaDesfazer(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo);
 void GravaDesfazerCelulas(const Celulas &celulas, bool antes, qint16 tipo);
+// `lidas`, when given, are the block's cell formats as they stand, already read by the caller
+// on its own walk over the block; the level takes them over.
+void GravaDesfazerFormatos(qint32 col, qint32 lin, qint32 col2, qint32 lin2, bool antes, qint16 tipo,
+                           grid::StylesSnapshot *lidas = nullptr);
 // Undoes the current level of the active workbook (and the levels chained to it).
 void Desfazer();
 // Redoes the next level (and the levels chained to it).

@@ -22,7 +22,9 @@ using grid::skipIfRefused;
 void AplicaFormatoEmBlocos(qint32 limite, qint16 msg, bool respeitaBloqueio,
                            const std::function<void(grid::Spread &)> &muda)
 {
-    AplicaEmBlocos(limite, msg, muda, EmLinhasInteiras(respeitaBloqueio, muda));
+    OpcoesBlocos opcoes = EmLinhasInteiras(respeitaBloqueio, muda);
+    opcoes.porFormato = true;
+    AplicaEmBlocos(limite, msg, muda, opcoes);
 }
 
 int CodigoFigura(const QString &caminho)
@@ -131,7 +133,12 @@ void FonteCelulas()
     FonteDialogo.Cor = qint32(g.ForeColor());
     if (!EscolheFonte())
         return;
-    const RegistroFonte f = FonteDialogo;
+    AplicaFonte(FonteDialogo);
+}
+
+void AplicaFonte(const RegistroFonte &fonte)
+{
+    const RegistroFonte f = fonte;
     AplicaFormatoEmBlocos(500, 57, true, [&](grid::Spread &s) {
         s.SetFontName(f.Nome);
         s.SetFontSize(f.Tamanho);
@@ -150,6 +157,11 @@ void CorCelulas()
     const qint32 cor = EscolheCor(qint32(SpreadAtivo->BackColor()));
     if (!DialogoOK)
         return;
+    AplicaCor(cor);
+}
+
+void AplicaCor(qint32 cor)
+{
     AplicaFormatoEmBlocos(3000, 57, true, [&](grid::Spread &g) { g.SetBackColor(grid::Color(cor)); });
 }
 

@@ -8,6 +8,8 @@
 // left as they were.
 #pragma once
 
+#include "workspace/Module1.h"
+
 #include <QString>
 #include <functional>
 
@@ -36,6 +38,9 @@ void ExpandeCelulas();                 // 21
 void AlinhaCelulas(int opcao);         // 23 to 28
 void FonteCelulas();                   // 29
 void CorCelulas();                     // 30
+// What 29 and 30 do once their dialog was confirmed: the font record's look, the fill colour.
+void AplicaFonte(const RegistroFonte &fonte);
+void AplicaCor(qint32 cor);
 void BloqueiaCelulas(bool bloqueia);   // 46, 47
 void CaixasDeVerificacao();            // 50
 

@@ -113,6 +113,15 @@ struct NivelDesfazer {
     // is then empty and ColIni..LinFim the rectangle around them).
     grid::CellsSnapshot CelulasAntes, CelulasDepois;
     bool Esparso = false;
+    // A change of formats alone keeps those alone (SoFormatos; the block above is then empty):
+    // the block's cells' as runs of format ids down each column, not a copy of every cell, and
+    // the sheet's line formats, which a change over whole lines writes.
+    struct Formatos {
+        grid::StylesSnapshot celulas;
+        std::map<int, grid::styles::Id> colunas, linhas;
+    };
+    Formatos FormatosAntes, FormatosDepois;
+    bool SoFormatos = false;
     qint16 Tipo = 0;
 };
 inline constexpr int NiveisMaximos = 50;

@@ -1,7 +1,9 @@
 // The worksheet key handler, its Delete and its case change.
 #include "workspace/TeclasPlanilha.h"
 
+#include "grid/Format.h"
 #include "grid/GridView.h"
+#include "grid/Sheet.h"
 #include "grid/Spread.h"
 #include "grid/Types.h"
 #include "workspace/Blocos.h"
@@ -11,6 +13,7 @@
 #include "workspace/ServicosTexto.h"
 
 #include <QApplication>
+#include <algorithm>
 
 namespace Module1 {
 
@@ -71,14 +74,75 @@ bool apagaSelecao(grid::Spread &g, int pasta)
     return true;
 }
 
+QString comCaixa(int keyCode, const QString &t)
+{
+    return keyCode == 106 ? NomeProprio(t) : keyCode == 107 ? t.toUpper() : t.toLower();
+}
+
+// The case change of a block of cells without formulas or data of their own, written straight
+// into the sheet's cells in one pass down each column: what the cell-by-cell walk does, the
+// text of every unlocked text-type cell (one without an entry reads as the empty text) written
+// back in its new case, locked cells left and reported, the wait window served between runs of
+// rows. Other blocks are left to that walk.
+bool mudaCaixaNaFolha(grid::Spread &g, int keyCode)
+{
+    grid::Sheet &s = g.sheetForEdit(g.Sheet());
+    const qint32 c1 = std::max(BlocoCol, 1), l1 = std::max(BlocoLin, 1);
+    const qint32 c2 = std::min(BlocoCol2, s.maxCols()), l2 = std::min(BlocoLin2, s.maxRows());
+    if (c2 < c1 || l2 < l1)
+        return false;
+    if (s.formulaCount() > 0 || !s.spans().empty())
+        return false;
+    bool dados = false;
+    s.forEachExtra([&](int c, int r, const grid::CellExtra &) {
+        dados = dados || (c >= c1 && c <= c2 && r >= l1 && r <= l2);
+    });
+    if (dados)
+        return false;
+    // Rows of one column at a time, so that the wait window is served often.
+    constexpr qint32 porVez = 16384;
+    grid::styles::Id ultimo = 0;
+    const grid::Format *formato = nullptr;
+    bool cancelado = false;
+    qint32 ultimaCol = c1, ultimaLin = l1; // the last cell walked
+    for (qint32 c = c1; c <= c2 && !cancelado; ++c) {
+        ultimaCol = c;
+        for (qint32 a = l1; a <= l2 && !cancelado; a += porVez) {
+            const qint32 b = std::min<qint32>(l2, a + porVez - 1);
+            ultimaLin = b;
+            s.rewriteColumn(c, a, b, [&](grid::Sheet::Entry &e, bool) {
+                if (!formato || e.style() != ultimo) {
+                    ultimo = e.style();
+                    formato = &grid::styles::get(ultimo);
+                }
+                if (formato->lock) {
+                    CelulaBloqueada = true;
+                    return grid::Sheet::Visit::Skip;
+                }
+                if (formato->cellType != grid::CellTypeEdit)
+                    return grid::Sheet::Visit::Skip;
+                e.setText(comCaixa(keyCode, e.text()));
+                return grid::Sheet::Visit::Write;
+            });
+            cancelado = CelulasConcluidas();
+        }
+    }
+    // The grid addresses the last cell walked, as after the cell walk.
+    grid::skipIfRefused([&] { g.SetCol(ultimaCol); });
+    grid::skipIfRefused([&] { g.SetRow(ultimaLin); });
+    g.cellsRewritten(g.Sheet(), c1, l1, ultimaCol, l2);
+    return true;
+}
+
 void mudaCaixa(int keyCode)
 {
+    OpcoesBlocos opcoes;
+    opcoes.blocoInteiro = [keyCode](grid::Spread &g, qint32) { return mudaCaixaNaFolha(g, keyCode); };
     AplicaEmBlocos(LimiteCaixaLetras, 57, [keyCode](grid::Spread &g) {
         if (g.CellType() != grid::CellTypeEdit)
             return;
-        const QString t = g.Text();
-        g.SetText(keyCode == 106 ? NomeProprio(t) : keyCode == 107 ? t.toUpper() : t.toLower());
-    });
+        g.SetText(comCaixa(keyCode, g.Text()));
+    }, opcoes);
 }
 
 } // namespace

@@ -22,21 +22,24 @@ struct Pool {
     // Fixed chunk table: a reference handed out stays valid while new formats are added.
     std::unique_ptr<std::unique_ptr<Format[]>[]> chunks{new std::unique_ptr<Format[]>[kMaxChunks]};
     std::size_t count = 0;
-    std::unordered_map<QByteArray, styles::Id, std::hash<QByteArray>> index;
+    // By the formats' hash; a bucket's formats are told apart field by field.
+    std::unordered_multimap<std::size_t, styles::Id> index;
     std::mutex mutex;
 
+    const Format &at(std::size_t id) const { return chunks[id >> kChunkBits][id & (kChunk - 1)]; }
+
     styles::Id add(const Format &f) {
-        QByteArray key = encodeFormat(f);
+        const std::size_t key = hashFormat(f);
         std::lock_guard lock(mutex);
-        auto it = index.find(key);
-        if (it != index.end()) return it->second;
+        for (auto [it, end] = index.equal_range(key); it != end; ++it)
+            if (sameFormat(at(it->second), f)) return it->second;
         std::size_t id = count;
         if ((id >> kChunkBits) >= kMaxChunks) throw Error(ErrInvalidValue, QStringLiteral("Too many cell formats"));
         auto &chunk = chunks[id >> kChunkBits];
         if (!chunk) chunk.reset(new Format[kChunk]);
         chunk[id & (kChunk - 1)] = f;
         ++count;
-        index.emplace(std::move(key), styles::Id(id));
+        index.emplace(key, styles::Id(id));
         return styles::Id(id);
     }
 };

@@ -2,8 +2,12 @@
 #include "grid/FormatCodec.h"
 
 #include <QDataStream>
+#include <QHashFunctions>
 #include <QIODevice>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace grid {
 
@@ -54,7 +58,64 @@ struct Reader {
     }
 };
 
+// Where each field of the list lies in a format, and whether it is a text: what sameFormat
+// and hashFormat walk, so that they follow the list as the byte form does.
+struct Slot {
+    std::ptrdiff_t at;
+    std::size_t size; // 0 for a text
+};
+
+struct CollectPlaces {
+    std::vector<Slot> &v;
+    const char *base;
+    void operator()(const QString &t) { v.push_back({reinterpret_cast<const char *>(&t) - base, 0}); }
+    template <class T> requires(!std::is_same_v<T, QString>) void operator()(const T &x) {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 8);
+        v.push_back({reinterpret_cast<const char *>(&x) - base, sizeof(T)});
+    }
+};
+
+const std::vector<Slot> &fieldPlaces() {
+    static const std::vector<Slot> all = [] {
+        std::vector<Slot> v;
+        Format f;
+        CollectPlaces collect{v, reinterpret_cast<const char *>(&f)};
+        fields(collect, f);
+        return v;
+    }();
+    return all;
+}
+
 } // namespace
+
+bool sameFormat(const Format &a, const Format &b) {
+    const char *pa = reinterpret_cast<const char *>(&a), *pb = reinterpret_cast<const char *>(&b);
+    for (const Slot &s : fieldPlaces()) {
+        if (s.size == 0) { // a null text and an empty one have byte forms of their own
+            const QString &ta = *reinterpret_cast<const QString *>(pa + s.at), &tb = *reinterpret_cast<const QString *>(pb + s.at);
+            if (ta != tb || ta.isNull() != tb.isNull()) return false;
+        } else if (std::memcmp(pa + s.at, pb + s.at, s.size) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t hashFormat(const Format &format) {
+    const char *p = reinterpret_cast<const char *>(&format);
+    std::size_t h = 0;
+    auto mix = [&](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    for (const Slot &s : fieldPlaces()) {
+        if (s.size == 0) {
+            mix(qHash(*reinterpret_cast<const QString *>(p + s.at)));
+        } else {
+            std::uint64_t v = 0;
+            std::memcpy(&v, p + s.at, s.size);
+            mix(std::size_t(v));
+        }
+    }
+    return h;
+}
 
 QByteArray encodeFormat(const Format &format) {
     QByteArray bytes;

@@ -970,6 +970,76 @@ void Sheet::writeCells(const CellsSnapshot &s) {
     });
 }
 
+StylesSnapshot Sheet::readStyles(int col, int row, int col2, int row2) const {
+    StylesSnapshot s;
+    s.col = std::max(col, 1);
+    s.row = std::max(row, 1);
+    s.col2 = std::min(col2, maxCols_);
+    s.row2 = std::min(row2, maxRows_);
+    if (s.col2 < s.col || s.row2 < s.row) return s;
+    s.columns.resize(std::size_t(s.col2 - s.col) + 1);
+    auto rowLess = [](const Entry &e, int r) { return e.row < r; };
+    for (int c = s.col; c <= s.col2; ++c) {
+        std::vector<StylesSnapshot::Run> &runs = s.columns[std::size_t(c - s.col)];
+        auto add = [&](int to, styles::Id style, bool entry) {
+            if (!runs.empty() && runs.back().entry == entry && (!entry || runs.back().style == style)) runs.back().rowTo = to;
+            else runs.push_back({to, entry ? style : 0, entry});
+        };
+        int next = s.row; // the first row not yet in a run
+        if (c < int(cols_.size())) {
+            const Column &v = cols_[std::size_t(c)];
+            for (auto it = std::lower_bound(v.begin(), v.end(), s.row, rowLess); it != v.end() && it->row <= s.row2; ++it) {
+                if (it->row > next) add(it->row - 1, 0, false);
+                add(it->row, it->style(), true);
+                next = it->row + 1;
+            }
+        }
+        if (next <= s.row2) add(s.row2, 0, false);
+    }
+    return s;
+}
+
+void Sheet::writeStyles(const StylesSnapshot &s) {
+    auto rowLess = [](const Entry &e, int r) { return e.row < r; };
+    for (int c = s.col; c <= s.col2 && c <= maxCols_; ++c) {
+        const std::vector<StylesSnapshot::Run> &runs = s.columns[std::size_t(c - s.col)];
+        if (c >= int(cols_.size())) cols_.resize(std::size_t(c) + 1);
+        Column &v = cols_[std::size_t(c)];
+        const int last = std::min(s.row2, maxRows_);
+        const std::size_t lo = std::size_t(std::lower_bound(v.begin(), v.end(), s.row, rowLess) - v.begin());
+        const std::size_t hi = std::size_t(std::lower_bound(v.begin() + std::ptrdiff_t(lo), v.end(), last + 1, rowLess) - v.begin());
+        const bool full = hi - lo == std::size_t(last - s.row) + 1;
+        if (full && runs.size() == 1 && runs.front().entry) { // every cell had and has its entry
+            for (std::size_t i = lo; i < hi; ++i) v[i].setStyle(runs.front().style);
+            continue;
+        }
+        // The stretch is built anew: kept entries with their format back, fresh ones where a
+        // run had entries, none where it had none.
+        Column out;
+        out.reserve(hi - lo);
+        std::size_t i = lo;
+        int from = s.row;
+        for (const StylesSnapshot::Run &run : runs) {
+            const int to = std::min(run.rowTo, last);
+            for (int r = from; r <= to; ++r) {
+                Entry *e = i < hi && v[i].row == r ? &v[i++] : nullptr;
+                if (!run.entry) continue; // what the cell holds is nothing but its format
+                if (e) {
+                    out.push_back(std::move(*e));
+                } else {
+                    out.emplace_back();
+                    out.back().row = r;
+                }
+                out.back().setStyle(run.style);
+            }
+            from = run.rowTo + 1;
+            if (from > last) break;
+        }
+        v.erase(v.begin() + std::ptrdiff_t(lo), v.begin() + std::ptrdiff_t(hi));
+        v.insert(v.begin() + std::ptrdiff_t(lo), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
+    }
+}
+
 bool Sheet::operator==(const Sheet &o) const {
     if (!(name == o.name && look == o.look && print == o.print && activeCol == o.activeCol &&
           activeRow == o.activeRow && selection == o.selection && rowPageBreaks == o.rowPageBreaks &&

@@ -116,6 +116,7 @@ struct PrintSettings {
 
 struct BlockSnapshot;
 struct CellsSnapshot;
+struct StylesSnapshot;
 
 using ValueArray = std::vector<std::vector<QVariant>>; // [row][col]: QString, double or null
 
@@ -216,6 +217,11 @@ public:
     // has). Places outside the sheet are left out.
     CellsSnapshot readCells(std::vector<std::pair<int, int>> places) const;
     void writeCells(const CellsSnapshot &cells);
+    // The formats of a block's data cells alone, and their write back: each cell takes its
+    // format again, one that had no entry loses the one it has (it must hold nothing else).
+    // For a change that touched nothing but the formats of the block's cells.
+    StylesSnapshot readStyles(int col, int row, int col2, int row2) const;
+    void writeStyles(const StylesSnapshot &styles);
 
     // Every stored cell, column by column, rows ascending (file writing, printing, equality).
     template <class F> void forEachCell(F &&f) const;
@@ -329,7 +335,64 @@ public:
         for (int c = colFrom; c < int(cols_.size()); ++c)
             if (Entry *e = find(c, row)) e->setStyle(f(e->style()));
     }
+    // Visits the data cells of column col from rowFrom to rowTo (1 or more) in order, in one
+    // pass over the column: f(entry, fresh) gets the cell's entry, or for a cell without one a
+    // fresh entry of that row holding the format the cell reads. f answers Write when it changed
+    // the entry (a fresh one is then kept), Skip when it left it as it was, Stop to end the walk
+    // before this cell, left as it was. Gives the row the walk stopped at, else rowTo + 1.
+    // f must not touch the sheet's cells.
+    enum class Visit : std::uint8_t { Write, Skip, Stop };
+    template <class F> int rewriteColumn(int col, int rowFrom, int rowTo, F &&f);
 };
+
+template <class F> int Sheet::rewriteColumn(int col, int rowFrom, int rowTo, F &&f) {
+    if (col < 1 || rowFrom < 1 || rowTo < rowFrom) return rowFrom;
+    if (col >= int(cols_.size())) cols_.resize(std::size_t(col) + 1);
+    Column &c = cols_[std::size_t(col)];
+    auto rowLess = [](const Entry &e, int r) { return e.row < r; };
+    const std::size_t lo = std::size_t(std::lower_bound(c.begin(), c.end(), rowFrom, rowLess) - c.begin());
+    const std::size_t hi = std::size_t(std::lower_bound(c.begin() + std::ptrdiff_t(lo), c.end(), rowTo + 1, rowLess) - c.begin());
+    if (hi - lo == std::size_t(rowTo - rowFrom) + 1) { // every cell has its entry: changed where it stands
+        for (std::size_t i = lo; i < hi; ++i)
+            if (f(c[i], false) == Visit::Stop) return c[i].row;
+        return rowTo + 1;
+    }
+    // A cell without an entry reads its row's format, else its column's, else the sheet's.
+    const auto colIt = colFormats_.find(col);
+    const styles::Id colStyle = colIt != colFormats_.end() ? colIt->second : defaultFormat_;
+    auto rowIt = rowFormats_.lower_bound(rowFrom);
+    Column run; // the rows walked, entries kept and new ones in order
+    std::size_t i = lo;
+    int r = rowFrom;
+    bool added = false;
+    for (; r <= rowTo; ++r) {
+        while (rowIt != rowFormats_.end() && rowIt->first < r) ++rowIt;
+        if (i < hi && c[i].row == r) {
+            if (f(c[i], false) == Visit::Stop) break;
+            if (added) run.push_back(std::move(c[i]));
+            ++i;
+        } else {
+            Entry e;
+            e.row = r;
+            e.setStyle(rowIt != rowFormats_.end() && rowIt->first == r ? rowIt->second : colStyle);
+            const Visit v = f(e, true);
+            if (v == Visit::Stop) break;
+            if (v == Visit::Write) {
+                if (!added) { // the stored entries walked so far come first
+                    run.reserve(std::size_t(rowTo - r) + 1 + (i - lo));
+                    for (std::size_t k = lo; k < i; ++k) run.push_back(std::move(c[k]));
+                    added = true;
+                }
+                run.push_back(std::move(e));
+            }
+        }
+    }
+    if (added) { // entries [lo, i) become the run
+        c.erase(c.begin() + std::ptrdiff_t(lo), c.begin() + std::ptrdiff_t(i));
+        c.insert(c.begin() + std::ptrdiff_t(lo), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    }
+    return r;
+}
 
 // A rectangle's whole state, to be put back later (undo, the mark buffer, the grid's own
 // clipboard form). Its cells are kept in a sheet of their own, in block coordinates: the
@@ -362,6 +425,23 @@ struct CellsSnapshot {
     Sheet cells;                             // the places that had an entry, at their own address
     bool isEmpty() const { return places.empty(); }
     bool operator==(const CellsSnapshot &) const = default;
+};
+// The formats of a block's data cells as runs down each column: what a change of formats alone
+// needs to put the block back, where a snapshot of the cells would copy every cell. A block of a
+// million cells in a handful of formats takes a run or a few per column. A run is a stretch of
+// rows whose cells share a format and all have an entry, or all have none (they read their
+// format from the lines).
+struct StylesSnapshot {
+    struct Run {
+        std::int32_t rowTo = 0; // the run's last row; it starts past the one before
+        styles::Id style = 0;
+        bool entry = false;     // the cells had entries of their own (of that format)
+        bool operator==(const Run &) const = default;
+    };
+    int col = 1, row = 1, col2 = 0, row2 = 0;
+    std::vector<std::vector<Run>> columns; // col..col2, each covering row..row2
+    bool isEmpty() const { return columns.empty(); }
+    bool operator==(const StylesSnapshot &) const = default;
 };
 inline const Sheet::Entry *Sheet::entry(int col, int row) const { return find(col, row); }
 

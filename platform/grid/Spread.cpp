@@ -81,6 +81,11 @@ void Spread::recalcValues(int sheet, int col, int row, int col2, int row2) {
     announceResults();
 }
 
+void Spread::cellsRewritten(int sheet, int col, int row, int col2, int row2) {
+    emit cellsChanged(sheet, col, row, col2, row2);
+    recalcValues(sheet, col, row, col2, row2);
+}
+
 void Spread::recalcWorkbook() {
     engine_->rebuild();
     announceResults();
@@ -842,6 +847,15 @@ void Spread::WriteBlock(int col, int row, int col2, int row2, const BlockSnapsho
     // The formulas the block carries come back and compute, with what reads them.
     const int c1 = normCol(col) == kAll ? 1 : normCol(col), r1 = normRow(row) == kAll ? 1 : normRow(row);
     recalcCells(sheet_, c1, r1, c1 + std::max(0, block.ncols - 1), r1 + std::max(0, block.nrows - 1));
+}
+
+StylesSnapshot Spread::ReadStyles(int col, int row, int col2, int row2) const {
+    return cur().readStyles(col, row, col2, row2);
+}
+void Spread::WriteStyles(const StylesSnapshot &styles) {
+    cur().writeStyles(styles);
+    if (styles.isEmpty()) return;
+    cellsRewritten(sheet_, styles.col, styles.row, styles.col2, styles.row2);
 }
 
 CellsSnapshot Spread::ReadCells(std::vector<std::pair<int, int>> cells) const {

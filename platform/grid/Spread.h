@@ -340,6 +340,10 @@ public:
     // formulas they carry compute again, with what reads them).
     CellsSnapshot ReadCells(std::vector<std::pair<int, int>> cells) const;
     void WriteCells(const CellsSnapshot &cells);
+    // The formats of a block's data cells of the addressed sheet, and their write back (for a
+    // change that touched nothing else of them).
+    StylesSnapshot ReadStyles(int col, int row, int col2, int row2) const;
+    void WriteStyles(const StylesSnapshot &styles);
     void ClipboardCopy();              // the selection (or the addressed cell) as text and as a block
     void ClipboardPaste();             // at the active cell
 
@@ -449,6 +453,9 @@ public:
         emit cellsChanged(sheet, col, row, col2, row2);
     }
     void notifyLayoutChanged(int sheet) { emit sheetLayoutChanged(sheet); }
+    // After cells of a sheet were rewritten through sheetForEdit (formats, or values of cells
+    // without formulas): their repaint, and the recalculation of the formulas that read them.
+    void cellsRewritten(int sheet, int col, int row, int col2, int row2);
 
     static constexpr int kSortKeys = 8;
 

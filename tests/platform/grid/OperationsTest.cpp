@@ -718,3 +718,120 @@ TEST_F(Ops, ABlockWrittenAmongFilledRowsKeepsTheirOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// Formats are shared exactly when their stored forms are equal: equal formats get one id,
+// formats that differ in any field (a number's sign of zero, a null text against an empty
+// one, a border's colour) each keep their own, as the file format tells them apart.
+TEST(Formats, OneIdForEqualFormatsAndOneForEachDifference) {
+    Format a;
+    a.currencySymbol = QStringLiteral("US$");
+    Format same = a;
+    same.currencySymbol = QStringLiteral("US") + QStringLiteral("$"); // another string, equal text
+    EXPECT_EQ(styles::intern(a), styles::intern(same));
+    std::vector<std::function<void(Format &)>> changes = {
+        [](Format &f) { f.currencyMin = -0.0; },
+        [](Format &f) { f.currencyMin = 0.0; },
+        [](Format &f) { f.checkText = QString(); },
+        [](Format &f) { f.checkText = QStringLiteral(""); },
+        [](Format &f) { f.borders[3].color = 1; },
+        [](Format &f) { f.lock = true; },
+        [](Format &f) { f.fontName = QStringLiteral("arial"); },
+    };
+    std::vector<styles::Id> ids;
+    for (const auto &change : changes) {
+        Format f = a;
+        change(f);
+        ids.push_back(styles::intern(f));
+        EXPECT_EQ(styles::get(ids.back()), f);
+        EXPECT_EQ(styles::intern(f), ids.back()) << "found again";
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "each difference a format of its own";
+}
+
+// A column's cells walked in place: stored cells changed where they stand, cells without one
+// given an entry (with the format they read: their row's, else the sheet's) only when kept, the
+// walk stopped before the cell that asks it, the column still in row order.
+TEST_F(Ops, RewriteColumnWalksEveryCellOnceInRowOrder) {
+    put(2, 3, QStringLiteral("três"));
+    put(2, 6, QStringLiteral("seis"));
+    s.SetCol(kAll);
+    s.SetRow(5);
+    s.SetBackColor(0x00FF00);
+    Sheet &folha = s.sheetForEdit(1);
+    ASSERT_FALSE(folha.hasEntry(2, 5));
+    Format marcado = folha.format(2, 1);
+    marcado.lock = true;
+    const styles::Id trava = styles::intern(marcado);
+    std::vector<std::pair<int, bool>> vistas;
+    const int parou = folha.rewriteColumn(2, 2, 9, [&](Sheet::Entry &e, bool nova) {
+        vistas.emplace_back(e.row, nova);
+        EXPECT_EQ(styles::get(e.style()).backColor == 0x00FF00u, e.row == 5) << "the row's format, else the sheet's";
+        if (e.row == 8) return Sheet::Visit::Stop;
+        if (e.row == 4) return Sheet::Visit::Skip;
+        e.setStyle(trava);
+        return Sheet::Visit::Write;
+    });
+    EXPECT_EQ(parou, 8);
+    const std::vector<std::pair<int, bool>> esperadas = {{2, true}, {3, false}, {4, true}, {5, true},
+                                                         {6, false}, {7, true}, {8, true}};
+    EXPECT_EQ(vistas, esperadas);
+    for (int r : {2, 3, 5, 6, 7}) EXPECT_TRUE(folha.format(2, r).lock) << r;
+    for (int r : {1, 4, 8, 9}) EXPECT_FALSE(folha.hasEntry(2, r)) << r;
+    EXPECT_EQ(get(2, 3), QStringLiteral("três"));
+    EXPECT_EQ(get(2, 6), QStringLiteral("seis"));
+    EXPECT_EQ(s.SearchCol(2, 0, -1, QStringLiteral("seis"), 0), 6) << "the column is still in row order";
+}
+
+} // namespace
+
+namespace {
+
+// A block's formats kept alone give back every cell exactly once its formats changed: cells
+// that had an entry get their own format again and keep their content, cells that read their
+// format from a line lose the entry the change gave them, the cells around the block and the
+// block's line formats are left as they are; the runs are few for a block of few formats.
+TEST_F(Ops, StylesSnapshotGivesBackTheFormatsOfEveryCell) {
+    put(2, 3, QStringLiteral("três"));
+    s.SetCol(3);
+    s.SetRow(4);
+    s.SetValue(4.5);
+    s.SetCol(kAll);
+    s.SetRow(6);
+    s.SetBackColor(0x00FF00); // a row format: the block's cells of row 6 read it
+    s.SetCol(1);
+    s.SetRow(9);
+    s.SetFontBold(true); // a cell of its own below the block
+    const Sheet antes = s.sheetAt(1);
+    const StylesSnapshot estilos = s.ReadStyles(2, 2, 3, 8);
+    ASSERT_EQ(estilos.columns.size(), 2u);
+    // column 2: no entry 2, entry 3, none 4-5, none 6 (row format, no entry either), none 7-8
+    const std::vector<StylesSnapshot::Run> coluna2 = {
+        {2, 0, false}, {3, antes.styleId(2, 3), true}, {8, 0, false}};
+    EXPECT_EQ(estilos.columns[0], coluna2);
+    Sheet &folha = s.sheetForEdit(1);
+    Format vermelho = folha.format(2, 2);
+    vermelho.backColor = 0x0000FF;
+    const styles::Id novo = styles::intern(vermelho);
+    for (int c = 2; c <= 3; ++c)
+        folha.rewriteColumn(c, 2, 8, [&](Sheet::Entry &e, bool) {
+            e.setStyle(novo);
+            return Sheet::Visit::Write;
+        });
+    ASSERT_EQ(s.GetText(2, 3), QStringLiteral("três"));
+    ASSERT_TRUE(folha.hasEntry(3, 7));
+    const Sheet mudada = s.sheetAt(1);
+    const StylesSnapshot depois = s.ReadStyles(2, 2, 3, 8);
+    EXPECT_EQ(depois.columns[1], (std::vector<StylesSnapshot::Run>{{8, novo, true}}));
+    s.WriteStyles(estilos);
+    EXPECT_TRUE(s.sheetAt(1) == antes) << "the very sheet again";
+    EXPECT_EQ(s.GetText(2, 3), QStringLiteral("três"));
+    EXPECT_EQ(s.GetValue(3, 4), 4.5);
+    EXPECT_FALSE(s.sheetAt(1).hasEntry(3, 7));
+    s.WriteStyles(depois);
+    EXPECT_TRUE(s.sheetAt(1) == mudada) << "and the changed one";
+}
+
+} // namespace
