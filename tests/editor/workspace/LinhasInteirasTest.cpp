@@ -2,6 +2,7 @@
 // every cell what the cell-by-cell walk gives it, locks included (locked cells with formats of
 // their own, locked and unlocked line formats and their crossings), report the same message,
 // write few cells, and undo back to the very sheet they started from.
+#include "GradeAtiva.h"
 #include "grid/Spread.h"
 #include "workspace/Blocos.h"
 #include "workspace/Desfazer.h"
@@ -15,35 +16,13 @@ namespace {
 
 constexpr int Cols = 6, Rows = 8;
 
-// A grid made the active one of workbook 1 with its messages recorded.
-struct Ativa {
-    grid::Spread g;
-    QList<qint32> mensagens;
-    Ativa()
-    {
-        Module1::SpreadAtivo = &g;
-        Module1::FormAtivo = nullptr;
-        Module1::PastaAtiva = 1;
-        Module1::BloqueioEdicao = false;
-        Module1::LimpaDesfazer(1);
-        Module1::RespostaAutomatica = [this](qint32 n, const QString &) -> qint16 {
-            mensagens << n;
-            return 1;
-        };
-    }
-    ~Ativa()
-    {
-        Module1::RespostaAutomatica = nullptr;
-        Module1::SpreadAtivo = nullptr;
-        Module1::LimpaDesfazer(1);
-    }
+struct Ativa : GradeAtiva {
     void trava(int c, int r, bool on)
     {
         g.SetCol(c);
         g.SetRow(r);
         g.SetLock(on);
     }
-    const grid::Sheet &folha() const { return g.workbook().sheets[0]; }
 };
 
 // Every lock a line can meet: a locked cell of its own, a locked row with an unlocked cell, a

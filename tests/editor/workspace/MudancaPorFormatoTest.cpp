@@ -5,6 +5,7 @@
 // the middle of a column leaves every cell after it as it was.
 #include "formatting/Borda.h"
 #include "formatting/TipoCelula.h"
+#include "GradeAtiva.h"
 #include "grid/Spread.h"
 #include "workspace/Blocos.h"
 #include "workspace/Desfazer.h"
@@ -18,35 +19,13 @@ namespace {
 
 constexpr int Cols = 7, Rows = 9;
 
-// A grid made the active one of workbook 1 with its messages recorded.
-struct Ativa {
-    grid::Spread g;
-    QList<qint32> mensagens;
-    Ativa()
-    {
-        Module1::SpreadAtivo = &g;
-        Module1::FormAtivo = nullptr;
-        Module1::PastaAtiva = 1;
-        Module1::BloqueioEdicao = false;
-        Module1::LimpaDesfazer(1);
-        Module1::RespostaAutomatica = [this](qint32 n, const QString &) -> qint16 {
-            mensagens << n;
-            return 1;
-        };
-    }
-    ~Ativa()
-    {
-        Module1::RespostaAutomatica = nullptr;
-        Module1::SpreadAtivo = nullptr;
-        Module1::LimpaDesfazer(1);
-    }
+struct Ativa : GradeAtiva {
     void em(int c, int r)
     {
         g.SetSheet(1);
         g.SetCol(c);
         g.SetRow(r);
     }
-    const grid::Sheet &folha() const { return g.workbook().sheets[0]; }
 };
 
 // Every kind of cell a block meets: a text, numbers, a formula reading a number, a note, cells
