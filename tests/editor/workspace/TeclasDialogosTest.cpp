@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,13 +65,14 @@ QLineEdit *campoVisivel(QWidget &janela)
     return nullptr;
 }
 
-// A key pressed where the focus is; true while the window stays open after it.
+// A key pressed where the focus is; true while the window stays open after it (a window that
+// closes may also be deleted by then).
 bool tecla(QWidget *onde, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QWidget *w = onde->window();
+    QPointer<QWidget> w = onde->window();
     QTest::keyClick(onde, k, mods);
     QApplication::processEvents();
-    return w->isVisible();
+    return w && w->isVisible();
 }
 
 class TeclasDialogos : public ::testing::Test {
