@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 
 namespace shared {
@@ -207,27 +206,6 @@ void PadraoDialogo::TeclaAtalho(int keyCode)
     // A dialog closed while its button flashed presses nothing.
     if (PiscaBotao(this, SSRib[p], ui::CorMarca, [this] { beepAtalho(); }))
         SSRib[p]->setValue(true);
-}
-
-bool PiscaBotao(QWidget *janela, ui::PictureButton *botao, long fim, const std::function<void()> &entre)
-{
-    const QPointer<ui::PictureButton> b(botao);
-    const QPointer<QWidget> dialogo(janela);
-    const bool visivel = janela->isVisible();
-    const auto segue = [&] { return b && dialogo && (!visivel || dialogo->isVisible()); };
-    const long cores[] = {ui::CorMarca, ui::CorFaceBotao, fim};
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) {
-            entre();
-            if (!segue())
-                return false;
-        }
-        b->setBackColor(cores[i]);
-        QCoreApplication::processEvents();
-        if (!segue())
-            return false;
-    }
-    return true;
 }
 
 void PadraoDialogo::SSTB_ToolClick(const QString &tool)
