@@ -8,13 +8,18 @@
 #include "workspace/Module1.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace workspace {
 
 namespace {
 
-// Entering the box is its focus coming in.
+// Entering the box is its focus coming in, leaving it the focus going, but for a menu's.
+// A menu that opens takes the keyboard while it is up, yet the box's edit goes on (the focus
+// comes back to it when the menu closes): ending it there would show its messages from inside
+// the menu's opening, and a message that closes the menu as it opens leaves the menu's loop
+// waiting for a close that already came.
 class EntradaCaixa : public QObject {
 public:
     EntradaCaixa(MDISistema &janela, QObject *dono) : QObject(dono), janela_(janela) {}
@@ -22,8 +27,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        const bool doMenu = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+                            static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
+        if (event->type() == QEvent::FocusIn && !doMenu)
             janela_.SSTB_FormulaEntra(watched->objectName());
+        else if (event->type() == QEvent::FocusOut && !doMenu)
+            janela_.SSTB_FormulaSai(watched->objectName());
         return false;
     }
 
@@ -36,7 +45,9 @@ private:
 void LigaCaixaFormula(MDISistema &janela, QLineEdit &caixa)
 {
     caixa.installEventFilter(new EntradaCaixa(janela, &caixa));
-    QObject::connect(&caixa, &QLineEdit::editingFinished, &janela,
+    // Not editingFinished: that comes once a change, so the one a menu's opening gave would be
+    // the change's last.
+    QObject::connect(&caixa, &QLineEdit::returnPressed, &janela,
                      [&janela, &caixa] { janela.SSTB_FormulaSai(caixa.objectName()); });
 }
 

@@ -11,7 +11,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace workspace;
@@ -278,4 +282,39 @@ TEST_F(Teclas, TheFormulaBoxTakesFormulasForNumericCells)
     g().SetCol(3);
     g().SetRow(1);
     EXPECT_EQ(g().Formula(), "A1-1");
+}
+
+// A menu opened from its title while the box holds a changed formula: the edit stays open while
+// the menu is up (its messages wait), and the title hands the focus to the grid once the menu
+// closes, which ends the edit (refused under the lock).
+TEST_F(Teclas, AMenuOpenedOverTheFormulaBoxLeavesItsEditOpen)
+{
+    QLineEdit *caixa = m->caixaFormula();
+    celula(2, 1, grid::CellTypeNumber);
+    g().SetActiveCell(2, 1);
+    Module1::ExibeCelulaAtiva(0, 0);
+    Module1::BloqueioEdicao = true;
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    ASSERT_TRUE(caixa->hasFocus());
+    QTest::keyClicks(caixa, "=1+1");
+    e.mensagens.clear();
+    auto *titulo = m->barra(1)->findChild<QToolButton *>(QStringLiteral("ID_Planilha"));
+    ASSERT_NE(titulo, nullptr);
+    QMenu *menu = m->menu(QStringLiteral("ID_Planilha"));
+    bool abriu = false;
+    QList<qint32> comMenuAberto{-1};
+    QTimer::singleShot(50, menu, [&] {
+        abriu = menu->isVisible();
+        comMenuAberto = e.mensagens;
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::mousePress(titulo, Qt::LeftButton);
+    QTest::mouseRelease(titulo, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(comMenuAberto, QList<qint32>{});
+    EXPECT_EQ(e.mensagens, QList<qint32>{55});
+    g().SetCol(2);
+    g().SetRow(1);
+    EXPECT_EQ(g().Formula(), "");
 }
