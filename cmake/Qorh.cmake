@@ -73,12 +73,21 @@ function(qorh_precompile target)
     file(WRITE ${empty} "")
     add_library(${owner} STATIC ${empty})
     target_link_libraries(${owner} PRIVATE ${links})
+    if(kind STREQUAL "tests")
+      target_compile_options(${owner} PRIVATE ${QORH_TEST_DEBUG_INFO})
+    endif()
     set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
     target_precompile_headers(${owner} PRIVATE ${headers})
   endif()
   target_link_libraries(${target} PRIVATE ${links})
   target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
+
+# The tests' own code keeps line tables only: GoogleTest's and Qt Test's templates make full
+# debug information half of a test file's compile time, and a failing test's report and
+# backtrace need no more than file and line. The tests' precompiled headers are made the same
+# way, as GCC takes them only under the options they were made with.
+set(QORH_TEST_DEBUG_INFO $<$<CONFIG:RelWithDebInfo>:-g1>)
 
 # qorh_library(NAME SOURCES ... [DEPS ...]): one library target for one folder; the folder's
 # parent is on the include path, so code includes "base/Text.h", "db/Database.h" and so on.
@@ -97,6 +106,7 @@ function(qorh_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qorh_test_main ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE ${QORH_TEST_DEBUG_INFO})
   qorh_precompile(${name} TESTS)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
