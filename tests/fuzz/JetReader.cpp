@@ -101,6 +101,12 @@ extern "C" GPtrArray *mdb_kkd_to_props(MdbHandle *mdb, void *kkd, size_t len)
 // trusts the 16-bit lengths of the names in a block, and so reads up to 64 KB past its end, inside
 // the megabyte it took, harmless in a child: that much is kept after the value here too, zeroed,
 // so that such a read stops no run and finds the same bytes every time an input is read.
+// A value longer than the file is a chain of pieces that leads back into itself, which libmdb
+// follows for ever (a child is stopped for it): here the value ends where it outgrows the file.
+namespace {
+std::size_t inputSize = 0;
+} // namespace
+
 extern "C" void *mdb_ole_read_full(MdbHandle *mdb, MdbColumn *col, size_t *size)
 {
     // What libmdb offers the first piece: an inline value no longer than this is read.
@@ -111,6 +117,7 @@ extern "C" void *mdb_ole_read_full(MdbHandle *mdb, MdbColumn *col, size_t *size)
     size_t len = mdb_ole_read(mdb, col, ole, FirstChunk), pos = 0, capacity = 0;
     char *result = nullptr;
     do {
+        if (pos + len > inputSize) break;
         if (pos + len + Beyond > capacity) {
             capacity = std::max(capacity * 2, pos + len + Beyond);
             auto *grown = static_cast<char *>(std::realloc(result, capacity));
@@ -123,6 +130,7 @@ extern "C" void *mdb_ole_read_full(MdbHandle *mdb, MdbColumn *col, size_t *size)
         std::memcpy(result + pos, col->bind_ptr, len);
         pos += len;
     } while ((len = mdb_ole_read_next(mdb, col, ole)) != 0);
+    if (!result && !(result = static_cast<char *>(std::malloc(capacity = Beyond)))) return nullptr;
     std::memset(result + pos, 0, capacity - pos);
     if (size) *size = pos;
     return result;
@@ -162,6 +170,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    inputSize = size;
     {
         QFile f(input);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
