@@ -49,11 +49,12 @@ export QT_QPA_PLATFORM=offscreen
 # it; under ASan that alone takes 0.3-0.7 s of a grid file's load (natively no longer than a
 # valid file), so the grid file has 2 s.
 # jet_reader does the children's reading in process: libmdb's remarks go to a stream in memory
-# that writes nothing. A valid seed's copy into SQLite takes up to ~0.6 s of processor time under
-# ASan, and a machine whose every core is shared three ways makes that two seconds and more, so
-# it has 5 s. libmdb's property reading is kept off the blocks it loops on
-# (see tests/fuzz/JetReader.cpp); another loop inside libmdb (which the children are stopped
-# for) shows here as a timeout.
+# that writes nothing, each table is copied whole and in one part, and libmdb's long values are
+# gathered in buffers of their size (see tests/fuzz/JetReader.cpp). A valid seed takes 10-50 ms
+# of processor time under ASan and the slowest inputs of a run under 0.1 s, which a machine whose
+# every core is shared three ways can stretch tenfold and more: it keeps 5 s. libmdb's property
+# reading is kept off the blocks it loops on; another loop inside libmdb (which the children are
+# stopped for) shows here as a timeout.
 quiet=() timeout=1
 case $target in
   jet|jet_reader)

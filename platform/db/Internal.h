@@ -116,9 +116,9 @@ void setJetPartRows(qint64 rows);
 bool isJetFile(const QString &path);
 // What the children do with a Jet file, done in this process (for the fuzz target of the reading
 // alone, which no child guards against libmdb): the catalogue read, then every table copied
-// into SQLite files in folder, in parts and whole as a database's opening shares it out, each
-// removed again. A table that cannot be copied is passed over; a file that cannot be opened
-// raises as the opening does.
+// into SQLite files in folder, whole and, when a database's opening shares it out in parts, its
+// last part too, each removed again. A table that cannot be copied is passed over; a file that
+// cannot be opened raises as the opening does.
 void copyJetInProcess(const QString &path, const QString &folder);
 // The Jet reader program's whole work (db/jet-reader): one request of the process that spawned
 // it, named by its arguments, done and reported on descriptor 3; it leaves the process.

@@ -1133,17 +1133,22 @@ void copyJetInProcess(const QString &path, const QString &folder)
     const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC); // the progress nobody reads
     ChildReport report(sink);
     int n = 0;
-    for (const auto &[name, rows] : tables) {
-        const int parts = partsOf(rows);
-        // part == parts: the whole copy beside the parts
-        for (int part = 0; part < parts + (parts > 1 ? 1 : 0); ++part) {
+    for (const auto &table : tables) {
+        const QString &name = table.first;
+        const int parts = partsOf(table.second);
+        // The parts run the whole copy's code but for the runs of pages each passes over: the
+        // last, which starts furthest in (a small table's is empty), stands for them all. The
+        // table is copied twice, not once for each part and again whole.
+        const auto copy = [&](int part, int of) {
             const QString file = QDir(folder).filePath(QStringLiteral("%1.sqlite").arg(++n));
             try {
-                reader.copyTable(name, file, part < parts ? part : 0, part < parts ? parts : 1, report);
+                reader.copyTable(name, file, part, of, report);
             } catch (const Error &) {
             }
             for (const char *companion : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(companion));
-        }
+        };
+        copy(0, 1);
+        if (parts > 1) copy(parts - 1, parts);
     }
     if (sink >= 0) ::close(sink);
 }

@@ -1,6 +1,6 @@
 // Payroll databases, the reading alone: any bytes under a Jet file's name go through what the
 // reader's children do with libmdb (the catalogue, every table's definition and rows copied into
-// SQLite, in parts and whole), here in the fuzzer's own process, where every edge counts and an
+// SQLite, whole and in a part), here in the fuzzer's own process, where every edge counts and an
 // input takes milliseconds. The child processes, the pipes and the copies' reading are the jet
 // target's.
 #include "FuzzSupport.h"
@@ -15,8 +15,20 @@
 
 #include <dlfcn.h>
 #include <mdbtools.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QORH_FUZZ_LSAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define QORH_FUZZ_LSAN 1
+#endif
+#ifdef QORH_FUZZ_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -73,7 +85,55 @@ extern "C" GPtrArray *mdb_kkd_to_props(MdbHandle *mdb, void *kkd, size_t len)
     // libmdb refuses a block of another kind itself
     const bool properties = kkd && len >= 4 && (std::memcmp(block, "KKD", 4) == 0 || std::memcmp(block, "MR2", 4) == 0);
     if (properties && !propertiesEnd(block, len)) return nullptr;
+#ifdef QORH_FUZZ_LSAN
+    // A property named twice in a set leaves libmdb's second copy of the name and the value it
+    // replaces allocated. A child leaves with what libmdb left allocated; here it would stop the run.
+    __lsan::ScopedDisabler libmdbKeeps;
+#endif
     return libmdb(mdb, kkd, len);
+}
+
+// A long value read whole (the catalogue's property blocks, an OLE field): libmdb's own steps, the
+// value's first piece and then piece after piece, each left by libmdb in the column's bound
+// buffer, but gathered in a buffer of about the size read. libmdb's own takes a megabyte from the
+// start, for every catalogue entry; under ASan each such block is mapped, its shadow poisoned and
+// unpoisoned and unmapped again, a large part of an input's time. libmdb's property reading
+// trusts the 16-bit lengths of the names in a block, and so reads up to 64 KB past its end, inside
+// the megabyte it took, harmless in a child: that much is kept after the value here too, zeroed,
+// so that such a read stops no run and finds the same bytes every time an input is read.
+// A value longer than the file is a chain of pieces that leads back into itself, which libmdb
+// follows for ever (a child is stopped for it): here the value ends where it outgrows the file.
+namespace {
+std::size_t inputSize = 0;
+} // namespace
+
+extern "C" void *mdb_ole_read_full(MdbHandle *mdb, MdbColumn *col, size_t *size)
+{
+    // What libmdb offers the first piece: an inline value no longer than this is read.
+    constexpr size_t FirstChunk = size_t(MDB_BIND_SIZE) * 64;
+    constexpr size_t Beyond = 0x10000 + 64;
+    char ole[MDB_MEMO_OVERHEAD];
+    std::memcpy(ole, col->bind_ptr, MDB_MEMO_OVERHEAD);
+    size_t len = mdb_ole_read(mdb, col, ole, FirstChunk), pos = 0, capacity = 0;
+    char *result = nullptr;
+    do {
+        if (pos + len > inputSize) break;
+        if (pos + len + Beyond > capacity) {
+            capacity = std::max(capacity * 2, pos + len + Beyond);
+            auto *grown = static_cast<char *>(std::realloc(result, capacity));
+            if (!grown) {
+                std::free(result);
+                return nullptr;
+            }
+            result = grown;
+        }
+        std::memcpy(result + pos, col->bind_ptr, len);
+        pos += len;
+    } while ((len = mdb_ole_read_next(mdb, col, ole)) != 0);
+    if (!result && !(result = static_cast<char *>(std::malloc(capacity = Beyond)))) return nullptr;
+    std::memset(result + pos, 0, capacity - pos);
+    if (size) *size = pos;
+    return result;
 }
 
 namespace {
@@ -103,13 +163,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     input = QDir(base).filePath(QStringLiteral("LirvoFUN.Mdb"));
     copies = QDir(base).filePath(QStringLiteral("copias"));
     QDir().mkpath(copies);
-    // Tables of four rows or more are copied in parts and whole, as large ones are.
+    // Tables of four rows or more are copied in a part besides whole, as large ones are in parts.
     dao::detail::setJetPartRows(2);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    inputSize = size;
     {
         QFile f(input);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
