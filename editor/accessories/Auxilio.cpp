@@ -178,6 +178,10 @@ Auxilio::~Auxilio()
 
 void Auxilio::AssumePlanilhaAtiva()
 {
+    // A command run from the viewer (printing its page) can end with the viewer already closed
+    // by the user meanwhile: the sheet it gave back stays the active one.
+    if (descarregado_)
+        return;
     // The viewer holds no workbook window: none is active while its page is lent.
     Module1::FormAtivo = nullptr;
     Module1::SpreadAtivo = grade1_.get();

@@ -8,6 +8,7 @@
 #include "accessories/HistoricoAuxilio.h"
 #include "accessories/IndiceAuxilio.h"
 #include "accessories/OpcionaisSistema.h"
+#include "shared/ImprimirFP.h"
 #include "grid/GridView.h"
 #include "grid/Spread.h"
 #include "grid/Types.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -279,6 +281,34 @@ TEST_F(AuxilioAberto, Command81OpensTheHelpWithItsPageLentAsTheActiveSheet)
     ed.janela->SelecionouMdiOpcao(81);
     EXPECT_TRUE(visto);
     EXPECT_NE(emprestada, nullptr);
+}
+
+// The page printed from the help: the print dialog goes as its printing starts, and a click on
+// the help's close button while that printing still runs closes the help. The workbook's sheet
+// is the active one again, not the page of the help that went.
+TEST_F(AuxilioAberto, ClosedWhileItsPageIsPrintedGivesTheSheetBack)
+{
+    grid::Spread *antes = Module1::SpreadAtivo;
+    ASSERT_NE(antes, nullptr);
+    bool visto = false, vistaImpressao = false;
+    std::unique_ptr<QTimer> impressao;
+    auto t = answerModal<Auxilio>(visto, [](Auxilio &) { return true; }, [&](Auxilio &a) {
+        const QPointer<Auxilio> ajuda(&a);
+        impressao = answerModal<shared::ImprimirFP>(vistaImpressao, [](shared::ImprimirFP &) { return true; },
+                                                    [ajuda](shared::ImprimirFP &d) {
+                                                        d.hide();
+                                                        QApplication::processEvents();
+                                                        if (ajuda)
+                                                            QTest::mouseClick(ajuda->botao(1), Qt::LeftButton);
+                                                        d.reject();
+                                                    });
+        QTest::mouseClick(a.botao(3), Qt::LeftButton);
+    });
+    ed.janela->SelecionouMdiOpcao(81);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(vistaImpressao);
+    EXPECT_FALSE(Module1::AuxilioAberto);
+    EXPECT_EQ(Module1::SpreadAtivo, antes);
 }
 
 TEST_F(AuxilioAberto, ScreenshotsOfTheIndexAndThreePages)
