@@ -77,7 +77,14 @@ int PadraoDialogo::adicionaBotao(ui::PictureButton *b)
 {
     const int indice = SSRib.add(b);
     connect(b, &ui::PictureButton::MouseMove, this, [this, indice] { SSRib_MouseMove(indice); });
-    connect(b, &ui::PictureButton::Click, this, [this, indice](bool value) { SSRib_Click(indice, value); });
+    connect(b, &ui::PictureButton::Click, this, [this, indice](bool value) {
+        ++acoesEmCurso_;
+        SSRib_Click(indice, value);
+        if (--acoesEmCurso_ == 0 && apagarAoFim_) {
+            apagarAoFim_ = false;
+            deleteLater();
+        }
+    });
     return indice;
 }
 
@@ -251,6 +258,10 @@ void PadraoDialogo::Form_Unload()
 
 bool PadraoDialogo::event(QEvent *e)
 {
+    if (e->type() == QEvent::DeferredDelete && acoesEmCurso_ > 0) {
+        apagarAoFim_ = true;
+        return true;
+    }
     if (e->type() == QEvent::WindowActivate)
         Form_Activate();
     return QDialog::event(e);

@@ -16,9 +16,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace formatting;
@@ -58,6 +60,31 @@ void digita(CellType &c, QLineEdit *campo, const QString &texto, QWidget *depois
 }
 
 } // namespace
+
+// "Aplicar" and then "Fechar" pressed while the apply still turns the event loop: the window
+// goes once the apply is done, and the apply's end touches no window that is gone.
+TEST(CellTypeJanela, ClosedWhileItsApplyRunsGoesOnceTheApplyEnds)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    CellType &c = abre(m);
+    const QPointer<CellType> viva(&c);
+    bool fechou = false, vivaAoFechar = false;
+    QTimer::singleShot(0, &c, [&] {
+        QTest::mouseClick(c.botao(3), Qt::LeftButton);
+        fechou = true;
+        QApplication::processEvents();
+        vivaAoFechar = !viva.isNull();
+    });
+    QTest::mouseClick(c.botao(2), Qt::LeftButton);
+    EXPECT_TRUE(fechou);
+    EXPECT_TRUE(vivaAoFechar) << "not deleted under its own apply";
+    for (int i = 0; i < 5 && viva; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(viva.isNull()) << "closed, it goes once the apply has returned";
+}
 
 TEST(CellTypeJanela, Command41OpensOneModelessWindowOnTheActiveCellsType)
 {
