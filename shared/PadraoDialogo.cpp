@@ -65,7 +65,8 @@ PadraoDialogo::PadraoDialogo(QWidget *parent, qint16 helpContextId, Topico topic
     SSTB = new ui::KeyToolbar(this);
     SSTB->addTool(QStringLiteral("ID_F1"), QKeySequence(Qt::Key_F1));
     SSTB->addTool(QStringLiteral("ID_F10"), QKeySequence(Qt::Key_F10));
-    connect(SSTB, &ui::KeyToolbar::toolClick, this, &PadraoDialogo::SSTB_ToolClick);
+    connect(SSTB, &ui::KeyToolbar::toolClick, this,
+            [this](const QString &id) { apagamento_.run([&] { SSTB_ToolClick(id); }); });
 }
 
 PadraoDialogo::~PadraoDialogo()
@@ -77,14 +78,8 @@ int PadraoDialogo::adicionaBotao(ui::PictureButton *b)
 {
     const int indice = SSRib.add(b);
     connect(b, &ui::PictureButton::MouseMove, this, [this, indice] { SSRib_MouseMove(indice); });
-    connect(b, &ui::PictureButton::Click, this, [this, indice](bool value) {
-        ++acoesEmCurso_;
-        SSRib_Click(indice, value);
-        if (--acoesEmCurso_ == 0 && apagarAoFim_) {
-            apagarAoFim_ = false;
-            deleteLater();
-        }
-    });
+    connect(b, &ui::PictureButton::Click, this,
+            [this, indice](bool value) { apagamento_.run([&] { SSRib_Click(indice, value); }); });
     return indice;
 }
 
@@ -258,10 +253,8 @@ void PadraoDialogo::Form_Unload()
 
 bool PadraoDialogo::event(QEvent *e)
 {
-    if (e->type() == QEvent::DeferredDelete && acoesEmCurso_ > 0) {
-        apagarAoFim_ = true;
+    if (apagamento_.postpones(e))
         return true;
-    }
     if (e->type() == QEvent::WindowActivate)
         Form_Activate();
     return QDialog::event(e);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ui/ControlArray.h"
+#include "ui/DeletionGuard.h"
 
 #include <QDialog>
 #include <QString>
@@ -119,11 +120,7 @@ private:
     Giro giro_ = Giro::Fixo;
     bool focoDeVolta_ = true;
     bool descarregado_ = false;
-    // A button's action can turn the event loop (an apply's wait, a message): a close that comes
-    // meanwhile (the user's next click, another command) deletes the window once the action has
-    // returned, not under it.
-    int acoesEmCurso_ = 0;
-    bool apagarAoFim_ = false;
+    ui::DeletionGuard apagamento_{*this};
 
     ui::ControlArray<ui::PictureButton> SSRib{1};
     ui::KeyToolbar *SSTB = nullptr;

@@ -113,7 +113,8 @@ CalcRpn::CalcRpn(int elemento, QWidget *parent)
             });
         } else {
             SSRib[tecla] = b;
-            connect(b, &ui::PictureButton::Click, this, [this, tecla](bool v) { SSRib_Click(tecla, v); });
+            connect(b, &ui::PictureButton::Click, this,
+                    [this, tecla](bool v) { apagamento_.run([&] { SSRib_Click(tecla, v); }); });
         }
         connect(b, &ui::PictureButton::MouseMove, this, [this, b] { marca(b); });
         return b;
@@ -174,7 +175,8 @@ CalcRpn::CalcRpn(int elemento, QWidget *parent)
     SSTB->addTool(QStringLiteral("ID_Q"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     SSTB->addTool(QStringLiteral("ID_G"), QKeySequence(Qt::CTRL | Qt::Key_G));
     SSTB->addTool(QStringLiteral("ID_C"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(SSTB, &ui::KeyToolbar::toolClick, this, &CalcRpn::SSTB_ToolClick);
+    connect(SSTB, &ui::KeyToolbar::toolClick, this,
+            [this](const QString &id) { apagamento_.run([&] { SSTB_ToolClick(id); }); });
 }
 
 QString CalcRpn::display() const
@@ -212,6 +214,8 @@ void CalcRpn::showEvent(QShowEvent *event)
 
 bool CalcRpn::event(QEvent *e)
 {
+    if (apagamento_.postpones(e))
+        return true;
     if (e->type() == QEvent::WindowActivate && aberta_) {
         for (int r = 1; r <= 5; ++r)
             MostraRegistro(r);

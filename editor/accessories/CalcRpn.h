@@ -6,6 +6,7 @@
 
 #include "accessories/MaquinaRpn.h"
 #include "ui/ControlArray.h"
+#include "ui/DeletionGuard.h"
 
 #include <QDialog>
 #include <map>
@@ -60,6 +61,7 @@ private:
     MaquinaRpn *m_;
     qint16 topicoSalvo_ = 0;
     bool aberta_ = false;
+    ui::DeletionGuard apagamento_{*this};
     QLabel *LblDisplay = nullptr;
     QLabel *lblDec = nullptr;
     QScrollBar *VScroll1 = nullptr;

@@ -86,18 +86,19 @@ WebCam::WebCam(QWidget *parent) : QDialog(parent)
         a->setObjectName(QString::fromLatin1(f.id));
         a->setToolTip(QString::fromUtf8(f.dica));
         const QString id = QString::fromLatin1(f.id);
-        connect(a, &QAction::triggered, this, [this, id] { SSTB_ToolClick(id); });
+        connect(a, &QAction::triggered, this, [this, id] { apagamento_.run([&] { SSTB_ToolClick(id); }); });
     }
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("ID_menuPopUp"));
     menu_->addSection(QStringLiteral("< WebCam >"));
     QAction *fechar = menu_->addAction(QStringLiteral("&Fechar Janela"));
-    connect(fechar, &QAction::triggered, this, [this] { SSTB_ToolClick(QStringLiteral("ID_99")); });
+    connect(fechar, &QAction::triggered, this, [this] { apagamento_.run([&] { SSTB_ToolClick(QStringLiteral("ID_99")); }); });
 
     SSTB = new ui::KeyToolbar(this);
     SSTB->addTool(QStringLiteral("ID_F1"), QKeySequence());
     SSTB->addTool(QStringLiteral("ID_F10"), QKeySequence());
-    connect(SSTB, &ui::KeyToolbar::toolClick, this, &WebCam::SSTB_ToolClick);
+    connect(SSTB, &ui::KeyToolbar::toolClick, this,
+            [this](const QString &id) { apagamento_.run([&] { SSTB_ToolClick(id); }); });
 
     // The picture at the top left, on black; the window takes its measures from it.
     setAutoFillBackground(true);
@@ -140,6 +141,8 @@ bool WebCam::barraVisivel() const
 
 bool WebCam::event(QEvent *e)
 {
+    if (apagamento_.postpones(e))
+        return true;
     if (e->type() == QEvent::WindowActivate && primeira_) {
         primeira_ = false;
         // The camera goes on from the event loop, not inside the activation: its messages

@@ -5,6 +5,8 @@
 
 #include "accessories/Camera.h"
 
+#include "ui/DeletionGuard.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -54,6 +56,7 @@ private:
     bool ligada_ = false;         // WebCamLigada
     bool primeira_ = true;
     bool fechada_ = false;
+    ui::DeletionGuard apagamento_{*this};
     qint16 topicoAnterior_ = 0;
     QWidget *Picture1 = nullptr;
     QToolBar *barra_ = nullptr;
