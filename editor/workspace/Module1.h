@@ -8,7 +8,9 @@
 
 #include "grid/Sheet.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <functional>
 #include <vector>
@@ -37,7 +39,8 @@ inline std::array<QString, 3> ArquivoPasta;   // 1 and 2 used
 inline std::array<bool, 3> PastaAlterada{};   // 1 and 2 used
 inline QString TextoAnterior;
 inline QString FormulaAnterior;
-inline QWidget *HwndSpreadAtivo = nullptr;    // the view of SpreadAtivo at the last command
+// The view of SpreadAtivo at the last command; gone with its window (a workbook closed since).
+inline QPointer<QWidget> HwndSpreadAtivo;
 
 // ---- life cycle ----
 inline qint16 TopicoAuxilio = 1;

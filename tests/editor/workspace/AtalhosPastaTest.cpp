@@ -94,3 +94,20 @@ TEST_F(Atalhos, CtrlF4ClosesTheWorkbookInFrontByItsRule)
     EXPECT_EQ(e.mensagens, (QList<qint32>{25, 25}));
     EXPECT_EQ(m->formSpread(2), nullptr) << "Não closes it without saving";
 }
+
+// A command run on workbook 2 names its grid window; once that workbook is closed, the name is
+// gone with it (the preview reads it).
+TEST_F(Atalhos, TheGridWindowOfTheLastCommandGoesWithItsWorkbook)
+{
+    e.respostas = {6};
+    m->SelecionouMdiOpcao(3);
+    ASSERT_NE(m->formSpread(2), nullptr);
+    QWidget *vista = grade(2);
+    m->SelecionouMdiOpcao(78);
+    EXPECT_EQ(Module1::HwndSpreadAtivo, vista);
+    Module1::PastaAlterada[2] = false;
+    QTest::keyClick(grade(2), Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(m->formSpread(2), nullptr);
+    EXPECT_EQ(Module1::HwndSpreadAtivo, nullptr);
+}
