@@ -203,7 +203,9 @@ bool MudancaPorFormato::soFormatos()
     grid::StylesSnapshot antes = vazio(s, d.c1, d.l1, d.c2, d.l2);
     grid::styles::Id visto = s.defaultFormat();
     bool bom = true;
-    for (qint32 c = antes.col; c <= antes.col2 && bom; ++c) {
+    // A block past the sheet's last row or column (the sheet made smaller under the selection)
+    // has no cells to walk.
+    for (qint32 c = antes.col; !antes.columns.empty() && c <= antes.col2 && bom; ++c) {
         std::vector<grid::StylesSnapshot::Run> &runs = antes.columns[std::size_t(c - antes.col)];
         int proxima = antes.row; // the first row not yet in a run
         std::size_t dica = 0;

@@ -182,6 +182,22 @@ TEST(MudancaPorFormato, EveryChangeGivesTheCellWalksWorkbookAndUndoesAndRedoesEx
 // A cancel seen after a cell the grid changes itself (the text in the middle of the column)
 // leaves that cell the last one changed: the cells below it and the next columns keep what
 // they had, and the block's undo level is still completed.
+// The sheet made smaller under its selection: a block past its last row changes nothing.
+TEST(MudancaPorFormato, ABlockPastTheLastRowChangesNothing)
+{
+    Ativa a;
+    a.g.SetMaxCols(3);
+    a.g.SetMaxRows(9);
+    a.g.SetSelection(1, 7, 3, 9);
+    a.g.SetMaxRows(4);
+    Module1::OpcoesBlocos opcoes;
+    opcoes.porFormato = true;
+    Module1::AplicaEmBlocos(1000, 57, [](grid::Spread &g) { g.SetBackColor(0x123456); }, opcoes);
+    for (int c = 1; c <= 3; ++c)
+        for (int r = 1; r <= 4; ++r)
+            EXPECT_NE(a.folha().format(c, r).backColor, 0x123456u) << c << "," << r;
+}
+
 TEST(MudancaPorFormato, ACancelInTheMiddleOfAColumnLeavesEveryCellAfterIt)
 {
     Ativa a;
