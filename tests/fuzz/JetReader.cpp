@@ -88,6 +88,7 @@ extern "C" GPtrArray *mdb_kkd_to_props(MdbHandle *mdb, void *kkd, size_t len)
 #ifdef QORH_FUZZ_LSAN
     // A property named twice in a set leaves libmdb's second copy of the name and the value it
     // replaces allocated. A child leaves with what libmdb left allocated; here it would stop the run.
+    // (The GCC-built suite's sanitizers still report it: such an input is not kept for its replay.)
     __lsan::ScopedDisabler libmdbKeeps;
 #endif
     return libmdb(mdb, kkd, len);
