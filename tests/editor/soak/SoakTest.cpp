@@ -9,6 +9,16 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The soak reaches the system's media libraries (the webcam's), whose frames have no frame
+// pointers: the leak reports of what they keep until exit are suppressed by the libraries' names,
+// which only the slow unwinder reaches.
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+#endif
+
 namespace {
 
 long numero(const char *variavel, long padrao)
