@@ -4,7 +4,6 @@
 #pragma once
 
 #include "accessories/Camera.h"
-
 #include "ui/DeletionGuard.h"
 
 #include <QDialog>

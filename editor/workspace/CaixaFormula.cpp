@@ -27,11 +27,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const bool doMenu = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-                            static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
-        if (event->type() == QEvent::FocusIn && !doMenu)
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+            return false;
+        if (event->type() == QEvent::FocusIn)
             janela_.SSTB_FormulaEntra(watched->objectName());
-        else if (event->type() == QEvent::FocusOut && !doMenu)
+        else
             janela_.SSTB_FormulaSai(watched->objectName());
         return false;
     }
