@@ -327,7 +327,7 @@ bool CalcRpn::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtAux_ && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
-        TeclaDigitada(k->key(), k->modifiers(), k->text());
+        apagamento_.run([&] { TeclaDigitada(k->key(), k->modifiers(), k->text()); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -304,12 +304,15 @@ bool WebCam::eventFilter(QObject *watched, QEvent *event)
     if (watched == Picture1 && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (mods == Qt::ControlModifier && (k->key() == Qt::Key_X || k->key() == Qt::Key_F9))
-            ExecutaFerramenta(5);
-        else if (mods == Qt::NoModifier && k->key() == Qt::Key_F1)
-            SSTB_ToolClick(QStringLiteral("ID_F1"));
-        else if (mods == Qt::NoModifier && k->key() == Qt::Key_F10)
-            SSTB_ToolClick(QStringLiteral("ID_F10"));
+        // The help and the calculator open modal: the window may be closed before they return.
+        apagamento_.run([&] {
+            if (mods == Qt::ControlModifier && (k->key() == Qt::Key_X || k->key() == Qt::Key_F9))
+                ExecutaFerramenta(5);
+            else if (mods == Qt::NoModifier && k->key() == Qt::Key_F1)
+                SSTB_ToolClick(QStringLiteral("ID_F1"));
+            else if (mods == Qt::NoModifier && k->key() == Qt::Key_F10)
+                SSTB_ToolClick(QStringLiteral("ID_F10"));
+        });
         return true;  // Esc and the rest do nothing here
     }
     return QDialog::eventFilter(watched, event);

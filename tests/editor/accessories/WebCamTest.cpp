@@ -2,6 +2,7 @@
 // frame, the formats, the toolbar, and the messages without a camera or a connection.
 #include "Editor.h"
 #include "accessories/Abertura.h"
+#include "accessories/Auxilio.h"
 #include "accessories/Camera.h"
 #include "accessories/WebCam.h"
 #include "shared/ModalAnswer.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -259,4 +261,40 @@ TEST(WebCam, ClosedWhileItsFirstMessageWaits)
     EXPECT_EQ(e.mensagens, QList<qint32>{65});
     EXPECT_FALSE(Module1::WebCamAberta);
     EXPECT_EQ(accessories::JanelaWebCam(), nullptr);
+}
+
+// F1 on the picture opens the help modal; the webcam's close tool, clicked while the help is up,
+// closes the window, which goes once the help has returned to the key's handler.
+TEST(WebCam, ClosedWhileTheHelpOfItsF1IsUpGoesOnceTheHelpReturns)
+{
+    Camera cam;
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    Module1::PastaPrograma = QStringLiteral(QORH_PROGRAMA_EDITOR);
+    m.SelecionouMdiOpcao(84);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    WebCam *w = accessories::JanelaWebCam();
+    ASSERT_NE(w, nullptr);
+    const QPointer<WebCam> viva(w);
+    bool visto = false;
+    auto t = answerModal<accessories::Auxilio>(visto, [](accessories::Auxilio &) { return true; },
+                                               [&](accessories::Auxilio &a) {
+        QAction *fechar = w->barra()->findChild<QAction *>(QStringLiteral("ID_99"));
+        ASSERT_NE(fechar, nullptr);
+        QTest::mouseClick(w->barra()->widgetForAction(fechar), Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        a.close();
+    });
+    w->preview()->setFocus();
+    QTest::keyClick(w->preview(), Qt::Key_F1);
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(viva.isNull()) << "not deleted under its own key";
+    for (int i = 0; i < 5 && viva; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(viva.isNull());
+    EXPECT_FALSE(Module1::WebCamAberta);
 }

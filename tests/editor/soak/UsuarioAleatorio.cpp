@@ -25,6 +25,10 @@
 #include <cstdio>
 #include <pthread.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // The main thread, which the watchdog stops so that the report shows where it hangs.
@@ -37,6 +41,41 @@ bool ehTexto(const QWidget *w)
            (qobject_cast<const QComboBox *>(w) && static_cast<const QComboBox *>(w)->isEditable());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// A widget's focus child that is gone is read by Qt's own code, which the sanitizer does not
+// watch, only when its window is next activated: by then nothing says who deleted it. Looked
+// for before every action, it is found while the free is still known.
+void vigiaFocos()
+{
+    const auto relata = [](const char *de, const QWidget *f) {
+        std::fprintf(stderr, "soak: o foco de %s aponta um widget que não existe mais\n", de);
+        __asan_describe_address(const_cast<QWidget *>(f));
+        std::abort();
+    };
+    if (QWidget *f = QApplication::focusWidget(); f && __asan_address_is_poisoned(f))
+        relata("QApplication", f);
+    for (QWidget *w : QApplication::allWidgets())
+        if (QWidget *f = w->focusWidget(); f && __asan_address_is_poisoned(f))
+            relata(qPrintable(QStringLiteral("%1 (%2)").arg(QLatin1String(w->metaObject()->className()), w->objectName())), f);
+}
+
+// Also as a window is activated, whose focus child Qt gives the focus to right after.
+struct VigiaAtivacao : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate)
+            vigiaFocos();
+        return false;
+    }
+};
+#else
+void vigiaFocos() {}
+struct VigiaAtivacao : QObject {
+    using QObject::QObject;
+};
+#endif
+
 QString descreveTecla(int key, Qt::KeyboardModifiers mods)
 {
     return QKeySequence(QKeyCombination(mods, Qt::Key(key))).toString();
@@ -47,6 +86,7 @@ QString descreveTecla(int key, Qt::KeyboardModifiers mods)
 UsuarioAleatorio::UsuarioAleatorio(const Plano &plano, std::function<QWidget *()> abre, std::function<void()> fecha)
     : plano_(plano), abre_(std::move(abre)), fecha_(std::move(fecha)), rng_(plano.semente)
 {
+    qApp->installEventFilter(new VigiaAtivacao(this));
     relogio_.setInterval(1);
     connect(&relogio_, &QTimer::timeout, this, &UsuarioAleatorio::agenda);
     for (const char *esquema : {"http", "https", "mailto"})
@@ -173,6 +213,7 @@ void UsuarioAleatorio::passo()
         return;
     }
     ++feitas_;
+    vigiaFocos();
     if (QWidget *p = QApplication::activePopupWidget())
         emPopup(p);
     else if (QWidget *m = QApplication::activeModalWidget())
