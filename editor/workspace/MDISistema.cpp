@@ -754,7 +754,8 @@ void MDISistema::SelecionouMdiOpcao(int opcao)
     if (RecusaDuranteMudanca())
         return;
     grid::Spread *g = SpreadAtivo;
-    QWidget *vista = FormAtivo ? static_cast<QWidget *>(FormAtivo->view()) : nullptr;
+    // A command's messages and windows turn the event loop, in which its workbook can close.
+    const QPointer<QWidget> vista = FormAtivo ? static_cast<QWidget *>(FormAtivo->view()) : nullptr;
     if (g) {
         grid::skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
         const int col = g->ActiveCol(), lin = g->ActiveRow();

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <map>
@@ -123,6 +125,35 @@ TEST(Despacho, LockOnRefusesEveryGuardedCommandWithMessage55)
     m.SelecionouMdiOpcao(9);
     EXPECT_FALSE(Module1::BloqueioEdicao);
     EXPECT_TRUE(e.mensagens.isEmpty());
+}
+
+// The lock's message turns its own loop, in which the workbook the command started on can close
+// (its close key typed as the message came up): the command's end leaves the window that went.
+TEST(Despacho, TheWorkbookClosedWhileTheLockMessageWaitsIsLeftAlone)
+{
+    EditorAberto e;
+    e.respostas = {6};
+    MDISistema &m = e.abre();
+    m.SelecionouMdiOpcao(3);
+    const QPointer<FormSpread> f2 = m.formSpread(2);
+    ASSERT_TRUE(f2);
+    ASSERT_EQ(Module1::FormAtivo, f2.data());
+    Module1::BloqueioEdicao = true;
+    const auto responde = Module1::RespostaAutomatica;
+    Module1::RespostaAutomatica = [&](qint32 numero, const QString &extra) -> qint16 {
+        if (numero == 55 && f2) {
+            f2->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return responde(numero, extra);
+    };
+    QWidget *ferramenta = m.barra(1)->widgetForAction(m.ferramenta(IdComando(55)));
+    ASSERT_TRUE(ferramenta);
+    QTest::mouseClick(ferramenta, Qt::LeftButton);
+    Module1::RespostaAutomatica = responde;
+    EXPECT_TRUE(f2.isNull());
+    EXPECT_TRUE(e.mensagens.contains(55));
+    EXPECT_EQ(Module1::FormAtivo, m.formSpread(1));
 }
 
 TEST(Despacho, LockedActiveCellRefusesTheCellCommandsWithMessage56)
