@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace workspace {
 
@@ -31,10 +32,13 @@ protected:
             return false;
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
             return false;
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             janela_.SSTB_FormulaEntra(watched->objectName());
-        else
+        } else {
+            // Qt is still handing the focus on: a refusal's message waits until it has.
+            Module1::AvisosAdiados adiados;
             janela_.SSTB_FormulaSai(watched->objectName());
+        }
         return false;
     }
 
@@ -68,8 +72,12 @@ void MDISistema::SSTB_FormulaEntra(const QString &id)
 void MDISistema::SSTB_FormulaSai(const QString &id)
 {
     using namespace Module1;
-    if (id != IdFormula || !SpreadAtivo || !caixaFormula())
+    // The message of an end (Enter) takes the focus from the box as it opens: that is the same
+    // end, not a second one.
+    static bool terminando = false;
+    if (id != IdFormula || !SpreadAtivo || !caixaFormula() || terminando)
         return;
+    const QScopedValueRollback emCurso(terminando, true);
     grid::Spread &g = *SpreadAtivo;
     QString texto = caixaFormula()->text();
     if (texto.startsWith(QLatin1Char('=')))

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTimer>
 #include <cmath>
 
 namespace Module1 {
@@ -54,6 +55,10 @@ void IniciaEstado()
 
 qint16 ExibeMensagem(qint32 numero, const QString &textoExtra, qint16 opcao, QString &texto)
 {
+    if (AvisosAdiados::ativos() && opcao < 1 && texto.isEmpty()) {
+        QTimer::singleShot(0, qApp, [numero, textoExtra] { ExibeMensagem(numero, textoExtra); });
+        return 1;
+    }
     if (RespostaAutomatica) {
         // The scripted answer finds the proposed input in MsgEntrada and types its own there.
         const bool pedeEntrada = opcao >= 1 || !texto.isEmpty();

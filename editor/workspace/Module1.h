@@ -159,6 +159,20 @@ qint16 ExibeMensagem(qint32 numero, const QString &textoExtra = QString());
 // When set, every message goes here instead of the box (what an unattended run answers); a
 // message with an input line finds the proposed text in MsgEntrada and leaves the typed one there.
 inline std::function<qint16(qint32 numero, const QString &textoExtra)> RespostaAutomatica;
+// While one lives, a notice (a message without an input line) is shown from the event loop once
+// the code that asked for it has returned, and counts as answered Ok. For code that runs inside
+// Qt's own focus change: a message's loop there can delete the widget the focus is going to.
+class AvisosAdiados {
+public:
+    AvisosAdiados() { ++nivel; }
+    ~AvisosAdiados() { --nivel; }
+    AvisosAdiados(const AvisosAdiados &) = delete;
+    AvisosAdiados &operator=(const AvisosAdiados &) = delete;
+    static bool ativos() { return nivel > 0; }
+
+private:
+    static inline int nivel = 0;
+};
 
 // ---- edit lock and guard ----
 void AlternaBloqueio();

@@ -8,10 +8,12 @@
 #include "grid/Types.h"
 #include "workspace/Comandos.h"
 #include "workspace/FormSpread.h"
+#include "shared/MessageBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -313,6 +315,78 @@ TEST_F(Teclas, AMenuOpenedOverTheFormulaBoxLeavesItsEditOpen)
     QApplication::processEvents();
     EXPECT_TRUE(abriu);
     EXPECT_EQ(comMenuAberto, QList<qint32>{});
+    EXPECT_EQ(e.mensagens, QList<qint32>{55});
+    g().SetCol(2);
+    g().SetRow(1);
+    EXPECT_EQ(g().Formula(), "");
+}
+
+// Enter under the lock, answered in the real message box: the box's opening takes the focus from
+// the formula box, which is the same end of the edit, so the user answers one message 55.
+TEST_F(Teclas, EnterInTheFormulaBoxUnderTheLockShowsOneMessage)
+{
+    QLineEdit *caixa = m->caixaFormula();
+    celula(2, 1, grid::CellTypeNumber);
+    g().SetActiveCell(2, 1);
+    Module1::ExibeCelulaAtiva(0, 0);
+    Module1::BloqueioEdicao = true;
+    m->activateWindow();
+    QApplication::processEvents();
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    ASSERT_TRUE(caixa->hasFocus());
+    QTest::keyClicks(caixa, "=1+1");
+    const auto roteiro = Module1::RespostaAutomatica;
+    Module1::RespostaAutomatica = nullptr;
+    // Every box that shows is counted and closed, so that a second one cannot keep the run waiting.
+    int vistas = 0;
+    QTimer respondente;
+    QObject::connect(&respondente, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<shared::MsgKeya *>(w); b && b->isVisible() && b->property("contada").isNull()) {
+                b->setProperty("contada", true);
+                ++vistas;
+                QTimer::singleShot(0, b, &QWidget::close);
+            }
+    });
+    respondente.start(10);
+    QTest::keyClick(caixa, Qt::Key_Return);
+    for (int i = 0; i < 20; ++i)
+        QTest::qWait(10);
+    Module1::RespostaAutomatica = roteiro;
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(Module1::MsgNumero, 55);
+}
+
+// Leaving the box for another window: its refusal waits until Qt has given that window the focus,
+// so a window closed while the message is up was no longer being handed the focus.
+TEST_F(Teclas, TheFormulaBoxsRefusalOnLeavingForAnotherWindowWaitsForTheFocusToArrive)
+{
+    QLineEdit *caixa = m->caixaFormula();
+    celula(2, 1, grid::CellTypeNumber);
+    g().SetActiveCell(2, 1);
+    Module1::ExibeCelulaAtiva(0, 0);
+    QPointer<QWidget> outra = new QWidget;
+    outra->resize(200, 80);
+    auto *campo = new QLineEdit(outra);
+    outra->show();
+    campo->setFocus();
+    m->activateWindow();
+    QApplication::processEvents();
+    Module1::BloqueioEdicao = true;
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    ASSERT_TRUE(caixa->hasFocus());
+    QTest::keyClicks(caixa, "=1+1");
+    const auto roteiro = Module1::RespostaAutomatica;
+    Module1::RespostaAutomatica = [&](qint32 numero, const QString &extra) -> qint16 {
+        if (numero == 55)
+            delete outra.data();
+        return roteiro(numero, extra);
+    };
+    outra->activateWindow();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    Module1::RespostaAutomatica = roteiro;
+    EXPECT_TRUE(outra.isNull());
     EXPECT_EQ(e.mensagens, QList<qint32>{55});
     g().SetCol(2);
     g().SetRow(1);
