@@ -438,9 +438,11 @@ void UsuarioAleatorio::emJanela(QWidget *janela)
         const QPoint p(sorteia(std::max(1, w->width())), sorteia(std::max(1, w->height())));
         clique(w, p, chance(94) ? Qt::LeftButton : Qt::RightButton, chance(6));
     } else if (r < 62) {
+        // Ctrl+A can be a window's hot key, whose action turns the event loop: the field may be gone.
+        const QPointer<QWidget> campo(f);
         if (chance(30) && ehTexto(f))
             tecla(f, Qt::Key_A, Qt::ControlModifier);
-        texto(f, textoQualquer());
+        texto(campo, textoQualquer());
     } else if (r < 90) {
         teclaQualquer(f, false);
     } else {
