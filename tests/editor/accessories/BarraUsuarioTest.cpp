@@ -65,11 +65,11 @@ TEST(BarraUsuario, FirstUseCopiesTheShippedDatabaseAndLoadsAnEmptyToolbar)
 TEST(BarraUsuario, AFirstUseCopyTheDiskRefusesLeavesNoHalfDatabase)
 {
     using falhas::Operacao;
-    const std::string pasta = QFile::encodeName(QFileInfo(Module1::ArquivoBarra).absolutePath()).toStdString();
     for (const Operacao op : {Operacao::Write, Operacao::Fsync, Operacao::Rename, Operacao::Close})
         for (const int erro : {ENOSPC, EIO}) {
             SCOPED_TRACE(std::string(falhas::nome(op)) + " " + std::strerror(erro));
             MensagensGravadas m;
+            const std::string pasta = QFile::encodeName(QFileInfo(Module1::ArquivoBarra).absolutePath()).toStdString();
             esvaziaLoja();
             QFile::remove(Module1::ArquivoBarra);
             falhas::arma(pasta, op, 1, erro);
