@@ -58,9 +58,12 @@ void Comando54()
         });
     ArquivoPdf.clear();
     {
-        // Over the window the user is looking at: the preview, or the main window.
-        shared::ImprimirFP dialogo(HostImpressao(g, NomeTrabalho(Agora())), QApplication::activeWindow());
-        dialogo.exec();
+        // Over the window the user is looking at: the preview, or the main window. Should that
+        // window go while the dialog is open, the dialog goes with it.
+        const QPointer<shared::ImprimirFP> dialogo =
+            new shared::ImprimirFP(HostImpressao(g, NomeTrabalho(Agora())), QApplication::activeWindow());
+        dialogo->exec();
+        delete dialogo.data();
     }
     if (!AguardeCancelado && g) {
         FpPreview *preview = ImprimeDoVisualizador ? VisualizadorAtivo : nullptr;

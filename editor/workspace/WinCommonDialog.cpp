@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -132,20 +134,24 @@ void WinCommonDialog::Form_Activate()
     using namespace Module1;
     DialogoOK = false;
     const QPoint lugar = Form_Load(MsgOpcao);
+    // Over the window that asked, which can go while the dialog is open (the webcam closes
+    // itself when its camera fails): the dialog then goes with it, as cancelled.
     QWidget *dono = QApplication::activeWindow();
     if (MsgOpcao == 1) {
-        QColorDialog d(dono);
-        d.setOption(QColorDialog::DontUseNativeDialog);
-        d.setWindowTitle(QStringLiteral("Cor"));
-        d.setCurrentColor(ui::toQColor(MsgNumero));
-        d.move(lugar);
-        if (d.exec() == QDialog::Accepted) {
+        const QPointer<QColorDialog> d = new QColorDialog(dono);
+        const auto fim = qScopeGuard([&d] { delete d.data(); });
+        d->setOption(QColorDialog::DontUseNativeDialog);
+        d->setWindowTitle(QStringLiteral("Cor"));
+        d->setCurrentColor(ui::toQColor(MsgNumero));
+        d->move(lugar);
+        if (d->exec() == QDialog::Accepted) {
             DialogoOK = true;
-            MsgNumero = qint32(ui::fromQColor(d.currentColor()));
+            MsgNumero = qint32(ui::fromQColor(d->currentColor()));
         }
         return;
     }
-    DialogoFonte d(dono);
+    const QPointer<DialogoFonte> d = new DialogoFonte(dono);
+    const auto fim = qScopeGuard([&d] { delete d.data(); });
     // A name no installed font carries (Arial, where fontconfig draws another in its place)
     // opens on the family that draws it, so that its list and its styles are the real ones.
     QFont f(QFontInfo(QFont(FonteDialogo.Nome)).family());
@@ -154,12 +160,12 @@ void WinCommonDialog::Form_Activate()
     f.setBold(FonteDialogo.Negrito);
     f.setUnderline(FonteDialogo.Sublinhado);
     f.setStrikeOut(FonteDialogo.Riscado);
-    d.defineFonte(f);
-    d.defineCor(ui::toQColor(FonteDialogo.Cor));
-    d.move(lugar);
-    if (d.exec() != QDialog::Accepted)
+    d->defineFonte(f);
+    d->defineCor(ui::toQColor(FonteDialogo.Cor));
+    d->move(lugar);
+    if (d->exec() != QDialog::Accepted)
         return;
-    const QFont r = d.fonte();
+    const QFont r = d->fonte();
     DialogoOK = true;
     FonteDialogo.Nome = QFontInfo(r).family();
     FonteDialogo.Tamanho = TamanhoInteiro(ui::fontPointSize(r));
@@ -167,7 +173,7 @@ void WinCommonDialog::Form_Activate()
     FonteDialogo.Negrito = r.bold();
     FonteDialogo.Sublinhado = r.underline();
     FonteDialogo.Riscado = r.strikeOut();
-    FonteDialogo.Cor = qint32(ui::fromQColor(d.cor()));
+    FonteDialogo.Cor = qint32(ui::fromQColor(d->cor()));
 }
 
 } // namespace workspace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -30,10 +31,11 @@ std::unique_ptr<QTimer> answerModal(bool &seen, const std::function<bool(Window 
         }
         t->stop();
         seen = true;
+        const QPointer<Window> window(w); // the answer may take the window away
         answer(*w);
         QApplication::processEvents();
-        if (w->isVisible())
-            w->close();
+        if (window && window->isVisible())
+            window->close();
     });
     t->start();
     return timer;

@@ -9,9 +9,11 @@
 #include "support/TestSupport.h"
 #include "ui/Colors.h"
 #include "workspace/MDISistema.h"
+#include "workspace/Comandos.h"
 #include "workspace/Module1.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -297,4 +299,37 @@ TEST(WebCam, ClosedWhileTheHelpOfItsF1IsUpGoesOnceTheHelpReturns)
     }
     EXPECT_TRUE(viva.isNull());
     EXPECT_FALSE(Module1::WebCamAberta);
+}
+
+// The cells' colour chosen while the webcam is the active window: the colour dialog opens over
+// it. The webcam closed meanwhile takes the open dialog with it, as cancelled.
+TEST(WebCam, ClosedUnderTheColourDialogOverItTakesTheDialogAlong)
+{
+    Camera cam;
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.SelecionouMdiOpcao(84);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    WebCam *w = accessories::JanelaWebCam();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), w);
+    const QPointer<WebCam> viva(w);
+    bool visto = false;
+    auto t = answerModal<QColorDialog>(visto, [](QColorDialog &) { return true; }, [&](QColorDialog &d) {
+        EXPECT_EQ(d.parentWidget(), w);
+        d.setCurrentColor(Qt::red);
+        QAction *fechar = w->barra()->findChild<QAction *>(QStringLiteral("ID_99"));
+        ASSERT_NE(fechar, nullptr);
+        QTest::mouseClick(w->barra()->widgetForAction(fechar), Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    QWidget *ferramenta = m.barra(3)->widgetForAction(m.ferramenta(workspace::IdComando(30)));
+    ASSERT_NE(ferramenta, nullptr);
+    QTest::mouseClick(ferramenta, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(viva.isNull());
+    EXPECT_FALSE(Module1::DialogoOK);
 }
