@@ -85,6 +85,10 @@ protected:
 
     // A button's Value went to `value`; the dialog acts when it goes down.
     virtual void SSRib_Click(int indice, bool value);
+    // Runs an action of the dialog's own controls that opens a window (a colour or font dialog,
+    // a message): a close that comes meanwhile deletes the dialog once the action has returned,
+    // as for the row's buttons and the tools.
+    template <class Action> void acaoGuardada(Action &&acao) { apagamento_.run(std::forward<Action>(acao)); }
 
     void Marca();
     void Desmarca();

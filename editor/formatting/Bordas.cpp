@@ -131,7 +131,7 @@ Bordas::Bordas(QWidget *parent) : PadraoDialogo(parent, 25)
     SSRibCor->setGeometry(ui::twipsRect(120, 2220, 3840, 420));
     connect(SSRibCor, &ui::PictureButton::Click, this, [this](bool v) {
         if (v)
-            SSRibCor_Click();
+            acaoGuardada([this] { SSRibCor_Click(); });
     });
 
     const char *botoes[] = {"&Ok", "&Aplicar", "&Fechar"};

@@ -40,7 +40,7 @@ GridsHeaders::GridsHeaders(QWidget *parent) : PadraoDialogo(parent, 26)
         textoClaro(new QLabel(QString::fromUtf8(rotulos[i]), cores))->setGeometry(twipsRect(780, 285 + (i - 1) * 390, 2460, 285));
         connect(CmdCor[i], &ui::PictureButton::Click, this, [this, i](bool v) {
             if (v)
-                CmdCor_Click(i);
+                acaoGuardada([this, i] { CmdCor_Click(i); });
         });
     }
     auto *grades = textoClaro(new QGroupBox(QStringLiteral("Grids"), this));

@@ -274,11 +274,11 @@ void TamHeaders::constroiHeader(QWidget *q, int qual)
         t->installEventFilter(this);
     connect(SSRibCor[qual], &ui::PictureButton::Click, this, [this, qual](bool v) {
         if (v)
-            SSRibCor_Click(qual);
+            acaoGuardada([this, qual] { SSRibCor_Click(qual); });
     });
     connect(SSRibFte[qual], &ui::PictureButton::Click, this, [this, qual](bool v) {
         if (v)
-            SSRibFte_Click(qual);
+            acaoGuardada([this, qual] { SSRibFte_Click(qual); });
     });
     // "Sem Cor de Fundo" and "Cor de Fundo" exclude each other.
     connect(chk[0], &QCheckBox::clicked, this, [chk] { chk[5]->setEnabled(!chk[0]->isChecked()); });

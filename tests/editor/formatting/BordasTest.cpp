@@ -2,6 +2,7 @@
 // and their colours, applying, bare hot letters and Esc, the choices kept for the next opening,
 // and screenshots of the window and the sheet.
 #include "editor/workspace/Editor.h"
+#include "shared/ModalAnswer.h"
 
 #include "formatting/Bordas.h"
 #include "grid/Spread.h"
@@ -9,6 +10,8 @@
 #include "ui/PictureButton.h"
 #include "workspace/FormSpread.h"
 
+#include <QColorDialog>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -127,4 +130,35 @@ TEST(BordasJanela, WholeColumnsTakeTheBordersAndShowThem)
     g.ClearSelection();
     QApplication::processEvents();
     testsupport::saveScreenshot(m, "editor_bordas_colunas");
+}
+
+// The colour button opens the colour dialog over the window; the window closed meanwhile (its
+// close button) goes, with the dialog, once the colour button's action has returned.
+TEST(BordasJanela, ClosedWhileItsColourDialogIsOpenGoesOnceTheColourIsChosen)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.SelecionouMdiOpcao(32);
+    QApplication::processEvents();
+    Bordas *b = janela(m);
+    ASSERT_NE(b, nullptr);
+    b->activateWindow();
+    QApplication::processEvents();
+    const QPointer<Bordas> viva(b);
+    bool visto = false, vivaNoFim = false;
+    auto t = answerModal<QColorDialog>(visto, [](QColorDialog &) { return true; }, [&](QColorDialog &d) {
+        QTest::mouseClick(b->botao(3), Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vivaNoFim = !viva.isNull();
+        d.setCurrentColor(Qt::red);
+        d.accept();
+    });
+    QTest::mouseClick(b->cor(), Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(vivaNoFim) << "not deleted under its colour button's action";
+    for (int i = 0; i < 5 && viva; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(viva.isNull());
 }
