@@ -93,7 +93,8 @@ ui::PictureButton *MenuUsoCnf::novoBotao(int indice, const QRect &onde)
     b->setAcceptDrops(true);
     b->installEventFilter(this);
     SSRibbon1[indice] = b;
-    connect(b, &ui::PictureButton::Click, this, [this, indice](bool v) { SSRibbon1_Click(indice, v); });
+    connect(b, &ui::PictureButton::Click, this,
+            [this, indice](bool v) { acaoGuardada([&] { SSRibbon1_Click(indice, v); }); });
     return b;
 }
 
