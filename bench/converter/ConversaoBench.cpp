@@ -34,6 +34,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -103,6 +104,22 @@ std::map<int, std::unique_ptr<Instalacao>> &instalacoes(bool jet = true)
 // out does not fall into the next measurement (a real source has long been on the disk).
 void aguardaDisco() { ::sync(); }
 
+// Reads every file under `pasta` once. A machine whose memory reclaim drops a file's cached pages
+// soon after their last use (this one's does within seconds) would read an installation written
+// minutes before its run from the disk and one written just before from memory: each run, ours
+// and the references alike, starts with its sources read through.
+void leArquivos(const QString &pasta)
+{
+    QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories);
+    std::vector<char> bloco(1 << 20);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            while (f.read(bloco.data(), qint64(bloco.size())) > 0) {
+            }
+    }
+}
+
 Instalacao &instalacao(int fator, bool jet = true)
 {
     auto &i = instalacoes(jet)[fator];
@@ -116,6 +133,7 @@ Instalacao &instalacao(int fator, bool jet = true)
         i->segundosEscrita = t.elapsed() / 1000.0;
         aguardaDisco();
     }
+    leArquivos(i->dir.path());
     return *i;
 }
 
