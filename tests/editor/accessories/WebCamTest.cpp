@@ -95,6 +95,15 @@ struct Camera {
     ~Camera() { accessories::FabricaCamera = nullptr; }
 };
 
+// Command 84, then the activation and the camera turned on from the event loop.
+WebCam *abreWebCam(workspace::MDISistema &m)
+{
+    m.SelecionouMdiOpcao(84);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    return accessories::JanelaWebCam();
+}
+
 } // namespace
 
 TEST(WebCam, Comando84AbreLigaEFecha)
@@ -273,10 +282,7 @@ TEST(WebCam, ClosedWhileTheHelpOfItsF1IsUpGoesOnceTheHelpReturns)
     EditorAberto e;
     workspace::MDISistema &m = e.abre();
     Module1::PastaPrograma = QStringLiteral(QORH_PROGRAMA_EDITOR);
-    m.SelecionouMdiOpcao(84);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    WebCam *w = accessories::JanelaWebCam();
+    WebCam *w = abreWebCam(m);
     ASSERT_NE(w, nullptr);
     const QPointer<WebCam> viva(w);
     bool visto = false;
@@ -308,10 +314,7 @@ TEST(WebCam, ClosedUnderTheColourDialogOverItTakesTheDialogAlong)
     Camera cam;
     EditorAberto e;
     workspace::MDISistema &m = e.abre();
-    m.SelecionouMdiOpcao(84);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    WebCam *w = accessories::JanelaWebCam();
+    WebCam *w = abreWebCam(m);
     ASSERT_NE(w, nullptr);
     w->activateWindow();
     QApplication::processEvents();
