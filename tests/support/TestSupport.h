@@ -2,6 +2,9 @@
 // per test, and the offscreen screenshot that windows save for review.
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -18,6 +21,16 @@ QString saveScreenshot(QWidget &widget, const QString &name);
 // Saves page `page` of a PDF as NAME.png beside the screenshots (poppler's pdftoppm), for
 // looking at what was printed; returns the file's path, empty when it could not be made.
 QString savePdfPageImage(const QString &pdf, int page, const QString &name);
+
+// Delivers the deletions waiting in the event queue, a few rounds (a deletion can post another),
+// until `object` is gone or nothing is left to do: for a window closed while its action ran.
+template <class T> void runDeferredDeletes(const QPointer<T> &object)
+{
+    for (int i = 0; i < 5 && object; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
 
 // A temporary folder removed when the object goes; fails the test when it cannot be made.
 class TempDir {

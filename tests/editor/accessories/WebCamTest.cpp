@@ -299,10 +299,7 @@ TEST(WebCam, ClosedWhileTheHelpOfItsF1IsUpGoesOnceTheHelpReturns)
     QTest::keyClick(w->preview(), Qt::Key_F1);
     EXPECT_TRUE(visto);
     EXPECT_FALSE(viva.isNull()) << "not deleted under its own key";
-    for (int i = 0; i < 5 && viva; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
+    testsupport::runDeferredDeletes(viva);
     EXPECT_TRUE(viva.isNull());
     EXPECT_FALSE(Module1::WebCamAberta);
 }

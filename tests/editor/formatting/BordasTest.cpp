@@ -156,9 +156,6 @@ TEST(BordasJanela, ClosedWhileItsColourDialogIsOpenGoesOnceTheColourIsChosen)
     QTest::mouseClick(b->cor(), Qt::LeftButton);
     EXPECT_TRUE(visto);
     EXPECT_TRUE(vivaNoFim) << "not deleted under its colour button's action";
-    for (int i = 0; i < 5 && viva; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
+    testsupport::runDeferredDeletes(viva);
     EXPECT_TRUE(viva.isNull());
 }

@@ -79,10 +79,7 @@ TEST(CellTypeJanela, ClosedWhileItsApplyRunsGoesOnceTheApplyEnds)
     QTest::mouseClick(c.botao(2), Qt::LeftButton);
     EXPECT_TRUE(fechou);
     EXPECT_TRUE(vivaAoFechar) << "not deleted under its own apply";
-    for (int i = 0; i < 5 && viva; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
+    testsupport::runDeferredDeletes(viva);
     EXPECT_TRUE(viva.isNull()) << "closed, it goes once the apply has returned";
 }
 

@@ -71,9 +71,6 @@ struct VigiaAtivacao : QObject {
 };
 #else
 void vigiaFocos() {}
-struct VigiaAtivacao : QObject {
-    using QObject::QObject;
-};
 #endif
 
 QString descreveTecla(int key, Qt::KeyboardModifiers mods)
@@ -86,7 +83,9 @@ QString descreveTecla(int key, Qt::KeyboardModifiers mods)
 UsuarioAleatorio::UsuarioAleatorio(const Plano &plano, std::function<QWidget *()> abre, std::function<void()> fecha)
     : plano_(plano), abre_(std::move(abre)), fecha_(std::move(fecha)), rng_(plano.semente)
 {
+#if defined(__SANITIZE_ADDRESS__)
     qApp->installEventFilter(new VigiaAtivacao(this));
+#endif
     relogio_.setInterval(1);
     connect(&relogio_, &QTimer::timeout, this, &UsuarioAleatorio::agenda);
     for (const char *esquema : {"http", "https", "mailto"})
