@@ -679,6 +679,13 @@ public:
                 }
             }
         }
+        // SQLite does not look at what its close of the file says, so a write still being made
+        // reports here.
+        try {
+            conn_.flushWrites();
+        } catch (const sqlite::Error &e) {
+            if (!failure) failure = daoError(e, path);
+        }
         try {
             conn_.close();
         } catch (const sqlite::Error &) {
@@ -694,7 +701,11 @@ private:
     void connect()
     {
         const int flags = mode == OpenMode::Shared ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-        conn_ = sqlite::Connection(QDir::toNativeSeparators(path), flags);
+        // A file the caller syncs is one whose writes should never hold the caller up (a run
+        // that keeps a window turning): they go to a thread of the file's own.
+        const sqlite::Writes writes = sync_ == CommitSync::ByCaller && mode != OpenMode::Shared ? sqlite::Writes::Behind
+                                                                                               : sqlite::Writes::Direct;
+        conn_ = sqlite::Connection(QDir::toNativeSeparators(path), flags, writes);
         if (mode != OpenMode::Shared && conn_.readOnly()) throw sqlite::Error(SQLITE_READONLY, QStringLiteral("read-only file"));
         // SQLite's default page cache (2 MB) is smaller than the pages a long run keeps coming back
         // to (an index filled at hundreds of places at once, a source index sought item by item):

@@ -1,5 +1,6 @@
 // The SQLite helper: ownership and result checks, nothing more.
 #include "sqlite/Sqlite.h"
+#include "sqlite/WriteBehind.h"
 
 #include <sqlite3.h>
 
@@ -52,13 +53,14 @@ bool Error::diskFull() const
 
 // ---- Connection ----
 
-Connection::Connection(const QString &path, int flags)
+Connection::Connection(const QString &path, int flags, Writes writes)
 {
     configureOnce();
     // Each connection is used by one thread at a time, so it needs no lock of its own around
     // every call (the lock is most of the cost of reading a value); a caller may still ask for it.
     if (!(flags & SQLITE_OPEN_FULLMUTEX)) flags |= SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+    const char *vfs = writes == Writes::Behind ? writebehind::vfs() : nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, vfs);
     if (db_) sqlite3_extended_result_codes(db_, 1);
     if (rc != SQLITE_OK) {
         Error e = db_ ? errorOf(db_, sqlite3_extended_errcode(db_)) : Error(rc, QString::fromUtf8(sqlite3_errstr(rc)));
@@ -66,6 +68,8 @@ Connection::Connection(const QString &path, int flags)
         db_ = nullptr;
         throw e;
     }
+    // Before the first statement: every write of the file goes the same way.
+    if (vfs) sqlite3_file_control(db_, "main", writebehind::kEnable, nullptr);
 }
 
 Connection::Connection(Connection &&other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
@@ -113,6 +117,13 @@ void Connection::setBusyTimeout(int milliseconds)
 bool Connection::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
 int Connection::changes() const { return sqlite3_changes(db_); }
+
+void Connection::flushWrites()
+{
+    int outcome[2] = {SQLITE_OK, 0};
+    if (!db_ || sqlite3_file_control(db_, "main", writebehind::kFlush, outcome) != SQLITE_OK) return;
+    if (outcome[0] != SQLITE_OK) throw Error(outcome[0], QString::fromUtf8(sqlite3_errstr(outcome[0])), outcome[1]);
+}
 
 void Connection::close()
 {

@@ -37,12 +37,20 @@ private:
 
 class Statement;
 
+// How a connection's writes reach its main file.
+enum class Writes {
+    Direct, // from inside the statement that makes them
+    // By a thread of the file's own (sqlite/WriteBehind.h), the statement going on meanwhile; a
+    // write's failure then comes from a later call, and at the latest from flushWrites.
+    Behind,
+};
+
 class Connection {
 public:
     Connection() = default;
     // flags as sqlite3_open_v2 takes them; extended result codes are always on. The connection
     // is for one thread at a time unless flags ask for SQLITE_OPEN_FULLMUTEX.
-    Connection(const QString &path, int flags);
+    Connection(const QString &path, int flags, Writes writes = Writes::Direct);
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
     Connection(const Connection &) = delete;
@@ -65,6 +73,10 @@ public:
 
     // The error of the last failed call on this connection, with code as the call returned it.
     [[noreturn]] void fail(int code) const;
+
+    // Waits until every write handed to the file's writer is made; raises the first that failed.
+    // Nothing to do for direct writes.
+    void flushWrites();
 
     // Closes the connection; raises when SQLite refuses (an unfinalised statement). Closing a
     // closed connection does nothing.

@@ -39,10 +39,10 @@ struct Sessao {
 };
 
 // An exclusive session adding rows first..last, going on past failed writes, then closed.
-Sessao grava(const QString &path, int first, int last)
+Sessao grava(const QString &path, int first, int last, dao::CommitSync sync)
 {
     Sessao s;
-    dao::Database db = dao::OpenDatabase(path, dao::OpenMode::Exclusive);
+    dao::Database db = dao::OpenDatabase(path, dao::OpenMode::Exclusive, sync);
     dao::Recordset rs = db.OpenRecordset("Empresas");
     for (int i = first; i <= last; ++i) {
         const int e = errorOf([&] { addRow(rs, {i, QStringLiteral("Empresa %1").arg(i), dao::Variant::date(18294), memo(i)}); });
@@ -65,13 +65,17 @@ std::set<int> range(int first, int last)
     return out;
 }
 
-TEST(SessionFault, AnIoErrorThatRollsTheSessionBackFailsItsLaterWritesAndItsClose)
+// Both ways a session's writes reach its file: from inside its statements, each commit synced
+// (Forced), and by the file's own thread, the caller syncing (ByCaller).
+class SessionFault : public ::testing::TestWithParam<dao::CommitSync> {};
+
+TEST_P(SessionFault, AnIoErrorThatRollsTheSessionBackFailsItsLaterWritesAndItsClose)
 {
     testsupport::TempDir dir;
     const QString path = makeDatabase(dir.file("s.mdb"), 0);
     // The 20th write of the file or its journal: the page cache is full by then.
     falhas::arma(QFile::encodeName(path).toStdString(), falhas::Operacao::Pwrite, 20, EIO);
-    const Sessao s = grava(path, 1, 3000);
+    const Sessao s = grava(path, 1, 3000, GetParam());
     falhas::desarma();
     ASSERT_EQ(falhas::falhas(), 1);
     ASSERT_FALSE(s.erros.empty());
@@ -83,7 +87,7 @@ TEST(SessionFault, AnIoErrorThatRollsTheSessionBackFailsItsLaterWritesAndItsClos
 
 // The sweep over the fault points of one session: the first and last of each kind and a few in
 // between (every one in the full sweep), a full disk staying full and a single I/O error.
-TEST(SessionFault, NoRowReportedWrittenIsLostAtAnyFaultPoint)
+TEST_P(SessionFault, NoRowReportedWrittenIsLostAtAnyFaultPoint)
 {
     testsupport::TempDir dir;
     const QString modelo = makeDatabase(dir.file("modelo.mdb"), 0);
@@ -107,7 +111,7 @@ TEST(SessionFault, NoRowReportedWrittenIsLostAtAnyFaultPoint)
     };
     fresco();
     falhas::conta(prefixo);
-    const Sessao limpa = grava(path, 11, ultima);
+    const Sessao limpa = grava(path, 11, ultima, GetParam());
     const falhas::Contagem vistas = falhas::contagem();
     falhas::desarma();
     ASSERT_TRUE(limpa.erros.empty());
@@ -127,7 +131,7 @@ TEST(SessionFault, NoRowReportedWrittenIsLostAtAnyFaultPoint)
                 SCOPED_TRACE(std::string(falhas::nome(falhas::Operacao(op))) + " " + std::to_string(n) + " " + std::strerror(erro));
                 fresco();
                 falhas::arma(prefixo, falhas::Operacao(op), n, erro, persistente);
-                const Sessao s = grava(path, 11, ultima);
+                const Sessao s = grava(path, 11, ultima, GetParam());
                 falhas::desarma();
                 for (int e : s.erros) EXPECT_TRUE(e == dao::ErrDiskIO || e == dao::ErrDiskFull) << e;
                 if (!s.erros.empty()) ++falhou;
@@ -149,5 +153,8 @@ TEST(SessionFault, NoRowReportedWrittenIsLostAtAnyFaultPoint)
                 ultima - 10, falhou, vistas[falhas::Operacao::Write], vistas[falhas::Operacao::Pwrite], vistas[falhas::Operacao::Fsync],
                 vistas[falhas::Operacao::Rename], vistas[falhas::Operacao::Close]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, SessionFault, ::testing::Values(dao::CommitSync::Forced, dao::CommitSync::ByCaller),
+                         [](const auto &info) { return info.param == dao::CommitSync::Forced ? "Forced" : "ByCaller"; });
 
 } // namespace
