@@ -52,9 +52,10 @@ void DoEvents();
 // statement, every seek test and every move of the converters' helpers and the compaction call
 // it, so that the window repaints and answers (a close attempt beeps and is refused) through
 // every long loop, also in converters that never call DoEvents themselves. The window never
-// stands still for more than 50 ms: a turn is due after 25, which leaves the rest for the step
-// that runs between two calls (a statement, a table's copy opened).
-inline constexpr qint64 IntervaloEventos = 25;
+// stands still for more than 50 ms: a turn is due after 10, which leaves the rest for the step
+// that runs between two calls (a statement, a table's copy opened). A turn with nothing to do
+// costs microseconds.
+inline constexpr qint64 IntervaloEventos = 10;
 void Pulsa();
 
 // ---- Statements a converter runs ----
