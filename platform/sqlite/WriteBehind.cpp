@@ -118,7 +118,7 @@ void writerLoop(File *f)
 
 void enable(File *f)
 {
-    if (f->queue || f->database) return;
+    if (f->queue) return;
     f->queue = new Queue;
     f->queue->writer = std::thread(writerLoop, f);
 }
@@ -173,7 +173,8 @@ int xWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 off
     Queue *q = f->queue;
     if (!q) {
         if (f->database && offset == 0) {
-            // A journal's header is rewritten as the journal is let go of.
+            // A journal's header is written as a transaction begins and rewritten as the journal
+            // is let go of: then the database's writes must all be made.
             const int rc = drainDatabase(f->database);
             if (rc != SQLITE_OK) return rc;
         }
