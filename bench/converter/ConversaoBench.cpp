@@ -17,7 +17,8 @@
 //   ratio: growth_2x / growth_4x      time at 2x (4x) the entry rows (twice, four times the years,
 //                                     with their closings and other yearly rows) over the 1x time,
 //                                     divided by 2 (4)
-// and on lines of their own the absolute figures: wall and CPU time of every run, rows per
+// and on lines of their own the absolute figures: wall and CPU time of every run (the medians of
+// the 1x pair, run three times in turn), rows per
 // second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
 // empty tables, and the longest gap between two turns of the event loop during each run. A gap
 // is also given less the time the main thread was ready to run but waited for a processor
@@ -42,6 +43,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -171,11 +173,37 @@ struct Medida {
     long pico = 0;
     qint64 linhas = 0;
     std::string etapaDaMaiorPausa;  // the step text shown when the longest gap ended
+    int vezes = 1;                  // how many runs these figures sum up
 };
 std::map<std::string, Medida> &medidas()
 {
     static std::map<std::string, Medida> m;
     return m;
+}
+
+// A run measured more than once (the 1x pair, interleaved): its wall and CPU time are the
+// medians, so that one run the machine slowed does not decide a ratio; its longest gap and its
+// peak memory are the worst of all.
+void registra(const std::string &nome, const Medida &m)
+{
+    static std::map<std::string, std::vector<Medida>> vezes;
+    std::vector<Medida> &v = vezes[nome];
+    v.push_back(m);
+    const auto mediana = [&](double Medida::*campo) {
+        std::vector<double> x;
+        for (const Medida &u : v) x.push_back(u.*campo);
+        std::sort(x.begin(), x.end());
+        return x.size() % 2 ? x[x.size() / 2] : (x[x.size() / 2 - 1] + x[x.size() / 2]) / 2;
+    };
+    Medida r = *std::max_element(v.begin(), v.end(), [](const Medida &a, const Medida &b) { return a.maiorPausa < b.maiorPausa; });
+    r.parede = mediana(&Medida::parede);
+    r.cpu = mediana(&Medida::cpu);
+    for (const Medida &u : v) {
+        r.pico = std::max(r.pico, u.pico);
+        r.maiorPausaSemEspera = std::max(r.maiorPausaSemEspera, u.maiorPausaSemEspera);
+    }
+    r.vezes = int(v.size());
+    medidas()[nome] = r;
 }
 
 // Where the main thread is during a long gap: a watcher thread interrupts it with a signal every
@@ -363,8 +391,9 @@ void BM_Conversao(benchmark::State &state)
         state.ResumeTiming();
         if (!etapas[4]) state.SkipWithError("the run did not complete");
     }
-    medidas()[(fator < 0 ? "conversion_" + std::to_string(-fator) + "_periods" : "conversion_" + std::to_string(fator) + "x") +
-              (jet ? "" : "_from_sqlite")] = m;
+    registra((fator < 0 ? "conversion_" + std::to_string(-fator) + "_periods" : "conversion_" + std::to_string(fator) + "x") +
+                 (jet ? "" : "_from_sqlite"),
+             m);
 }
 
 // The floor: every row of the payroll databases the run opens, read and written once into a
@@ -499,8 +528,13 @@ void BM_MdbExport(benchmark::State &state)
 BENCHMARK(BM_CopiaSimples)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LeituraJet)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MdbExport)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Conversao)->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Conversao)->Args({0, 1})->Args({1, 1})->Args({2, 1})->Args({4, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+// The 1x installation from SQLite and from Jet, three times in turn: the two stand in one ratio,
+// and a single pair of runs on a shared machine can differ by a third.
+BENCHMARK(BM_Conversao)
+    ->Args({1, 0})->Args({1, 1})->Args({1, 0})->Args({1, 1})->Args({1, 0})->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_Conversao)->Args({0, 1})->Args({2, 1})->Args({4, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 // 2,004 periods of Configuração (and 167 of Fontes): a whole run whose converters have little
 // else to do, against the fixed cost.
 BENCHMARK(BM_Conversao)->Args({-2004, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -521,8 +555,9 @@ int main(int argc, char **argv)
                     inst->inst.linhas.total(), inst->inst.linhas.lancamentos, inst->inst.linhas.fechamentos,
                     inst->segundosEscrita, inst->inst.linhas.total() / std::max(inst->segundosEscrita, 1e-9));
     for (const auto &[nome, m] : medidas())
-        std::printf("%s: wall %.3f s, cpu %.3f s, %.0f rows/s, VmHWM %ld kB%s\n", nome.c_str(), m.parede, m.cpu,
-                    m.linhas / std::max(m.parede, 1e-9), m.pico,
+        std::printf("%s: %s%s %.3f s, cpu %.3f s, %.0f rows/s, VmHWM %ld kB%s\n", nome.c_str(),
+                    m.vezes > 1 ? QStringLiteral("%1 runs, median ").arg(m.vezes).toUtf8().constData() : "",
+                    "wall", m.parede, m.cpu, m.linhas / std::max(m.parede, 1e-9), m.pico,
                     nome.rfind("conversion", 0) == 0
                         ? QString(", longest event-loop gap %1 ms (during \"%2\", %3 ms of it waiting for a processor), "
                                   "longest gap less its wait for a processor %4 ms")
