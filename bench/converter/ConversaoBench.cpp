@@ -17,8 +17,8 @@
 //   ratio: growth_2x / growth_4x      time at 2x (4x) the entry rows (twice, four times the years,
 //                                     with their closings and other yearly rows) over the 1x time,
 //                                     divided by 2 (4)
-// and on lines of their own the absolute figures: wall and CPU time of every run (the medians of
-// the 1x pair, run three times in turn), rows per
+// and on lines of their own the absolute figures: wall and CPU time of every run (of the 1x pair,
+// run three times in turn, the fastest of each), rows per
 // second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
 // empty tables, and the longest gap between two turns of the event loop during each run. A gap
 // is also given less the time the main thread was ready to run but waited for a processor
@@ -174,6 +174,7 @@ struct Medida {
     qint64 linhas = 0;
     std::string etapaDaMaiorPausa;  // the step text shown when the longest gap ended
     int vezes = 1;                  // how many runs these figures sum up
+    double paredeMediana = 0;       // of those runs
 };
 std::map<std::string, Medida> &medidas()
 {
@@ -181,9 +182,12 @@ std::map<std::string, Medida> &medidas()
     return m;
 }
 
-// A run measured more than once (the 1x pair, interleaved): its wall and CPU time are the
-// medians, so that one run the machine slowed does not decide a ratio; its longest gap and its
-// peak memory are the worst of all.
+// A run measured more than once (the 1x pair, interleaved): its wall and CPU time are those of
+// its fastest run. On this shared machine the processor time of the very same run varies by up
+// to a half from one run to the next, in spells that can take two runs of three, so that even a
+// median is a draw; a run only ever gets slower by the machine, never faster, and the fastest is
+// the closest to its own cost (the median is printed beside it). Its longest gap and its peak
+// memory are the worst of all.
 void registra(const std::string &nome, const Medida &m)
 {
     static std::map<std::string, std::vector<Medida>> vezes;
@@ -196,8 +200,10 @@ void registra(const std::string &nome, const Medida &m)
         return x.size() % 2 ? x[x.size() / 2] : (x[x.size() / 2 - 1] + x[x.size() / 2]) / 2;
     };
     Medida r = *std::max_element(v.begin(), v.end(), [](const Medida &a, const Medida &b) { return a.maiorPausa < b.maiorPausa; });
-    r.parede = mediana(&Medida::parede);
-    r.cpu = mediana(&Medida::cpu);
+    const Medida &rapida = *std::min_element(v.begin(), v.end(), [](const Medida &a, const Medida &b) { return a.parede < b.parede; });
+    r.parede = rapida.parede;
+    r.cpu = rapida.cpu;
+    r.paredeMediana = mediana(&Medida::parede);
     for (const Medida &u : v) {
         r.pico = std::max(r.pico, u.pico);
         r.maiorPausaSemEspera = std::max(r.maiorPausaSemEspera, u.maiorPausaSemEspera);
@@ -529,7 +535,7 @@ BENCHMARK(BM_CopiaSimples)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LeituraJet)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MdbExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The 1x installation from SQLite and from Jet, three times in turn: the two stand in one ratio,
-// and a single pair of runs on a shared machine can differ by a third.
+// and a single pair of runs on a shared machine can differ by a half.
 BENCHMARK(BM_Conversao)
     ->Args({1, 0})->Args({1, 1})->Args({1, 0})->Args({1, 1})->Args({1, 0})->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
@@ -555,9 +561,12 @@ int main(int argc, char **argv)
                     inst->inst.linhas.total(), inst->inst.linhas.lancamentos, inst->inst.linhas.fechamentos,
                     inst->segundosEscrita, inst->inst.linhas.total() / std::max(inst->segundosEscrita, 1e-9));
     for (const auto &[nome, m] : medidas())
-        std::printf("%s: %s%s %.3f s, cpu %.3f s, %.0f rows/s, VmHWM %ld kB%s\n", nome.c_str(),
-                    m.vezes > 1 ? QStringLiteral("%1 runs, median ").arg(m.vezes).toUtf8().constData() : "",
-                    "wall", m.parede, m.cpu, m.linhas / std::max(m.parede, 1e-9), m.pico,
+        std::printf("%s: %swall %.3f s, cpu %.3f s, %.0f rows/s, VmHWM %ld kB%s\n", nome.c_str(),
+                    m.vezes > 1 ? QStringLiteral("%1 runs (median wall %2 s), fastest: ").arg(m.vezes).arg(m.paredeMediana, 0, 'f', 3)
+                                      .toUtf8()
+                                      .constData()
+                                : "",
+                    m.parede, m.cpu, m.linhas / std::max(m.parede, 1e-9), m.pico,
                     nome.rfind("conversion", 0) == 0
                         ? QString(", longest event-loop gap %1 ms (during \"%2\", %3 ms of it waiting for a processor), "
                                   "longest gap less its wait for a processor %4 ms")
