@@ -116,11 +116,11 @@ void writerLoop(File *f)
     }
 }
 
+// The writer thread starts with the file's first write: many files opened to be written are
+// only read (a table's copy).
 void enable(File *f)
 {
-    if (f->queue) return;
-    f->queue = new Queue;
-    f->queue->writer = std::thread(writerLoop, f);
+    if (!f->queue) f->queue = new Queue;
 }
 
 // ---- The file's methods ----
@@ -137,7 +137,7 @@ int xClose(sqlite3_file *file)
             q->closing = true;
         }
         q->more.notify_all();
-        q->writer.join();
+        if (q->writer.joinable()) q->writer.join();
         delete q;
         f->queue = nullptr;
     }
@@ -191,6 +191,7 @@ int xWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 off
     if (overlaps && drain(*q, lock) != SQLITE_OK) return failed(*q);
     q->less.wait(lock, [&] { return q->bytes == 0 || q->bytes + size_t(amount) <= kQueueLimit || q->failure; });
     if (q->failure) return failed(*q);
+    if (!q->writer.joinable()) q->writer = std::thread(writerLoop, f);
     q->pending[offset] = page;
     q->waiting.push_back(std::move(page));
     q->bytes += size_t(amount);
