@@ -17,8 +17,8 @@
 //   ratio: growth_2x / growth_4x      time at 2x (4x) the entry rows (twice, four times the years,
 //                                     with their closings and other yearly rows) over the 1x time,
 //                                     divided by 2 (4)
-// and on lines of their own the absolute figures: wall and CPU time of every run (of the 1x pair,
-// run three times in turn, the fastest of each), rows per
+// and on lines of their own the absolute figures: wall and CPU time of every run (of the Jet read,
+// mdb-export and the 1x pair, run three times in turn, the fastest of each), rows per
 // second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
 // empty tables, and the longest gap between two turns of the event loop during each run. A gap
 // is also given less the time the main thread was ready to run but waited for a processor
@@ -182,7 +182,7 @@ std::map<std::string, Medida> &medidas()
     return m;
 }
 
-// A run measured more than once (the 1x pair, interleaved): its wall and CPU time are those of
+// A run measured more than once (the two sides of a ratio, in turn): its wall and CPU time are those of
 // its fastest run. On this shared machine the processor time of the very same run varies by up
 // to a half from one run to the next, in spells that can take two runs of three, so that even a
 // median is a draw; a run only ever gets slower by the machine, never faster, and the fastest is
@@ -504,7 +504,7 @@ void BM_LeituraJet(benchmark::State &state)
         m.parede = t.nsecsElapsed() / 1e9;
         m.pico = picoKb();
     }
-    medidas()["jet_read_1x"] = m;
+    registra("jet_read_1x", m);
 }
 
 // The same rows written out by mdbtools' mdb-export, one table at a time, to /dev/null.
@@ -528,14 +528,19 @@ void BM_MdbExport(benchmark::State &state)
         }
         m.parede = t.nsecsElapsed() / 1e9;
     }
-    medidas()["mdb_export_1x"] = m;
+    registra("mdb_export_1x", m);
 }
 
 BENCHMARK(BM_CopiaSimples)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Each pair that stands in one ratio runs three times in turn (see registra): a single pair of
+// runs on this shared machine can differ by a half. The Jet read and mdb-export first:
 BENCHMARK(BM_LeituraJet)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MdbExport)->Unit(benchmark::kMillisecond)->Iterations(1);
-// The 1x installation from SQLite and from Jet, three times in turn: the two stand in one ratio,
-// and a single pair of runs on a shared machine can differ by a half.
+BENCHMARK(BM_LeituraJet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MdbExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LeituraJet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MdbExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+// then the 1x installation from SQLite and from Jet.
 BENCHMARK(BM_Conversao)
     ->Args({1, 0})->Args({1, 1})->Args({1, 0})->Args({1, 1})->Args({1, 0})->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
