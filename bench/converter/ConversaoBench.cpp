@@ -193,21 +193,19 @@ void registra(const std::string &nome, const Medida &m)
     static std::map<std::string, std::vector<Medida>> vezes;
     std::vector<Medida> &v = vezes[nome];
     v.push_back(m);
-    const auto mediana = [&](double Medida::*campo) {
-        std::vector<double> x;
-        for (const Medida &u : v) x.push_back(u.*campo);
-        std::sort(x.begin(), x.end());
-        return x.size() % 2 ? x[x.size() / 2] : (x[x.size() / 2 - 1] + x[x.size() / 2]) / 2;
-    };
     Medida r = *std::max_element(v.begin(), v.end(), [](const Medida &a, const Medida &b) { return a.maiorPausa < b.maiorPausa; });
     const Medida &rapida = *std::min_element(v.begin(), v.end(), [](const Medida &a, const Medida &b) { return a.parede < b.parede; });
     r.parede = rapida.parede;
     r.cpu = rapida.cpu;
-    r.paredeMediana = mediana(&Medida::parede);
+    std::vector<double> paredes;
     for (const Medida &u : v) {
+        paredes.push_back(u.parede);
         r.pico = std::max(r.pico, u.pico);
         r.maiorPausaSemEspera = std::max(r.maiorPausaSemEspera, u.maiorPausaSemEspera);
     }
+    std::sort(paredes.begin(), paredes.end());
+    const size_t meio = paredes.size() / 2;
+    r.paredeMediana = paredes.size() % 2 ? paredes[meio] : (paredes[meio - 1] + paredes[meio]) / 2;
     r.vezes = int(v.size());
     medidas()[nome] = r;
 }
