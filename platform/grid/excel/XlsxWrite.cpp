@@ -13,6 +13,7 @@
 #include "grid/excel/ExcelStyles.h"
 #include "grid/excel/FormulaText.h"
 #include "grid/excel/NumberFormats.h"
+#include "grid/excel/XlsxStrings.h"
 #include "ui/Colors.h"
 
 #include <QFileInfo>
@@ -106,16 +107,22 @@ void check(lxw_error e, const char *what) {
         throw WriteError{QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(lxw_strerror(e)))};
 }
 
+// The text as the string written for it (escaped): cut where Excel's length would be passed, the
+// escapes counted as the writer counts them.
 QByteArray utf8Text(QString t, int col, int row, const QString &sheet, QStringList &notes) {
-    if (t.size() > kMaxTextLength) {
-        t.truncate(kMaxTextLength);
+    QString written = xlsxEscaped(t);
+    if (written.size() > kMaxTextLength) {
+        while (written.size() > kMaxTextLength) {
+            t.truncate(std::min(t.size() - 1, qsizetype(double(t.size()) * kMaxTextLength / double(written.size()))));
+            written = xlsxEscaped(t);
+        }
         notes << QStringLiteral("O texto da célula %1%2 de \"%3\" foi cortado em %4 caracteres")
                      .arg(columnLetters(col))
                      .arg(row)
                      .arg(sheet)
                      .arg(kMaxTextLength);
     }
-    return t.toUtf8();
+    return written.toUtf8();
 }
 
 // One stored cell of the sheet, with its type's format.

@@ -384,3 +384,46 @@ TEST(XlsxWrite, RowsWrittenInOrderKeepSpansNotesHeightsAndTexts) {
     EXPECT_EQ(s.value(QStringLiteral("heights")).toObject().value(QStringLiteral("9")).toDouble(), 25);
     EXPECT_EQ(s.value(QStringLiteral("hiddenRows")).toArray(), QJsonArray{10});
 }
+
+// Texts that hold what an XLSX string writes as an escape ("_x0041_"), or characters XML cannot
+// hold, go escaped, so that they read back as they were: in cells, in a formula's text result
+// and in notes.
+TEST(XlsxWrite, TextsLikeEscapesReadBackAsTheyWere) {
+    testsupport::TempDir dir;
+    const QString texts[] = {QStringLiteral("_x0041_"), QStringLiteral("a_x005F_b"), QStringLiteral("__x0000__"),
+                             QStringLiteral("_x00"), QStringLiteral("_X0041_"), QStringLiteral("esc\x1b[1m"),
+                             QStringLiteral("cr\r\nlf"), QStringLiteral("tab\tand\nline")};
+    Spread s;
+    s.SetMaxCols(2);
+    s.SetMaxRows(int(std::size(texts)) + 1);
+    for (int row = 1; row <= int(std::size(texts)); ++row) {
+        at(s, 1, row);
+        s.SetText(texts[row - 1]);
+        at(s, 2, row);
+        s.SetCellNote(texts[row - 1]);
+    }
+    at(s, 1, int(std::size(texts)) + 1);
+    s.SetFormula(QStringLiteral("CONCATENATE(\"_x00\",\"41_\")"));
+    // a text within Excel's length whose escapes would pass it is cut where they keep within it
+    const QString longText = QString(1000, QChar(0x1b)) + QString(31000, QLatin1Char('a'));
+    at(s, 2, int(std::size(texts)) + 1);
+    s.SetText(longText);
+    const QString path = dir.file(QStringLiteral("escapes.xlsx"));
+    ASSERT_TRUE(s.Excel2007Export(path)) << s.LastFileError().toStdString();
+    ASSERT_EQ(s.LastFileNotes().size(), 1);
+    EXPECT_TRUE(s.LastFileNotes()[0].contains(QStringLiteral("B9"))) << s.LastFileNotes()[0].toStdString();
+    const Workbook back = readBack(path);
+    const Sheet &b = back.sheets[0];
+    for (int row = 1; row <= int(std::size(texts)); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(b.text(1, row), texts[row - 1]);
+        ASSERT_NE(b.extra(2, row), nullptr);
+        QString note = texts[row - 1];
+        note.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        EXPECT_EQ(b.extra(2, row)->note, note);
+    }
+    EXPECT_EQ(b.text(1, int(std::size(texts)) + 1), QStringLiteral("_x0041_"));
+    const QString cut = b.text(2, int(std::size(texts)) + 1);
+    EXPECT_TRUE(longText.startsWith(cut));
+    EXPECT_EQ(cut.size(), 1000 + (32767 - 7 * 1000)) << "each escape is seven characters long";
+}
