@@ -1180,7 +1180,8 @@ private:
             }
         }
         const bool isNumber = kind == ContentKind::Number;
-        const styles::Id style = src_.styles.id(xf, isNumber);
+        styles::Id style = src_.styles.id(xf, isNumber);
+        if (text && !hasFormula) style = textCellStyle(style, *text);
         if (isNumber && src_.dateOffset != 0 && src_.styles.isDate(xf)) num += src_.dateOffset;
         if (text) out_.loadCell(col + 1, row + 1, style, ContentKind::Text, 0, text->data(), int(text->size()));
         else out_.loadCell(col + 1, row + 1, style, kind, num, nullptr, 0);

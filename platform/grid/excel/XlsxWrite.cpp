@@ -138,12 +138,12 @@ void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col,
         const QString excel = formulaToExcel(formula, &ok);
         if (ok) {
             const QByteArray f = excel.toUtf8();
-            if (kind == ContentKind::Text) {
-                const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
-                check(worksheet_write_formula_str(ws, r, c, f.constData(), fmt, v.constData()), "fórmula");
-            } else {
+            if (kind == ContentKind::Number) {
                 const double v = s.number(col, row);
                 check(worksheet_write_formula_num(ws, r, c, f.constData(), fmt, std::isfinite(v) ? v : 0), "fórmula");
+            } else { // a text result, or the empty text, which is what a result without content is
+                const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
+                check(worksheet_write_formula_str(ws, r, c, f.constData(), fmt, v.constData()), "fórmula");
             }
             return;
         }
@@ -152,11 +152,11 @@ void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col,
                      .arg(row)
                      .arg(s.name);
     }
-    // a number or currency cell's text that reads as a number goes as that number
-    const std::optional<double> shown =
-        kind == ContentKind::Text ? numberOfText(styles::get(sid), s.text(col, row)) : std::nullopt;
-    if (kind == ContentKind::Number || (shown && std::isfinite(*shown))) {
-        const double v = kind == ContentKind::Number ? s.number(col, row) : *shown;
+    // a text the cell shows as a value (a number typed in a number or currency cell, a date in a
+    // date cell) goes as that value, under the cell's number format
+    const bool shownValue = kind == ContentKind::Text && showsFormattedValue(s, col, row);
+    if (kind == ContentKind::Number || shownValue) {
+        const double v = s.number(col, row);
         if (std::isfinite(v)) check(worksheet_write_number(ws, r, c, v, fmt), "número");
         else check(worksheet_write_blank(ws, r, c, fmt), "célula");
     } else if (kind == ContentKind::Text) {

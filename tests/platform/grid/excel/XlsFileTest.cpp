@@ -10,6 +10,7 @@
 #include "ExcelTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -422,16 +423,6 @@ std::pair<int, int> cellOf(const QString &a1) {
     return {col, a1.mid(i).toInt()};
 }
 
-QString pythonWithXlrd() {
-    for (const char *p : {"/usr/bin/python3", "/usr/local/bin/python3"}) {
-        QProcess probe;
-        probe.start(QString::fromLatin1(p), {QStringLiteral("-c"), QStringLiteral("import xlrd")});
-        if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return QString::fromLatin1(p);
-    }
-    return {};
-}
-
 } // namespace
 
 TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesLookAndPageSetup) {
@@ -485,7 +476,7 @@ TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesLookAndPageSetup) {
 }
 
 TEST(XlsWrite, XlrdReadsTheSameValues) {
-    const QString python = pythonWithXlrd();
+    const QString python = exceltest::pythonWithXlrd();
     if (python.isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
     testsupport::TempDir dir;
     const Workbook book = sampleBook();
@@ -594,4 +585,43 @@ TEST(XlsWrite, AFailedWriteLeavesTheOldFile) {
     ASSERT_TRUE(spread.ExcelExport(path));
     EXPECT_NE(bytesOf(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left behind
+}
+
+// A date cell holding its date as a text goes as its day number in the cell's date format,
+// which xlrd reads as a date; ours reads it back as the same date cell. A text that is no date
+// stays a text.
+TEST(XlsWrite, DateCellsGoAsDates) {
+    testsupport::TempDir dir;
+    Spread s;
+    s.SetMaxCols(2);
+    s.SetMaxRows(1);
+    const char *texts[] = {"01/01/3000", "amanhã"};
+    for (int c = 1; c <= 2; ++c) {
+        s.SetCol(c);
+        s.SetRow(1);
+        s.SetCellType(CellTypeDate);
+        s.SetTypeDateCentury(true);
+        s.SetText(QString::fromUtf8(texts[c - 1]));
+    }
+    const QString path = dir.file(QStringLiteral("datas.xls"));
+    ASSERT_TRUE(s.ExcelExport(path)) << s.LastFileError().toStdString();
+    const Workbook back = readOk(path);
+    for (int c = 1; c <= 2; ++c) {
+        EXPECT_EQ(back.sheets[0].format(c, 1).cellType, CellTypeDate) << c;
+        EXPECT_EQ(displayText(back.sheets[0], c, 1), displayText(s.sheetAt(1), c, 1)) << c;
+    }
+    EXPECT_EQ(back.sheets[0].kind(1, 1), ContentKind::Number);
+    EXPECT_EQ(back.sheets[0].number(1, 1), double(QDate(1899, 12, 30).daysTo(QDate(3000, 1, 1))));
+    const QString python = exceltest::pythonWithXlrd();
+    if (python.isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = b.sheet_by_index(0)
+print(s.cell(0, 0).ctype, xlrd.xldate_as_datetime(s.cell(0, 0).value, b.datemode).date(), s.cell(0, 1).ctype, s.cell(0, 1).value)
+)"), path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("3 3000-01-01 1 amanhã"));
 }
