@@ -625,3 +625,51 @@ print(s.cell(0, 0).ctype, xlrd.xldate_as_datetime(s.cell(0, 0).value, b.datemode
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("3 3000-01-01 1 amanhã"));
 }
+
+// A book counted from 1904 (Excel for the Mac's DATEMODE 1) stores its dates 1,462 days fewer:
+// each date cell reads as the grid's day number of the same date, while plain numbers stay. The
+// book is one of ours with its DATEMODE record set to 1; xlrd reads the same dates in it.
+TEST(XlsRead, BookCountedFrom1904KeepsItsDates) {
+    testsupport::TempDir dir;
+    Workbook book;
+    Sheet &s = book.sheets.front();
+    s.setMaxCols(2);
+    s.setMaxRows(1);
+    Format date = styles::get(styles::defaultCell());
+    date.cellType = CellTypeDate;
+    date.dateCentury = true;
+    s.loadCell(1, 1, styles::intern(date), ContentKind::Number, 45351 - 1462, nullptr, 0); // 29/02/2024 from 1904
+    s.setNumber(2, 1, 42);
+    const QString ours = dir.file(QStringLiteral("1900.xls"));
+    ASSERT_TRUE(writeXls(book, ours).ok);
+    Ole2File ole;
+    QString reason;
+    QByteArray stream;
+    ASSERT_TRUE(ole.open(bytesOf(ours), reason)) << reason.toStdString();
+    ASSERT_TRUE(ole.readStream(QStringLiteral("Workbook"), stream, reason)) << reason.toStdString();
+    int patched = 0;
+    for (qsizetype at = 0; at + 4 <= stream.size();) { // the records of the globals, up to their EOF
+        const int type = quint8(stream[at]) | quint8(stream[at + 1]) << 8, size = quint8(stream[at + 2]) | quint8(stream[at + 3]) << 8;
+        if (type == 0x0022 && size == 2) stream[at + 4] = 1, ++patched;
+        if (type == 0x000A) break;
+        at += 4 + size;
+    }
+    ASSERT_EQ(patched, 1);
+    const QString mac = dir.file(QStringLiteral("1904.xls"));
+    ASSERT_TRUE(writeOle2(mac, {{QStringLiteral("Workbook"), stream}}, reason)) << reason.toStdString();
+    const Workbook back = readOk(mac);
+    EXPECT_EQ(back.sheets[0].number(1, 1), 45351);
+    EXPECT_EQ(displayText(back.sheets[0], 1, 1), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(back.sheets[0].number(2, 1), 42);
+    const QString python = exceltest::pythonWithXlrd();
+    if (python.isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1])
+print(b.datemode, xlrd.xldate_as_datetime(b.sheet_by_index(0).cell(0, 0).value, b.datemode).date())
+)"), mac});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("1 2024-02-29"));
+}
