@@ -255,9 +255,12 @@ bool showsFormattedValue(const Sheet &sheet, int col, int row) {
     const ContentKind kind = sheet.kind(col, row);
     if (kind == ContentKind::Number)
         return f.cellType == CellTypeNumber || f.cellType == CellTypeCurrency || f.cellType == CellTypeDate;
-    if (kind != ContentKind::Text) return false;
-    if (f.cellType == CellTypeDate) return readDate(f, sheet.text(col, row)).has_value();
-    return numberOfText(f, sheet.text(col, row)).has_value();
+    return kind == ContentKind::Text && textShowsValue(f, sheet.text(col, row));
+}
+
+bool textShowsValue(const Format &f, const QString &text) {
+    if (f.cellType == CellTypeDate) return readDate(f, text).has_value();
+    return numberOfText(f, text).has_value();
 }
 
 QString numberFill(double available, double hashWidth) {

@@ -19,6 +19,9 @@ Qt::Alignment cellAlignment(const Format &format);
 // Whether the cell shows a value in its number, currency or date format: such a text is never
 // cut, a cell too narrow for it shows a fill of "#" instead (numberFill).
 bool showsFormattedValue(const Sheet &sheet, int col, int row);
+// Whether a cell of this format holding this text shows it as a value: a number or currency
+// cell's text that reads as a number, a date cell's that reads as a date.
+bool textShowsValue(const Format &format, const QString &text);
 // As many "#" as fit in `available` when one is `hashWidth` wide (at least one).
 QString numberFill(double available, double hashWidth);
 // The text a cell shows in `width` with the metrics fm of its font (screen or paper).

@@ -3,6 +3,8 @@
 // a short pattern ("S N", "(SN)", "N-") that names the grid's positive and negative styles.
 #include "grid/excel/NumberFormats.h"
 
+#include "grid/DisplayText.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -357,6 +359,15 @@ QString numberFormatCode(const Format &f) {
     }
     default: return QStringLiteral("General");
     }
+}
+
+styles::Id textCellStyle(styles::Id style, std::string_view utf8) {
+    const Format &f = styles::get(style);
+    if (f.cellType != CellTypeNumber && f.cellType != CellTypeCurrency && f.cellType != CellTypeDate) return style;
+    if (!textShowsValue(f, QString::fromUtf8(utf8.data(), qsizetype(utf8.size())))) return style;
+    Format edit = f;
+    edit.cellType = CellTypeEdit;
+    return styles::intern(edit);
 }
 
 } // namespace grid::excel

@@ -8,6 +8,7 @@
 #include "grid/Format.h"
 
 #include <QString>
+#include <string_view>
 
 namespace grid::excel {
 
@@ -26,5 +27,11 @@ void applyNumberFormat(const QString &code, Format &f);
 // The code that shows a value as a cell of this format does; "General" for the types that
 // have no number format (edit, static text and the controls).
 QString numberFormatCode(const Format &f);
+
+// The style of a book's text cell (a text constant, not a formula's result). Excel shows a text
+// as it is whatever the cell's number format, where the grid's number, currency and date cells
+// read a text that looks like their value as that value ("065041" in a currency cell would show
+// and be written as 65041): such a cell is an edit cell, so that it keeps its text.
+styles::Id textCellStyle(styles::Id style, std::string_view utf8);
 
 } // namespace grid::excel

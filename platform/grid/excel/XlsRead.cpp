@@ -390,10 +390,13 @@ private:
         sheet.loadCell(col + 1, row + 1, id, ContentKind::Number, v, nullptr, 0);
         grow(col, row);
     }
-    void text(Sheet &sheet, int col, int row, int ixfe, const QString &t) {
+    // constant: a text cell's own text, not a formula's result
+    void text(Sheet &sheet, int col, int row, int ixfe, const QString &t, bool constant = false) {
         if (col >= kXlsMaxCols) return;
         const QByteArray u = t.toUtf8();
-        sheet.loadCell(col + 1, row + 1, style(ixfe, false), ContentKind::Text, 0, u.constData(), int(u.size()));
+        styles::Id id = style(ixfe, false);
+        if (constant) id = textCellStyle(id, {u.constData(), std::size_t(u.size())});
+        sheet.loadCell(col + 1, row + 1, id, ContentKind::Text, 0, u.constData(), int(u.size()));
         grow(col, row);
     }
     void blank(Sheet &sheet, int col, int row, int ixfe) {
@@ -519,7 +522,7 @@ private:
                 const int ixfe = r.u16();
                 const quint32 index = r.u32();
                 if (!r.ok() || index >= strings_.size()) damaged();
-                text(sheet, c.col, c.row, ixfe, strings_[index]);
+                text(sheet, c.col, c.row, ixfe, strings_[index], true);
                 break;
             }
             case rtLabel: case rtRString: {
@@ -528,7 +531,7 @@ private:
                 const int cch = r.u16();
                 const int flags = r.u8();
                 if (!r.ok()) damaged();
-                text(sheet, c.col, c.row, ixfe, readChars(r, cch, flags & 1, nullptr));
+                text(sheet, c.col, c.row, ixfe, readChars(r, cch, flags & 1, nullptr), true);
                 break;
             }
             case rtBoolErr: {

@@ -18,7 +18,6 @@
 
 #include <QHash>
 #include <cmath>
-#include <optional>
 #include <array>
 #include <algorithm>
 #include <map>
@@ -535,11 +534,11 @@ private:
             notes_ << QStringLiteral("Planilha \"%1\", %2%3: fórmula gravada só com o valor")
                           .arg(sheetName, columnName(col)).arg(row);
         }
-        // a number or currency cell's text that reads as a number goes as that number
-        const std::optional<double> shown =
-            kind == ContentKind::Text ? numberOfText(styles::get(s.styleId(col, row)), s.text(col, row)) : std::nullopt;
-        if (kind == ContentKind::Number || (shown && std::isfinite(*shown))) {
-            w.f64(kind == ContentKind::Number ? s.number(col, row) : *shown);
+        // a text the cell shows as a value (a number typed in a number or currency cell, a date
+        // in a date cell) goes as that value, under the cell's number format
+        const bool shownValue = kind == ContentKind::Text && showsFormattedValue(s, col, row);
+        if (kind == ContentKind::Number || (shownValue && std::isfinite(s.number(col, row)))) {
+            w.f64(s.number(col, row));
             r.add(0x0203, w.data);
         } else if (kind == ContentKind::Text) {
             QString t = s.text(col, row);

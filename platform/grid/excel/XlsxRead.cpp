@@ -12,6 +12,7 @@
 #include "grid/excel/FormulaText.h"
 #include "grid/excel/NumberFormats.h"
 #include "grid/excel/OfficeCrypto.h"
+#include "grid/excel/XlsxStrings.h"
 #include "grid/excel/ZipPackage.h"
 
 #include <QColor>
@@ -530,7 +531,7 @@ void readComments(const Parts &zip, const QString &part, SheetExtras &x) {
                 ++depth;
                 const QStringView n = r.name();
                 if (n == QLatin1String("t")) {
-                    text += r.raw().readElementText(QXmlStreamReader::IncludeChildElements);
+                    text += xlsxUnescaped(r.raw().readElementText(QXmlStreamReader::IncludeChildElements));
                     --depth;
                 } else if (n == QLatin1String("rPh")) {
                     r.raw().skipCurrentElement(); // phonetic runs are not text
@@ -818,7 +819,28 @@ std::string_view localName(std::string_view tag) {
     return n;
 }
 
-std::string textOf(std::string_view raw) { return raw.find('&') == std::string_view::npos ? std::string(raw) : unescapeXml(raw); }
+// The text an XML parser gives for raw character data: its line ends made one LF each (a CR
+// written as "&#13;" stays), its entities and character references read.
+std::string textOf(std::string_view raw) {
+    std::string lines;
+    if (raw.find('\r') != std::string_view::npos) {
+        lines.reserve(raw.size());
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '\r') lines += raw[i];
+            else if (i + 1 == raw.size() || raw[i + 1] != '\n') lines += '\n';
+        }
+        raw = lines;
+    }
+    return raw.find('&') == std::string_view::npos ? std::string(raw) : unescapeXml(raw);
+}
+
+// A string's text (a shared string's, an inline string's, a formula's text result), its
+// "_xHHHH_" escapes read.
+std::string stringOf(std::string_view raw) {
+    std::string t = textOf(raw);
+    if (t.find("_x") == std::string::npos) return t;
+    return xlsxUnescaped(QString::fromStdString(t)).toStdString();
+}
 
 [[noreturn]] void damagedCells() { throw Refusal{QStringLiteral("A tabela de células de uma planilha está danificada")}; }
 
@@ -839,7 +861,7 @@ std::size_t richText(std::string_view body, std::size_t from, std::string_view e
             continue;
         }
         if (un == "rPh" && body[e - 1] != '/') ++phonetic;
-        else if (un == "t" && body[e - 1] != '/' && phonetic == 0) out += textOf(body.substr(e + 1, body.find('<', e) - e - 1));
+        else if (un == "t" && body[e - 1] != '/' && phonetic == 0) out += stringOf(body.substr(e + 1, body.find('<', e) - e - 1));
     }
     return q;
 }
@@ -1132,7 +1154,7 @@ private:
                 num = isTrue(value) ? -1 : 0;
                 kind = ContentKind::Number;
             } else if (type == "str" || type == "e" || type == "inlineStr") {
-                local = textOf(value);
+                local = stringOf(value);
                 text = &local;
                 kind = ContentKind::Text;
             } else if (type == "d") {
@@ -1151,14 +1173,15 @@ private:
                 if (ec == std::errc() && end == v.data() + v.size() && std::isfinite(num)) {
                     kind = ContentKind::Number;
                 } else if (!v.empty()) { // not a number: kept as the text it is
-                    local = textOf(value);
+                    local = stringOf(value);
                     text = &local;
                     kind = ContentKind::Text;
                 }
             }
         }
         const bool isNumber = kind == ContentKind::Number;
-        const styles::Id style = src_.styles.id(xf, isNumber);
+        styles::Id style = src_.styles.id(xf, isNumber);
+        if (text && !hasFormula) style = textCellStyle(style, *text);
         if (isNumber && src_.dateOffset != 0 && src_.styles.isDate(xf)) num += src_.dateOffset;
         if (text) out_.loadCell(col + 1, row + 1, style, ContentKind::Text, 0, text->data(), int(text->size()));
         else out_.loadCell(col + 1, row + 1, style, kind, num, nullptr, 0);
@@ -1279,6 +1302,20 @@ bool wellFormed(const QByteArray &xml) {
     return !x.hasError();
 }
 
+// A Strict Open XML book (Excel saves one on request) holds the parts of any other under other
+// names for their namespaces and relationship types (under purl.oclc.org): they are given to
+// orcus under the names it knows. The readers of our own go by local names and by the last
+// part of a relationship's type, which both forms share.
+void transitionalNames(QByteArray &xml) {
+    static constexpr std::pair<const char *, const char *> kNames[] = {
+        {"http://purl.oclc.org/ooxml/spreadsheetml/main", "http://schemas.openxmlformats.org/spreadsheetml/2006/main"},
+        {"http://purl.oclc.org/ooxml/officeDocument/relationships", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+        {"http://purl.oclc.org/ooxml/drawingml/main", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+    };
+    if (!xml.contains("http://purl.oclc.org/ooxml/")) return;
+    for (const auto &[strict, transitional] : kNames) xml.replace(strict, transitional);
+}
+
 // orcus's parser reads past the end of an unterminated construct (its assertions stop the
 // program), so it is handed well-formed XML only: a part that is not names itself in bad and the
 // package comes back empty.
@@ -1299,9 +1336,12 @@ QByteArray packageForOrcus(const Parts &parts, const std::vector<QString> &works
         }
         QByteArray data;
         parts.read(name, data);
-        if ((name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) && !wellFormed(data)) {
-            bad = name;
-            return {};
+        if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) {
+            if (!wellFormed(data)) {
+                bad = name;
+                return {};
+            }
+            transitionalNames(data);
         }
         if (name.endsWith(QLatin1String(".rels")) && data.contains("Target=\"/")) {
             // "xl/_rels/workbook.xml.rels" speaks for the folder "xl/"

@@ -13,6 +13,7 @@
 #include "grid/excel/ExcelStyles.h"
 #include "grid/excel/FormulaText.h"
 #include "grid/excel/NumberFormats.h"
+#include "grid/excel/XlsxStrings.h"
 #include "ui/Colors.h"
 
 #include <QFileInfo>
@@ -106,16 +107,22 @@ void check(lxw_error e, const char *what) {
         throw WriteError{QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(lxw_strerror(e)))};
 }
 
+// The text as the string written for it (escaped): cut where Excel's length would be passed, the
+// escapes counted as the writer counts them.
 QByteArray utf8Text(QString t, int col, int row, const QString &sheet, QStringList &notes) {
-    if (t.size() > kMaxTextLength) {
-        t.truncate(kMaxTextLength);
+    QString written = xlsxEscaped(t);
+    if (written.size() > kMaxTextLength) {
+        while (written.size() > kMaxTextLength) {
+            t.truncate(std::min(t.size() - 1, qsizetype(double(t.size()) * kMaxTextLength / double(written.size()))));
+            written = xlsxEscaped(t);
+        }
         notes << QStringLiteral("O texto da célula %1%2 de \"%3\" foi cortado em %4 caracteres")
                      .arg(columnLetters(col))
                      .arg(row)
                      .arg(sheet)
                      .arg(kMaxTextLength);
     }
-    return t.toUtf8();
+    return written.toUtf8();
 }
 
 // One stored cell of the sheet, with its type's format.
@@ -131,12 +138,12 @@ void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col,
         const QString excel = formulaToExcel(formula, &ok);
         if (ok) {
             const QByteArray f = excel.toUtf8();
-            if (kind == ContentKind::Text) {
-                const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
-                check(worksheet_write_formula_str(ws, r, c, f.constData(), fmt, v.constData()), "fórmula");
-            } else {
+            if (kind == ContentKind::Number) {
                 const double v = s.number(col, row);
                 check(worksheet_write_formula_num(ws, r, c, f.constData(), fmt, std::isfinite(v) ? v : 0), "fórmula");
+            } else { // a text result, or the empty text, which is what a result without content is
+                const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
+                check(worksheet_write_formula_str(ws, r, c, f.constData(), fmt, v.constData()), "fórmula");
             }
             return;
         }
@@ -145,11 +152,11 @@ void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col,
                      .arg(row)
                      .arg(s.name);
     }
-    // a number or currency cell's text that reads as a number goes as that number
-    const std::optional<double> shown =
-        kind == ContentKind::Text ? numberOfText(styles::get(sid), s.text(col, row)) : std::nullopt;
-    if (kind == ContentKind::Number || (shown && std::isfinite(*shown))) {
-        const double v = kind == ContentKind::Number ? s.number(col, row) : *shown;
+    // a text the cell shows as a value (a number typed in a number or currency cell, a date in a
+    // date cell) goes as that value, under the cell's number format
+    const bool shownValue = kind == ContentKind::Text && showsFormattedValue(s, col, row);
+    if (kind == ContentKind::Number || shownValue) {
+        const double v = s.number(col, row);
         if (std::isfinite(v)) check(worksheet_write_number(ws, r, c, v, fmt), "número");
         else check(worksheet_write_blank(ws, r, c, fmt), "célula");
     } else if (kind == ContentKind::Text) {

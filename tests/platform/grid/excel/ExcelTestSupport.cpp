@@ -32,14 +32,32 @@ bool runScript(const QString &command, const QString &folder) {
 bool makeOpenpyxlBooks(const QString &folder) { return runScript(QStringLiteral("make"), folder); }
 bool makeStreamBooks(const QString &folder) { return runScript(QStringLiteral("stream"), folder); }
 
-QJsonObject openpyxlDump(const QString &path) {
+namespace {
+QJsonObject scriptJson(const QString &python, const QStringList &args) {
     QProcess p;
-    p.start(python(), {script(), QStringLiteral("dump"), path});
+    p.start(python, QStringList{script()} + args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning("openpyxl: %s", p.readAllStandardError().constData());
+        qWarning("%s: %s", qPrintable(args.first()), p.readAllStandardError().constData());
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+} // namespace
+
+QJsonObject openpyxlDump(const QString &path) { return scriptJson(python(), {QStringLiteral("dump"), path}); }
+
+QString pythonWithXlrd() {
+    for (const char *p : {"/usr/bin/python3", "/usr/local/bin/python3"}) {
+        QProcess probe;
+        probe.start(QString::fromLatin1(p), {QStringLiteral("-c"), QStringLiteral("import xlrd")});
+        if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return QString::fromLatin1(p);
+    }
+    return {};
+}
+
+QJsonObject xlsTextsNotInXlsx(const QString &xls, const QString &xlsx) {
+    return scriptJson(pythonWithXlrd(), {QStringLiteral("texts"), xls, xlsx});
 }
 
 QString a1(int col, int row) { return grid::columnLetters(col) + QString::number(row); }

@@ -19,6 +19,12 @@ bool makeOpenpyxlBooks(const QString &folder);
 bool makeStreamBooks(const QString &folder);
 // The book at path as openpyxl reads it ({"sheets": [...], "active": n}); empty on failure.
 QJsonObject openpyxlDump(const QString &path);
+// The Python that has python3-xlrd, or empty when none has.
+QString pythonWithXlrd();
+// The text cells of the XLS book (as xlrd reads them) that the XLSX book (as openpyxl reads the
+// values it stores) does not hold as the same texts: {"compared": n, "differ": [[sheet index,
+// col, row, text, openpyxl's type, value], ...]}; empty on failure.
+QJsonObject xlsTextsNotInXlsx(const QString &xls, const QString &xlsx);
 // A cell's address as Excel writes it ("B2").
 QString a1(int col, int row);
 

@@ -10,6 +10,7 @@
 #include "ExcelTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -422,16 +423,6 @@ std::pair<int, int> cellOf(const QString &a1) {
     return {col, a1.mid(i).toInt()};
 }
 
-QString pythonWithXlrd() {
-    for (const char *p : {"/usr/bin/python3", "/usr/local/bin/python3"}) {
-        QProcess probe;
-        probe.start(QString::fromLatin1(p), {QStringLiteral("-c"), QStringLiteral("import xlrd")});
-        if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return QString::fromLatin1(p);
-    }
-    return {};
-}
-
 } // namespace
 
 TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesLookAndPageSetup) {
@@ -485,7 +476,7 @@ TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesLookAndPageSetup) {
 }
 
 TEST(XlsWrite, XlrdReadsTheSameValues) {
-    const QString python = pythonWithXlrd();
+    const QString python = exceltest::pythonWithXlrd();
     if (python.isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
     testsupport::TempDir dir;
     const Workbook book = sampleBook();
@@ -594,4 +585,91 @@ TEST(XlsWrite, AFailedWriteLeavesTheOldFile) {
     ASSERT_TRUE(spread.ExcelExport(path));
     EXPECT_NE(bytesOf(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left behind
+}
+
+// A date cell holding its date as a text goes as its day number in the cell's date format,
+// which xlrd reads as a date; ours reads it back as the same date cell. A text that is no date
+// stays a text.
+TEST(XlsWrite, DateCellsGoAsDates) {
+    testsupport::TempDir dir;
+    Spread s;
+    s.SetMaxCols(2);
+    s.SetMaxRows(1);
+    const char *texts[] = {"01/01/3000", "amanhã"};
+    for (int c = 1; c <= 2; ++c) {
+        s.SetCol(c);
+        s.SetRow(1);
+        s.SetCellType(CellTypeDate);
+        s.SetTypeDateCentury(true);
+        s.SetText(QString::fromUtf8(texts[c - 1]));
+    }
+    const QString path = dir.file(QStringLiteral("datas.xls"));
+    ASSERT_TRUE(s.ExcelExport(path)) << s.LastFileError().toStdString();
+    const Workbook back = readOk(path);
+    for (int c = 1; c <= 2; ++c) {
+        EXPECT_EQ(back.sheets[0].format(c, 1).cellType, CellTypeDate) << c;
+        EXPECT_EQ(displayText(back.sheets[0], c, 1), displayText(s.sheetAt(1), c, 1)) << c;
+    }
+    EXPECT_EQ(back.sheets[0].kind(1, 1), ContentKind::Number);
+    EXPECT_EQ(back.sheets[0].number(1, 1), double(QDate(1899, 12, 30).daysTo(QDate(3000, 1, 1))));
+    const QString python = exceltest::pythonWithXlrd();
+    if (python.isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = b.sheet_by_index(0)
+print(s.cell(0, 0).ctype, xlrd.xldate_as_datetime(s.cell(0, 0).value, b.datemode).date(), s.cell(0, 1).ctype, s.cell(0, 1).value)
+)"), path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("3 3000-01-01 1 amanhã"));
+}
+
+// A book counted from 1904 (Excel for the Mac's DATEMODE 1) stores its dates 1,462 days fewer:
+// each date cell reads as the grid's day number of the same date, while plain numbers stay. The
+// book is one of ours with its DATEMODE record set to 1; xlrd reads the same dates in it.
+TEST(XlsRead, BookCountedFrom1904KeepsItsDates) {
+    testsupport::TempDir dir;
+    Workbook book;
+    Sheet &s = book.sheets.front();
+    s.setMaxCols(2);
+    s.setMaxRows(1);
+    Format date = styles::get(styles::defaultCell());
+    date.cellType = CellTypeDate;
+    date.dateCentury = true;
+    s.loadCell(1, 1, styles::intern(date), ContentKind::Number, 45351 - 1462, nullptr, 0); // 29/02/2024 from 1904
+    s.setNumber(2, 1, 42);
+    const QString ours = dir.file(QStringLiteral("1900.xls"));
+    ASSERT_TRUE(writeXls(book, ours).ok);
+    Ole2File ole;
+    QString reason;
+    QByteArray stream;
+    ASSERT_TRUE(ole.open(bytesOf(ours), reason)) << reason.toStdString();
+    ASSERT_TRUE(ole.readStream(QStringLiteral("Workbook"), stream, reason)) << reason.toStdString();
+    int patched = 0;
+    for (qsizetype at = 0; at + 4 <= stream.size();) { // the records of the globals, up to their EOF
+        const int type = quint8(stream[at]) | quint8(stream[at + 1]) << 8, size = quint8(stream[at + 2]) | quint8(stream[at + 3]) << 8;
+        if (type == 0x0022 && size == 2) stream[at + 4] = 1, ++patched;
+        if (type == 0x000A) break;
+        at += 4 + size;
+    }
+    ASSERT_EQ(patched, 1);
+    const QString mac = dir.file(QStringLiteral("1904.xls"));
+    ASSERT_TRUE(writeOle2(mac, {{QStringLiteral("Workbook"), stream}}, reason)) << reason.toStdString();
+    const Workbook back = readOk(mac);
+    EXPECT_EQ(back.sheets[0].number(1, 1), 45351);
+    EXPECT_EQ(displayText(back.sheets[0], 1, 1), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(back.sheets[0].number(2, 1), 42);
+    const QString python = exceltest::pythonWithXlrd();
+    if (python.isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1])
+print(b.datemode, xlrd.xldate_as_datetime(b.sheet_by_index(0).cell(0, 0).value, b.datemode).date())
+)"), mac});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("1 2024-02-29"));
 }

@@ -436,3 +436,80 @@ TEST(XlsxRead, EmptySharedStringsReadEmpty) {
     }
     EXPECT_EQ(s.text(1, 11), QStringLiteral("fim"));
 }
+
+// "_xHHHH_" in a string stands for the character of that UTF-16 code, read left to right, so
+// "_x005F_" is the "_" of a text that itself holds such a pattern; a pattern that is not one
+// (too short, not hex, a capital X) stays as it is. The books were saved by Excel.
+TEST(XlsxRead, StringEscapesReadAsTheirCharacters) {
+    const Workbook strings = read(fixture(QStringLiteral("outside/shared_strings02.xlsx")));
+    const char *expected[] = {"_", "_x", "_x0", "_x00", "_x000", "_x0000", "_x0000_", "_x005F_", "_x000G_",
+                              "_X0000_", "_x000a_", "_x000A_", "_x0000__x0000_", "__x0000__"};
+    for (int row = 1; row <= 14; ++row) EXPECT_EQ(strings.sheets[0].text(1, row), QString::fromUtf8(expected[row - 1])) << row;
+    const Workbook escapes = read(fixture(QStringLiteral("outside/escapes09.xlsx")));
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(escapes.sheets[0].text(1, row), QStringLiteral("Data\x1b[32m") + QString::number(row)) << row;
+}
+
+// The line ends of a string as the file holds them (CR LF) read as one LF each, as every XML
+// reader gives them (openpyxl among them); a CR written as a character reference stays.
+TEST(XlsxRead, LineEndsOfStringsReadAsOneLineFeed) {
+    const QString path = fixture(QStringLiteral("outside/rich_string12.xlsx"));
+    const Workbook b = read(path);
+    const QJsonObject cells = exceltest::openpyxlDump(path)[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("cells")].toObject();
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(b.sheets[0].text(1, row), cells[exceltest::a1(1, row)].toObject()[QStringLiteral("value")].toString()) << row;
+    EXPECT_EQ(b.sheets[0].text(1, 3), QStringLiteral("This is\nbold\nand this is\nitalic"));
+
+    testsupport::TempDir dir;
+    const QString made = dir.file(QStringLiteral("linhas.xlsx"));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QStringLiteral(R"(
+import sys
+sys.path.insert(0, sys.argv[1])
+import xlsx_books
+xlsx_books.raw_book(sys.argv[2], '<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">'
+    '<c r="A1" t="inlineStr"><is><t>um\r\ndois\rtres</t></is></c><c r="B1" t="s"><v>0</v></c><c r="C1" t="str"><f>"x"</f><v>a\r\nb&#13;&#10;c</v></c></row></sheetData></worksheet>',
+    ['<si><t>x\r\ny</t></si>'])
+)"),
+             qEnvironmentVariable("QORH_SOURCE_DIR") + QStringLiteral("/tests/platform/grid/excel"), made});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const Workbook m = read(made);
+    EXPECT_EQ(m.sheets[0].text(1, 1), QStringLiteral("um\ndois\ntres"));
+    EXPECT_EQ(m.sheets[0].text(2, 1), QStringLiteral("x\ny"));
+    EXPECT_EQ(m.sheets[0].text(3, 1), QStringLiteral("a\nb\r\nc"));
+}
+
+// A Strict Open XML book (its namespaces and relationship types under purl.oclc.org) reads as
+// the same book saved in the usual form: its sheets, texts, numbers, dates and formulas.
+TEST(XlsxRead, StrictOpenXmlBooks) {
+    const Workbook simple = read(fixture(QStringLiteral("outside/SimpleStrict.xlsx")));
+    ASSERT_EQ(simple.sheets.size(), 2u);
+    EXPECT_EQ(simple.sheets[0].name, QStringLiteral("Sheet1"));
+    EXPECT_EQ(simple.sheets[1].name, QStringLiteral("Sheet Number 2"));
+    const Sheet &first = simple.sheets[0], &second = simple.sheets[1];
+    EXPECT_EQ(first.text(1, 1), QStringLiteral("test"));
+    EXPECT_EQ(first.text(1, 2), QStringLiteral("test 2"));
+    for (int row = 1; row <= 6; ++row) EXPECT_EQ(first.number(3, row), row);
+    EXPECT_EQ(second.text(1, 1), QStringLiteral("This is sheet 2"));
+    EXPECT_EQ(second.text(1, 2), QStringLiteral("Stuff"));
+    EXPECT_EQ(second.format(1, 4).cellType, CellTypeDate);
+    EXPECT_EQ(displayText(second, 1, 4), QStringLiteral("01/01/1990"));
+    EXPECT_EQ(second.formula(1, 7), QStringLiteral("SUM(A3:D3)"));
+    EXPECT_EQ(second.number(1, 7), 10);
+
+    const Workbook sample = read(fixture(QStringLiteral("outside/sample.strict.xlsx")));
+    ASSERT_EQ(sample.sheets.size(), 3u);
+    EXPECT_EQ(sample.sheets[1].name, QStringLiteral("rich test"));
+    const char *words[] = {"Lorem", "ipsum", "dolor", "sit", "amet", "consectetuer", "adipiscing", "elit", "Nunc", "at"};
+    for (int row = 1; row <= 9; ++row) {
+        EXPECT_EQ(sample.sheets[0].text(1, row), QString::fromUtf8(words[row - 1])) << row;
+        EXPECT_EQ(sample.sheets[0].number(2, row), 111 * row) << row;
+    }
+    EXPECT_EQ(sample.sheets[0].formula(2, 10), QStringLiteral("SUM(B1:B9)"));
+    EXPECT_EQ(sample.sheets[0].number(2, 10), 4995);
+    EXPECT_EQ(sample.sheets[1].text(4, 3), QStringLiteral("hello, xssf"));
+    EXPECT_TRUE(sample.sheets[1].format(4, 5).fontUnderline) << "the styles part is read too";
+    EXPECT_FALSE(sample.sheets[1].format(4, 4).fontUnderline);
+}

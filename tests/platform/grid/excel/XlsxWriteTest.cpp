@@ -7,11 +7,13 @@
 #include "grid/PrintHeaderFooter.h"
 #include "grid/Spread.h"
 #include "grid/excel/Xlsx.h"
+#include "grid/excel/ZipPackage.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -383,4 +385,165 @@ TEST(XlsxWrite, RowsWrittenInOrderKeepSpansNotesHeightsAndTexts) {
     EXPECT_EQ(cell("A12").value(QStringLiteral("comment")).toString(), QStringLiteral("abaixo"));
     EXPECT_EQ(s.value(QStringLiteral("heights")).toObject().value(QStringLiteral("9")).toDouble(), 25);
     EXPECT_EQ(s.value(QStringLiteral("hiddenRows")).toArray(), QJsonArray{10});
+}
+
+// Books of other programs opened and exported keep their texts as texts, however the cell is
+// formatted ("065041" in a currency cell keeps its zero and shows it, "$0" stays a text), and a
+// formula's empty result goes as the empty text, not as 0: every text cell xlrd reads in the
+// book is the same text in the export, as openpyxl reads the values it stores.
+TEST(XlsxWrite, TextsAndEmptyResultsOfOutsideBooksStayTexts) {
+    if (exceltest::pythonWithXlrd().isEmpty()) GTEST_SKIP() << "python3-xlrd is not installed";
+    testsupport::TempDir dir;
+    const struct {
+        const char *book, *sheet;
+        int col, row;
+        const char *text;
+        bool formula;
+    } books[] = {{"florida_data.ashx.xls", "AllStateCharterData07", 4, 33, "065041", false},
+                 {"45672.xls", "Forecast", 21, 1, "$0", false},
+                 {"54206.xls", "QuadroDB", 4, 46, "", true}};
+    for (const auto &b : books) {
+        SCOPED_TRACE(b.book);
+        const QString xls = exceltest::fixture(QStringLiteral("outside/") + QLatin1String(b.book));
+        Spread spread;
+        ASSERT_TRUE(spread.ExcelImport(xls)) << spread.LastFileError().toStdString();
+        const Sheet *s = nullptr;
+        for (const Sheet &each : spread.workbook().sheets)
+            if (each.name == QLatin1String(b.sheet)) s = &each;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->text(b.col, b.row), QString::fromUtf8(b.text));
+        EXPECT_EQ(s->hasFormula(b.col, b.row), b.formula);
+        if (!b.formula) {
+            EXPECT_EQ(displayText(*s, b.col, b.row), QString::fromUtf8(b.text));
+        }
+        const QString path = dir.file(QStringLiteral("exportado.xlsx"));
+        ASSERT_TRUE(spread.Excel2007Export(path)) << spread.LastFileError().toStdString();
+        const QJsonObject texts = exceltest::xlsTextsNotInXlsx(xls, path);
+        EXPECT_GT(texts.value(QStringLiteral("compared")).toInt(), 0);
+        const QJsonArray differ = texts.value(QStringLiteral("differ")).toArray();
+        EXPECT_TRUE(differ.isEmpty()) << differ.size() << " cells, the first "
+                                      << QJsonDocument(differ.isEmpty() ? QJsonArray() : differ[0].toArray()).toJson().toStdString();
+        // and ours reads the same texts back
+        const Workbook back = readBack(path);
+        for (const Sheet &r : back.sheets)
+            if (r.name == QLatin1String(b.sheet)) {
+                EXPECT_EQ(r.kind(b.col, b.row), b.text[0] ? ContentKind::Text : ContentKind::Empty);
+                EXPECT_EQ(r.text(b.col, b.row), QString::fromUtf8(b.text));
+            }
+    }
+}
+
+// A formula's result goes as the result the cell has: a number, a text, the empty text (a
+// "str" cell with an empty value, which every reader takes as a text).
+TEST(XlsxWrite, FormulaResultsGoAsTheirKind) {
+    testsupport::TempDir dir;
+    Spread s;
+    s.SetMaxCols(3);
+    s.SetMaxRows(1);
+    const char *formulas[] = {"IF(1=1,\"\",\"x\")", "1+2", "CONCATENATE(\"a\",\"b\")"};
+    for (int c = 1; c <= 3; ++c) {
+        at(s, c, 1);
+        s.SetFormula(QString::fromUtf8(formulas[c - 1]));
+    }
+    ASSERT_EQ(s.sheetAt(1).kind(1, 1), ContentKind::Empty);
+    const QString path = dir.file(QStringLiteral("resultados.xlsx"));
+    ASSERT_TRUE(s.Excel2007Export(path)) << s.LastFileError().toStdString();
+    ZipPackage zip;
+    QByteArray bytes, sheet;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    ASSERT_TRUE(zip.open(bytes));
+    ASSERT_TRUE(zip.read(QStringLiteral("xl/worksheets/sheet1.xml"), sheet));
+    EXPECT_TRUE(sheet.contains(R"(s="1" t="str"><f>IF(1=1,"","x")</f><v></v></c>)")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(R"(<c r="B1" s="1"><f>1+2</f><v>3</v></c>)")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(R"(s="1" t="str"><f>CONCATENATE("a","b")</f><v>ab</v></c>)")) << sheet.toStdString();
+    const Workbook back = readBack(path);
+    EXPECT_EQ(back.sheets[0].kind(1, 1), ContentKind::Empty);
+    EXPECT_EQ(back.sheets[0].formula(1, 1), s.sheetAt(1).formula(1, 1));
+}
+
+// A date cell holding its date as a text (typed, or set as text) goes as its day number in the
+// cell's date format, which other programs read as a date; ours reads it back as the same date
+// cell showing the same. A text that is no date stays a text.
+TEST(XlsxWrite, DateCellsGoAsDates) {
+    testsupport::TempDir dir;
+    Spread s;
+    s.SetMaxCols(4);
+    s.SetMaxRows(1);
+    const struct {
+        const char *text;
+        int order, separator;
+    } dates[] = {{"01/01/3000", 1, 47}, {"12-31-1999", 2, 45}, {"2024/02/29", 3, 47}, {"amanhã", 1, 47}};
+    for (int c = 1; c <= 4; ++c) {
+        at(s, c, 1);
+        s.SetCellType(CellTypeDate);
+        s.SetTypeDateFormat(dates[c - 1].order);
+        s.SetTypeDateSeparator(dates[c - 1].separator);
+        s.SetTypeDateCentury(true);
+        s.SetText(QString::fromUtf8(dates[c - 1].text));
+    }
+    const QString path = dir.file(QStringLiteral("datas.xlsx"));
+    ASSERT_TRUE(s.Excel2007Export(path)) << s.LastFileError().toStdString();
+    const QJsonObject cells = exceltest::openpyxlDump(path).value(QStringLiteral("sheets")).toArray()[0].toObject().value(QStringLiteral("cells")).toObject();
+    auto cell = [&](const char *ref) { return cells.value(QLatin1String(ref)).toObject(); };
+    EXPECT_EQ(cell("A1").value(QStringLiteral("value")).toString(), QStringLiteral("3000-01-01T00:00:00"));
+    EXPECT_EQ(cell("A1").value(QStringLiteral("format")).toString(), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(cell("B1").value(QStringLiteral("value")).toString(), QStringLiteral("1999-12-31T00:00:00"));
+    EXPECT_EQ(cell("B1").value(QStringLiteral("format")).toString(), QStringLiteral("mm-dd-yyyy"));
+    EXPECT_EQ(cell("C1").value(QStringLiteral("value")).toString(), QStringLiteral("2024-02-29T00:00:00"));
+    EXPECT_EQ(cell("D1").value(QStringLiteral("type")).toString(), QStringLiteral("s"));
+    EXPECT_EQ(cell("D1").value(QStringLiteral("value")).toString(), QStringLiteral("amanhã"));
+    const Workbook back = readBack(path);
+    for (int c = 1; c <= 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(back.sheets[0].format(c, 1).cellType, CellTypeDate);
+        EXPECT_EQ(displayText(back.sheets[0], c, 1), displayText(s.sheetAt(1), c, 1));
+        EXPECT_EQ(back.sheets[0].number(c, 1), s.sheetAt(1).number(c, 1));
+    }
+}
+
+// Texts that hold what an XLSX string writes as an escape ("_x0041_"), or characters XML cannot
+// hold, go escaped, so that they read back as they were: in cells, in a formula's text result
+// and in notes.
+TEST(XlsxWrite, TextsLikeEscapesReadBackAsTheyWere) {
+    testsupport::TempDir dir;
+    const QString texts[] = {QStringLiteral("_x0041_"), QStringLiteral("a_x005F_b"), QStringLiteral("__x0000__"),
+                             QStringLiteral("_x00"), QStringLiteral("_X0041_"), QStringLiteral("esc\x1b[1m"),
+                             QStringLiteral("cr\r\nlf"), QStringLiteral("tab\tand\nline")};
+    Spread s;
+    s.SetMaxCols(2);
+    s.SetMaxRows(int(std::size(texts)) + 1);
+    for (int row = 1; row <= int(std::size(texts)); ++row) {
+        at(s, 1, row);
+        s.SetText(texts[row - 1]);
+        at(s, 2, row);
+        s.SetCellNote(texts[row - 1]);
+    }
+    at(s, 1, int(std::size(texts)) + 1);
+    s.SetFormula(QStringLiteral("CONCATENATE(\"_x00\",\"41_\")"));
+    // a text within Excel's length whose escapes would pass it is cut where they keep within it
+    const QString longText = QString(1000, QChar(0x1b)) + QString(31000, QLatin1Char('a'));
+    at(s, 2, int(std::size(texts)) + 1);
+    s.SetText(longText);
+    const QString path = dir.file(QStringLiteral("escapes.xlsx"));
+    ASSERT_TRUE(s.Excel2007Export(path)) << s.LastFileError().toStdString();
+    ASSERT_EQ(s.LastFileNotes().size(), 1);
+    EXPECT_TRUE(s.LastFileNotes()[0].contains(QStringLiteral("B9"))) << s.LastFileNotes()[0].toStdString();
+    const Workbook back = readBack(path);
+    const Sheet &b = back.sheets[0];
+    for (int row = 1; row <= int(std::size(texts)); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(b.text(1, row), texts[row - 1]);
+        ASSERT_NE(b.extra(2, row), nullptr);
+        QString note = texts[row - 1];
+        note.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        EXPECT_EQ(b.extra(2, row)->note, note);
+    }
+    EXPECT_EQ(b.text(1, int(std::size(texts)) + 1), QStringLiteral("_x0041_"));
+    const QString cut = b.text(2, int(std::size(texts)) + 1);
+    EXPECT_TRUE(longText.startsWith(cut));
+    EXPECT_EQ(cut.size(), 1000 + (32767 - 7 * 1000)) << "each escape is seven characters long";
 }

@@ -7,6 +7,8 @@ an outside reader.
                                   strings.xlsx into FOLDER
     xlsx_books.py stream FOLDER   writes stream.xlsx and cut.xlsx (hand-written packages) into FOLDER
     xlsx_books.py dump FILE       prints the book as JSON on standard output
+    xlsx_books.py texts XLS XLSX  prints, as JSON, the text cells of XLS (read by xlrd) that XLSX
+                                  (read by openpyxl, the values stored) does not hold as those texts
 """
 import datetime
 import json
@@ -245,6 +247,29 @@ def dump(path):
     json.dump({"sheets": out, "active": wb.index(wb.active)}, sys.stdout, ensure_ascii=False, default=str)
 
 
+def texts(xls, xlsx):
+    """The XLS book's texts (an empty one is a formula's empty result) against the values the XLSX
+    book stores in the same cells: {"compared": n, "differ": [[sheet, col, row, text, type, value]]}."""
+    import xlrd
+
+    book = xlrd.open_workbook(xls)
+    out = openpyxl.load_workbook(xlsx, data_only=True)
+    compared, differ = 0, []
+    for i, s in enumerate(book.sheets()):
+        ws = out.worksheets[i]
+        for r in range(s.nrows):
+            for c in range(s.ncols):
+                cell = s.cell(r, c)
+                if cell.ctype != xlrd.XL_CELL_TEXT:
+                    continue
+                compared += 1
+                got = ws.cell(row=r + 1, column=c + 1)
+                same = (got.data_type in ("s", "str") and (got.value or "") == cell.value)
+                if not same:
+                    differ.append([i, c + 1, r + 1, cell.value, got.data_type, str(got.value)])
+    json.dump({"compared": compared, "differ": differ}, sys.stdout, ensure_ascii=False)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         folder = sys.argv[2]
@@ -255,5 +280,7 @@ if __name__ == "__main__":
         make_strings(folder + "/strings.xlsx")
     elif sys.argv[1] == "stream":
         make_stream(sys.argv[2])
+    elif sys.argv[1] == "texts":
+        texts(sys.argv[2], sys.argv[3])
     else:
         dump(sys.argv[2])
