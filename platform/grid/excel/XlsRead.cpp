@@ -390,10 +390,10 @@ private:
         sheet.loadCell(col + 1, row + 1, id, ContentKind::Number, v, nullptr, 0);
         grow(col, row);
     }
-    void text(Sheet &sheet, int col, int row, int ixfe, const QString &t) {
+    void text(Sheet &sheet, int col, int row, int ixfe, const QString &t, ContentKind kind = ContentKind::Text) {
         if (col >= kXlsMaxCols) return;
         const QByteArray u = t.toUtf8();
-        sheet.loadCell(col + 1, row + 1, style(ixfe, false), ContentKind::Text, 0, u.constData(), int(u.size()));
+        sheet.loadCell(col + 1, row + 1, style(ixfe, false), kind, 0, u.constData(), int(u.size()));
         grow(col, row);
     }
     void blank(Sheet &sheet, int col, int row, int ixfe) {
@@ -536,7 +536,7 @@ private:
                 const int ixfe = r.u16();
                 const int value = r.u8(), isError = r.u8();
                 if (!r.ok()) damaged();
-                if (isError) text(sheet, c.col, c.row, ixfe, errorText(value));
+                if (isError) text(sheet, c.col, c.row, ixfe, errorText(value), ContentKind::Error);
                 else number(sheet, c.col, c.row, ixfe, value ? -1 : 0); // the grid's True
                 break;
             }
@@ -581,7 +581,7 @@ private:
                         break;
                     }
                     if (kind == 1) number(sheet, c.col, c.row, ixfe, value ? -1 : 0);
-                    else if (kind == 2) text(sheet, c.col, c.row, ixfe, errorText(value));
+                    else if (kind == 2) text(sheet, c.col, c.row, ixfe, errorText(value), ContentKind::Error);
                     else text(sheet, c.col, c.row, ixfe, QString());
                 } else {
                     number(sheet, c.col, c.row, ixfe, v.f64());
