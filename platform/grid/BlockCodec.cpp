@@ -206,8 +206,8 @@ std::optional<BlockSnapshot> decodeBlock(const QByteArray &bytes) {
         styles::Id id = 0;
         d >> col >> row >> tag >> si;
         const quint8 kind = tag & ~kHasExtra;
-        if (d.status() != QDataStream::Ok || kind > quint8(ContentKind::Error) || !style(si, id) || !(col == 0 || (col >= 1 && col <= nc)) ||
-            !validLine(row, nr))
+        if (d.status() != QDataStream::Ok || kind > quint8(ContentKind::Error) || !style(si, id) ||
+            !(col == 0 || (col >= 1 && col <= nc)) || !validLine(row, nr))
             return std::nullopt;
         double number = 0;
         utf8.clear();

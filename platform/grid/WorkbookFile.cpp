@@ -53,9 +53,8 @@ QString why(const sqlite::Error &e) {
 }
 
 // A cell's value: NULL when it holds none, REAL a number, TEXT a text (the empty text too), BLOB
-// an error value's token. Files from before errors had values of their own hold no BLOB and no
-// empty TEXT, and a program of that time reads the BLOB as the token's text: the schema's
-// version stays.
+// an error value's token. A reader that knows no error values takes the BLOB for the token's
+// text and the empty TEXT for an empty cell, so the schema's version need not change for them.
 const char *kSchema = R"(
 CREATE TABLE book(key TEXT PRIMARY KEY, value) WITHOUT ROWID;
 CREATE TABLE styles(id INTEGER PRIMARY KEY, data BLOB NOT NULL);

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
+#include <type_traits>
 #include <gtest/gtest.h>
 
 using namespace grid;
@@ -40,6 +41,20 @@ struct Formulas : ::testing::Test {
         return s.Formula();
     }
     std::size_t evaluated() const { return s.formulas().lastEvaluated(); }
+    // Each case's formula entered down column col from row 1, and the result it must give (a
+    // Value, or a number).
+    template <class Cases> void expectResults(int col, const Cases &cases) {
+        int row = 1;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.formula);
+            formula(col, row, QString::fromLatin1(c.formula));
+            if constexpr (std::is_same_v<std::decay_t<decltype(c.expected)>, double>)
+                EXPECT_EQ(result(col, row), Value::number(c.expected));
+            else
+                EXPECT_EQ(result(col, row), c.expected);
+            ++row;
+        }
+    }
     // chain: A1 -> A2 -> ... -> A100; diamond: E1 -> F1, F2 -> G1
     void chainAndDiamond() {
         value(1, 1, 1);
@@ -435,13 +450,7 @@ TEST_F(Formulas, AnErrorValueInACellIsThatErrorInEveryFormula) {
         {"COUNTA(H1:H5)", Value::number(2)},
         {"COUNTIF(H1:H5,\"#REF!\")", Value::number(1)},
     };
-    int row = 1;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.formula);
-        formula(1, row, QString::fromLatin1(c.formula));
-        EXPECT_EQ(result(1, row), c.expected);
-        ++row;
-    }
+    expectResults(1, cases);
     formula(2, 1, QStringLiteral("A1"));
     EXPECT_EQ(s.GetText(2, 1), QStringLiteral("#REF!")) << "a formula's error result shows its token too";
     EXPECT_EQ(s.sheetAt(1).kind(2, 1), ContentKind::Error);
@@ -470,13 +479,7 @@ TEST_F(Formulas, AnEmptyTextResultIsATextNotAnEmptyCell) {
         {"COUNTIF(A1:A3,\"<>\")", Value::number(2)},
         {"SUM(A1:A3)", Value::number(0)},
     };
-    int row = 1;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.formula);
-        formula(2, row, QString::fromLatin1(c.formula));
-        EXPECT_EQ(result(2, row), c.expected);
-        ++row;
-    }
+    expectResults(2, cases);
     EXPECT_EQ(s.sheetAt(1).kind(1, 1), ContentKind::Text);
     at(3, 1);
     s.SetText(QString());
@@ -531,13 +534,7 @@ TEST_F(Formulas, CountifCriteriaFollowTheSpreadsheetRules) {
         {"SUMIF(A1:A6,\"*es\",B2:B7)", 22 + 0 - 1}, // the sum range from its own first cell
         {"SUMIF(B1:B9,\"<>*\")", 22 + 0 - 1 + 12342},
     };
-    int row = 1;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.formula);
-        formula(4, row, QString::fromLatin1(c.formula));
-        EXPECT_EQ(result(4, row), Value::number(c.expected));
-        ++row;
-    }
+    expectResults(4, cases);
 }
 
 TEST_F(Formulas, ReferencesToOtherSheetsFollowTheirChanges) {
