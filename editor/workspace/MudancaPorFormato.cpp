@@ -210,8 +210,9 @@ bool MudancaPorFormato::soFormatos()
         int proxima = antes.row; // the first row not yet in a run
         std::size_t dica = 0;
         s.forEachEntry(c, antes.row, antes.row2, [&](const grid::Sheet::Entry &e) {
-            // a text goes through the grid, which may read or convert it
-            if (e.kind() == grid::ContentKind::Text || (e.style() != visto && !soFormato(e.style())))
+            // a text (or an error, shown as its text) goes through the grid, which may read or convert it
+            if (e.kind() == grid::ContentKind::Text || e.kind() == grid::ContentKind::Error ||
+                (e.style() != visto && !soFormato(e.style())))
                 return bom = false;
             visto = e.style();
             if (e.row > proxima)
@@ -282,7 +283,8 @@ bool MudancaPorFormato::aplica(bool cede)
                 const std::pair<int, int> aqui(c, e.row);
                 while (proximoDado != comDados.cend() && *proximoDado < aqui)
                     ++proximoDado;
-                if (e.kind() == grid::ContentKind::Text || (proximoDado != comDados.cend() && *proximoDado == aqui))
+                if (e.kind() == grid::ContentKind::Text || e.kind() == grid::ContentKind::Error ||
+                    (proximoDado != comDados.cend() && *proximoDado == aqui))
                     return Visita::Stop;
             }
             const Efeito &ef = sonda.de(e.style());

@@ -142,7 +142,7 @@ QByteArray encodeBlock(const BlockSnapshot &b) {
             d << qint32(col) << qint32(row) << quint8(quint8(kind) | (x || formula ? kHasExtra : 0))
               << table.of(cells.styleId(col, row));
             if (kind == ContentKind::Number) d << cells.number(col, row);
-            else if (kind == ContentKind::Text) d << cells.text(col, row).toUtf8();
+            else if (kind != ContentKind::Empty) d << cells.text(col, row).toUtf8(); // an error as its token
             if (x || formula) writeExtra(d, formula ? cells.formula(col, row) : QString(), x ? *x : CellExtra{});
         });
         d << quint32(b.spans.size());
@@ -206,13 +206,13 @@ std::optional<BlockSnapshot> decodeBlock(const QByteArray &bytes) {
         styles::Id id = 0;
         d >> col >> row >> tag >> si;
         const quint8 kind = tag & ~kHasExtra;
-        if (d.status() != QDataStream::Ok || kind > 2 || !style(si, id) || !(col == 0 || (col >= 1 && col <= nc)) ||
-            !validLine(row, nr))
+        if (d.status() != QDataStream::Ok || kind > quint8(ContentKind::Error) || !style(si, id) ||
+            !(col == 0 || (col >= 1 && col <= nc)) || !validLine(row, nr))
             return std::nullopt;
         double number = 0;
         utf8.clear();
         if (kind == quint8(ContentKind::Number)) d >> number;
-        else if (kind == quint8(ContentKind::Text)) d >> utf8;
+        else if (kind != quint8(ContentKind::Empty)) d >> utf8;
         b.cells.loadCell(col, row, id, ContentKind(kind), number, utf8.constData(), int(utf8.size()));
         if (tag & kHasExtra) {
             CellExtra x;

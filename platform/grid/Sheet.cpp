@@ -2,6 +2,7 @@
 #include "grid/Sheet.h"
 #include "grid/DisplayText.h"
 #include "grid/Units.h"
+#include "grid/formula/Value.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -52,7 +53,8 @@ struct Sheet::Heap {
 };
 
 namespace {
-enum Tag { TagEmpty = 0, TagNumber = 1, TagInline = 2, TagHeap = 3 };
+// An error keeps its token inline, as a short text does: every token fits.
+enum Tag { TagEmpty = 0, TagNumber = 1, TagInline = 2, TagHeap = 3, TagError = 4 };
 bool isLatin1(const QString &t) {
     for (QChar c : t)
         if (c.unicode() > 0xFF) return false;
@@ -100,6 +102,7 @@ ContentKind Sheet::Entry::kind() const {
     case TagNumber: return ContentKind::Number;
     case TagInline:
     case TagHeap: return ContentKind::Text;
+    case TagError: return ContentKind::Error;
     default: return ContentKind::Empty;
     }
 }
@@ -110,14 +113,14 @@ QString Sheet::Entry::text() const {
         const char form = (a == 0 || (a >= 1e-6 && a < 1e16)) ? 'f' : 'g';
         return QString::number(num, form, QLocale::FloatingPointShortest);
     }
-    case TagInline: return QString::fromLatin1(inl, inl[7]);
+    case TagInline:
+    case TagError: return QString::fromLatin1(inl, inl[7]);
     case TagHeap: return heap->text();
     default: return {};
     }
 }
 void Sheet::Entry::setText(const QString &t) {
     release();
-    if (t.isEmpty()) return;
     const bool latin1 = isLatin1(t);
     if (latin1 && t.size() <= 7) {
         std::memset(inl, 0, 8);
@@ -131,7 +134,6 @@ void Sheet::Entry::setText(const QString &t) {
 }
 void Sheet::Entry::setLatin1(const char *p, std::size_t n) {
     release();
-    if (n == 0) return;
     if (n <= 7) {
         std::memset(inl, 0, 8);
         std::memcpy(inl, p, n);
@@ -141,6 +143,14 @@ void Sheet::Entry::setLatin1(const char *p, std::size_t n) {
         heap = Heap::make(QLatin1StringView(p, qsizetype(n)));
         bits |= std::uint32_t(TagHeap) << 28;
     }
+}
+void Sheet::Entry::setError(QStringView token) {
+    release();
+    std::memset(inl, 0, 8);
+    const qsizetype n = std::min<qsizetype>(token.size(), 7);
+    for (qsizetype i = 0; i < n; ++i) inl[i] = char(token.at(i).unicode());
+    inl[7] = char(n);
+    bits |= std::uint32_t(TagError) << 28;
 }
 void Sheet::Entry::setNumber(double v) {
     release();
@@ -206,6 +216,8 @@ void Sheet::loadCell(int col, int row, styles::Id style, ContentKind kind, doubl
     e.setStyle(style);
     if (kind == ContentKind::Number) {
         e.setNumber(number);
+    } else if (kind == ContentKind::Error) {
+        setError(col, row, QString::fromUtf8(utf8, len));
     } else if (kind == ContentKind::Text) {
         bool ascii = true;
         for (int i = 0; i < len && ascii; ++i) ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
@@ -257,7 +269,17 @@ double Sheet::number(int col, int row) const {
     // a number or currency cell also reads its text as it shows numbers ("2,50")
     return readShownNumber(f, t).value_or(0);
 }
-void Sheet::setText(int col, int row, const QString &t) { ensure(col, row).setText(t); }
+void Sheet::setText(int col, int row, const QString &t) {
+    Entry &e = ensure(col, row);
+    if (t.isEmpty()) e.clear();
+    else e.setText(t);
+}
+void Sheet::setEmptyText(int col, int row) { ensure(col, row).setText(QString()); }
+void Sheet::setError(int col, int row, QStringView token) {
+    const formula::Err e = formula::errorFromToken(token);
+    if (e == formula::Err::None) ensure(col, row).setText(token.toString());
+    else ensure(col, row).setError(formula::errorToken(e));
+}
 void Sheet::setNumber(int col, int row, double v) { ensure(col, row).setNumber(v); }
 void Sheet::clearContent(int col, int row) {
     if (Entry *e = find(col, row)) e->clear();
@@ -286,7 +308,7 @@ CellData Sheet::cell(int col, int row) const {
     if (const Entry *e = find(col, row)) {
         d.kind = e->kind();
         if (d.kind == ContentKind::Number) d.number = e->num;
-        else if (d.kind == ContentKind::Text) d.text = e->text();
+        else if (d.kind != ContentKind::Empty) d.text = e->text();
     }
     if (const CellExtra *x = extra(col, row)) d.extra = *x;
     d.formula = formulas_.text(col, row);
@@ -298,6 +320,7 @@ void Sheet::setCell(int col, int row, const CellData &d) {
     e.setStyle(d.style);
     if (d.kind == ContentKind::Number) e.setNumber(d.number);
     else if (d.kind == ContentKind::Text) e.setText(d.text);
+    else if (d.kind == ContentKind::Error) e.setError(d.text);
     else e.clear();
     if (!d.extra.isEmpty()) extras_[key(col, row)] = d.extra;
     else if (!extras_.empty()) extras_.erase(key(col, row));
@@ -615,13 +638,21 @@ int Sheet::searchCol(int col, int rowStart, int rowEnd, const QString &text, int
 }
 
 namespace {
-// Numbers before texts, empty cells last; texts compare without case first.
+// Numbers before texts, then errors, empty cells last; texts (and errors) compare without case first.
 int compareCells(const CellData &a, const CellData &b) {
-    auto rank = [](const CellData &d) { return d.kind == ContentKind::Number ? 0 : d.kind == ContentKind::Text ? 1 : 2; };
+    auto rank = [](const CellData &d) {
+        switch (d.kind) {
+        case ContentKind::Number: return 0;
+        case ContentKind::Text: return 1;
+        case ContentKind::Error: return 2;
+        case ContentKind::Empty: break;
+        }
+        return 3;
+    };
     const int ra = rank(a), rb = rank(b);
     if (ra != rb) return ra < rb ? -1 : 1;
     if (ra == 0) return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
-    if (ra == 1) {
+    if (ra == 1 || ra == 2) {
         const int ci = a.text.compare(b.text, Qt::CaseInsensitive);
         return ci != 0 ? ci : a.text.compare(b.text, Qt::CaseSensitive);
     }
@@ -702,7 +733,7 @@ ValueArray Sheet::readValues(int col, int row, int col2, int row2) const {
             if (e.row >= r1 && e.row <= r2) {
                 QVariant &v = out[e.row - r1][c - c1];
                 if (e.kind() == ContentKind::Number) v = e.num;
-                else if (e.kind() == ContentKind::Text) v = e.text();
+                else if (e.kind() != ContentKind::Empty) v = e.text();
             }
     return out;
 }

@@ -21,7 +21,10 @@
 
 namespace grid {
 
-enum class ContentKind : std::uint8_t { Empty, Text, Number };
+// A cell's content. An error is a value of its own (#REF!, #N/A, ...), as a book stores one: its
+// text is its token; a text may be empty (a formula's "" or an empty string another program
+// wrote), which is not an empty cell.
+enum class ContentKind : std::uint8_t { Empty, Text, Number, Error };
 
 // What a cell holds besides its content, format and formula; rare, so kept apart from the entries.
 struct CellExtra {
@@ -144,7 +147,10 @@ public:
     ContentKind kind(int col, int row) const;
     QString text(int col, int row) const;
     double number(int col, int row) const; // the number, or the text read as a number, else 0
-    void setText(int col, int row, const QString &text);
+    void setText(int col, int row, const QString &text); // an empty text empties the cell, as typing nothing does
+    void setEmptyText(int col, int row);
+    // An error value, by its token (any case); a text that is no error token is stored as a text.
+    void setError(int col, int row, QStringView token);
     void setNumber(int col, int row, double value);
     void clearContent(int col, int row);
     const CellExtra *extra(int col, int row) const; // null when the cell has none
@@ -257,7 +263,8 @@ public:
     const std::map<int, styles::Id> &rowFormats() const { return rowFormats_; }
     void setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows);
     void setSizes(double defCol, double defRow, std::map<int, double> cols, std::map<int, double> rows);
-    // For file readers: one cell with its style and content (UTF-8 text), fastest in column order.
+    // For file readers: one cell with its style and content (UTF-8 text; an error's token),
+    // fastest in column order.
     void loadCell(int col, int row, styles::Id style, ContentKind kind, double number, const char *utf8, int len);
     // For file readers that know the extent beforehand: room for rows cells in each of the
     // columns 1..cols, so filling them does not grow the columns step by step.
@@ -286,8 +293,9 @@ public:
         int tag() const { return int(bits >> 28); }
         ContentKind kind() const;
         QString text() const;
-        void setText(const QString &t);
+        void setText(const QString &t); // "" is the empty text
         void setLatin1(const char *p, std::size_t n);
+        void setError(QStringView token); // one of the formulas' error tokens
         void setNumber(double v);
         void clear();
 

@@ -147,7 +147,11 @@ void Spread::setImportedFormula(int sheet, int col, int row, const QString &text
     if (col > s.maxCols() || row > s.maxRows()) throw Error(ErrInvalidIndex, QStringLiteral("Célula fora da planilha"));
     QString f = text.startsWith(QLatin1Char('=')) ? text.mid(1) : text;
     if (!cachedValue.isValid() || cachedValue.isNull()) s.clearContent(col, row);
-    else if (cachedValue.typeId() == QMetaType::QString) s.setText(col, row, cachedValue.toString());
+    else if (cachedValue.typeId() == QMetaType::QString) {
+        const QString t = cachedValue.toString();
+        if (t.isEmpty()) s.setEmptyText(col, row); // a formula's "" is no empty cell
+        else s.setText(col, row, t);
+    }
     else s.setNumber(col, row, cachedValue.toDouble());
     s.setFormula(col, row, f);
     emit cellsChanged(sheet, col, row, col, row);
@@ -996,8 +1000,8 @@ void Spread::adoptExcelBook(Workbook &&loaded) {
             const ContentKind k = s.kind(col, row);
             imported.push_back({int(i) + 1, col, row, text.toString(),
                                 k == ContentKind::Number ? QVariant(s.number(col, row))
-                                : k == ContentKind::Text ? QVariant(s.text(col, row))
-                                                         : QVariant()});
+                                : k == ContentKind::Empty ? QVariant()
+                                                          : QVariant(s.text(col, row))}); // an error as its token
         });
     }
     setWorkbook(std::move(loaded));

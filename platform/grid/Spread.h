@@ -78,7 +78,8 @@ public:
     void Recalc();
     // A formula read from another program's file with the result that file stored: the result
     // is kept while the formula names a function outside the catalogue or does not compile
-    // here; otherwise the formula is computed like any other. cachedValue: double, QString or null.
+    // here; otherwise the formula is computed like any other. cachedValue: double, QString (an
+    // error's token for an error) or null.
     void setImportedFormula(int sheet, int col, int row, const QString &text, const QVariant &cachedValue);
     QString GetText(int col, int row) const;  // the text of a cell of the addressed sheet
     double GetValue(int col, int row) const;

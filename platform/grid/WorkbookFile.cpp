@@ -6,6 +6,7 @@
 #include "grid/BlockCodec.h"
 #include "grid/FormatCodec.h"
 #include "grid/SaveReasons.h"
+#include "grid/formula/Value.h"
 #include "sqlite/Sqlite.h"
 
 #include <QDataStream>
@@ -51,6 +52,9 @@ QString why(const sqlite::Error &e) {
     }
 }
 
+// A cell's value: NULL when it holds none, REAL a number, TEXT a text (the empty text too), BLOB
+// an error value's token. A reader that knows no error values takes the BLOB for the token's
+// text and the empty TEXT for an empty cell, so the schema's version need not change for them.
 const char *kSchema = R"(
 CREATE TABLE book(key TEXT PRIMARY KEY, value) WITHOUT ROWID;
 CREATE TABLE styles(id INTEGER PRIMARY KEY, data BLOB NOT NULL);
@@ -157,6 +161,7 @@ void writeBook(Db &db, const Workbook &book, bool dataOnly) {
             switch (s.kind(col, row)) {
             case ContentKind::Number: cellSt.bind(5, s.number(col, row)); break;
             case ContentKind::Text: cellSt.bind(5, s.text(col, row)); break;
+            case ContentKind::Error: cellSt.bindBlob(5, s.text(col, row).toLatin1()); break;
             case ContentKind::Empty: cellSt.bindNull(5); break;
             }
             cellSt.run();
@@ -283,6 +288,12 @@ void readBook(Db &db, Workbook &book) {
             case SQLITE_NULL: s.loadCell(int(col), int(row), lastStyle, ContentKind::Empty, 0, nullptr, 0); break;
             case SQLITE_INTEGER:
             case SQLITE_FLOAT: s.loadCell(int(col), int(row), lastStyle, ContentKind::Number, st.columnDouble(4), nullptr, 0); break;
+            case SQLITE_BLOB: { // an error value, its token apart from the texts
+                const QByteArray token = st.columnBlob(4);
+                if (formula::errorFromToken(QString::fromLatin1(token)) == formula::Err::None) damaged(QStringLiteral("valor de erro"));
+                s.loadCell(int(col), int(row), lastStyle, ContentKind::Error, 0, token.constData(), int(token.size()));
+                break;
+            }
             default: {
                 const char *text = st.columnUtf8(4);
                 s.loadCell(int(col), int(row), lastStyle, ContentKind::Text, 0, text, st.columnBytes(4));

@@ -460,4 +460,10 @@ bool xlsFormulaTokens(const QString &text, QByteArray &rgce) {
     return true;
 }
 
+int xlsErrorCode(QStringView token) {
+    for (int code = 0; code <= 0xFF; ++code)
+        if (const char *t = errorText(code); t && token.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return code;
+    return -1;
+}
+
 } // namespace grid::excel

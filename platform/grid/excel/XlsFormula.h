@@ -17,5 +17,7 @@ namespace grid::excel {
 bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow = -1, int baseCol = -1);
 // The tokens of an Excel formula text (no "="); false when it is not of the handled kinds.
 bool xlsFormulaTokens(const QString &text, QByteArray &rgce);
+// The BIFF8 code of an error token (#REF! 0x17, ...), -1 for a text that is none.
+int xlsErrorCode(QStringView token);
 
 } // namespace grid::excel

@@ -390,13 +390,14 @@ private:
         sheet.loadCell(col + 1, row + 1, id, ContentKind::Number, v, nullptr, 0);
         grow(col, row);
     }
-    // constant: a text cell's own text, not a formula's result
-    void text(Sheet &sheet, int col, int row, int ixfe, const QString &t, bool constant = false) {
+    // kind: a text, or an error's token; constant: a text cell's own text, not a formula's result
+    void text(Sheet &sheet, int col, int row, int ixfe, const QString &t, ContentKind kind = ContentKind::Text,
+              bool constant = false) {
         if (col >= kXlsMaxCols) return;
         const QByteArray u = t.toUtf8();
         styles::Id id = style(ixfe, false);
         if (constant) id = textCellStyle(id, {u.constData(), std::size_t(u.size())});
-        sheet.loadCell(col + 1, row + 1, id, ContentKind::Text, 0, u.constData(), int(u.size()));
+        sheet.loadCell(col + 1, row + 1, id, kind, 0, u.constData(), int(u.size()));
         grow(col, row);
     }
     void blank(Sheet &sheet, int col, int row, int ixfe) {
@@ -522,7 +523,7 @@ private:
                 const int ixfe = r.u16();
                 const quint32 index = r.u32();
                 if (!r.ok() || index >= strings_.size()) damaged();
-                text(sheet, c.col, c.row, ixfe, strings_[index], true);
+                text(sheet, c.col, c.row, ixfe, strings_[index], ContentKind::Text, true);
                 break;
             }
             case rtLabel: case rtRString: {
@@ -531,7 +532,7 @@ private:
                 const int cch = r.u16();
                 const int flags = r.u8();
                 if (!r.ok()) damaged();
-                text(sheet, c.col, c.row, ixfe, readChars(r, cch, flags & 1, nullptr), true);
+                text(sheet, c.col, c.row, ixfe, readChars(r, cch, flags & 1, nullptr), ContentKind::Text, true);
                 break;
             }
             case rtBoolErr: {
@@ -539,7 +540,7 @@ private:
                 const int ixfe = r.u16();
                 const int value = r.u8(), isError = r.u8();
                 if (!r.ok()) damaged();
-                if (isError) text(sheet, c.col, c.row, ixfe, errorText(value));
+                if (isError) text(sheet, c.col, c.row, ixfe, errorText(value), ContentKind::Error);
                 else number(sheet, c.col, c.row, ixfe, value ? -1 : 0); // the grid's True
                 break;
             }
@@ -584,7 +585,7 @@ private:
                         break;
                     }
                     if (kind == 1) number(sheet, c.col, c.row, ixfe, value ? -1 : 0);
-                    else if (kind == 2) text(sheet, c.col, c.row, ixfe, errorText(value));
+                    else if (kind == 2) text(sheet, c.col, c.row, ixfe, errorText(value), ContentKind::Error);
                     else text(sheet, c.col, c.row, ixfe, QString());
                 } else {
                     number(sheet, c.col, c.row, ixfe, v.f64());

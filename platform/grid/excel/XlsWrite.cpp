@@ -505,6 +505,7 @@ private:
         w.u16(unsigned(col - 1));
         w.u16(unsigned(xfFor(s.styleId(col, row))));
         const ContentKind kind = s.kind(col, row);
+        const unsigned errorCode = kind == ContentKind::Error ? unsigned(std::max(xlsErrorCode(s.text(col, row)), 0)) : 0;
         const QString formula = s.formula(col, row);
         QByteArray rgce;
         if (!formula.isEmpty()) {
@@ -514,6 +515,10 @@ private:
                 const bool text = kind == ContentKind::Text;
                 if (kind == ContentKind::Number) {
                     w.f64(s.number(col, row));
+                } else if (kind == ContentKind::Error) {
+                    w.u8(2);
+                    w.u8(0); w.u8(errorCode); w.u8(0); w.u16(0);
+                    w.u16(0xFFFF);
                 } else { // a text result comes in a STRING record after; none is an empty text
                     w.u8(text ? 0 : 3);
                     w.u8(0); w.u16(0); w.u16(0);
@@ -540,6 +545,10 @@ private:
         if (kind == ContentKind::Number || (shownValue && std::isfinite(s.number(col, row)))) {
             w.f64(s.number(col, row));
             r.add(0x0203, w.data);
+        } else if (kind == ContentKind::Error) { // BOOLERR, as an error value
+            w.u8(errorCode);
+            w.u8(1);
+            r.add(0x0205, w.data);
         } else if (kind == ContentKind::Text) {
             QString t = s.text(col, row);
             if (t.size() > kMaxCellText) {

@@ -1156,7 +1156,7 @@ private:
             } else if (type == "str" || type == "e" || type == "inlineStr") {
                 local = stringOf(value);
                 text = &local;
-                kind = ContentKind::Text;
+                kind = type == "e" ? ContentKind::Error : ContentKind::Text;
             } else if (type == "d") {
                 const QDateTime d = QDateTime::fromString(QString::fromLatin1(value.data(), qsizetype(value.size())), Qt::ISODateWithMs);
                 if (d.isValid()) {
@@ -1183,7 +1183,7 @@ private:
         styles::Id style = src_.styles.id(xf, isNumber);
         if (text && !hasFormula) style = textCellStyle(style, *text);
         if (isNumber && src_.dateOffset != 0 && src_.styles.isDate(xf)) num += src_.dateOffset;
-        if (text) out_.loadCell(col + 1, row + 1, style, ContentKind::Text, 0, text->data(), int(text->size()));
+        if (text) out_.loadCell(col + 1, row + 1, style, kind, 0, text->data(), int(text->size()));
         else out_.loadCell(col + 1, row + 1, style, kind, num, nullptr, 0);
         sr_.maxCol = std::max(sr_.maxCol, col + 1);
         sr_.maxRow = std::max(sr_.maxRow, row + 1);

@@ -14,16 +14,20 @@
 #include "grid/excel/FormulaText.h"
 #include "grid/excel/NumberFormats.h"
 #include "grid/excel/XlsxStrings.h"
+#include "grid/excel/ZipPackage.h"
 #include "ui/Colors.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace grid::excel {
@@ -141,7 +145,7 @@ void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col,
             if (kind == ContentKind::Number) {
                 const double v = s.number(col, row);
                 check(worksheet_write_formula_num(ws, r, c, f.constData(), fmt, std::isfinite(v) ? v : 0), "fórmula");
-            } else { // a text result, or the empty text, which is what a result without content is
+            } else { // a text result (also the empty text), or an error as its token (markErrorCells)
                 const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
                 check(worksheet_write_formula_str(ws, r, c, f.constData(), fmt, v.constData()), "fórmula");
             }
@@ -159,7 +163,7 @@ void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col,
         const double v = s.number(col, row);
         if (std::isfinite(v)) check(worksheet_write_number(ws, r, c, v, fmt), "número");
         else check(worksheet_write_blank(ws, r, c, fmt), "célula");
-    } else if (kind == ContentKind::Text) {
+    } else if (kind == ContentKind::Text || kind == ContentKind::Error) {
         const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
         if (v.isEmpty()) worksheet_write_blank(ws, r, c, fmt);
         else check(worksheet_write_string(ws, r, c, v.constData(), fmt), "texto");
@@ -313,6 +317,94 @@ void writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QS
                                uint16_t(std::clamp(qRound(p.bestFitPagesTall), 1, 100)));
 }
 
+// Why writing the package failed: the zip writers say only that a file operation failed, the
+// system's error says why when the disk is full or failed.
+QString writeFailure(int systemError, const QString &library) {
+    const bool disk = systemError == ENOSPC || systemError == EDQUOT || systemError == EIO;
+    return disk ? base::errorDescription(base::errorNumberOfSystemError(systemError)) : library;
+}
+
+// libxlsxwriter writes no error values: their cells go out with the token as an inline string
+// or a formula's text result, and are made error cells in the written package afterwards.
+struct ErrorCell {
+    int row, col;
+    QByteArray token;
+};
+
+// The sheet part with those cells (in the order the writer wrote them) marked as errors.
+QByteArray withErrorCells(const QByteArray &xml, const std::vector<ErrorCell> &cells) {
+    QByteArray out;
+    out.reserve(xml.size() + 16 * qsizetype(cells.size()));
+    qsizetype from = 0;
+    for (const ErrorCell &e : cells) {
+        const QByteArray start = "<c r=\"" + columnLetters(e.col).toLatin1() + QByteArray::number(e.row) + '"';
+        const qsizetype at = xml.indexOf(start, from), gt = at < 0 ? -1 : xml.indexOf('>', at);
+        if (gt < 0) continue;
+        QByteArray tag = xml.mid(at, gt + 1 - at);
+        out.append(xml.constData() + from, at - from);
+        from = gt + 1;
+        if (tag.contains(" t=\"str\"")) { // a formula: its result, the token, stays
+            out += tag.replace(" t=\"str\"", " t=\"e\"");
+        } else if (tag.contains(" t=\"inlineStr\"")) {
+            const qsizetype end = xml.indexOf("</c>", gt);
+            if (end < 0) throw WriteError{QStringLiteral("célula de erro")};
+            out += tag.replace(" t=\"inlineStr\"", " t=\"e\"") + "<v>" + e.token + "</v></c>";
+            from = end + 4;
+        } else {
+            out += tag;
+        }
+    }
+    out.append(xml.constData() + from, xml.size() - from);
+    return out;
+}
+
+void markErrorCells(const QString &path, const Workbook &book) {
+    std::vector<std::vector<ErrorCell>> errors(book.sheets.size());
+    bool any = false;
+    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+        const Sheet &s = book.sheets[i];
+        s.forEachCell([&](int col, int row) {
+            if (col >= 1 && row >= 1 && s.kind(col, row) == ContentKind::Error)
+                errors[i].push_back({row, col, s.text(col, row).toLatin1()});
+        });
+        std::sort(errors[i].begin(), errors[i].end(), [](const ErrorCell &a, const ErrorCell &b) {
+            return std::tie(a.row, a.col) < std::tie(b.row, b.col);
+        });
+        any = any || !errors[i].empty();
+    }
+    if (!any) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw WriteError{file.errorString()};
+    const QByteArray written = file.readAll();
+    ZipPackage package;
+    if (!package.open(written)) throw WriteError{package.why()};
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), 0, &code);
+    if (!zip) throw WriteError{QStringLiteral("pacote (%1)").arg(code)};
+    std::vector<QByteArray> parts; // alive until the package is closed, which reads them
+    parts.reserve(errors.size());
+    auto fail = [&](const QString &why) {
+        zip_discard(zip);
+        throw WriteError{why};
+    };
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        if (errors[i].empty()) continue;
+        // the writer names each sheet's part by its place
+        const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
+        QByteArray xml;
+        if (!package.read(name, xml)) fail(name);
+        parts.push_back(withErrorCells(xml, errors[i]));
+        const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), 0);
+        zip_source_t *source = index < 0 ? nullptr : zip_source_buffer(zip, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
+        if (!source) fail(name);
+        if (zip_file_replace(zip, zip_uint64_t(index), source, 0) != 0) {
+            zip_source_free(source);
+            fail(name);
+        }
+    }
+    if (zip_close(zip) != 0) fail(writeFailure(zip_error_code_system(zip_get_error(zip)), QString::fromUtf8(zip_strerror(zip))));
+}
+
 } // namespace
 
 ExcelResult writeXlsx(const Workbook &book, const QString &path) {
@@ -356,10 +448,12 @@ ExcelResult writeXlsx(const Workbook &book, const QString &path) {
     errno = 0;
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) {
-        // The zip writer says only that a file operation failed; the system's error says why.
-        const int erro = errno;
-        const bool doDisco = erro == ENOSPC || erro == EDQUOT || erro == EIO;
-        return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, doDisco ? base::errorDescription(base::errorNumberOfSystemError(erro)) : QString::fromUtf8(lxw_strerror(e))));
+        return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, writeFailure(errno, QString::fromUtf8(lxw_strerror(e)))));
+    }
+    try {
+        markErrorCells(file->temporaryPath(), book);
+    } catch (const WriteError &e) {
+        return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, e.why));
     }
     try {
         file->commit();

@@ -61,6 +61,7 @@ Value entryValue(const Sheet::Entry &e) {
         }
         return Value::text(std::move(t));
     }
+    case ContentKind::Error: return Value::error(errorFromToken(e.text()));
     case ContentKind::Empty: break;
     }
     return {};
@@ -108,6 +109,7 @@ void Engine::forEach(const RangeRef &r, FnRef<bool(int, int, const Value &)> f) 
         switch (e.kind()) {
         case ContentKind::Empty: return true;
         case ContentKind::Number: return f(col, int(e.row), Value::number(e.num));
+        case ContentKind::Error: return f(col, int(e.row), entryValue(e));
         case ContentKind::Text:
             if (const int c = find(r.sheet, col, e.row); c >= 0) return f(col, int(e.row), valueOf(cells_[std::size_t(c)], &e));
             return f(col, int(e.row), entryValue(e));
@@ -689,10 +691,13 @@ void Engine::compute(std::uint32_t slot, bool cycle) {
     Cell &c = cells_[slot];
     Sheet &s = book_.sheets[std::size_t(c.sheet - 1)];
     if (c.opaque) {
-        const Sheet::Entry *e = s.entry(c.col, c.row);
+        Sheet::Entry *e = s.entry(c.col, c.row, hint(c.sheet, c.col));
         Value v = e ? entryValue(*e) : Value::number(0);
         if (v.isText())
-            if (Err err = errorFromToken(v.str); err != Err::None) v = Value::error(err);
+            if (Err err = errorFromToken(v.str); err != Err::None) {
+                v = Value::error(err); // a result kept as its token is that error
+                e->setError(errorToken(err));
+            }
         c.kind = v.kind;
         c.err = v.err;
         return;
@@ -713,7 +718,7 @@ void Engine::store(Cell &c, const Value &v) {
     switch (v.kind) {
     case Value::Kind::Number: e->setNumber(v.num); break;
     case Value::Kind::Text: e->setText(v.str); break;
-    case Value::Kind::Error: e->setText(errorToken(v.err)); break;
+    case Value::Kind::Error: e->setError(errorToken(v.err)); break;
     case Value::Kind::Empty: e->setNumber(0); break;
     }
     if (!touched_.empty()) {

@@ -9,13 +9,11 @@
 namespace grid::formula {
 
 Criterion::Criterion(const Value &c) {
-    if (c.isNumber()) {
-        numeric_ = true;
+    if (c.isNumber() || c.isEmpty()) {
         num_ = c.num;
         return;
     }
-    QString t;
-    if (c.isText()) t = c.str;
+    const QString t = c.str;
     int skip = 0;
     if (t.startsWith(QLatin1String("<="))) rel_ = Rel::Le, skip = 2;
     else if (t.startsWith(QLatin1String(">="))) rel_ = Rel::Ge, skip = 2;
@@ -23,29 +21,97 @@ Criterion::Criterion(const Value &c) {
     else if (t.startsWith(QLatin1Char('<'))) rel_ = Rel::Lt, skip = 1;
     else if (t.startsWith(QLatin1Char('>'))) rel_ = Rel::Gt, skip = 1;
     else if (t.startsWith(QLatin1Char('='))) rel_ = Rel::Eq, skip = 1;
+    plain_ = skip == 0;
     text_ = t.mid(skip);
-    numeric_ = parseNumber(text_, num_);
+    if (text_.isEmpty()) {
+        kind_ = Kind::Nothing;
+    } else if (text_.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+               text_.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+        kind_ = Kind::Logical;
+        num_ = text_.size() == 4 ? 1 : 0; // in the order of logicals
+    } else if ((err_ = errorFromToken(text_)) != Err::None) {
+        kind_ = Kind::Error;
+    } else if (parseNumber(text_, num_)) {
+        kind_ = Kind::Number;
+    } else {
+        kind_ = Kind::Text;
+        if (rel_ != Rel::Eq && rel_ != Rel::Ne) return;
+        bool wild = false;
+        for (qsizetype i = 0; i < text_.size(); ++i) {
+            const QChar ch = text_[i];
+            if (ch == QLatin1Char('~') && i + 1 < text_.size() && QStringView(u"*?~").contains(text_[i + 1])) {
+                pattern_.push_back({Piece::Char, text_[++i]});
+                wild = true;
+            } else if (ch == QLatin1Char('*') || ch == QLatin1Char('?')) {
+                pattern_.push_back({ch == QLatin1Char('*') ? Piece::Any : Piece::One, ch});
+                wild = true;
+            } else {
+                pattern_.push_back({Piece::Char, ch.toCaseFolded()});
+            }
+        }
+        if (!wild) pattern_.clear();
+    }
+}
+
+bool Criterion::holds(int order) const {
+    switch (rel_) {
+    case Rel::Eq: return order == 0;
+    case Rel::Ne: return order != 0;
+    case Rel::Lt: return order < 0;
+    case Rel::Gt: return order > 0;
+    case Rel::Le: return order <= 0;
+    case Rel::Ge: return order >= 0;
+    }
+    return false;
+}
+
+// The whole text against the wildcard pattern, without case; a * takes as few characters as
+// it can, and more when what follows does not fit.
+bool Criterion::like(QStringView text) const {
+    if (pattern_.empty()) return text.compare(text_, Qt::CaseInsensitive) == 0;
+    std::size_t p = 0, star = pattern_.size();
+    qsizetype i = 0, resume = 0;
+    while (i < text.size()) {
+        if (p < pattern_.size() && pattern_[p].kind == Piece::Any) {
+            star = p++;
+            resume = i;
+        } else if (p < pattern_.size() && (pattern_[p].kind == Piece::One || pattern_[p].ch == text[i].toCaseFolded())) {
+            ++p;
+            ++i;
+        } else if (star < pattern_.size()) {
+            p = star + 1;
+            i = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern_.size() && pattern_[p].kind == Piece::Any) ++p;
+    return p == pattern_.size();
 }
 
 bool Criterion::matches(const Value &cell) const {
-    int c = 0;
-    if (numeric_) {
-        if (!cell.isNumber()) return rel_ == Rel::Ne;
-        c = cell.num < num_ ? -1 : cell.num > num_ ? 1 : 0;
-    } else if (text_.isEmpty() && (rel_ == Rel::Eq || rel_ == Rel::Ne)) {
-        const bool blank = cell.isEmpty() || (cell.isText() && cell.str.isEmpty());
-        return rel_ == Rel::Eq ? blank : !blank;
-    } else {
-        if (!cell.isText()) return rel_ == Rel::Ne;
-        c = QStringView(cell.str).compare(QStringView(text_), Qt::CaseInsensitive);
+    const bool equality = rel_ == Rel::Eq || rel_ == Rel::Ne;
+    switch (kind_) {
+    case Kind::Nothing:
+        if (rel_ == Rel::Eq) return cell.isEmpty() || (plain_ && cell.isText() && cell.str.isEmpty());
+        return rel_ == Rel::Ne && !cell.isEmpty();
+    case Kind::Number: {
+        double v = cell.num;
+        if (!cell.isNumber() && !(equality && cell.isText() && parseNumber(cell.str, v))) return rel_ == Rel::Ne;
+        return holds(v < num_ ? -1 : v > num_ ? 1 : 0);
     }
-    switch (rel_) {
-    case Rel::Eq: return c == 0;
-    case Rel::Ne: return c != 0;
-    case Rel::Lt: return c < 0;
-    case Rel::Gt: return c > 0;
-    case Rel::Le: return c <= 0;
-    case Rel::Ge: return c >= 0;
+    case Kind::Logical: {
+        if (!cell.isNumber() || (cell.num != kTrue && cell.num != kFalse)) return rel_ == Rel::Ne;
+        const double v = cell.num == kTrue ? 1 : 0;
+        return holds(v < num_ ? -1 : v > num_ ? 1 : 0);
+    }
+    case Kind::Error:
+        if (!equality) return false;
+        return holds(cell.isError() && cell.err == err_ ? 0 : 1);
+    case Kind::Text:
+        if (!cell.isText()) return rel_ == Rel::Ne;
+        if (equality) return holds(like(cell.str) ? 0 : 1);
+        return holds(QStringView(cell.str).compare(QStringView(text_), Qt::CaseInsensitive));
     }
     return false;
 }

@@ -24,8 +24,19 @@ using MathPolicy = boost::math::policies::policy<
     boost::math::policies::promote_double<false>,
     boost::math::policies::discrete_quantile<boost::math::policies::integer_round_up>>;
 
-// A COUNTIF/SUMIF criterion: "=x", "<>x", "<x", ">x", "<=x", ">=x" or plain x (equality).
-// A number compares with number cells only; a text compares whole cells without case.
+// A COUNTIF/SUMIF criterion, read as the spreadsheet programs read one. A text may open with an
+// operator ("=", "<>", "<", ">", "<=", ">="); what follows it is a number, a logical (TRUE,
+// FALSE), an error token or a text, and it is matched so:
+// - a number: number cells compare with it; for equality ("<>" is its opposite) so do texts
+//   that read as that number; an empty criterion cell is the number 0;
+// - a logical: the grid's logicals are numbers, so the cells holding -1 (TRUE) and 0 (FALSE)
+//   compare, FALSE before TRUE;
+// - an error token: cells holding that error are equal to it;
+// - a text: text cells compare without case; for equality * stands for any characters, ? for
+//   any one, ~ takes the next of them as itself;
+// - nothing: "" matches empty cells and empty texts, "=" empty cells alone, "<>" every cell
+//   that is not empty, the others nothing.
+// A cell of another kind than the criterion's is unequal to it and neither before nor after it.
 class Criterion {
 public:
     explicit Criterion(const Value &criterion);
@@ -33,9 +44,18 @@ public:
 
 private:
     enum class Rel { Eq, Ne, Lt, Gt, Le, Ge } rel_ = Rel::Eq;
-    bool numeric_ = false;
+    enum class Kind { Nothing, Number, Logical, Error, Text } kind_ = Kind::Number;
+    struct Piece {
+        enum { Char, One, Any } kind;
+        QChar ch;
+    };
+    bool holds(int order) const; // whether the relation holds for cell <=> criterion (-1, 0, 1)
+    bool like(QStringView text) const;
+    bool plain_ = true; // no operator written
     double num_ = 0;
+    Err err_ = Err::None;
     QString text_;
+    std::vector<Piece> pattern_; // the text's wildcards, empty when it has none
 };
 
 // Statistics over numbers; false when there are too few of them.

@@ -14,7 +14,7 @@ struct TokenName {
 };
 constexpr TokenName kTokens[] = {
     {Err::Div0, "#DIV/0!"}, {Err::Value, "#VALUE!"}, {Err::Num, "#NUM!"},
-    {Err::Name, "#NAME?"},  {Err::Ref, "#REF!"},     {Err::NA, "#N/A"},
+    {Err::Name, "#NAME?"},  {Err::Ref, "#REF!"},     {Err::NA, "#N/A"},    {Err::Null, "#NULL!"},
 };
 } // namespace
 

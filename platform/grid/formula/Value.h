@@ -9,7 +9,8 @@
 
 namespace grid::formula {
 
-enum class Err : std::uint8_t { None, Div0, Value, Num, Name, Ref, NA };
+// Null (#NULL!, an empty intersection) comes only from a book's cells: no formula here makes it.
+enum class Err : std::uint8_t { None, Div0, Value, Num, Name, Ref, NA, Null };
 
 // "#DIV/0!", "#VALUE!", ... and back (Err::None when the text is no error token).
 QString errorToken(Err e);

@@ -36,6 +36,8 @@ void fill(Spread &s) {
     s.SetFormula(QStringLiteral("SUM(B1:B2)"));
     at(s, 4, 1);
     s.SetText(QStringLiteral("漢字 outside Latin-1"));
+    s.sheetForEdit(1).setError(6, 1, u"#DIV/0!"); // an error value and an empty text, as books hold them
+    s.sheetForEdit(1).setEmptyText(7, 1);
     at(s, 1, -1000);
     s.SetText(QStringLiteral("Descrição"));
     at(s, 2, -999);
@@ -116,6 +118,9 @@ TEST_F(FileTest, SaveThenLoadGivesAnEqualWorkbook) {
     at(b, 3, 1);
     EXPECT_EQ(b.Formula(), QStringLiteral("SUM(B1:B2)"));
     EXPECT_EQ(b.CellType(), CellTypeCurrency);
+    EXPECT_EQ(b.sheetAt(1).kind(6, 1), ContentKind::Error);
+    EXPECT_EQ(b.sheetAt(1).text(6, 1), QStringLiteral("#DIV/0!"));
+    EXPECT_EQ(b.sheetAt(1).kind(7, 1), ContentKind::Text);
 
     // DO8 is the same format
     const QString other = dir.file(QStringLiteral("book.DO8"));
@@ -265,6 +270,8 @@ TEST_F(FileTest, BadFilesAreRefusedAndTheWorkbookStays) {
         {"truncated and overwritten", writeBytes(QStringLiteral("cut.QS8"), truncated), "Arquivo danificado"},
         {"newer schema", sqlOn(QStringLiteral("newer.QS8"), "PRAGMA user_version = 99"), "Versão de arquivo desconhecida"},
         {"cell far outside its sheet", sqlOn(QStringLiteral("far.QS8"), "UPDATE cells SET col = 2000000000 WHERE rowid = 1"),
+         "Arquivo danificado"},
+        {"error value that is no error", sqlOn(QStringLiteral("error.QS8"), "UPDATE cells SET value = x'2341' WHERE rowid = 1"),
          "Arquivo danificado"},
         {"style that does not exist", sqlOn(QStringLiteral("style.QS8"), "UPDATE cells SET style = 999 WHERE rowid = 1"),
          "Arquivo danificado"},

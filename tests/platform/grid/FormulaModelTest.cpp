@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
+#include <type_traits>
 #include <gtest/gtest.h>
 
 using namespace grid;
@@ -40,6 +41,20 @@ struct Formulas : ::testing::Test {
         return s.Formula();
     }
     std::size_t evaluated() const { return s.formulas().lastEvaluated(); }
+    // Each case's formula entered down column col from row 1, and the result it must give (a
+    // Value, or a number).
+    template <class Cases> void expectResults(int col, const Cases &cases) {
+        int row = 1;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.formula);
+            formula(col, row, QString::fromLatin1(c.formula));
+            if constexpr (std::is_same_v<std::decay_t<decltype(c.expected)>, double>)
+                EXPECT_EQ(result(col, row), Value::number(c.expected));
+            else
+                EXPECT_EQ(result(col, row), c.expected);
+            ++row;
+        }
+    }
     // chain: A1 -> A2 -> ... -> A100; diamond: E1 -> F1, F2 -> G1
     void chainAndDiamond() {
         value(1, 1, 1);
@@ -410,6 +425,116 @@ TEST_F(Formulas, ImportedFormulasKeepTheirResultOnlyWhenTheyCannotBeComputedHere
     EXPECT_TRUE(formula::isCatalogueFunction(QStringLiteral("sumproduct")));
     EXPECT_FALSE(formula::isCatalogueFunction(QStringLiteral("XLOOKUP")));
     EXPECT_EQ(formula::allFunctions().size(), 152u);
+}
+
+// A cell holding an error value (as a book stores one) reads as that error wherever a formula
+// reads it, as a formula's own error result does, and shows its token.
+TEST_F(Formulas, AnErrorValueInACellIsThatErrorInEveryFormula) {
+    s.sheetForEdit(1).setError(8, 1, u"#REF!");
+    s.sheetForEdit(1).setError(8, 5, u"#n/a");
+    s.cellsRewritten(1, 8, 1, 8, 5);
+    EXPECT_EQ(s.sheetAt(1).kind(8, 1), ContentKind::Error);
+    EXPECT_EQ(s.GetText(8, 1), QStringLiteral("#REF!"));
+    EXPECT_EQ(s.GetText(8, 5), QStringLiteral("#N/A")) << "its token as the formulas spell it";
+    const struct {
+        const char *formula;
+        Value expected;
+    } cases[] = {
+        {"IF(H1=\"\",\"\",\"x\")", Value::error(Err::Ref)},
+        {"H1", Value::error(Err::Ref)},
+        {"H1+1", Value::error(Err::Ref)},
+        {"SUM(H1:H5)", Value::error(Err::Ref)},
+        {"CONCATENATE(H5)", Value::error(Err::NA)},
+        {"ISBLANK(H1)", Value::number(0)},
+        {"ISTEXT(H1)", Value::number(0)},
+        {"COUNTA(H1:H5)", Value::number(2)},
+        {"COUNTIF(H1:H5,\"#REF!\")", Value::number(1)},
+    };
+    expectResults(1, cases);
+    formula(2, 1, QStringLiteral("A1"));
+    EXPECT_EQ(s.GetText(2, 1), QStringLiteral("#REF!")) << "a formula's error result shows its token too";
+    EXPECT_EQ(s.sheetAt(1).kind(2, 1), ContentKind::Error);
+
+    s.sheetForEdit(1).setError(8, 1, u"#nada!");
+    EXPECT_EQ(s.sheetAt(1).kind(8, 1), ContentKind::Text) << "a text that is no error token stays a text";
+}
+
+// A formula whose result is the empty text gives a text, not an empty cell.
+TEST_F(Formulas, AnEmptyTextResultIsATextNotAnEmptyCell) {
+    formula(1, 1, QStringLiteral("\"\""));
+    formula(1, 2, QStringLiteral("IF(1>2,1,\"\")"));
+    const struct {
+        const char *formula;
+        Value expected;
+    } cases[] = {
+        {"ISBLANK(A1)", Value::number(0)},
+        {"ISTEXT(A1)", Value::number(-1)},
+        {"ISNONTEXT(A2)", Value::number(0)},
+        {"A1+1", Value::error(Err::Value)},
+        {"A1=\"\"", Value::number(-1)},
+        {"LEN(A2)", Value::number(0)},
+        {"COUNTA(A1:A3)", Value::number(2)},
+        {"COUNTIF(A1:A3,\"\")", Value::number(3)},
+        {"COUNTIF(A1:A3,\"=\")", Value::number(1)},
+        {"COUNTIF(A1:A3,\"<>\")", Value::number(2)},
+        {"SUM(A1:A3)", Value::number(0)},
+    };
+    expectResults(2, cases);
+    EXPECT_EQ(s.sheetAt(1).kind(1, 1), ContentKind::Text);
+    at(3, 1);
+    s.SetText(QString());
+    EXPECT_EQ(s.sheetAt(1).kind(3, 1), ContentKind::Empty) << "typing nothing still empties a cell";
+}
+
+// COUNTIF and SUMIF criteria over cells entered in the grid, as the spreadsheet programs read
+// them; a logical here is the number -1 (TRUE) or 0 (FALSE).
+TEST_F(Formulas, CountifCriteriaFollowTheSpreadsheetRules) {
+    grid::Sheet &sheet = s.sheetForEdit(1);
+    const QStringList fruits{QStringLiteral("apples"), QString(), QStringLiteral("oranges"), QStringLiteral("peaches"),
+                             QString(), QStringLiteral("apples")};
+    for (int i = 0; i < fruits.size(); ++i)
+        if (!fruits[i].isEmpty()) sheet.setText(1, i + 1, fruits[i]);
+    sheet.setText(2, 1, QStringLiteral("1"));   // B1 a text that reads as a number
+    sheet.setNumber(2, 2, 22);
+    sheet.setText(2, 3, QStringLiteral("FALSE")); // a text, no logical
+    sheet.setNumber(2, 4, 0);                     // the grid's FALSE
+    sheet.setNumber(2, 5, -1);                    // and TRUE
+    sheet.setEmptyText(2, 6);                     // an empty text, as a book may hold one
+    sheet.setText(2, 7, QStringLiteral("A?B"));
+    sheet.setNumber(2, 8, 12342);
+    sheet.setText(2, 9, QStringLiteral("12322"));
+    s.cellsRewritten(1, 1, 1, 2, 9);
+    const struct {
+        const char *formula;
+        double expected;
+    } cases[] = {
+        {"COUNTIF(A1:A6,\"*es\")", 4},
+        {"COUNTIF(A1:A6,\"?????es\")", 2},
+        {"COUNTIF(A1:A6,\"*\")", 4},
+        {"COUNTIF(A1:A6,\"<>*es\")", 2},
+        {"COUNTIF(A1:A6,\"\")", 2},
+        {"COUNTIF(A1:A6,C1)", 0},          // a criterion cell left empty is the number 0
+        {"COUNTIF(B1,1)", 1},              // a number against a text that reads as it
+        {"COUNTIF(B1,\">0\")", 0},         // but not for an order
+        {"COUNTIF(B2,\"=22\")", 1},
+        {"COUNTIF(B3,\"<TRUE\")", 0},      // a text is no logical
+        {"COUNTIF(B4,\"<TRUE\")", 1},      // FALSE comes before TRUE
+        {"COUNTIF(B5,\">FALSE\")", 1},
+        {"COUNTIF(B4:B5,\"TRUE\")", 1},
+        {"COUNTIF(B3,\"FALSE\")", 0},
+        {"COUNTIF(B6,\"\")", 1},
+        {"COUNTIF(B6,\"=\")", 0},
+        {"COUNTIF(B6,\"<>\")", 1},
+        {"COUNTIF(B6,\"*\")", 1},
+        {"COUNTIF(C1,\"<>\")", 0},
+        {"COUNTIF(C1,\">\")", 0},
+        {"COUNTIF(B7,\"A~?B\")", 1},
+        {"COUNTIF(B7,\"a?b\")", 1},
+        {"COUNTIF(B8:B9,\"1*2\")", 1},     // a pattern matches texts only
+        {"SUMIF(A1:A6,\"*es\",B2:B7)", 22 + 0 - 1}, // the sum range from its own first cell
+        {"SUMIF(B1:B9,\"<>*\")", 22 + 0 - 1 + 12342},
+    };
+    expectResults(4, cases);
 }
 
 TEST_F(Formulas, ReferencesToOtherSheetsFollowTheirChanges) {

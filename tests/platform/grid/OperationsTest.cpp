@@ -335,7 +335,10 @@ TEST_F(Ops, BlockBytesRoundTrip) {
     s.SetCol(2);
     s.SetValue(-0.5);
     s.AddCellSpan(1, 2, 2, 1);
+    s.sheetForEdit(1).setError(3, 1, u"#NUM!"); // an error value and an empty text, as books hold them
+    s.sheetForEdit(1).setEmptyText(4, 1);
     const BlockSnapshot block = s.ReadBlock(-1, -1, -1, -1);
+    ASSERT_EQ(block.cells.kind(3, 1), ContentKind::Error);
     auto back = decodeBlock(encodeBlock(block));
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(*back == block);

@@ -79,6 +79,18 @@ const Gravador gravadores[] = {
          Workbook b;
          return excel::readXlsx(p, QString(), b).ok ? a1(b) : QStringLiteral("<unread>");
      }},
+    {"xlsx with an error value", "xlsx", // its error cells are marked in the package once it is written
+     [](const Workbook &b, const QString &p) {
+         Workbook comErro = b;
+         comErro.sheets[0].setError(3, 1, u"#N/A");
+         const excel::ExcelResult r = excel::writeXlsx(comErro, p);
+         return std::pair{r.ok, r.error};
+     },
+     [](const QString &p) {
+         Workbook b;
+         return excel::readXlsx(p, QString(), b).ok && b.sheets[0].kind(3, 1) == ContentKind::Error ? a1(b)
+                                                                                                   : QStringLiteral("<unread>");
+     }},
     {"xls", "xls",
      [](const Workbook &b, const QString &p) {
          const excel::ExcelResult r = excel::writeXls(b, p);
