@@ -1,5 +1,11 @@
 // XLS books written by Excel and by other programs (tests/fixtures/excel/outside): each opens,
-// and every cell holds what python3-xlrd finds in it.
+// every cell holds what python3-xlrd finds in it, mixed references point at the cells they were
+// written for (so the engine gives the results the files stored), and the references the grid
+// writes read the same in the file's own record layout and, where it is installed, in LibreOffice.
+#include "grid/DisplayText.h"
+#include "grid/Spread.h"
+#include "grid/excel/ByteReader.h"
+#include "grid/excel/Ole2.h"
 #include "grid/excel/XlsFile.h"
 #include "ExcelTestSupport.h"
 #include "support/TestSupport.h"
@@ -7,9 +13,11 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <variant>
 
@@ -66,6 +74,12 @@ QStringList differences(const Workbook &book, const QJsonObject &xlrd) {
         });
     }
     return out;
+}
+
+QString formulaAt(Spread &s, int col, int row) {
+    s.SetCol(col);
+    s.SetRow(row);
+    return s.Formula();
 }
 
 } // namespace
@@ -141,6 +155,133 @@ TEST(XlsOutsideBooks, CellsAndNotesInRecordsOtherReadersTake) {
     EXPECT_EQ(t.size(), 24732);
     EXPECT_TRUE(t.startsWith(QStringLiteral("\nset pagesize 0\nspool /apps/tibco/"))) << t.left(40).toStdString();
     EXPECT_TRUE(t.endsWith(QStringLiteral("* END OF THE TEST PASK RESULTS ***** ]\n\n"))) << t.right(40).toStdString();
+}
+
+// In a reference's column field bit 14 marks the column relative and bit 15 the row: "$C2"
+// taken the other way round is "C$2", and a shared formula moved by it points elsewhere.
+TEST(XlsOutsideBooks, MixedReferencesPointWhereTheyWereWritten) {
+    Spread fractions;
+    ASSERT_TRUE(fractions.ExcelImport(fixture(QStringLiteral("outside/54686_fraction_formats.xls")))) << qPrintable(fractions.LastFileError());
+    EXPECT_EQ(formulaAt(fractions, 4, 2).toStdString(), "$C2");
+    EXPECT_NEAR(fractions.GetValue(4, 2), 0.000463, 5e-7);
+
+    Spread analysis;
+    ASSERT_TRUE(analysis.ExcelImport(fixture(QStringLiteral("outside/60460.xls")))) << qPrintable(analysis.LastFileError());
+    analysis.SetSheet(2);
+    ASSERT_EQ(analysis.SheetName(), QStringLiteral("Analysis"));
+    EXPECT_EQ(formulaAt(analysis, 4, 29).toStdString(), "COUNTIF(D$4:D$15,\"\")");
+    EXPECT_EQ(formulaAt(analysis, 4, 31).toStdString(), "SUM(D24:D29)");
+    EXPECT_EQ(analysis.GetValue(4, 29), 0);
+    EXPECT_EQ(analysis.GetValue(4, 31), 19);
+
+    Spread shared;
+    ASSERT_TRUE(shared.ExcelImport(fixture(QStringLiteral("outside/SharedFormulaTest.xls")))) << qPrintable(shared.LastFileError());
+    EXPECT_EQ(formulaAt(shared, 6, 12).toStdString(), "$A11*2"); // one row up, its column held
+    EXPECT_EQ(shared.GetValue(6, 12), 2);
+}
+
+namespace {
+
+// The references of each FORMULA record in the workbook stream of path, by "C1", decoded from
+// the tokens' bytes as BIFF8 lays them out: a reference is its row, then its column field
+// (column in the low byte, bit 14 the column relative, bit 15 the row); an area both rows, then
+// both column fields.
+std::map<QString, QStringList> formulaReferences(const QString &path) {
+    QByteArray file, stream;
+    QString reason;
+    Ole2File ole;
+    if (!readWholeFile(path, file, reason) || !ole.open(file, reason) || !ole.readStream(ole.findStream(QStringLiteral("Workbook")), stream, reason)) {
+        ADD_FAILURE() << reason.toStdString();
+        return {};
+    }
+    auto address = [](unsigned row, unsigned field) {
+        return (field & 0x4000 ? QString() : QStringLiteral("$")) + columnLetters(int(field & 0xFF) + 1) +
+               (field & 0x8000 ? QString() : QStringLiteral("$")) + QString::number(row + 1);
+    };
+    std::map<QString, QStringList> out;
+    ByteReader records(stream);
+    while (records.remaining() >= 4) {
+        const unsigned type = records.u16(), size = records.u16();
+        const QByteArray data = records.bytes(size);
+        if (type != 0x0006) continue;
+        ByteReader r(data);
+        const unsigned row = r.u16(), col = r.u16();
+        r.skip(2 + 8 + 2 + 4);
+        const QByteArray rgce = r.bytes(r.u16());
+        ByteReader tokens(rgce);
+        QStringList &refs = out[exceltest::a1(int(col) + 1, int(row) + 1)];
+        while (tokens.remaining() > 0) {
+            const unsigned ptg = tokens.u8();
+            if (ptg >= 0x03 && ptg <= 0x15) continue; // operators and parentheses
+            switch (ptg) {
+            case 0x24: case 0x44: case 0x64: {
+                const unsigned r1 = tokens.u16(), c1 = tokens.u16();
+                refs << address(r1, c1);
+                break;
+            }
+            case 0x25: case 0x45: case 0x65: {
+                const unsigned r1 = tokens.u16(), r2 = tokens.u16(), c1 = tokens.u16(), c2 = tokens.u16();
+                refs << address(r1, c1) + QLatin1Char(':') + address(r2, c2);
+                break;
+            }
+            case 0x1E: case 0x41: case 0x61: tokens.skip(2); break;
+            case 0x19: case 0x42: case 0x62: tokens.skip(3); break;
+            case 0x1F: tokens.skip(8); break;
+            default: refs << QStringLiteral("token %1").arg(ptg, 2, 16); return out;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// "$A1+A$1" written by the grid reads so in another program: each reference's relative flags sit
+// where BIFF8 puts them, checked in the file's bytes and, where it is installed, by LibreOffice.
+TEST(XlsOutsideBooks, ReferencesTheGridWritesReadTheSameOutside) {
+    const std::pair<const char *, QStringList> formulas[] = {
+        {"A1+$A1+A$1+$A$1", {"A1", "$A1", "A$1", "$A$1"}},
+        {"SUM(A1:B2)+SUM($A$1:$B$2)+SUM($A1:B$2)+SUM(A$1:$B2)", {"A1:B2", "$A$1:$B$2", "$A1:B$2", "A$1:$B2"}},
+    };
+    Spread sp;
+    sp.SetMaxCols(3);
+    sp.SetMaxRows(2);
+    for (int col = 1; col <= 2; ++col)
+        for (int row = 1; row <= 2; ++row) {
+            sp.SetCol(col);
+            sp.SetRow(row);
+            sp.SetValue(col * 10 + row);
+        }
+    for (int i = 0; i < 2; ++i) {
+        sp.SetCol(3);
+        sp.SetRow(i + 1);
+        sp.SetFormula(QString::fromLatin1(formulas[i].first));
+    }
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("referencias.xls"));
+    ASSERT_TRUE(sp.ExcelExport(path)) << qPrintable(sp.LastFileError());
+
+    const std::map<QString, QStringList> refs = formulaReferences(path);
+    Spread back;
+    ASSERT_TRUE(back.ExcelImport(path)) << qPrintable(back.LastFileError());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(formulas[i].first);
+        const QString cell = exceltest::a1(3, i + 1);
+        ASSERT_TRUE(refs.count(cell));
+        EXPECT_EQ(refs.at(cell).join(u' ').toStdString(), formulas[i].second.join(u' ').toStdString());
+        EXPECT_EQ(formulaAt(back, 3, i + 1).toStdString(), formulas[i].first);
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) return; // the bytes have said it
+    const QString converted = exceltest::libreOfficeToXlsx(path, dir.path());
+    ASSERT_FALSE(converted.isEmpty());
+    const QJsonArray sheets = exceltest::openpyxlDump(converted).value(QStringLiteral("sheets")).toArray();
+    ASSERT_FALSE(sheets.isEmpty());
+    const QJsonObject cells = sheets[0].toObject().value(QStringLiteral("cells")).toObject();
+    for (int i = 0; i < 2; ++i) {
+        const QString formula = cells.value(exceltest::a1(3, i + 1)).toObject().value(QStringLiteral("value")).toString();
+        EXPECT_EQ(formula.toStdString(), std::string("=") + formulas[i].first);
+    }
 }
 
 // A fuzzer's copy of 45129.xls whose drawing holds a record header of no drawing record: the
