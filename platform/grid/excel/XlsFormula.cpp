@@ -90,18 +90,21 @@ QString colName(int col) {
     return s;
 }
 
-// A BIFF8 cell address: row, then the column with its two relative flags.
+// A BIFF8 cell address: row, then the column field, whose bit 14 marks the column relative and
+// bit 15 the row (in single and area references alike).
+constexpr unsigned kColRelative = 0x4000, kRowRelative = 0x8000;
+
 QString cellRef(unsigned row, unsigned colField) {
-    const bool rowRel = colField & 0x4000, colRel = colField & 0x8000;
+    const bool rowRel = colField & kRowRelative, colRel = colField & kColRelative;
     return (colRel ? QString() : QStringLiteral("$")) + colName(int(colField & 0xFF)) +
            (rowRel ? QString() : QStringLiteral("$")) + QString::number(row + 1);
 }
 
 QString sharedRef(unsigned row, unsigned colField, int baseRow, int baseCol) {
-    const bool rowRel = colField & 0x4000, colRel = colField & 0x8000;
+    const bool rowRel = colField & kRowRelative, colRel = colField & kColRelative;
     const unsigned r = rowRel ? unsigned(baseRow + std::int16_t(row)) % kXlsRows : row;
     const unsigned c = colRel ? unsigned(baseCol + std::int8_t(colField & 0xFF)) % kXlsCols : (colField & 0xFF);
-    return cellRef(r, c | (colField & 0xC000));
+    return cellRef(r, c | (colField & (kRowRelative | kColRelative)));
 }
 
 QString numberText(double v) { return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest); }
@@ -325,7 +328,7 @@ struct Compiler {
         const long r = s.mid(d, j - d).toLong();
         if (col < 1 || col > kXlsCols || r < 1 || r > kXlsRows) return false;
         row = unsigned(r - 1);
-        colField = unsigned(col - 1) | (rowAbs ? 0 : 0x4000) | (colAbs ? 0 : 0x8000);
+        colField = unsigned(col - 1) | (rowAbs ? 0 : kRowRelative) | (colAbs ? 0 : kColRelative);
         i = j;
         return true;
     }

@@ -38,7 +38,11 @@ enum RecordType : quint16 {
     rtMsoDrawing = 0x00EC, rtShrFmla = 0x04BC, rtArray = 0x0221, rtTable = 0x0236,
     rtTxo = 0x01B6, rtHeader = 0x0014, rtFooter = 0x0015, rtLeftMargin = 0x0026, rtRightMargin = 0x0027,
     rtTopMargin = 0x0028, rtBottomMargin = 0x0029, rtWsBool = 0x0081, rtSetup = 0x00A1,
+    // the FORMULA record numbers of Excel 3 and 4, which some writers still give BIFF8 formulas
+    rtFormula3 = 0x0206, rtFormula4 = 0x0406,
 };
+
+bool isFormula(quint16 type) { return type == rtFormula || type == rtFormula3 || type == rtFormula4; }
 
 constexpr int kMaxRecordSize = 8224;
 constexpr int kXlsMaxCols = 256, kXlsMaxRows = 65536;
@@ -89,14 +93,17 @@ public:
     // The record at pos with the CONTINUE records that follow it joined to its data.
     bool nextJoined(qsizetype &pos, Record &rec) {
         if (!next(pos, rec)) return false;
+        joinContinues(pos, rec);
+        return true;
+    }
+    // The CONTINUE records at pos joined to rec's data, each one's start kept in rec.continues.
+    void joinContinues(qsizetype &pos, Record &rec) {
         Record more;
-        for (qsizetype p = pos; p + 4 <= data_.size(); p = pos) {
-            if (ByteReader(data_.constData() + p, 2).u16() != rtContinue) break;
+        while (peekType(pos) == rtContinue) {
             next(pos, more);
             rec.continues.push_back(rec.data.size());
             rec.data += more.data;
         }
-        return true;
     }
 
 private:
@@ -157,6 +164,24 @@ QString readString(ByteReader &r, bool longCount, const std::vector<qsizetype> *
     r.skip(qsizetype(ext));
     if (!r.ok()) damaged();
     return s;
+}
+
+// Whether the drawing records in data[from, to) can be followed: each has its 8-byte header
+// (version and instance, a record number from 0xF000, a size within its container), and a
+// container (version 0xF) holds records that fill it.
+bool officeArtFollows(const QByteArray &data, qsizetype from, qsizetype to, int depth) {
+    if (depth > 32) return false; // drawings nest a few levels; more is a loop of headers
+    while (from < to) {
+        if (to - from < 8) return false;
+        ByteReader h(data.constData() + from, 8);
+        const int verInstance = h.u16(), type = h.u16();
+        const quint32 size = h.u32();
+        if (type < 0xF000 || size > quint64(to - from - 8)) return false;
+        if ((verInstance & 0xF) == 0xF && !officeArtFollows(data, from + 8, from + 8 + qsizetype(size), depth + 1))
+            return false;
+        from += 8 + qsizetype(size);
+    }
+    return true;
 }
 
 double rkValue(quint32 rk) {
@@ -442,17 +467,21 @@ private:
             if (!f.isEmpty()) sheet.setFormula(col + 1, row + 1, f);
         };
         bool done = false;
-        quint16 base = 0; // the last record that was not a CONTINUE
+        // The grid reads no drawings, but their records must be followed: the sheet's drawing
+        // comes in MSODRAWING records and in the CONTINUE records after one, after an object and
+        // after a text box's own ones.
+        QByteArray drawing;
+        bool drawingGoesOn = false;
         while (!done && s_.next(pos, rec)) {
+            // A formula's text result may carry on in CONTINUE records, as a shared string does.
+            if (rec.type == rtString) s_.joinContinues(pos, rec);
             // Sheets are apart in the stream: more bytes read for them than it holds means two
             // sheet entries point into one another, and reading on would repeat the same records.
-            sheetBytes_ += 4 + rec.data.size();
+            sheetBytes_ += 4 * qsizetype(1 + rec.continues.size()) + rec.data.size();
             if (sheetBytes_ > s_.size()) damaged(QStringLiteral("Planilhas sobrepostas no arquivo XLS"));
             ByteReader r(rec.data);
-            // The grid reads no drawings, but an object record always comes right after its
-            // drawing record: one that does not is a stream whose records were scrambled.
-            if (rec.type == rtObj && base != rtMsoDrawing) damaged(QStringLiteral("Desenhos da planilha danificados"));
-            if (rec.type != rtContinue) base = rec.type;
+            if (rec.type == rtMsoDrawing || (rec.type == rtContinue && drawingGoesOn)) drawing += rec.data;
+            if (rec.type != rtContinue) drawingGoesOn = rec.type == rtMsoDrawing || rec.type == rtObj || rec.type == rtTxo;
             switch (rec.type) {
             case rtBof: { // an embedded chart's substream: passed over to its own EOF
                 int depth = 1;
@@ -558,7 +587,7 @@ private:
                 for (qsizetype i = 0; i < n; ++i) blank(sheet, c.col + int(i), c.row, r.u16());
                 break;
             }
-            case rtFormula: {
+            case rtFormula: case rtFormula3: case rtFormula4: {
                 const Cell c = cellAt(r);
                 const int ixfe = r.u16();
                 const QByteArray result = r.bytes(8);
@@ -595,7 +624,7 @@ private:
             }
             case rtString: {
                 if (!pendingString) break;
-                const QString t = readString(r, true);
+                const QString t = readString(r, true, &rec.continues);
                 const Pending p = *pendingString;
                 pendingString.reset();
                 text(sheet, p.col, p.row, p.ixfe, t);
@@ -624,9 +653,11 @@ private:
                 noteObject = (r.ok() && ft == 0x15 && kind == 0x19) ? id : -1;
                 break;
             }
-            case rtTxo: { // a text box: its characters follow in CONTINUE records, each with an option byte
+            case rtTxo: { // a text box: its characters follow in CONTINUE records, each with an option byte,
+                          // then its formatting runs in more
                 r.skip(10);
                 int cch = r.u16();
+                int runBytes = r.u16();
                 if (!r.ok()) damaged();
                 QString t;
                 Record more;
@@ -639,6 +670,11 @@ private:
                     t += readChars(c, n, wide, nullptr);
                     cch -= n;
                     if (n == 0) break;
+                }
+                while (runBytes > 0 && s_.peekType(pos) == rtContinue) {
+                    s_.next(pos, more);
+                    sheetBytes_ += 4 + more.data.size();
+                    runBytes -= int(more.data.size());
                 }
                 if (noteObject >= 0) { // Excel ends a note's lines with LF, the grid with CR LF
                     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -661,7 +697,9 @@ private:
             }
             // page setup, as far as the grid's print settings go
             case rtHeader: case rtFooter: {
-                const QString codes = rec.data.isEmpty() ? QString() : readString(r, true);
+                // an empty one is stored as nothing or as its character count alone
+                const bool none = rec.data.size() <= 2 && ByteReader(rec.data).u16() == 0;
+                const QString codes = none ? QString() : readString(r, true);
                 (rec.type == rtHeader ? header : footer) = codes;
                 break;
             }
@@ -704,12 +742,13 @@ private:
             default: break;
             }
             // Only the formula's own records (shared, array, table) may stand between it and its text.
-            if (rec.type != rtFormula && rec.type != rtString && rec.type != rtShrFmla && rec.type != rtArray &&
+            if (!isFormula(rec.type) && rec.type != rtString && rec.type != rtShrFmla && rec.type != rtArray &&
                 rec.type != rtTable && pendingString)
                 pendingString.reset();
             if (!r.ok()) damaged();
         }
         if (!done) damaged();
+        if (!officeArtFollows(drawing, 0, drawing.size(), 0)) damaged(QStringLiteral("Desenhos da planilha danificados"));
         sheet.setMaxCols(std::max(1, maxCol_));
         sheet.setMaxRows(std::max(1, maxRow_));
         for (const Span &sp : spans) sheet.addSpan(sp);

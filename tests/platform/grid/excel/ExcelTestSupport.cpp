@@ -3,6 +3,7 @@
 #include "grid/DisplayText.h"
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -60,6 +61,19 @@ QJsonObject xlsTextsNotInXlsx(const QString &xls, const QString &xlsx) {
     return scriptJson(pythonWithXlrd(), {QStringLiteral("texts"), xls, xlsx});
 }
 
+QJsonObject xlrdCells(const QString &xls) { return scriptJson(pythonWithXlrd(), {QStringLiteral("cells"), xls}); }
+
 QString a1(int col, int row) { return grid::columnLetters(col) + QString::number(row); }
+
+QString libreOfficeToXlsx(const QString &path, const QString &folder) {
+    QProcess lo;
+    lo.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/perfil"),
+                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
+                                         QStringLiteral("--outdir"), folder + QStringLiteral("/lo"), path});
+    const QString out = folder + QStringLiteral("/lo/") + QFileInfo(path).completeBaseName() + QStringLiteral(".xlsx");
+    if (lo.waitForFinished(120000) && QFileInfo::exists(out)) return out;
+    qWarning("LibreOffice: %s", lo.readAllStandardError().constData());
+    return {};
+}
 
 } // namespace exceltest

@@ -25,7 +25,14 @@ QString pythonWithXlrd();
 // values it stores) does not hold as the same texts: {"compared": n, "differ": [[sheet index,
 // col, row, text, openpyxl's type, value], ...]}; empty on failure.
 QJsonObject xlsTextsNotInXlsx(const QString &xls, const QString &xlsx);
+// Every cell of the XLS book that xlrd reads and is not blank: {"datemode": 0|1, "sheets":
+// [{"name", "cells": [[row, col, ctype, value]]}]}, counted from 0, an error's value its text;
+// empty on failure.
+QJsonObject xlrdCells(const QString &xls);
 // A cell's address as Excel writes it ("B2").
 QString a1(int col, int row);
+// The book at path saved again as XLSX by LibreOffice (headless, with a profile of its own in
+// folder), as the path of the copy in folder/lo; empty when the conversion failed.
+QString libreOfficeToXlsx(const QString &path, const QString &folder);
 
 } // namespace exceltest

@@ -549,14 +549,10 @@ TEST(XlsWrite, LibreOfficeReadsTheNotes) {
     const Workbook book = sampleBook();
     const QString path = dir.file(QStringLiteral("notas.xls"));
     ASSERT_TRUE(writeXls(book, path).ok);
-    QProcess lo;
-    lo.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("perfil")),
-                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
-                                         QStringLiteral("--outdir"), dir.file(QStringLiteral("lo")), path});
-    ASSERT_TRUE(lo.waitForFinished(120000));
-    const QJsonObject dump = exceltest::openpyxlDump(dir.file(QStringLiteral("lo/notas.xlsx")));
-    const QJsonArray sheets = dump.value(QStringLiteral("sheets")).toArray();
-    ASSERT_EQ(sheets.size(), 2) << lo.readAllStandardError().toStdString();
+    const QString converted = exceltest::libreOfficeToXlsx(path, dir.path());
+    ASSERT_FALSE(converted.isEmpty());
+    const QJsonArray sheets = exceltest::openpyxlDump(converted).value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 2);
     std::map<std::tuple<int, int, int>, QString> seen;
     for (qsizetype i = 0; i < sheets.size(); ++i) {
         const QJsonObject cells = sheets[i].toObject().value(QStringLiteral("cells")).toObject();

@@ -411,12 +411,9 @@ TEST(XlsxRead, BookCountedFrom1904SavedByLibreOffice) {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
     testsupport::TempDir dir;
     ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
-    QProcess lo;
-    lo.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("perfil")),
-                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
-                                         QStringLiteral("--outdir"), dir.file(QStringLiteral("lo")), dir.file(QStringLiteral("mac1904.xlsx"))});
-    ASSERT_TRUE(lo.waitForFinished(120000));
-    expectMacDates(dir.file(QStringLiteral("lo/mac1904.xlsx")));
+    const QString converted = exceltest::libreOfficeToXlsx(dir.file(QStringLiteral("mac1904.xlsx")), dir.path());
+    ASSERT_FALSE(converted.isEmpty());
+    expectMacDates(converted);
 }
 
 // Every way a shared-string item can hold the empty text (an empty <t>, <t/>, no <t> at all,

@@ -9,6 +9,7 @@ an outside reader.
     xlsx_books.py dump FILE       prints the book as JSON on standard output
     xlsx_books.py texts XLS XLSX  prints, as JSON, the text cells of XLS (read by xlrd) that XLSX
                                   (read by openpyxl, the values stored) does not hold as those texts
+    xlsx_books.py cells XLS       prints, as JSON, every cell of XLS that xlrd reads and is not blank
 """
 import datetime
 import json
@@ -270,6 +271,26 @@ def texts(xls, xlsx):
     json.dump({"compared": compared, "differ": differ}, sys.stdout, ensure_ascii=False)
 
 
+def cells(xls):
+    """Every cell xlrd holds that is not blank: {"datemode": 0 or 1, "sheets": [{"name", "cells":
+    [[row, col, ctype, value]]}]}, counted from 0; an error's value is its text."""
+    import xlrd
+
+    book = xlrd.open_workbook(xls)
+    sheets = []
+    for s in book.sheets():
+        found = []
+        for r in range(s.nrows):
+            for c in range(s.ncols):
+                cell = s.cell(r, c)
+                if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
+                    continue
+                value = xlrd.error_text_from_code.get(cell.value) if cell.ctype == xlrd.XL_CELL_ERROR else cell.value
+                found.append([r, c, cell.ctype, value])
+        sheets.append({"name": s.name, "cells": found})
+    json.dump({"datemode": book.datemode, "sheets": sheets}, sys.stdout, ensure_ascii=False)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         folder = sys.argv[2]
@@ -282,5 +303,7 @@ if __name__ == "__main__":
         make_stream(sys.argv[2])
     elif sys.argv[1] == "texts":
         texts(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "cells":
+        cells(sys.argv[2])
     else:
         dump(sys.argv[2])
