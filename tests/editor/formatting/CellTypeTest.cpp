@@ -323,6 +323,57 @@ TEST(CellTypeJanela, AClickSelectsTheFieldAnEmptyLengthIsZeroAndAnEmptyDateLimit
     d.close();
 }
 
+// A date typed into a cell made a date cell shows whole in the column of default width, as the
+// same text typed into the edit cell above it does (that one from the pad on).
+TEST(CellTypeJanela, ADateCellShowsItsDateWhereTheSameTextShows)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.resize(900, 600);
+    grid::GridView *vista = m.formSpread(1)->view();
+    auto clica = [&](int col, int row) {
+        QTest::mouseClick(vista, Qt::LeftButton, {}, vista->cellRect(col, row).center());
+        QApplication::processEvents();
+    };
+    auto digita = [](const QString &texto) {
+        for (QChar ch : texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    QApplication::setActiveWindow(&m);
+    clica(8, 7);
+    m.ferramenta("ID_041")->trigger();
+    QApplication::processEvents();
+    CellType *c = janela(m);
+    ASSERT_NE(c, nullptr);
+    QApplication::setActiveWindow(c);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    for (Qt::Key k : {Qt::Key_D, Qt::Key_O}) {
+        QTest::keyClick(QApplication::focusWidget(), k, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(janela(m), nullptr) << "Ok closed the window";
+    QApplication::setActiveWindow(&m);
+    clica(8, 7);
+    digita(QStringLiteral("15/06/2026"));
+    clica(8, 6);
+    digita(QStringLiteral("15/06/2026"));
+    clica(1, 1);
+    const grid::Sheet &s = planilha(m).workbook().sheets[0];
+    ASSERT_EQ(s.format(8, 7).cellType, grid::CellTypeDate);
+    ASSERT_EQ(s.format(8, 6).cellType, grid::CellTypeEdit);
+    testsupport::saveScreenshot(m, "editor_celltype_data_cabe");
+    const QImage img = vista->grab().toImage();
+    const QRect data = vista->cellRect(8, 7), texto = vista->cellRect(8, 6);
+    ASSERT_EQ(data.width(), 61);
+    const int largura = data.width() - 1;
+    EXPECT_EQ(img.copy(data.left(), data.top(), largura, data.height() - 1),
+              img.copy(texto.left() + 2, texto.top(), largura, texto.height() - 1));
+}
+
 // "<= Fixos <=" shows whole and ends before the thousands-separator check box, on the currency
 // and the number page alike.
 TEST(CellTypeJanela, FixosEndsBeforeTheSeparatorsCheckBox)

@@ -107,6 +107,22 @@ TEST_F(Pdf, NarrowNumbersPrintHashesAndLabelsPrintWhole) {
     EXPECT_TRUE(pdfPageWords(t.pdfPath, 1).contains(QStringLiteral("1234567"))) << pdfPageText(t.pdfPath, 1).toStdString();
 }
 
+// A date prints whole in the column of default width, as it shows on the screen.
+TEST_F(Pdf, ADatePrintsWhereItsTextFits) {
+    s.SetPrintType(3);
+    s.SetPrintPageStart(1);
+    s.SetPrintPageEnd(1);
+    s.SetCol(2);
+    s.SetRow(2);
+    s.SetCellType(CellTypeDate);
+    s.SetTypeDateCentury(true);
+    s.SetText(QStringLiteral("15/06/2026"));
+    ASSERT_TRUE(print().ok);
+    const QString text = pdfPageText(path, 1);
+    EXPECT_TRUE(pdfPageWords(path, 1).contains(QStringLiteral("15/06/2026"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
+}
+
 TEST_F(Pdf, HiddenRowsAreAbsentAndPageBreaksHonoured) {
     for (int r = 5; r <= 9; ++r) s.SetRowHeight(r, 0);
     s.SetRowPageBreak(20, true);
