@@ -498,6 +498,18 @@ TEST_F(Pdf, APdfIntoAMissingFolderFailsAndMakesNone) {
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("falta"))));
 }
 
+// A PDF named where a folder stands fails naming what it is, and the folder stays as it was.
+TEST_F(Pdf, APdfOntoAFolderSaysAPdfIsNoFolder) {
+    PrintTarget t;
+    t.pdfPath = dir.file(QStringLiteral("pasta.pdf"));
+    ASSERT_TRUE(QDir().mkdir(t.pdfPath));
+    const PrintResult r = PrintSheet(s, 0, t);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.toStdString(), (t.pdfPath + QStringLiteral(" é uma pasta, não um arquivo PDF")).toStdString());
+    EXPECT_TRUE(QFileInfo(t.pdfPath).isDir());
+    EXPECT_TRUE(QDir(t.pdfPath).isEmpty());
+}
+
 // The paper picked in the print dialog is the paper of the PDF and of its pagination: a taller
 // paper carries more rows a page. Unset keeps A4.
 TEST_F(Pdf, ThePickedPaperSizesAndPaginatesThePages) {
