@@ -512,6 +512,12 @@ void ImprimirFP::CmdPropriedades_Click() {
 }
 
 void ImprimirFP::CmdImprimir_Click() {
+    // The PDF named in the box replaces a file of that name only when the host's question says
+    // so; otherwise the dialog stays, for another name.
+    if (semImpressora_ && host_.SubstituiPdf && !host_.SubstituiPdf(TxtPdf->text())) {
+        TxtPdf->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!editor()) {
         const qint16 r = mensagem(kMsgConfirmaImpressao);
         if (r != kSim && r != kNao) return;
