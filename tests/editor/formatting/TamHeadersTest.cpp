@@ -120,6 +120,46 @@ TEST(TamHeadersJanela, Command31ReadsTheSheetAndAppliesItsSections)
     EXPECT_EQ(janela(m), nullptr);
 }
 
+// A click into a size or colour box selects its text, as Tab does, so that what is typed
+// replaces it; leaving the box shows the number as the window writes it.
+TEST(TamHeadersJanela, AClickIntoABoxSelectsItsText)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetMaxCols(10);
+    g.SetMaxRows(1002);
+    m.SelecionouMdiOpcao(31);
+    QApplication::processEvents();
+    TamHeaders *t = janela(m);
+    ASSERT_NE(t, nullptr);
+    struct Caso {
+        const char *nome;
+        QLineEdit *campo;
+        const char *selecionado, *tecla, *fica;
+    };
+    const Caso casos[] = {{"Colunas", t->Text1[1], "10", "7", "07"},
+                          {"Linhas", t->Text1[2], "1002", "9", "09"},
+                          {"cor de fundo", t->TxtCor[1], nullptr, "255", "255"},
+                          {"cor do texto", t->TxtFte[2], nullptr, "0", "0"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString antes = c.campo->text();
+        testsupport::clicaNoCampo(*c.campo);
+        ASSERT_EQ(QApplication::focusWidget(), c.campo);
+        EXPECT_EQ(c.campo->selectedText(), c.selecionado ? QString::fromLatin1(c.selecionado) : antes);
+        if (c.campo == t->Text1[2])
+            testsupport::saveScreenshot(*t, "editor_tamheaders_linhas_clicadas");
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.tecla));
+        EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.tecla));
+        t->VSSel[1]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.fica));
+    }
+    EXPECT_TRUE(e.mensagens.isEmpty());
+    t->CmdFechar->click();
+}
+
 // The two header bars have a track between their arrows: a click on it moves the bar one step,
 // as on the other bars of the window.
 TEST(TamHeadersJanela, TheHeaderBarsHaveATrackToClick)
