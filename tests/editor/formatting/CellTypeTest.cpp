@@ -374,6 +374,53 @@ TEST(CellTypeJanela, ADateCellShowsItsDateWhereTheSameTextShows)
               img.copy(texto.left() + 2, texto.top(), largura, texto.height() - 1));
 }
 
+// The number fields show the decimal comma at the first opening and on a currency cell alike,
+// whatever the system's locale, and Ok writes what they show.
+TEST(CellTypeJanela, NumberFieldsShowTheDecimalCommaAndOkWritesWhatTheyShow)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = planilha(m);
+    g.SetActiveCell(2, 2);
+    auto pressiona = [](QWidget *w) {
+        QTest::mouseClick(w, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    CellType *c = &abre(m);
+    pressiona(c->aba(1));
+    auto mostrados = [&] {
+        return QStringList{c->campo(4)->text(), c->campo(5)->text(), c->campo(8)->text()};
+    };
+    EXPECT_EQ(mostrados(), (QStringList{"-99999999,99", "99999999,99", "1,10"})) << "the first opening";
+    pressiona(c->botao(1));
+    g.SetCol(2);
+    g.SetRow(2);
+    ASSERT_EQ(g.CellType(), grid::CellTypeCurrency);
+    EXPECT_DOUBLE_EQ(g.TypeCurrencyMin(), -99999999.99);
+    EXPECT_DOUBLE_EQ(g.TypeCurrencyMax(), 99999999.99);
+    EXPECT_DOUBLE_EQ(g.TypeSpinInc(), 1.1);
+
+    c = &abre(m);
+    EXPECT_EQ(mostrados(), (QStringList{"-99999999,99", "99999999,99", "1,10"})) << "opened on the currency cell";
+    testsupport::saveScreenshot(*c, "editor_celltype_moeda_virgula");
+    testsupport::clicaNoCampo(*c->campo(4));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
+    testsupport::clicaNoCampo(*c->campo(5));
+    EXPECT_EQ(c->campo(4)->text(), QStringLiteral("12,50"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234,5"));
+    pressiona(c->caixa(8));
+    testsupport::clicaNoCampo(*c->campo(8));
+    EXPECT_EQ(c->campo(5)->text(), QStringLiteral("1234,50"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0,25"));
+    pressiona(c->botao(1));
+    g.SetCol(2);
+    g.SetRow(2);
+    EXPECT_DOUBLE_EQ(g.TypeCurrencyMin(), 12.5);
+    EXPECT_DOUBLE_EQ(g.TypeCurrencyMax(), 1234.5);
+    EXPECT_DOUBLE_EQ(g.TypeSpinInc(), 0.25);
+    EXPECT_TRUE(e.mensagens.isEmpty()) << e.mensagens.value(0);
+}
+
 // "<= Fixos <=" shows whole and ends before the thousands-separator check box, on the currency
 // and the number page alike.
 TEST(CellTypeJanela, FixosEndsBeforeTheSeparatorsCheckBox)

@@ -29,6 +29,14 @@ TamHeaders *janela(workspace::MDISistema &m)
     return todas.isEmpty() ? nullptr : todas.front();
 }
 
+// Command 31 as the menu gives it: the window it opens.
+TamHeaders *abre(workspace::MDISistema &m)
+{
+    m.SelecionouMdiOpcao(31);
+    QApplication::processEvents();
+    return janela(m);
+}
+
 void digita(QLineEdit *campo, const QString &texto, QWidget *depois)
 {
     campo->setFocus(Qt::OtherFocusReason);
@@ -129,9 +137,7 @@ TEST(TamHeadersJanela, AClickIntoABoxSelectsItsText)
     grid::Spread &g = m.formSpread(1)->Grade1();
     g.SetMaxCols(10);
     g.SetMaxRows(1002);
-    m.SelecionouMdiOpcao(31);
-    QApplication::processEvents();
-    TamHeaders *t = janela(m);
+    TamHeaders *t = abre(m);
     ASSERT_NE(t, nullptr);
     struct Caso {
         const char *nome;
@@ -157,6 +163,30 @@ TEST(TamHeadersJanela, AClickIntoABoxSelectsItsText)
         EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.fica));
     }
     EXPECT_TRUE(e.mensagens.isEmpty());
+    t->CmdFechar->click();
+}
+
+// The rows box groups thousands with the program's ".", whatever the system's locale, and
+// "Aplicar" writes the number it shows: 1.000 rows are a thousand, typed 2000 shows 2.000.
+TEST(TamHeadersJanela, TheRowsBoxGroupsThousandsAndAplicarWritesWhatItShows)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetMaxRows(1000);
+    TamHeaders *t = abre(m);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Text1[2]->text(), QStringLiteral("1.000"));
+    t->CmdAplicar[1]->click();
+    EXPECT_EQ(g.MaxRows(), 1000);
+    testsupport::clicaNoCampo(*t->Text1[2]);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2000"));
+    testsupport::clicaNoCampo(*t->Text1[1]);
+    EXPECT_EQ(t->Text1[2]->text(), QStringLiteral("2.000"));
+    testsupport::saveScreenshot(*t, "editor_tamheaders_milhares");
+    QTest::mouseClick(t->CmdAplicar[1], Qt::LeftButton);
+    EXPECT_EQ(g.MaxRows(), 2000);
+    EXPECT_TRUE(e.mensagens.isEmpty()) << e.mensagens.value(0);
     t->CmdFechar->click();
 }
 
