@@ -100,10 +100,13 @@ function(qorh_library name)
   qorh_precompile(${name})
 endfunction()
 
-# qorh_test(NAME SOURCES ... [DEPS ...]): a GoogleTest program run by CTest. Its main() makes a
-# QApplication on the offscreen platform, so widgets run without a display.
+# qorh_test(NAME SOURCES ... [DEPS ...] [ALSO_UNDER_C]): a GoogleTest program run by CTest. Its
+# main() makes a QApplication on the offscreen platform, so widgets run without a display, under
+# the Brazilian system locale. ALSO_UNDER_C runs its tests once more under C.UTF-8, each named with
+# "@C.UTF-8" after it: for the windows, which show and read numbers by the programs' rules
+# whatever the system's.
 function(qorh_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ALSO_UNDER_C" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qorh_test_main ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${QORH_TEST_DEBUG_INFO})
@@ -115,6 +118,15 @@ function(qorh_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "QORH_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}"
                TIMEOUT 600)
+  if(ARG_ALSO_UNDER_C)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_SUFFIX "@C.UTF-8"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 ENVIRONMENT_MODIFICATION "QORH_TEST_LOCALE=set:C.UTF-8"
+                 TIMEOUT 600)
+  endif()
 endfunction()
 
 # qorh_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark program (not run by CTest).

@@ -9,6 +9,7 @@
 #include "grid/Spread.h"
 #include "ui/Beep.h"
 #include "ui/KeyToolbar.h"
+#include "ui/SelecionaAoEntrar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -322,8 +323,8 @@ void ImprimirFP::montaEditor() {
     Option1[1] = new QRadioButton(QStringLiteral("Imprimir Todas as Páginas"));
     Option1[1]->setChecked(true);
     Option1[2] = new QRadioButton(QStringLiteral("Imprimir da Página :"));
-    TxtDe = new QLineEdit(QStringLiteral("1"));
-    TxtAte = new QLineEdit(QStringLiteral("1"));
+    TxtDe = new ui::CampoTexto(QStringLiteral("1"));
+    TxtAte = new ui::CampoTexto(QStringLiteral("1"));
     for (QLineEdit *t : {TxtDe, TxtAte}) {
         t->setMaxLength(3);
         t->setAlignment(Qt::AlignCenter);
@@ -512,6 +513,12 @@ void ImprimirFP::CmdPropriedades_Click() {
 }
 
 void ImprimirFP::CmdImprimir_Click() {
+    // The PDF named in the box replaces a file of that name only when the host's question says
+    // so; otherwise the dialog stays, for another name.
+    if (semImpressora_ && host_.SubstituiPdf && !host_.SubstituiPdf(TxtPdf->text())) {
+        TxtPdf->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!editor()) {
         const qint16 r = mensagem(kMsgConfirmaImpressao);
         if (r != kSim && r != kNao) return;
@@ -574,11 +581,8 @@ void ImprimirFP::CaixaPagina_LostFocus(QLineEdit *caixa, QLineEdit *outra) {
 bool ImprimirFP::eventFilter(QObject *watched, QEvent *event) {
     if (watched == TxtDe || watched == TxtAte) {
         auto *caixa = static_cast<QLineEdit *>(watched);
-        if (event->type() == QEvent::FocusIn) {
-            QMetaObject::invokeMethod(caixa, &QLineEdit::selectAll, Qt::QueuedConnection);
-        } else if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusOut)
             CaixaPagina_LostFocus(caixa, caixa == TxtDe ? TxtAte : TxtDe);
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -88,6 +88,9 @@ struct ImpressaoHost {
     QString *ImpressoraPrograma = nullptr; // the printer this program prints on; "" the system's default
     QString *ArquivoPdf = nullptr;         // with no printer: the PDF file the print writes
     QString pdfProposto;                   // the file proposed for it
+    // With no printer: whether the print may write the file named (the host asks before it
+    // replaces one); null, it may.
+    std::function<bool(const QString &arquivo)> SubstituiPdf;
     qint16 *TopicoAuxilio = nullptr;       // editor: help topic, 20 while the dialog is open
     std::function<QString()> NomePasta;    // editor: "Principal" or "Auxiliar"
     // The host's numbered message box: editor 6 (duplex) and 62 (printer does not respond),

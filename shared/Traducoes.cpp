@@ -1,6 +1,7 @@
 // Qt's own texts in Brazilian Portuguese and the dialog font of both programs.
 #include "shared/Traducoes.h"
 
+#include "base/Numbers.h"
 #include "ui/Colors.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ bool instalaTraducoes(QApplication &app)
 {
     // "qtbase" carries the widgets' texts; "qt" is the older catalogue that includes it, used
     // where a Qt build ships only that one. Installing twice is harmless: the first found wins.
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale brasil = base::programLocale();
     // Dates, sizes and numbers that Qt writes itself follow the default locale: Portuguese
     // whatever the system's.
     QLocale::setDefault(brasil);

@@ -10,6 +10,7 @@
 #include "ui/KeyToolbar.h"
 #include "ui/Keys.h"
 #include "ui/PictureButton.h"
+#include "ui/SelecionaAoEntrar.h"
 #include "workspace/Module1.h"
 #include "workspace/ServicosTexto.h"
 
@@ -141,7 +142,7 @@ QComboBox *CellType::listaEm(QWidget *pai, int indice, const QStringList &itens,
 QLineEdit *CellType::campoEm(QWidget *pai, int indice, const QString &texto, int maximo, Qt::Alignment alinhamento,
                              int x, int y, int largura)
 {
-    auto *t = new QLineEdit(texto, pai);
+    auto *t = new ui::CampoTexto(texto, pai);
     t->setMaxLength(maximo);
     t->setAlignment(alinhamento);
     t->setGeometry(ui::twipsRect(x, y - 30, largura, 300));
@@ -468,7 +469,6 @@ void CellType::SSRib_Click(int indice, bool value)
 void CellType::TxtGer_GotFocus(int indice)
 {
     TextoEntrada = TxtGer[size_t(indice)]->text();
-    TxtGer[size_t(indice)]->selectAll();
 }
 
 void CellType::devolveFoco(int indice)
@@ -574,23 +574,13 @@ bool CellType::eventFilter(QObject *watched, QEvent *e)
         switch (e->type()) {
         case QEvent::FocusIn:
             TxtGer_GotFocus(i);
-            campoClicado_ = static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason ? i : -1;
             break;
         case QEvent::FocusOut:
-            campoClicado_ = -1;
             if (!emMensagem_)
                 TxtGer_LostFocus(i);
             break;
         case QEvent::KeyRelease:
             TextoDigitado = true;
-            break;
-        case QEvent::MouseButtonPress:
-            // The press that gave the field the focus (with its text selected, as Tab does) goes
-            // no further: placing the cursor would drop the selection.
-            if (campoClicado_ == i) {
-                campoClicado_ = -1;
-                return true;
-            }
             break;
         case QEvent::KeyPress: {
             auto *k = static_cast<QKeyEvent *>(e);

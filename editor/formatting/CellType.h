@@ -74,7 +74,6 @@ private:
     QString TextoEntrada;
     bool TextoDigitado = false;
     bool emMensagem_ = false;
-    int campoClicado_ = -1;  // the field a mouse press has just given the focus to
 
     // The controls by the indexes of their arrays (not every index is used).
     ui::ControlArray<ui::PictureButton> SSRibTit{1};

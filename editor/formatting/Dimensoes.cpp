@@ -1,6 +1,7 @@
 // The dimensions of the active sheet: sizes, headers, widths and heights, scroll bars.
 #include "formatting/Dimensoes.h"
 
+#include "base/Numbers.h"
 #include "grid/GridView.h"
 #include "grid/Types.h"
 #include "grid/Spread.h"
@@ -10,7 +11,6 @@
 #include "workspace/Module1.h"
 #include "workspace/ServicosTexto.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace formatting {
@@ -77,10 +77,7 @@ bool TamanhoValido(qint64 n, qint64 maximo)
 
 QString TextoTamanho(qint64 n)
 {
-    QString s = QLocale::system().toString(n);
-    if (n >= 0 && n < 10)
-        s.prepend(QLatin1Char('0'));
-    return s;
+    return base::format(double(n), u"0,0");
 }
 
 bool CorValida(const QString &texto, qint32 &cor)

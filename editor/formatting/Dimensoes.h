@@ -19,7 +19,8 @@ qint64 NumeroTamanho(const QString &texto);
 // The sizes a sheet takes: 1 to 999 columns, 1 to 9,999,999 rows.
 inline constexpr qint64 MaximoColunas = 999, MaximoLinhas = 9999999;
 bool TamanhoValido(qint64 n, qint64 maximo);
-// A size as the boxes show it, the pattern "0,0": at least two digits, grouped.
+// A size as the boxes show it, the pattern "0,0": at least two digits, grouped by the program's
+// "." whatever the system's locale.
 QString TextoTamanho(qint64 n);
 // A colour box's number: an RGB value 0 to &HFFFFFF, or a system colour &H80000000 to
 // &H800000FF (as the boxes show it, a negative number).

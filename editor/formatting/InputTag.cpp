@@ -7,6 +7,7 @@
 #include "ui/CaixaTexto.h"
 #include "ui/Colors.h"
 #include "ui/PictureButton.h"
+#include "ui/SelecionaAoEntrar.h"
 #include "workspace/Module1.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,7 @@ InputTag::InputTag(QWidget *parent) : PadraoDialogo(parent, 29)
                               ui::twipsRect(3180, 840, 540, 345)};
     const int limites[4] = {0, 30, 1, 2};
     for (int i = 1; i <= 3; ++i) {
-        TxtGer[i] = new QLineEdit(this);
+        TxtGer[i] = new ui::CampoTexto(this);
         TxtGer[i]->setGeometry(lugares[i]);
         TxtGer[i]->setMaxLength(limites[i]);
         TxtGer[i]->installEventFilter(this);
@@ -63,7 +64,7 @@ InputTag::InputTag(QWidget *parent) : PadraoDialogo(parent, 29)
     TxtGer[3]->setAlignment(Qt::AlignCenter);
     TxtGer[2]->setText(QStringLiteral("="));
     TxtGer[3]->setText(QStringLiteral("20"));
-    Texto = new ui::CaixaTexto(this);
+    Texto = new ui::SelecionaAoEntrar<ui::CaixaTexto>(this);
     Texto->setGeometry(ui::twipsRect(120, 1620, 6360, 2040));
     Texto->setTabChangesFocus(true);
     Texto->installEventFilter(this);
@@ -229,10 +230,6 @@ bool InputTag::eventFilter(QObject *watched, QEvent *e)
         }
         if (e->type() == QEvent::FocusIn) {
             TextoAoEntrar = watched == Texto ? Texto->toPlainText() : static_cast<QLineEdit *>(watched)->text();
-            if (watched == Texto)
-                Texto->selectAll();
-            else
-                static_cast<QLineEdit *>(watched)->selectAll();
         } else if (e->type() == QEvent::FocusOut) {
             SaiCampo(watched);
         }

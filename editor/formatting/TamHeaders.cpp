@@ -8,6 +8,7 @@
 #include "ui/Beep.h"
 #include "ui/Colors.h"
 #include "ui/PictureButton.h"
+#include "ui/SelecionaAoEntrar.h"
 #include "workspace/Module1.h"
 #include "workspace/ServicosTexto.h"
 
@@ -113,7 +114,7 @@ TamHeaders::TamHeaders(QWidget *parent) : PadraoDialogo(parent, 23)
     ChkRow[1] = poe(new QCheckBox(QStringLiteral("Alterar Altura de Linhas"), ap), twipsRect(90, 1830, 2580, 285));
     poe(new QLabel(QStringLiteral("Colunas                    Linhas"), ap), twipsRect(90, 2220, 2580, 285));
     for (int i = 1; i <= 2; ++i) {
-        Text1[i] = new QLineEdit(ap);
+        Text1[i] = new ui::CampoTexto(ap);
         Text1[i]->setAlignment(Qt::AlignCenter);
         Text1[i]->setMaxLength(i == 1 ? 3 : 9);
         Text1[i]->installEventFilter(this);
@@ -257,13 +258,13 @@ void TamHeaders::constroiHeader(QWidget *q, int qual)
     SSRibCor[qual] = new ui::PictureButton(q);
     SSRibCor[qual]->setCaption(QStringLiteral("Cor"));
     SSRibCor[qual]->setGeometry(twipsRect(90, 870, 900, 330));
-    TxtCor[qual] = new QLineEdit(q);
+    TxtCor[qual] = new ui::CampoTexto(q);
     TxtCor[qual]->setGeometry(twipsRect(1050, 885, 1590, 300));
     chk[2] = poe(new QCheckBox(QStringLiteral("Redefinir Fonte =>"), q), twipsRect(90, 1260, 2580, 285));
     SSRibFte[qual] = new ui::PictureButton(q);
     SSRibFte[qual]->setCaption(QStringLiteral("Fonte"));
     SSRibFte[qual]->setGeometry(twipsRect(90, 1560, 900, 330));
-    TxtFte[qual] = new QLineEdit(q);
+    TxtFte[qual] = new ui::CampoTexto(q);
     TxtFte[qual]->setGeometry(twipsRect(1050, 1575, 1590, 300));
     LblExe[qual] = new QLabel(qual == 1 ? QStringLiteral("AaBbYyZz") : QStringLiteral("AaBb 123"), q);
     // The column header's sample leaves room at its left for the height's bar.
@@ -312,7 +313,6 @@ void TamHeaders::showEvent(QShowEvent *e)
 void TamHeaders::entra(QLineEdit *campo)
 {
     textoEntrada_ = campo->text();
-    campo->selectAll();
 }
 
 void TamHeaders::saiTamanho(int i)

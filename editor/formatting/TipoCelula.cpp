@@ -1,13 +1,13 @@
 // The cell types of the selection: reading the active cell, the field checks and the apply step.
 #include "formatting/TipoCelula.h"
 
+#include "base/Numbers.h"
 #include "grid/Types.h"
 #include "grid/Spread.h"
 #include "shared/DateText.h"
 #include "workspace/FormatosCelulas.h"
 #include "workspace/Module1.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace formatting {
@@ -141,7 +141,7 @@ double NumeroDoCampo(const QString &texto)
 
 QString TextoNumero(double valor)
 {
-    return QLocale::system().toString(valor, 'f', 2).remove(QLocale::system().groupSeparator());
+    return base::format(valor, u"0.00");
 }
 
 QString DataParaGrade(const QString &ddmmaaaa)

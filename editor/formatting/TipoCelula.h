@@ -67,7 +67,8 @@ void LeCelula(const grid::Spread &g, AjustesTipo &ajustes);
 
 // The number at the start of a field's text, every "," read as "."; 0 when it starts with none.
 double NumeroDoCampo(const QString &texto);
-// A number as the fields show it: two decimals, the system's decimal separator.
+// A number as the fields show it, the pattern "0.00": two decimals, the program's decimal comma
+// whatever the system's locale.
 QString TextoNumero(double valor);
 // The grid's date limit "yyyymmdd" from a field's "dd/mm/yyyy" and back; an empty or malformed
 // text gives an empty one.

@@ -1,10 +1,10 @@
 // Page setup: settings to controls and back, and the checks of the number fields.
 #include "printing/ConfiguracaoPagina.h"
 
+#include "base/Numbers.h"
 #include "grid/Spread.h"
 #include "grid/Types.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace printing {
@@ -30,7 +30,7 @@ Margem MargemDeTwips(double twips)
 {
     Margem m;
     const double inteira = double(inteiro(twips));
-    m.rotulo = QLocale().toString(inteira / double(TwipsPorCm), 'f', 1);
+    m.rotulo = base::format(inteira / double(TwipsPorCm), u"0.0");
     const long long p = inteiro(99.0 - inteira * 10.0 / double(TwipsPorCm));
     m.posicao = p >= 0 && p <= 99 ? int(p) : 0;
     return m;
@@ -38,7 +38,7 @@ Margem MargemDeTwips(double twips)
 
 QString RotuloDaPosicao(int posicao)
 {
-    return QLocale().toString(double(float(99 - posicao) / 10.0f), 'f', 1);
+    return base::format(double(float(99 - posicao) / 10.0f), u"0.0");
 }
 
 double TwipsDaPosicao(int posicao)

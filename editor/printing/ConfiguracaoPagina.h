@@ -18,7 +18,7 @@ inline constexpr float TwipsPorCm = 566.9256f;
 // Margin bars run from 0 (9.9 cm) to 99 (0.0 cm).
 struct Margem {
     int posicao = 0;     // the bar
-    QString rotulo;      // lblDec: centimetres, one decimal, the locale's separator
+    QString rotulo;      // lblDec: centimetres, the pattern "0.0" (the program's decimal comma)
 };
 // A margin in twips as its bar and label show it; a margin beyond 9.9 cm (or below 0) keeps the
 // bar at 0 and its true width in the label.

@@ -32,6 +32,11 @@ QString PdfProposto(const QString &trabalho)
     return arquivo;
 }
 
+bool PodeGravarPdf(const QString &arquivo)
+{
+    return !QFileInfo(arquivo).isFile() || Module1::ExibeMensagem(MsgPdfExiste, arquivo) == 6;
+}
+
 shared::ImpressaoHost HostImpressao(grid::Spread *grade, const QString &trabalho)
 {
     using namespace Module1;
@@ -44,6 +49,7 @@ shared::ImpressaoHost HostImpressao(grid::Spread *grade, const QString &trabalho
     h.ImpressoraPrograma = &ImpressoraPrograma;
     h.ArquivoPdf = &ArquivoPdf;
     h.pdfProposto = PdfProposto(trabalho);
+    h.SubstituiPdf = PodeGravarPdf;
     h.TopicoAuxilio = &TopicoAuxilio;
     h.NomePasta = [] { return NomePasta; };
     h.ExibeMensagem = [](qint32 numero) { return ExibeMensagem(numero); };
@@ -92,6 +98,11 @@ grid::print::PrintResult ImprimeFolha(grid::Spread &grade, int flag, const QStri
     if (alvo.pdfPath.isEmpty() && impressoras.nomes().isEmpty()) {
         const QString trabalho = grade.PrintJobName().isEmpty() ? grade.SheetName() : grade.PrintJobName();
         alvo.pdfPath = PdfProposto(trabalho);
+        if (!PodeGravarPdf(alvo.pdfPath)) {
+            grid::print::PrintResult nada;
+            nada.ok = true;
+            return nada;
+        }
     }
     shared::AplicaImpressora(impressoras, nomeImpressora(), alvo);
     grid::print::PrintResult r;

@@ -22,6 +22,8 @@ class FpPreview;
 // a print that went into a PDF file because no printer is installed (the file as second line).
 inline constexpr qint32 MsgImpressaoFalhou = 110;
 inline constexpr qint32 MsgImpressaoEmPdf = 111;
+// The question before a print replaces a PDF file that exists (the file as second line).
+inline constexpr qint32 MsgPdfExiste = 112;
 
 inline bool ConfigImpressaoAberta = false; // the page setup is loaded
 inline bool VisualizadorAberto = false;    // the preview is loaded
@@ -50,12 +52,17 @@ QString NomeTrabalho(const QDateTime &quando);
 // PDF (while it exists), else in the user's documents folder (else the home folder).
 QString PdfProposto(const QString &trabalho);
 
+// Whether a print may write the PDF file `arquivo`: yes where there is none; over one that
+// exists only when the user answers "Sim" to message 112, as a save over a workbook asks first.
+bool PodeGravarPdf(const QString &arquivo);
+
 // The print dialog's host over SpreadAtivo and the state above, proposing the PDF of `trabalho`.
 shared::ImpressaoHost HostImpressao(grid::Spread *grade, const QString &trabalho);
 
 // Prints the active sheet of a grid with the grid's sheet-print method (`flag` 0 or 1) on this
 // program's printer, with the copies, duplex and paper the dialog showed for it; into `pdf` when
-// one is given, into PdfProposto() when no printer is installed.
+// one is given, into PdfProposto() when no printer is installed (once PodeGravarPdf lets it:
+// otherwise nothing is printed and the result is ok, with no PDF).
 grid::print::PrintResult ImprimeFolha(grid::Spread &grade, int flag, const QString &pdf);
 
 // The device name and paper the preview compares before and after a print.

@@ -13,6 +13,7 @@
 #include "ui/Colors.h"
 #include "ui/Keys.h"
 #include "ui/PictureButton.h"
+#include "ui/SelecionaAoEntrar.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 
@@ -54,7 +55,7 @@ public:
 
 QLineEdit *caixaPagina(QWidget *pai)
 {
-    auto *t = new QLineEdit(pai);
+    auto *t = new ui::CampoTexto(pai);
     t->setAlignment(Qt::AlignCenter);
     t->setFixedWidth(56);
     return t;
@@ -459,7 +460,6 @@ bool FpPreview::eventFilter(QObject *watched, QEvent *e)
     } else if (watched == Text1) {
         if (e->type() == QEvent::FocusIn) {
             textoEntrada_ = Text1->text();
-            QMetaObject::invokeMethod(Text1, &QLineEdit::selectAll, Qt::QueuedConnection);
         } else if (e->type() == QEvent::FocusOut) {
             const auto razao = static_cast<QFocusEvent *>(e)->reason();
             if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)

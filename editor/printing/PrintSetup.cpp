@@ -7,6 +7,7 @@
 #include "printing/FpPreview.h"
 #include "ui/Colors.h"
 #include "ui/PictureButton.h"
+#include "ui/SelecionaAoEntrar.h"
 #include "workspace/FormSpread.h"
 #include "workspace/Module1.h"
 
@@ -151,7 +152,7 @@ void PrintSetup::montaJanela()
     le->addWidget(Combo1, 0, 1);
     auto campoNumero = [this](int i, QWidget *pai, int tamanho) {
         LblGer[size_t(i)] = new QLabel(Campo(i).legenda, pai);
-        TxtGer[size_t(i)] = new QLineEdit(pai);
+        TxtGer[size_t(i)] = new ui::CampoTexto(pai);
         TxtGer[size_t(i)]->setMaxLength(tamanho);
         TxtGer[size_t(i)]->setAlignment(Qt::AlignCenter);
         TxtGer[size_t(i)]->setFixedWidth(48);
@@ -423,7 +424,6 @@ bool PrintSetup::eventFilter(QObject *watched, QEvent *e)
             QLineEdit *t = TxtGer[size_t(i)];
             if (e->type() == QEvent::FocusIn) {
                 textoEntrada_[size_t(i)] = t->text();
-                QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
             } else if (e->type() == QEvent::FocusOut) {
                 // Losing the window's activation (a message, another window) is no leaving of
                 // the field.

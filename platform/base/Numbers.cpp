@@ -255,6 +255,11 @@ QString str(double value)
     return text.startsWith(u'-') ? text : QLatin1Char(' ') + text;
 }
 
+QLocale programLocale()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
 QString format(double value, QStringView maskText, const QLocale &locale)
 {
     const Mask mask = parseMask(maskText);

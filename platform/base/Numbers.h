@@ -34,6 +34,11 @@ QString numberText(double value);
 // The Str form: numberText with one leading blank for a value that is not negative.
 QString str(double value);
 
+// The locale the programs write numbers, dates and sizes in whatever the system's: Brazilian
+// Portuguese (the decimal comma, "." between thousands). Each program makes it the default
+// locale at its start, so Format below and Qt's own texts follow it.
+QLocale programLocale();
+
 // Format(value, mask) for the masks the programs use: zeros for the minimum digits ("000"),
 // "," among them for grouped thousands ("0,0"), "." and zeros for decimals ("0.00"), and
 // "E+00" / "E-00" for the exponent form ("0.00E+00"). Rounds half away from zero on the

@@ -24,11 +24,21 @@ bool showsFormattedValue(const Sheet &sheet, int col, int row);
 bool textShowsValue(const Format &format, const QString &text);
 // As many "#" as fit in `available` when one is `hashWidth` wide (at least one).
 QString numberFill(double available, double hashWidth);
-// The text a cell shows in `width` with the metrics fm of its font (screen or paper).
-template <class FM>
-QString fitValueText(const Sheet &sheet, int col, int row, const QString &text, const FM &fm, double width) {
-    if (fm.horizontalAdvance(text) <= width || !showsFormattedValue(sheet, col, row)) return text;
-    return numberFill(width, fm.horizontalAdvance(QLatin1Char('#')));
+// The text a cell shows with the metrics fm of its font (screen or paper) in `room`, its padded
+// text area within `cell`. A value (showsFormattedValue) wider than the room takes the cell's
+// pads, the room widening to the cell across, and shows whole wherever it fits in the cell as a
+// text of its width would; only a value wider than the cell shows the fill of the room.
+template <class FM, class Rect>
+QString fitValueText(const Sheet &sheet, int col, int row, const QString &text, const FM &fm, Rect &room,
+                     const Rect &cell) {
+    const auto width = fm.horizontalAdvance(text);
+    if (width <= room.width() || !showsFormattedValue(sheet, col, row)) return text;
+    if (width <= cell.width()) {
+        room.setLeft(cell.left());
+        room.setRight(cell.right());
+        return text;
+    }
+    return numberFill(room.width(), fm.horizontalAdvance(QLatin1Char('#')));
 }
 // A header cell's own text, or when it has none the automatic label: letters or numbers by the
 // sheet's header display settings in the first column-header row and the row-header column.

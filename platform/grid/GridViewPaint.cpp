@@ -463,8 +463,8 @@ void GridView::paintContent(QPainter &p, const QRect &inner, int col, int row, c
     default: break;
     }
     const QFontMetrics fm = p.fontMetrics();
-    // a number too wide for its cell would read as another number: it shows as "###"
-    if (!header) text = fitValueText(s, col, row, text, fm, textRect.width());
+    // a number or date too wide for its cell would read as another one: it shows as "###"
+    if (!header) text = fitValueText(s, col, row, text, fm, textRect, inner);
     if (f.ellipses && !(flags & Qt::TextWordWrap)) text = fm.elidedText(text, Qt::ElideRight, textRect.width());
     // lines taller than their cell start at its top and show whole, whatever the alignment:
     // centred, the first and last lines would be cut away

@@ -110,7 +110,7 @@ PrintResult toPdf(const Sheet &sheet, const QString &path, const PrintTarget &ta
         return res;
     }
     const QFileInfo fi(path);
-    if (const QString folder = folderInTheWay(path); !folder.isEmpty()) {
+    if (const QString folder = folderInTheWay(path, QStringLiteral("arquivo PDF")); !folder.isEmpty()) {
         res.error = folder;
         return res;
     }

@@ -276,9 +276,10 @@ void paintCellWith(QPainter &p, const QRectF &rect, const Sheet &sheet, int col,
         fits = sum >= 0 && sum + face.spare <= r.width();
     }
     double w = fits ? -1 : fm.horizontalAdvance(text);
-    // a number too wide for its cell would read as another number: it prints as "###"
-    if (!fits && !header && w > r.width() && showsFormattedValue(sheet, col, row)) {
-        text = numberFill(r.width(), fm.horizontalAdvance(QLatin1Char('#')));
+    // a number or date too wide for its cell would read as another one: it prints as "###"; it
+    // may take the cell less the half of the half-point grid lines that falls within it
+    if (!fits && !header && w > r.width()) {
+        text = fitValueText(sheet, col, row, text, fm, r, rect.adjusted(0.25 * look.unit, 0, -0.25 * look.unit, 0));
         w = fm.horizontalAdvance(text);
     }
     if (!fits && f.ellipses && !wrap && !lines && w > r.width()) {

@@ -9,10 +9,10 @@
 namespace grid {
 
 // The reason a save onto path is refused when a folder stands under that name (a link to one
-// too), else empty: no save takes a folder's place.
-inline QString folderInTheWay(const QString &path) {
+// too), else empty: no save takes a folder's place. `whatFile` names the file the save writes.
+inline QString folderInTheWay(const QString &path, const QString &whatFile = QStringLiteral("arquivo de planilha")) {
     if (!QFileInfo(path).isDir()) return {};
-    return QStringLiteral("%1 é uma pasta, não um arquivo de planilha").arg(path);
+    return QStringLiteral("%1 é uma pasta, não um %2").arg(path, whatFile);
 }
 
 } // namespace grid

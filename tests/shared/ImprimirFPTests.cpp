@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QRadioButton>
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace shared;
@@ -238,6 +239,22 @@ TEST(ImprimirFP, WithoutPrintersItSaysSoAndOffersAPdf) {
     EXPECT_EQ(h.cancelada, 0);
     EXPECT_EQ(h.pdf, "/tmp/outro.pdf");
     EXPECT_EQ(d.textoCopias(), "1") << "the design text stays";
+}
+
+// A click into a page box selects its number, so that the page typed replaces it.
+TEST(ImprimirFP, AClickIntoAPageBoxSelectsItsNumber) {
+    Host h;
+    ImprimirFP d(h.host(Programa::Editor));
+    d.show();
+    QApplication::processEvents();
+    QTest::mouseClick(d.intervaloPaginas(), Qt::LeftButton);
+    for (QLineEdit *caixa : {d.paginaInicial(), d.paginaFinal()}) {
+        testsupport::clicaNoCampo(*caixa);
+        ASSERT_EQ(QApplication::focusWidget(), caixa);
+        EXPECT_EQ(caixa->selectedText(), QStringLiteral("1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        EXPECT_EQ(caixa->text(), QStringLiteral("4"));
+    }
 }
 
 TEST(ImprimirFP, Screenshots) {

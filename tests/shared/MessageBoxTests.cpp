@@ -239,10 +239,10 @@ TEST(MsgKeya, EveryCatalogueRowShowsItsTextsButtonsAndAnswers)
         // a row or column command with no rows or columns in the selection), the
         // cell type window's refusals (90 a minimum above its maximum, 91 a date limit that is no
         // date), the formula window's and find and replace's own (100 to 103), the two print outcomes
-        // (110 failed, 111 written into a PDF), the calendar's date out of a cell's limits (120), the
-        // user toolbar's three (130 unreadable, 131 a picture, 132 not written) and the missing help
-        // page (301).
-        EXPECT_EQ(vistas, editor ? 81 : 18);
+        // (110 failed, 111 written into a PDF) and the question before a print replaces a PDF (112),
+        // the calendar's date out of a cell's limits (120), the user toolbar's three (130 unreadable,
+        // 131 a picture, 132 not written) and the missing help page (301).
+        EXPECT_EQ(vistas, editor ? 82 : 18);
     }
 }
 

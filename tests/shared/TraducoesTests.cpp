@@ -27,10 +27,9 @@
 
 namespace {
 
-// Before main() makes the application, which reads the system's locale once.
+// Before main(), which pins the system's locale to the one QORH_TEST_LOCALE names.
 const bool sistemaEmIngles = [] {
-    qputenv("LC_ALL", "en_US.UTF-8");
-    qputenv("LANG", "en_US.UTF-8");
+    qputenv("QORH_TEST_LOCALE", "en_US.UTF-8");
     qputenv("LANGUAGE", "en_US");
     return true;
 }();
@@ -109,6 +108,8 @@ TEST(Traducoes, PortugueseWhateverTheSystemLocale)
 {
     ASSERT_TRUE(sistemaEmIngles);
     ASSERT_EQ(QLocale::system().name(), "en_US");
+    // The test main gives every test the programs' default locale; here the program's start makes it.
+    QLocale::setDefault(QLocale::system());
     shared::instalaTraducoes(*qApp);
     EXPECT_EQ(QLocale().name(), "pt_BR");
     EXPECT_EQ(QLocale().toString(QDate(2026, 12, 16), QLocale::LongFormat), "quarta-feira, 16 de dezembro de 2026");

@@ -1,17 +1,32 @@
 // Shared helpers of the test programs.
 #include "support/TestSupport.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace testsupport {
 
 QString fixturesDir() { return QStringLiteral(QORH_TEST_FIXTURES_DIR); }
+
+void clicaNoCampo(QWidget &campo)
+{
+    QWidget *janela = campo.window();
+    janela->activateWindow();
+    QApplication::setActiveWindow(janela);
+    // A multi-line box takes its presses on its viewport.
+    auto *area = qobject_cast<QAbstractScrollArea *>(&campo);
+    QWidget *alvo = area ? area->viewport() : &campo;
+    QTest::mouseClick(alvo, Qt::LeftButton, {}, QPoint(alvo->width() - 4, std::min(alvo->height() / 2, 8)));
+    QApplication::processEvents();
+}
 
 QString saveScreenshot(QWidget &widget, const QString &name)
 {

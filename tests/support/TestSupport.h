@@ -22,6 +22,10 @@ QString saveScreenshot(QWidget &widget, const QString &name);
 // looking at what was printed; returns the file's path, empty when it could not be made.
 QString savePdfPageImage(const QString &pdf, int page, const QString &name);
 
+// A click into a text field as the user gives it: its window made the active one, the press
+// near the right end of the field's first line, where a caret would land.
+void clicaNoCampo(QWidget &campo);
+
 // Delivers the deletions waiting in the event queue, a few rounds (a deletion can post another),
 // until `object` is gone or nothing is left to do: for a window closed while its action ran.
 template <class T> void runDeferredDeletes(const QPointer<T> &object)

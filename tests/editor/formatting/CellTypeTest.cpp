@@ -323,6 +323,104 @@ TEST(CellTypeJanela, AClickSelectsTheFieldAnEmptyLengthIsZeroAndAnEmptyDateLimit
     d.close();
 }
 
+// A date typed into a cell made a date cell shows whole in the column of default width, as the
+// same text typed into the edit cell above it does (that one from the pad on).
+TEST(CellTypeJanela, ADateCellShowsItsDateWhereTheSameTextShows)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.resize(900, 600);
+    grid::GridView *vista = m.formSpread(1)->view();
+    auto clica = [&](int col, int row) {
+        QTest::mouseClick(vista, Qt::LeftButton, {}, vista->cellRect(col, row).center());
+        QApplication::processEvents();
+    };
+    auto digita = [](const QString &texto) {
+        for (QChar ch : texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    QApplication::setActiveWindow(&m);
+    clica(8, 7);
+    m.ferramenta("ID_041")->trigger();
+    QApplication::processEvents();
+    CellType *c = janela(m);
+    ASSERT_NE(c, nullptr);
+    QApplication::setActiveWindow(c);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    for (Qt::Key k : {Qt::Key_D, Qt::Key_O}) {
+        QTest::keyClick(QApplication::focusWidget(), k, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(janela(m), nullptr) << "Ok closed the window";
+    QApplication::setActiveWindow(&m);
+    clica(8, 7);
+    digita(QStringLiteral("15/06/2026"));
+    clica(8, 6);
+    digita(QStringLiteral("15/06/2026"));
+    clica(1, 1);
+    const grid::Sheet &s = planilha(m).workbook().sheets[0];
+    ASSERT_EQ(s.format(8, 7).cellType, grid::CellTypeDate);
+    ASSERT_EQ(s.format(8, 6).cellType, grid::CellTypeEdit);
+    testsupport::saveScreenshot(m, "editor_celltype_data_cabe");
+    const QImage img = vista->grab().toImage();
+    const QRect data = vista->cellRect(8, 7), texto = vista->cellRect(8, 6);
+    ASSERT_EQ(data.width(), 61);
+    const int largura = data.width() - 1;
+    EXPECT_EQ(img.copy(data.left(), data.top(), largura, data.height() - 1),
+              img.copy(texto.left() + 2, texto.top(), largura, texto.height() - 1));
+}
+
+// The number fields show the decimal comma at the first opening and on a currency cell alike,
+// whatever the system's locale, and Ok writes what they show.
+TEST(CellTypeJanela, NumberFieldsShowTheDecimalCommaAndOkWritesWhatTheyShow)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = planilha(m);
+    g.SetActiveCell(2, 2);
+    auto pressiona = [](QWidget *w) {
+        QTest::mouseClick(w, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    CellType *c = &abre(m);
+    pressiona(c->aba(1));
+    auto mostrados = [&] {
+        return QStringList{c->campo(4)->text(), c->campo(5)->text(), c->campo(8)->text()};
+    };
+    EXPECT_EQ(mostrados(), (QStringList{"-99999999,99", "99999999,99", "1,10"})) << "the first opening";
+    pressiona(c->botao(1));
+    g.SetCol(2);
+    g.SetRow(2);
+    ASSERT_EQ(g.CellType(), grid::CellTypeCurrency);
+    EXPECT_DOUBLE_EQ(g.TypeCurrencyMin(), -99999999.99);
+    EXPECT_DOUBLE_EQ(g.TypeCurrencyMax(), 99999999.99);
+    EXPECT_DOUBLE_EQ(g.TypeSpinInc(), 1.1);
+
+    c = &abre(m);
+    EXPECT_EQ(mostrados(), (QStringList{"-99999999,99", "99999999,99", "1,10"})) << "opened on the currency cell";
+    testsupport::saveScreenshot(*c, "editor_celltype_moeda_virgula");
+    testsupport::clicaNoCampo(*c->campo(4));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
+    testsupport::clicaNoCampo(*c->campo(5));
+    EXPECT_EQ(c->campo(4)->text(), QStringLiteral("12,50"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234,5"));
+    pressiona(c->caixa(8));
+    testsupport::clicaNoCampo(*c->campo(8));
+    EXPECT_EQ(c->campo(5)->text(), QStringLiteral("1234,50"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0,25"));
+    pressiona(c->botao(1));
+    g.SetCol(2);
+    g.SetRow(2);
+    EXPECT_DOUBLE_EQ(g.TypeCurrencyMin(), 12.5);
+    EXPECT_DOUBLE_EQ(g.TypeCurrencyMax(), 1234.5);
+    EXPECT_DOUBLE_EQ(g.TypeSpinInc(), 0.25);
+    EXPECT_TRUE(e.mensagens.isEmpty()) << e.mensagens.value(0);
+}
+
 // "<= Fixos <=" shows whole and ends before the thousands-separator check box, on the currency
 // and the number page alike.
 TEST(CellTypeJanela, FixosEndsBeforeTheSeparatorsCheckBox)

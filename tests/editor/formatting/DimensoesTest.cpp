@@ -5,7 +5,6 @@
 #include "formatting/Dimensoes.h"
 #include "workspace/Desfazer.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace formatting;
@@ -30,7 +29,9 @@ TEST(Dimensoes, SizeAndColourBoxesTakeOnlyTheirRanges)
     EXPECT_FALSE(TamanhoValido(1000, MaximoColunas));
     EXPECT_TRUE(TamanhoValido(9999999, MaximoLinhas));
     EXPECT_EQ(TextoTamanho(5), "05");
-    EXPECT_EQ(TextoTamanho(1234567), QLocale::system().toString(1234567));
+    // The program's "." between thousands, whatever the system's locale.
+    EXPECT_EQ(TextoTamanho(1000), "1.000");
+    EXPECT_EQ(TextoTamanho(1234567), "1.234.567");
     const struct {
         const char *texto;
         bool aceito;

@@ -166,6 +166,40 @@ TEST(NotaJanela, TheCountAndSeparatorChecksAndALockedCell)
     EXPECT_EQ(e.mensagens.last(), 56);
 }
 
+// A click into any field selects its text, so that what is typed replaces it: a 5 typed into the
+// count after a click is the count 05.
+TEST(NotaJanela, AClickIntoAFieldSelectsItsText)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    m.formSpread(1)->Grade1().SetActiveCell(1, 1);
+    bool visto = false;
+    auto t = answerModal<InputTag>(visto, [](InputTag &) { return true; }, [](InputTag &j) {
+        j.campo(1)->setText(QStringLiteral("Título"));
+        j.texto()->setPlainText(QStringLiteral("Um texto"));
+        for (int i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(i);
+            QLineEdit *c = j.campo(i);
+            const QString antes = c->text();
+            testsupport::clicaNoCampo(*c);
+            ASSERT_EQ(QApplication::focusWidget(), c);
+            EXPECT_EQ(c->selectedText(), antes);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+            EXPECT_EQ(c->text(), QStringLiteral("5"));
+        }
+        testsupport::clicaNoCampo(*j.texto());
+        ASSERT_EQ(QApplication::focusWidget(), j.texto());
+        EXPECT_EQ(j.campo(3)->text(), QStringLiteral("05"));
+        EXPECT_EQ(j.texto()->textCursor().selectedText(), QStringLiteral("Um texto"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("novo"));
+        EXPECT_EQ(j.texto()->toPlainText(), QStringLiteral("novo"));
+        testsupport::saveScreenshot(j, QStringLiteral("editor_nota_campos"));
+        j.botao(4)->setValue(true);
+    });
+    m.SelecionouMdiOpcao(45);
+    EXPECT_TRUE(visto);
+}
+
 // Ok hands the tip look on in points: the sheet's tips keep their size, and the fields open
 // again in it.
 TEST(NotaJanela, OkKeepsTheTipSizeInPoints)

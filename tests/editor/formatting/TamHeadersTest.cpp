@@ -29,6 +29,14 @@ TamHeaders *janela(workspace::MDISistema &m)
     return todas.isEmpty() ? nullptr : todas.front();
 }
 
+// Command 31 as the menu gives it: the window it opens.
+TamHeaders *abre(workspace::MDISistema &m)
+{
+    m.SelecionouMdiOpcao(31);
+    QApplication::processEvents();
+    return janela(m);
+}
+
 void digita(QLineEdit *campo, const QString &texto, QWidget *depois)
 {
     campo->setFocus(Qt::OtherFocusReason);
@@ -118,6 +126,68 @@ TEST(TamHeadersJanela, Command31ReadsTheSheetAndAppliesItsSections)
     t->CmdFechar->click();
     QApplication::processEvents();
     EXPECT_EQ(janela(m), nullptr);
+}
+
+// A click into a size or colour box selects its text, as Tab does, so that what is typed
+// replaces it; leaving the box shows the number as the window writes it.
+TEST(TamHeadersJanela, AClickIntoABoxSelectsItsText)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetMaxCols(10);
+    g.SetMaxRows(1002);
+    TamHeaders *t = abre(m);
+    ASSERT_NE(t, nullptr);
+    struct Caso {
+        const char *nome;
+        QLineEdit *campo;
+        const char *selecionado, *tecla, *fica;
+    };
+    const Caso casos[] = {{"Colunas", t->Text1[1], "10", "7", "07"},
+                          {"Linhas", t->Text1[2], "1002", "9", "09"},
+                          {"cor de fundo", t->TxtCor[1], nullptr, "255", "255"},
+                          {"cor do texto", t->TxtFte[2], nullptr, "0", "0"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString antes = c.campo->text();
+        testsupport::clicaNoCampo(*c.campo);
+        ASSERT_EQ(QApplication::focusWidget(), c.campo);
+        EXPECT_EQ(c.campo->selectedText(), c.selecionado ? QString::fromLatin1(c.selecionado) : antes);
+        if (c.campo == t->Text1[2])
+            testsupport::saveScreenshot(*t, "editor_tamheaders_linhas_clicadas");
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.tecla));
+        EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.tecla));
+        t->VSSel[1]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.fica));
+    }
+    EXPECT_TRUE(e.mensagens.isEmpty());
+    t->CmdFechar->click();
+}
+
+// The rows box groups thousands with the program's ".", whatever the system's locale, and
+// "Aplicar" writes the number it shows: 1.000 rows are a thousand, typed 2000 shows 2.000.
+TEST(TamHeadersJanela, TheRowsBoxGroupsThousandsAndAplicarWritesWhatItShows)
+{
+    EditorAberto e;
+    workspace::MDISistema &m = e.abre();
+    grid::Spread &g = m.formSpread(1)->Grade1();
+    g.SetMaxRows(1000);
+    TamHeaders *t = abre(m);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Text1[2]->text(), QStringLiteral("1.000"));
+    t->CmdAplicar[1]->click();
+    EXPECT_EQ(g.MaxRows(), 1000);
+    testsupport::clicaNoCampo(*t->Text1[2]);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2000"));
+    testsupport::clicaNoCampo(*t->Text1[1]);
+    EXPECT_EQ(t->Text1[2]->text(), QStringLiteral("2.000"));
+    testsupport::saveScreenshot(*t, "editor_tamheaders_milhares");
+    QTest::mouseClick(t->CmdAplicar[1], Qt::LeftButton);
+    EXPECT_EQ(g.MaxRows(), 2000);
+    EXPECT_TRUE(e.mensagens.isEmpty()) << e.mensagens.value(0);
+    t->CmdFechar->click();
 }
 
 // The two header bars have a track between their arrows: a click on it moves the bar one step,

@@ -6,7 +6,6 @@
 #include "formatting/TipoCelula.h"
 #include "workspace/Desfazer.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace formatting;
@@ -304,9 +303,10 @@ TEST(TipoCelula, NumbersFromTheFieldsReadTheLeadingNumberWithCommaOrPoint)
                  {"3x", 3},  {" 7", 7}, {"-", 0}, {".5", 0.5}, {"1,10", 1.1}};
     for (const auto &c : casos)
         EXPECT_DOUBLE_EQ(NumeroDoCampo(c.texto), c.valor) << c.texto;
-    const QString d = QLocale::system().decimalPoint();
-    EXPECT_EQ(TextoNumero(12.5), "12" + d + "50");
-    EXPECT_EQ(TextoNumero(-99999999.99), "-99999999" + d + "99");
+    // The program's decimal comma, whatever the system's locale; no thousands.
+    EXPECT_EQ(TextoNumero(12.5), "12,50");
+    EXPECT_EQ(TextoNumero(-99999999.99), "-99999999,99");
+    EXPECT_EQ(TextoNumero(0.005), "0,01");
 }
 
 TEST(TipoCelula, DateLimitsAreYearMonthDayInTheGrid)

@@ -11,8 +11,10 @@
 #include "ui/PictureButton.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -170,6 +172,77 @@ TEST(ComandosImpressao, PrintNamesTheJobAndWritesThePdfItProposes)
     EXPECT_FALSE(Module1::AguardeVisivel);
     EXPECT_EQ(e.mensagens, QList<qint32>{}) << "a print that went through says nothing";
     EXPECT_EQ(printing::NomeTrabalho(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))), "Qo-S8 31-12-2024 23h59m58s");
+}
+
+// A print into a PDF file that exists asks first, as a save over a workbook does: "Não" leaves
+// the file as it was and the dialog open for another name; "Sim" replaces it. The page setup's
+// print into the PDF it proposes asks the same. A folder of that name fails the print, named.
+TEST(ComandosImpressao, APrintOverAPdfThatExistsAsksFirstAndOneOntoAFolderSaysWhy)
+{
+    EditorImpressao e;
+    RelogioFixo relogio(Quando);
+    grid::Spread &g = grade();
+    folhaDePaginas(g, 2);
+    const QString pdf = e.pdfs.file("existe.pdf");
+    auto antigo = [&pdf] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+    }
+    auto imprime = [](shared::ImprimirFP &d) {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Imprimir"))
+                QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    bool visto = false, aberto = false;
+    e.respostas = {7, 6}; // Não, then Sim
+    auto t = answerModal<shared::ImprimirFP>(visto, [](shared::ImprimirFP &) { return true; },
+                                             [&](shared::ImprimirFP &d) {
+                                                 d.arquivoPdf()->setText(pdf);
+                                                 imprime(d);
+                                                 aberto = d.isVisible();
+                                                 EXPECT_EQ(antigo(), QByteArray("antigo"));
+                                                 EXPECT_EQ(QApplication::focusWidget(), d.arquivoPdf());
+                                                 imprime(d);
+                                             });
+    e.janela->SelecionouMdiOpcao(54);
+    ASSERT_TRUE(visto);
+    EXPECT_TRUE(aberto) << "\"Não\" keeps the dialog";
+    EXPECT_EQ(e.mensagens, (QList<qint32>{printing::MsgPdfExiste, printing::MsgPdfExiste}));
+    EXPECT_EQ(e.extras.value(0), pdf);
+    EXPECT_EQ(campoPdf(pdf, "Pages"), "2") << "\"Sim\" replaced it";
+
+    // The page setup's print proposes the job's file, which exists now.
+    g.SetPrintJobName("existe");
+    const QByteArray impresso = antigo();
+    e.mensagens.clear();
+    e.respostas = {7};
+    auto t2 = answerModal<printing::PrintSetup>(visto, [](printing::PrintSetup &) { return true; },
+                                                [](printing::PrintSetup &s) { s.botao(4)->setValue(true); });
+    e.janela->SelecionouMdiOpcao(51);
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(e.mensagens, QList<qint32>{printing::MsgPdfExiste}) << "asked, and nothing printed to say";
+    EXPECT_EQ(antigo(), impresso);
+
+    // A folder of that name is no file to ask about: the print fails naming what it would write.
+    const QString pasta = e.pdfs.file("pasta.pdf");
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    e.mensagens.clear();
+    e.extras.clear();
+    auto t3 = answerModal<shared::ImprimirFP>(visto, [](shared::ImprimirFP &) { return true; },
+                                              [&](shared::ImprimirFP &d) {
+                                                  d.arquivoPdf()->setText(pasta);
+                                                  imprime(d);
+                                              });
+    e.janela->SelecionouMdiOpcao(54);
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(e.mensagens, QList<qint32>{printing::MsgImpressaoFalhou});
+    EXPECT_EQ(e.extras.value(0).toStdString(), (pasta + QStringLiteral(" é uma pasta, não um arquivo PDF")).toStdString());
 }
 
 TEST(ComandosImpressao, PrintKeepsACellRangeAndDropsAPageRange)

@@ -151,6 +151,23 @@ TEST(FpPreview, TenPagesTwoByTwoAndTypedPages)
 
 // "Anterior" shows from the second screen on and "Seguinte" hides on the last: the controls of
 // the top bar stay where they were, so that a click aimed at "De" still lands on it.
+// A click into the page box selects its number, so that the page typed replaces it.
+TEST(FpPreview, AClickIntoThePageBoxSelectsItsNumber)
+{
+    EditorImpressao e;
+    folhaDePaginas(grade(), 3);
+    Previa v;
+    FpPreview &p = v.janela;
+    testsupport::clicaNoCampo(*p.primeira());
+    ASSERT_EQ(QApplication::focusWidget(), p.primeira());
+    EXPECT_EQ(p.primeira()->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    EXPECT_EQ(p.primeira()->text(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(p.controle()->PageCurrent(), 3);
+}
+
 TEST(FpPreview, TheTopBarKeepsItsPlacesWhenButtonsHideOrShow)
 {
     EditorImpressao e;

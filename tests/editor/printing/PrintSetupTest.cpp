@@ -169,6 +169,33 @@ TEST(PrintSetup, NumberFieldsOutOfRangeBringMessage37AndTheirTextBack)
     EXPECT_EQ(g.PrintBestFitPagesWide(), 7);
 }
 
+// A click into a number field selects its text, so that what is typed replaces it.
+TEST(PrintSetup, AClickIntoAFieldSelectsItsText)
+{
+    EditorImpressao e;
+    grade().SetPrintZoomFactor(0.75);
+    Janela j;
+    PrintSetup &s = j.s;
+    struct Caso {
+        int campo;
+        const char *digitado, *fica;
+    };
+    for (const Caso &c : {Caso{1, "3", "3"}, Caso{2, "2", "002"}, Caso{3, "4", "004"}, Caso{4, "50", "050"}}) {
+        SCOPED_TRACE(c.campo);
+        QLineEdit *campo = s.campo(c.campo);
+        const QString antes = campo->text();
+        testsupport::clicaNoCampo(*campo);
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        EXPECT_EQ(campo->selectedText(), antes);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.digitado));
+        EXPECT_EQ(campo->text(), QString::fromLatin1(c.digitado));
+        s.campo(c.campo == 1 ? 4 : 1)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(campo->text(), QString::fromLatin1(c.fica));
+    }
+    EXPECT_TRUE(e.mensagens.isEmpty());
+}
+
 TEST(PrintSetup, OkWithAFieldStillWrongWritesNothing)
 {
     EditorImpressao e;

@@ -666,6 +666,37 @@ TEST_F(View, NarrowNumbersShowHashesAndTallTextsStartAtTheTop) {
     EXPECT_EQ(cellImage(img, view.cellRect(3, 1)), cellImage(img, view.cellRect(3, 2)));
 }
 
+// A date shows whole in the column of default width, as its text does there: the value takes
+// the cell's pads, starting at the cell's edge; in a column a little narrower it shows the "#".
+TEST_F(View, ADateShowsWhereItsTextFits) {
+    s.SetColWidth(2, 20);
+    s.SetColWidth(4, 7.5);
+    for (int col : {1, 2, 4}) {
+        s.SetCol(col);
+        s.SetRow(1);
+        s.SetCellType(CellTypeDate);
+        s.SetTypeDateCentury(true);
+        s.SetTypeHAlign(0);
+        s.SetText(QStringLiteral("15/06/2026"));
+    }
+    s.SetActiveCell(9, 9);
+    QApplication::processEvents();
+    QImage img = view.grab().toImage();
+    testsupport::saveScreenshot(view, QStringLiteral("grid_date_fits"));
+    const QRect cell = view.cellRect(1, 1), wide = view.cellRect(2, 1), narrow = view.cellRect(4, 1);
+    ASSERT_EQ(cell.width(), 61) << "the default column";
+    const int inner = cell.width() - 1;
+    ASSERT_EQ(QFontMetrics(QFont(QStringLiteral("Arial"), 9), &view).horizontalAdvance(QStringLiteral("15/06/2026")), inner);
+    // the wide column's date starts after the pad
+    EXPECT_EQ(cellImage(img, cell), img.copy(wide.left() + 2, wide.top(), inner, wide.height() - 1));
+    ASSERT_LT(narrow.width(), cell.width());
+    put(4, 2, numberFill(narrow.width() - 1 - 4, QFontMetrics(QFont(QStringLiteral("Arial"), 9), &view)
+                                                     .horizontalAdvance(QLatin1Char('#'))));
+    QApplication::processEvents();
+    img = view.grab().toImage();
+    EXPECT_EQ(cellImage(img, narrow), cellImage(img, view.cellRect(4, 2))) << "a narrower column shows the fill";
+}
+
 // The frozen-pane line runs as far as the sheet's lines go and leaves a header span crossing
 // it whole; row labels of seven digits fit their header.
 TEST_F(View, FrozenLineEndsWithTheSheetAndRowLabelsFit) {

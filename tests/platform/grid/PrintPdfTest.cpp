@@ -107,6 +107,22 @@ TEST_F(Pdf, NarrowNumbersPrintHashesAndLabelsPrintWhole) {
     EXPECT_TRUE(pdfPageWords(t.pdfPath, 1).contains(QStringLiteral("1234567"))) << pdfPageText(t.pdfPath, 1).toStdString();
 }
 
+// A date prints whole in the column of default width, as it shows on the screen.
+TEST_F(Pdf, ADatePrintsWhereItsTextFits) {
+    s.SetPrintType(3);
+    s.SetPrintPageStart(1);
+    s.SetPrintPageEnd(1);
+    s.SetCol(2);
+    s.SetRow(2);
+    s.SetCellType(CellTypeDate);
+    s.SetTypeDateCentury(true);
+    s.SetText(QStringLiteral("15/06/2026"));
+    ASSERT_TRUE(print().ok);
+    const QString text = pdfPageText(path, 1);
+    EXPECT_TRUE(pdfPageWords(path, 1).contains(QStringLiteral("15/06/2026"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
+}
+
 TEST_F(Pdf, HiddenRowsAreAbsentAndPageBreaksHonoured) {
     for (int r = 5; r <= 9; ++r) s.SetRowHeight(r, 0);
     s.SetRowPageBreak(20, true);
@@ -480,6 +496,18 @@ TEST_F(Pdf, APdfIntoAMissingFolderFailsAndMakesNone) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("não existe"))) << r.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("falta"))));
+}
+
+// A PDF named where a folder stands fails naming what it is, and the folder stays as it was.
+TEST_F(Pdf, APdfOntoAFolderSaysAPdfIsNoFolder) {
+    PrintTarget t;
+    t.pdfPath = dir.file(QStringLiteral("pasta.pdf"));
+    ASSERT_TRUE(QDir().mkdir(t.pdfPath));
+    const PrintResult r = PrintSheet(s, 0, t);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.toStdString(), (t.pdfPath + QStringLiteral(" é uma pasta, não um arquivo PDF")).toStdString());
+    EXPECT_TRUE(QFileInfo(t.pdfPath).isDir());
+    EXPECT_TRUE(QDir(t.pdfPath).isEmpty());
 }
 
 // The paper picked in the print dialog is the paper of the PDF and of its pagination: a taller

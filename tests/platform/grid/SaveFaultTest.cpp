@@ -174,8 +174,8 @@ TEST(SaveFault, EveryFaultOfASaveIsReportedAndLeavesTheFileAsItWas)
     }
 }
 
-// A folder standing under the target's name is named as such, in one wording for every format,
-// and stays as it was.
+// A folder standing under the target's name is named as such, in one wording for every format
+// but for the file it names (a PDF is no workbook), and stays as it was.
 TEST(SaveFault, AFolderUnderTheTargetsNameIsSaidToBeAFolder)
 {
     for (const Gravador &g : gravadores) {
@@ -184,7 +184,8 @@ TEST(SaveFault, AFolderUnderTheTargetsNameIsSaidToBeAFolder)
         ASSERT_TRUE(QDir().mkpath(alvo + "/dentro"));
         const auto [ok, porque] = g.grava(livro("novo"), alvo);
         EXPECT_FALSE(ok) << g.nome;
-        EXPECT_TRUE(porque.contains(alvo + " é uma pasta, não um arquivo de planilha")) << g.nome << ": " << porque.toStdString();
+        const QString arquivo = QLatin1String(g.extensao) == "pdf" ? "arquivo PDF" : "arquivo de planilha";
+        EXPECT_TRUE(porque.contains(alvo + " é uma pasta, não um " + arquivo)) << g.nome << ": " << porque.toStdString();
         EXPECT_TRUE(QFileInfo(alvo + "/dentro").isDir()) << g.nome;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QFileInfo(alvo).fileName()})
