@@ -4,6 +4,7 @@
 // in every payroll table; the payroll databases are Jet files, as the payroll system keeps them.
 // A folder that holds anything but an earlier demonstration is refused
 // and left as it was.
+#include "base/Numbers.h"
 #include "converter/Demonstracao.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ int falha(const QString &texto)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    base::keepCNumericLocale();
     if (argc != 2) return falha(QStringLiteral("Uso: Qo-RH-Dadiduvuz-Demo PASTA"));
     QDir pasta(QString::fromLocal8Bit(argv[1]));
     if (pasta.exists() && !pasta.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {

@@ -1,6 +1,7 @@
 // Writes a large synthetic payroll installation (and the human-resources one beside it) into an
 // empty folder: by default 500 employees over 10 years with 40 entries and 30 closings a month.
 // Each size can be set on its own; the same sizes and seed give the same rows.
+#include "base/Numbers.h"
 #include "converter/Grande.h"
 
 #include <QCommandLineParser>
@@ -22,6 +23,7 @@ int falha(const QString &texto)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    base::keepCNumericLocale();
     grande::Tamanhos t;
     struct Opcao {
         const char *nome, *descricao;

@@ -1,6 +1,7 @@
 // QO-S8: the two-workbook spreadsheet editor. The main window finds what the program ships
 // beside the executable and keeps what it writes in the user's data folder; the command line
 // may name one workbook file for the main workbook.
+#include "base/Numbers.h"
 #include "accessories/Registro.h"
 #include "formatting/Registro.h"
 #include "printing/ComandosImpressao.h"
@@ -14,6 +15,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    base::keepCNumericLocale();
     QApplication::setApplicationName(QStringLiteral("QO-S8"));
     QApplication::setOrganizationName(QStringLiteral("Quenvo"));
     shared::instalaTraducoes(app);

@@ -6,6 +6,7 @@
 #include "base/Errors.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -259,6 +260,8 @@ QLocale programLocale()
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil);
 }
+
+void keepCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 QString format(double value, QStringView maskText, const QLocale &locale)
 {

@@ -39,6 +39,11 @@ QString str(double value);
 // locale at its start, so Format below and Qt's own texts follow it.
 QLocale programLocale();
 
+// Qt's application object sets the C library's locale from the environment; the libraries under
+// the programs (the XLSX writer among them) write numbers through the C library, and files need
+// their decimal point whatever the user's locale. Called right after the application is made.
+void keepCNumericLocale();
+
 // Format(value, mask) for the masks the programs use: zeros for the minimum digits ("000"),
 // "," among them for grouped thousands ("0,0"), "." and zeros for decimals ("0.00"), and
 // "E+00" / "E-00" for the exponent form ("0.00E+00"). Rounds half away from zero on the

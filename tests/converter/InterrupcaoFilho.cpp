@@ -4,6 +4,7 @@
 // shows its K-th step text; with -K it stops there until a line comes on its standard input.
 // QORH_JET_LINHAS_POR_PARTE=N copies a Jet table of 2N rows or more in parts (N rows each at
 // least), as large tables are. Exits 0 when the run completed, 2 when it did not.
+#include "base/Numbers.h"
 #include "db/Internal.h"
 #include "workflow/Conversao.h"
 #include "workflow/Publicas.h"
@@ -16,6 +17,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    base::keepCNumericLocale();
     if (argc < 3) return 1;
     const int morreEm = argc > 3 ? std::atoi(argv[3]) : 0;
     if (const int n = qEnvironmentVariableIntValue("QORH_JET_LINHAS_POR_PARTE"); n > 0) dao::detail::setJetPartRows(n);

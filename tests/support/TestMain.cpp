@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     qputenv("LC_ALL", sistema);
     qputenv("LANG", sistema);
     QApplication app(argc, argv);
+    base::keepCNumericLocale();
     QLocale::setDefault(base::programLocale());
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

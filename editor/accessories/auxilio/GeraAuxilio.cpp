@@ -6,6 +6,7 @@
 //   "# texto"         a heading inside the page;
 //   any other text    a paragraph, up to the next blank line.
 // Usage: gera_auxilio OUTPUT-FOLDER SOURCE.txt...
+#include "base/Numbers.h"
 #include "grid/Spread.h"
 #include "grid/Types.h"
 
@@ -198,6 +199,7 @@ bool gera(const QString &fonte, const QString &saida)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    base::keepCNumericLocale();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         std::fprintf(stderr, "usage: gera_auxilio OUTPUT-FOLDER SOURCE.txt...\n");

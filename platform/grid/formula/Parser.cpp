@@ -58,8 +58,7 @@ std::vector<Token> tokenize(QStringView t) {
             }
             const QByteArray digits = t.mid(i, j - i).toLatin1();
             k.kind = Tok::Number;
-            k.num = std::strtod(digits.constData(), nullptr);
-            if (!std::isfinite(k.num)) k.kind = Tok::Bad;
+            if (!readNumber(digits.constData(), digits.constData() + digits.size(), k.num)) k.kind = Tok::Bad;
             i = j;
         } else if (c == '"' || c == '\'') {
             int j = i + 1;

@@ -1,9 +1,9 @@
 // Conversions between the value kinds, shared by the operators and the functions.
 #include "grid/formula/Value.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
 namespace grid::formula {
 
@@ -31,11 +31,32 @@ Err errorFromToken(QStringView text) {
     return Err::None;
 }
 
+// Numbers go to and from text through <charconv>, never the C library's printf and strtod: those
+// follow LC_NUMERIC, which the application takes from the environment (a decimal comma under a
+// Brazilian one), and a formula's "1.5" would read as 1.
 QString numberText(double v) {
     if (v == 0) return QStringLiteral("0");
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return QString::fromLatin1(buf);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+bool readNumber(const char *first, const char *last, double &out) {
+    // strtod's one leading "+", which from_chars does not take
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '+' && first[1] != '-') ++first;
+    double v = 0;
+    const auto res = std::from_chars(first, last, v);
+    if (res.ptr != last) return false;
+    if (res.ec == std::errc::result_out_of_range) {
+        // below the smallest double it is 0, as strtod reads it; past the largest, no number
+        const std::string_view s(first, std::size_t(last - first));
+        if (s.find("e-") == std::string_view::npos && s.find("E-") == std::string_view::npos) return false;
+        v = 0;
+    } else if (res.ec != std::errc()) {
+        return false;
+    }
+    out = v;
+    return true;
 }
 
 bool parseNumber(QStringView text, double &out) {
@@ -52,18 +73,15 @@ bool parseNumber(QStringView text, double &out) {
     }
     buf[n] = 0;
     if (!digit) return false;
-    char *end = nullptr;
-    const double v = std::strtod(buf, &end);
-    if (end != buf + n || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    return readNumber(buf, buf + n, out);
 }
 
 double round15(double v) {
     if (v == 0 || !std::isfinite(v)) return v;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return std::strtod(buf, nullptr);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    std::from_chars(buf, res.ptr, v);
+    return v;
 }
 
 Err toNumber(const Value &v, double &out) {

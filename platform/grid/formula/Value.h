@@ -56,6 +56,9 @@ struct Value {
 QString numberText(double v);
 // A text read as a number: the whole text (blanks around it allowed) must be one decimal number.
 bool parseNumber(QStringView text, double &out);
+// [first, last) whole as a number in the C locale's form, whatever the process's locale; false when
+// it is none or too large.
+bool readNumber(const char *first, const char *last, double &out);
 // A result rounded to 15 significant digits, as a decimal rounding function gives it back.
 double round15(double v);
 

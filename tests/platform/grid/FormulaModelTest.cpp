@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
+#include <clocale>
 #include <type_traits>
 #include <gtest/gtest.h>
 
@@ -216,6 +217,26 @@ TEST_F(Formulas, MalformedFormulasGiveAnErrorValue) {
         EXPECT_EQ(result(3, 3), c.expected) << c.what;
         EXPECT_EQ(formulaAt(3, 3), c.text) << c.what;
     }
+}
+
+TEST_F(Formulas, NumbersReadAndShowWithThePointUnderACommaLocale) {
+    // What a Brazilian desktop's environment gives the C library if a library call sets it.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8")) GTEST_SKIP() << "no pt_BR.UTF-8 locale here";
+    const struct Case {
+        const char *formula;
+        double expected;
+    } cases[] = {
+        {"1.5+1", 2.5},
+        {"\"+2.25\"*2", 4.5}, // a text read as a number
+        {"1e-400+0.5", 0.5},
+        {"ROUND(2/3,2)", 0.67},
+    };
+    expectResults(1, cases);
+    EXPECT_EQ(formula::numberText(0.125), QStringLiteral("0.125"));
+    formula(1, 5, QStringLiteral("\"1,5\"+1"));
+    EXPECT_EQ(result(1, 5), Value::error(Err::Value)) << "a comma is no decimal point in a formula";
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST_F(Formulas, ReferencesFollowInsertedAndDeletedLines) {
