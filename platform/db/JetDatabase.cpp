@@ -972,7 +972,7 @@ public:
             if (hooks().progress) hooks().progress(parts.front()->table, 0);
             Copier::instance().waitFor(parts);
             for (const auto &j : parts)
-                if (j->failure) throw *j->failure;
+                if (j->failure) throw copyFailure(*j->failure);
             std::vector<std::shared_ptr<DatabaseImpl>> opened;
             for (const auto &j : parts) {
                 opened.push_back(openSqlite(j->file, OpenMode::Exclusive, false, CommitSync::ByCaller));
@@ -1024,6 +1024,14 @@ public:
 
 private:
     static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
+
+    // A copy the disk refused says so about the folder the copies go to: that disk is full or
+    // failing, whichever table was being copied, and the file read is not at fault.
+    Error copyFailure(const Error &e) const
+    {
+        if (e.Number() != ErrDiskFull && e.Number() != ErrDiskIO) return e;
+        return Error(e.Number(), e.Description(), e.SqliteCode(), QFileInfo(folder_).path());
+    }
 
     // The whole copy of a table read in parts, once it is there (nullptr until then, and when
     // it failed: the parts stay). Until then the running copies are served at every call, but
