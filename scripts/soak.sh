@@ -11,6 +11,7 @@
 #   QORH_SOAK_SEMENTE=S QORH_SOAK_ACOES=N build-sanitize/tests/editor/soak/editor_soak_tests
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/lib/testes-filtrados.sh"
 acoes=""
 minutos=""
 semente=1
@@ -52,15 +53,18 @@ logs="$build/soak"
 mkdir -p "$logs"
 rm -f "$logs"/resultado-*.txt
 
+filtro='Soak.*'
+exige_testes "$programa" "$filtro"
+
 # One seed: its log and one line "seed actions seconds outcome" in the lane's results.
 roda() {
   local s="$1" resultado="$2" minutosSemente="$3"
   local log="$logs/semente-$s.log" inicio fim rc=0
   inicio=$(date +%s)
   if [[ -n "$minutosSemente" ]]; then
-    env QORH_SOAK_SEMENTE="$s" QORH_SOAK_MINUTOS="$minutosSemente" "$programa" --gtest_filter='Soak.*' >"$log" 2>&1 || rc=$?
+    env QORH_SOAK_SEMENTE="$s" QORH_SOAK_MINUTOS="$minutosSemente" "$programa" --gtest_filter="$filtro" >"$log" 2>&1 || rc=$?
   else
-    env QORH_SOAK_SEMENTE="$s" QORH_SOAK_ACOES="$acoes" "$programa" --gtest_filter='Soak.*' >"$log" 2>&1 || rc=$?
+    env QORH_SOAK_SEMENTE="$s" QORH_SOAK_ACOES="$acoes" "$programa" --gtest_filter="$filtro" >"$log" 2>&1 || rc=$?
   fi
   fim=$(date +%s)
   local feitas desfecho
