@@ -12,7 +12,20 @@ namespace {
 
 using namespace bancada;
 
-class FonteDanificada : public RodadaDemonstracao {};
+class FonteDanificada : public RodadaDemonstracao {
+protected:
+    // Step 4 on the first source, its error boxes noted afresh; whether it completed.
+    bool converte()
+    {
+        workflow::Etapas e{};
+        EXPECT_TRUE(workflow::SelecionaFonte(e, instalacao.etapa1));
+        EXPECT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
+        e[3] = true;
+        erros.clear();
+        workflow::Processa(e);
+        return e[4];
+    }
+};
 
 TEST_F(FonteDanificada, ADamagedJetSourceStopsTheRunAsDamaged)
 {
@@ -22,13 +35,7 @@ TEST_F(FonteDanificada, ADamagedJetSourceStopsTheRunAsDamaged)
         ASSERT_TRUE(QFile::remove(fun));
         ASSERT_TRUE(QFile::copy(testsupport::fixturesDir() + "/../fuzz/regression/jet/" + nome, fun));
         QFile::setPermissions(fun, QFile::ReadOwner | QFile::WriteOwner);
-        workflow::Etapas e{};
-        ASSERT_TRUE(workflow::SelecionaFonte(e, instalacao.etapa1));
-        ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
-        e[3] = true;
-        erros.clear();
-        workflow::Processa(e);
-        EXPECT_FALSE(e[4]);
+        EXPECT_FALSE(converte());
         ASSERT_EQ(erros.size(), 1) << erros.join('\n').toStdString();
         EXPECT_EQ(Publicas::ErroNumero, 3049);
         EXPECT_TRUE(erros[0].contains("LirvoFUN.Mdb")) << erros[0].toStdString();
@@ -59,13 +66,7 @@ TEST_F(FonteDanificada, ACutShortJetSourceStopsTheRunAsDamagedOnce)
         const QString inteiro = arquivo + ".inteiro";
         ASSERT_TRUE(QFile::copy(arquivo, inteiro));
         ASSERT_TRUE(QFile::resize(arquivo, caso.tamanho));
-        workflow::Etapas e{};
-        ASSERT_TRUE(workflow::SelecionaFonte(e, instalacao.etapa1));
-        ASSERT_TRUE(workflow::SelecionaQoRH(e, instalacao.etapa2));
-        e[3] = true;
-        erros.clear();
-        workflow::Processa(e);
-        EXPECT_FALSE(e[4]);
+        EXPECT_FALSE(converte());
         EXPECT_EQ(erros, QStringList{arquivo + " Não é possível abrir o banco de dados '" + arquivo +
                                      "'. O arquivo pode não ser um banco de dados reconhecido ou pode estar danificado."});
         EXPECT_EQ(Publicas::ErroNumero, 3049);
