@@ -2,26 +2,31 @@
 # Runs the editor's random user (the soak test) under AddressSanitizer and UBSan, longer than
 # the suite does, and prints what it found.
 #
-#   scripts/soak.sh [--acoes N | --minutos M] [--semente S] [--paralelos P]
+#   scripts/soak.sh [--acoes N | --minutos M] [--semente S] [--paralelos P] [--xvfb]
 #
 # Each of the P lanes runs seeds S, S+P, S+2P ... one after the other: with --acoes every lane
 # runs one seed of N actions; with --minutos a lane keeps taking the next seed (after a fault,
-# or when a seed ended its actions) until its M minutes are over. Every run's log, with each
-# action before it ran, is in build-sanitize/soak/semente-S.log; a seed replays with
+# or when a seed ended its actions) until its M minutes are over. The lanes run on Qt's offscreen
+# platform; with --xvfb the first one runs on a real X server instead (Xvfb, 1280 x 1024, with the
+# openbox window manager), as on a desktop. Every run's log, with each action before it ran, is
+# in build-sanitize/soak/semente-S.log; a seed replays with
 #   QORH_SOAK_SEMENTE=S QORH_SOAK_ACOES=N build-sanitize/tests/editor/soak/editor_soak_tests
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/lib/testes-filtrados.sh"
 acoes=""
 minutos=""
 semente=1
 paralelos=1
+xvfb=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --acoes) acoes="$2"; shift 2 ;;
     --minutos) minutos="$2"; shift 2 ;;
     --semente) semente="$2"; shift 2 ;;
     --paralelos) paralelos="$2"; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    --xvfb) xvfb=1; shift ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "opção desconhecida: $1" >&2; exit 2 ;;
   esac
 done
@@ -52,16 +57,37 @@ logs="$build/soak"
 mkdir -p "$logs"
 rm -f "$logs"/resultado-*.txt
 
-# One seed: its log and one line "seed actions seconds outcome" in the lane's results.
+filtro='Soak.*'
+exige_testes "$programa" "$filtro"
+
+# Runs a command on an X server of its own (Xvfb) whose windows openbox manages, once openbox
+# has taken the screen.
+naTelaX() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    pronto=$(mktemp -u)
+    openbox --startup "touch $pronto" >/dev/null 2>&1 &
+    gerenciador=$!
+    for _ in $(seq 100); do [[ -e $pronto ]] && break; sleep 0.1; done
+    rc=0
+    "$@" || rc=$?
+    kill "$gerenciador"
+    rm -f "$pronto"
+    exit "$rc"' naTelaX "$@"
+}
+
+# One seed: its log and one line "seed actions seconds outcome" in the lane's results. A lane on
+# the X server names its program through naTelaX.
 roda() {
   local s="$1" resultado="$2" minutosSemente="$3"
-  local log="$logs/semente-$s.log" inicio fim rc=0
+  shift 3
+  local log="$logs/semente-$s.log" inicio fim rc=0 quantas
   inicio=$(date +%s)
   if [[ -n "$minutosSemente" ]]; then
-    env QORH_SOAK_SEMENTE="$s" QORH_SOAK_MINUTOS="$minutosSemente" "$programa" --gtest_filter='Soak.*' >"$log" 2>&1 || rc=$?
+    quantas=(QORH_SOAK_MINUTOS="$minutosSemente")
   else
-    env QORH_SOAK_SEMENTE="$s" QORH_SOAK_ACOES="$acoes" "$programa" --gtest_filter='Soak.*' >"$log" 2>&1 || rc=$?
+    quantas=(QORH_SOAK_ACOES="$acoes")
   fi
+  "$@" env QORH_SOAK_SEMENTE="$s" "${quantas[@]}" "$programa" --gtest_filter="$filtro" >"$log" 2>&1 || rc=$?
   fim=$(date +%s)
   local feitas desfecho
   feitas=$(grep -o '^soak #[0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo 0)
@@ -79,17 +105,18 @@ roda() {
 }
 
 faixa() {
-  local n="$1" s=$((semente + $1)) resultado="$logs/resultado-$1.txt"
+  local n="$1" s=$((semente + $1)) resultado="$logs/resultado-$1.txt" tela=()
   : >"$resultado"
+  if [[ -n "$xvfb" && "$n" -eq 0 ]]; then tela=(naTelaX env QT_QPA_PLATFORM=xcb); fi
   if [[ -z "$minutos" ]]; then
-    roda "$s" "$resultado" ""
+    roda "$s" "$resultado" "" "${tela[@]}"
     return
   fi
   local ate=$(( $(date +%s) + ${minutos%.*} * 60 ))
   while (( $(date +%s) < ate - 5 )); do
     local resta
     resta=$(awk -v s=$((ate - $(date +%s))) 'BEGIN { printf "%.2f", s / 60 }')
-    roda "$s" "$resultado" "$resta"
+    roda "$s" "$resultado" "$resta" "${tela[@]}"
     s=$((s + paralelos))
   done
 }

@@ -6,6 +6,7 @@
 # and prints each sweep's tally. Builds in build/ (or QORH_BUILD_DIR) first.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/lib/testes-filtrados.sh"
 build="${QORH_BUILD_DIR:-$top/build}"
 cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target \
@@ -17,6 +18,10 @@ trap 'rm -f "$log"' EXIT
 run() {
   local program=$1 filter=$2 start=$SECONDS rc=0
   echo "== $program ($filter)"
+  if ! exige_testes "$build/$program" "$filter"; then
+    status=1
+    return
+  fi
   "$build/$program" --gtest_filter="$filter" >"$log" 2>&1 || rc=$?
   grep -E '^(varredura:|\[  (PASSED|FAILED) |.*Failure$)' "$log" || true
   [ "$rc" -eq 0 ] || { status=1; grep -A12 'Failure$' "$log" | head -60; }
@@ -25,6 +30,6 @@ run() {
 run tests/converter/converter_disk_fault_tests 'FalhasDisco.AtEveryFaultPoint*'
 run tests/platform/grid/platform_grid_save_fault_tests 'SaveFault.*'
 run tests/editor/workspace/editor_workspace_tests 'ConfiguracaoFalhas.*'
-run tests/platform/db/platform_db_tests 'SessionFault.*'
+run tests/platform/db/platform_db_tests 'Writes/SessionFault.*'
 run tests/platform/base/platform_base_tests 'FileReplacement.*'
 exit $status

@@ -908,8 +908,13 @@ void Processa(Etapas &EtapaFeita)
         }
         return tentados == abertos;
     };
-    if (!abreSlots(Lado::Origem) || PreparaDestino() < 5 || !abreSlots(Lado::Destino)) {
-        encerraSemConcluir();
+    try {
+        if (!abreSlots(Lado::Origem) || PreparaDestino() < 5 || !abreSlots(Lado::Destino)) {
+            encerraSemConcluir();
+            return;
+        }
+    } catch (const ErroDisco &e) {
+        paraPorDisco(e);
         return;
     }
 

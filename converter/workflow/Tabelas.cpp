@@ -84,6 +84,10 @@ qint16 abreTabela(catalogo::Lado lado, qint16 slot, const QString &textoCaminho)
         rs.SetIndex(QStringLiteral("PrimaryKey"));
         return -1;
     } catch (const dao::Error &e) {
+        // A disk that refuses a payroll table's copy (made in the HR installation) would refuse
+        // every other table's too: the run's disk fault, said once for the folder it is about.
+        if (e.Number() == dao::ErrDiskFull || e.Number() == dao::ErrDiskIO)
+            throw ErroDisco(e.Path().isEmpty() ? textoCaminho : e.Path(), QString(), e.Number(), e.Description());
         ExibeErro(tabela, textoCaminho, e.Number(), e.Description());
         return 0;
     }

@@ -19,6 +19,7 @@ dao::Recordset *HandleDestino(int slot);
 // or the number has no table; 0 when opening failed, after the error box (line 1 textoCaminho),
 // also when the catalogue names a handle the program does not have.
 // A slot outside 0 to 60 is an index out of range: the error box with an empty table name, 0.
+// A table the disk refuses to open (a full disk under a Jet table's copy) raises ErroDisco.
 qint16 AbreTabelaDestino(qint16 slot, const QString &textoCaminho);
 qint16 AbreTabelaOrigem(qint16 slot, const QString &textoCaminho);
 

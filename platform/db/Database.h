@@ -83,7 +83,8 @@ Database OpenDatabase(const QString &path, OpenMode mode, CommitSync sync = Comm
 // system's temporary folder while none is set, or when `folder` cannot be made: its parent is
 // never created), in a folder of the database's own that goes
 // when it closes; what a killed process left there goes when the next process copies. The
-// copies start when the database opens, a few at a time; a table waits for its own.
+// copies start when the database opens, a few at a time; a table waits for its own. A table
+// whose copy the disk refuses raises 3026 or 3043 with the folder the copies go to as Path().
 void SetJetCopyFolder(const QString &folder);
 // Called every few tens of milliseconds while a Jet file is read: the table waited for (empty
 // while the file's catalogue is read) and the rows copied so far (0 once, as the wait begins;

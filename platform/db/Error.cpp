@@ -59,8 +59,8 @@ QString standardDescription(int number)
     }
 }
 
-Error::Error(int number, QString description, int sqliteCode)
-    : number_(number), sqliteCode_(sqliteCode), description_(std::move(description)),
+Error::Error(int number, QString description, int sqliteCode, QString path)
+    : number_(number), sqliteCode_(sqliteCode), description_(std::move(description)), path_(std::move(path)),
       utf8_(description_.toUtf8().toStdString())
 {
 }
@@ -70,7 +70,8 @@ Error Error::make(int number, const QString &argument, int sqliteCode)
     QString text = standardDescription(number);
     if (text.contains(QLatin1String("%1")))
         text = text.arg(argument);
-    return Error(number, text, sqliteCode);
+    const bool disk = number == ErrDiskFull || number == ErrDiskIO;
+    return Error(number, text, sqliteCode, disk ? argument : QString());
 }
 
 } // namespace dao

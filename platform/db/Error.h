@@ -44,19 +44,24 @@ enum ErrorNumber : int {
 class Error : public std::exception {
 public:
     // sqliteCode: SQLite's extended result code behind the failure, 0 when it did not come from SQLite.
-    Error(int number, QString description, int sqliteCode = 0);
-    // The standard text of the number, with %1 replaced by the argument.
+    Error(int number, QString description, int sqliteCode = 0, QString path = QString());
+    // The standard text of the number, with %1 replaced by the argument; for a fault of the disk
+    // (3026, 3043) the argument is its path as well.
     static Error make(int number, const QString &argument = QString(), int sqliteCode = 0);
 
     int Number() const { return number_; }
     const QString &Description() const { return description_; }
     int SqliteCode() const { return sqliteCode_; }
+    // For a fault of the disk: the file or folder the disk refused, when it is known. The text of
+    // a full disk names none, and the one who tells the user needs it.
+    const QString &Path() const { return path_; }
     const char *what() const noexcept override { return utf8_.c_str(); }
 
 private:
     int number_;
     int sqliteCode_;
     QString description_;
+    QString path_;
     std::string utf8_;
 };
 

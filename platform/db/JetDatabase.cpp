@@ -30,6 +30,7 @@
 #include <csignal>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@
 #include <optional>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -448,24 +450,41 @@ QByteArray inChild(const QString &path, const QString &table, const QStringList 
 }
 
 // What the child does with libmdb: the file opened, its catalogue read, one table read whole.
+// libmdb reads a page past the end of a file cut short as empty, or not at all, and goes on
+// without a word: the catalogue's rows there, and a table's, would be missing as if they had
+// never been. So every page the catalogue and the tables name is first checked to lie within
+// the file; a file that fails is a damaged file, never one without those tables.
 class MdbReader {
 public:
     explicit MdbReader(const QString &path) : path_(path)
     {
         mdb_ = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
         if (!mdb_) throw Error::make(ErrUnrecognizedFormat, path);
-        if (!mdb_read_catalog(mdb_, MDB_TABLE)) {
+        try {
+            // Jet writes whole pages only: any other size is a file cut short.
+            struct stat st {};
+            const qint64 pageSize = mdb_->fmt->pg_size;
+            if (::fstat(::fileno(mdb_->f->stream), &st) != 0 || st.st_size % pageSize != 0) throw damaged();
+            pages_ = st.st_size / pageSize;
+            if (!mdb_read_catalog(mdb_, MDB_TABLE)) throw damaged();
+            // The catalogue is a table itself, at page 2, read through its own usage map.
+            MdbCatalogEntry catalogue{};
+            catalogue.mdb = mdb_;
+            catalogue.object_type = MDB_TABLE;
+            catalogue.table_pg = 2;
+            std::strcpy(catalogue.object_name, "MSysObjects");
+            requireTablePages(catalogue);
+        } catch (...) {
             // no destructor runs for a constructor that throws
             mdb_close(mdb_);
-            throw Error::make(ErrDatabaseDamaged, path);
+            throw;
         }
     }
     ~MdbReader() { mdb_close(mdb_); }
     MdbReader(const MdbReader &) = delete;
     MdbReader &operator=(const MdbReader &) = delete;
 
-    // The user tables, each with the rows its definition counts (0 when that cannot be read:
-    // the copy tells then).
+    // The user tables, each with the rows its definition counts.
     std::vector<std::pair<QString, qint64>> tables() const
     {
         std::vector<std::pair<QString, qint64>> out;
@@ -474,13 +493,8 @@ public:
             if (entry->object_type != MDB_TABLE) continue;
             if (mdb_is_system_table(entry)) continue;
             // A table without a name is no table a catalogue can hold: the catalogue is damaged.
-            if (!entry->object_name[0]) throw Error::make(ErrDatabaseDamaged, path_);
-            qint64 rows = 0;
-            if (MdbTableDef *td = mdb_read_table(entry)) {
-                rows = qint64(td->num_rows);
-                mdb_free_tabledef(td);
-            }
-            out.emplace_back(QString::fromUtf8(entry->object_name), rows);
+            if (!entry->object_name[0]) throw damaged();
+            out.emplace_back(QString::fromUtf8(entry->object_name), requireTablePages(*entry));
         }
         return out;
     }
@@ -541,6 +555,61 @@ public:
     }
 
 private:
+    Error damaged() const { return Error::make(ErrDatabaseDamaged, path_); }
+
+    void requirePage(qint64 page) const
+    {
+        if (page < 0 || page >= pages_) throw damaged();
+    }
+
+    // The table's definition, read, and every page its usage map names (its rows' pages) within
+    // the file; the rows its definition counts. The map is inline (the number of its first page,
+    // then a bit a page) or a list of map pages (each a page's own bit for its stretch of the file);
+    // only the last page it names, and the map pages, need looking at.
+    qint64 requireTablePages(MdbCatalogEntry &entry) const
+    {
+        requirePage(qint64(entry.table_pg));
+        // The usage map is a row of another page, which libmdb reads without looking whether it
+        // could (a map it could not read names no page at all).
+        if (mdb_read_alt_pg(mdb_, entry.table_pg) != mdb_->fmt->pg_size) throw damaged();
+        requirePage(qint64(quint32(mdb_get_int32(mdb_->alt_pg_buf, mdb_->fmt->tab_usage_map_offset))) >> 8);
+        MdbTableDef *td = mdb_read_table(&entry);
+        if (!td) throw damaged();
+        const qint64 rows = td->num_rows;
+        const std::vector<unsigned char> map(td->usage_map, td->usage_map + (td->usage_map ? td->map_sz : 0));
+        mdb_free_tabledef(td);
+        const auto highestBit = [](unsigned char byte) { return 7 - std::countl_zero(byte); };
+        if (map.size() >= 5 && map[0] == 0) {
+            const qint64 first = qint64(quint32(mdb_get_int32(const_cast<unsigned char *>(map.data()), 1)));
+            for (size_t i = map.size(); i-- > 5;)
+                if (map[i]) {
+                    requirePage(first + qint64(i - 5) * 8 + highestBit(map[i]));
+                    break;
+                }
+        } else if (!map.empty() && map[0] == 1) {
+            std::vector<std::pair<qint64, qint64>> mapPages; // each stretch's number and its map page
+            for (size_t k = 0; 1 + 4 * k + 4 <= map.size(); ++k)
+                if (const qint64 page = qint64(quint32(mdb_get_int32(const_cast<unsigned char *>(map.data()), int(1 + 4 * k)))))
+                    mapPages.emplace_back(qint64(k), page);
+            for (const auto &[stretch, page] : mapPages) requirePage(page);
+            const qint64 bits = qint64(mdb_->fmt->pg_size - 4) * 8;
+            for (auto it = mapPages.rbegin(); it != mapPages.rend(); ++it) {
+                if (mdb_read_alt_pg(mdb_, gulong(it->second)) != mdb_->fmt->pg_size) throw damaged();
+                const unsigned char *bitmap = mdb_->alt_pg_buf + 4;
+                qint64 i = bits / 8;
+                while (i-- > 0 && !bitmap[i]) {
+                }
+                if (i >= 0) {
+                    requirePage(it->first * bits + i * 8 + highestBit(bitmap[i]));
+                    break;
+                }
+            }
+        } else {
+            throw damaged();
+        }
+        return rows;
+    }
+
     void readDef(MdbTableDef *td, const QString &name, TableDef &def, std::vector<MdbColumn *> &cols)
     {
         // A damaged table definition leaves the lists unread while their counts stand.
@@ -693,6 +762,7 @@ private:
 
     QString path_;
     MdbHandle *mdb_ = nullptr;
+    qint64 pages_ = 0; // the file's whole pages
 };
 
 // Where the copies of one database's tables go: a folder of its own under the copy folder
@@ -972,7 +1042,7 @@ public:
             if (hooks().progress) hooks().progress(parts.front()->table, 0);
             Copier::instance().waitFor(parts);
             for (const auto &j : parts)
-                if (j->failure) throw *j->failure;
+                if (j->failure) throw copyFailure(*j->failure);
             std::vector<std::shared_ptr<DatabaseImpl>> opened;
             for (const auto &j : parts) {
                 opened.push_back(openSqlite(j->file, OpenMode::Exclusive, false, CommitSync::ByCaller));
@@ -1024,6 +1094,14 @@ public:
 
 private:
     static QString fold(const QString &s) { return s.normalized(QString::NormalizationForm_C).toCaseFolded(); }
+
+    // A copy the disk refused says so about the folder the copies go to: that disk is full or
+    // failing, whichever table was being copied, and the file read is not at fault.
+    Error copyFailure(const Error &e) const
+    {
+        if (e.Number() != ErrDiskFull && e.Number() != ErrDiskIO) return e;
+        return Error(e.Number(), e.Description(), e.SqliteCode(), QFileInfo(folder_).path());
+    }
 
     // The whole copy of a table read in parts, once it is there (nullptr until then, and when
     // it failed: the parts stay). Until then the running copies are served at every call, but

@@ -34,6 +34,7 @@ protected:
     void TearDown() override
     {
         falhas::desarma();
+        falhas::desarmaFilhos();
         RodadaDemonstracao::TearDown();
     }
 
@@ -201,6 +202,38 @@ TEST_F(FalhasDisco, AFullDiskAtTheCommitOfAPreparedDatabasePlacesNothing)
     EXPECT_EQ(r.erros[0], fonte001 + "/Qo-RH-FUN.Mdb Não há espaço suficiente no disco.");
     EXPECT_EQ(Publicas::ErroNumero, dao::ErrDiskFull);
     EXPECT_EQ(bytes(), antes);
+}
+
+// A full or failing disk under the copies of the payroll's Jet tables, which a run makes in the
+// HR installation (the payroll's disk is sound): the run stops at the first table it opens, with
+// one box naming the folder of the copies, and changes nothing. The copies are written by the
+// Jet reader's child processes, into which the fault library is preloaded.
+TEST_F(FalhasDisco, AFaultyDiskUnderTheJetTablesCopiesStopsTheRunOnce)
+{
+    converteFonte(instalacao.etapa1, "the first conversion");
+    const QString copias = preparo + ".jet";
+    const struct {
+        int erro;
+        int numero;
+        QString texto;
+    } casos[] = {
+        {ENOSPC, dao::ErrDiskFull, "Não há espaço suficiente no disco."},
+        {EIO, dao::ErrDiskIO, "Erro de disco ao ler ou gravar o arquivo '" + copias + "/"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::strerror(caso.erro));
+        const auto antes = bytes();
+        falhas::armaFilhos(QFile::encodeName(copias).toStdString(), Operacao::Pwrite, 1, caso.erro, true);
+        const Rodada r = roda(instalacao.etapa1);
+        falhas::desarmaFilhos();
+        EXPECT_FALSE(r.concluida);
+        ASSERT_EQ(r.erros.size(), 1) << r.erros.join('\n').toStdString();
+        EXPECT_TRUE(r.erros[0].startsWith(copias + " " + caso.texto)) << r.erros[0].toStdString();
+        EXPECT_EQ(Publicas::ErroNumero, caso.numero);
+        EXPECT_EQ(Publicas::ErroLinhas[2], "Tabela = \"0\"");
+        EXPECT_EQ(r.mensagens, QStringList{"12 "});
+        EXPECT_EQ(bytes(), antes);
+    }
 }
 
 // The error box names the file whose sync failed. Before the mark the run stops; once the results

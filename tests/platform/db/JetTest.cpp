@@ -263,3 +263,36 @@ TEST(JetReader, DamagedFilesAreRefusedAsDamaged)
         EXPECT_EQ(number, ErrDatabaseDamaged);
     }
 }
+
+// A Jet file cut short: where the cut leaves the catalogue whole (test2V2003.mdb's first sixteen
+// pages hold it, and one of its table's seventeen rows), libmdb reads the pages past the end as
+// none and gives fewer rows; elsewhere it loses tables. Either way the file is damaged, said at
+// the opening with its path.
+TEST(JetReader, AFileCutShortIsDamaged)
+{
+    testsupport::TempDir dir;
+    const struct {
+        const char *fixture;
+        qint64 size;
+    } cases[] = {
+        {"test2V2003.mdb", 16 * 4096},
+        {"test2V2003.mdb", 16 * 4096 + 1000},
+        {"testV1997.mdb", 40 * 2048},
+        {"testV1997.mdb", 2048 + 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.size));
+        const QString copy = jetFixture(dir, c.fixture);
+        ASSERT_TRUE(QFile::resize(copy, c.size));
+        int number = 0;
+        try {
+            Database db = OpenDatabase(copy, OpenMode::Shared);
+            db.Close();
+        } catch (const Error &e) {
+            number = e.Number();
+            EXPECT_TRUE(e.Description().contains(copy)) << e.Description().toStdString();
+        }
+        EXPECT_EQ(number, ErrDatabaseDamaged);
+        QFile::remove(copy);
+    }
+}

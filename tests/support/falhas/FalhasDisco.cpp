@@ -11,7 +11,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -43,7 +45,8 @@ Estado &estado()
 std::atomic<bool> vigiado[MaxDescritores];
 std::atomic<bool> algumAtivo{false};
 // Only the process that armed the faults has them: children it starts (the Jet table copies)
-// write scratch files of their own, and a fault there would never reach the run being swept.
+// count calls of their own, which a sweep of this process's points cannot number; armaFilhos
+// arms them apart.
 std::atomic<pid_t> processoArmado{0};
 
 bool nesteProcesso() { return processoArmado.load(std::memory_order_relaxed) == ::getpid(); }
@@ -160,6 +163,43 @@ long falhas()
     Estado &e = estado();
     std::lock_guard g(e.m);
     return e.falhou;
+}
+
+namespace {
+
+// What armaFilhos changes in the environment, and the values it found there.
+const char *const variaveisFilhos[] = {"LD_PRELOAD", "QORH_FALHA", "ASAN_OPTIONS"};
+std::optional<std::string> anteriores[std::size(variaveisFilhos)];
+bool filhosArmados = false;
+
+} // namespace
+
+void armaFilhos(const std::string &prefixo, Operacao op, long n, int erro, bool persistente)
+{
+    if (!filhosArmados)
+        for (size_t i = 0; i < std::size(variaveisFilhos); ++i) {
+            const char *v = std::getenv(variaveisFilhos[i]);
+            anteriores[i] = v ? std::optional<std::string>(v) : std::nullopt;
+        }
+    filhosArmados = true;
+    Dl_info esta{};
+    ::dladdr(reinterpret_cast<void *>(&armaFilhos), &esta);
+    ::setenv("LD_PRELOAD", esta.dli_fname, 1);
+    const std::string falha = prefixo + '|' + nome(op) + '|' + std::to_string(n) + '|' + std::to_string(erro) +
+                              (persistente ? "|1" : "");
+    ::setenv("QORH_FALHA", falha.c_str(), 1);
+    // A sanitized child takes the library loaded ahead of its runtime.
+    const std::string asan = (anteriores[2] ? *anteriores[2] + ':' : std::string()) + "verify_asan_link_order=0";
+    ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+}
+
+void desarmaFilhos()
+{
+    if (!filhosArmados) return;
+    for (size_t i = 0; i < std::size(variaveisFilhos); ++i)
+        if (anteriores[i]) ::setenv(variaveisFilhos[i], anteriores[i]->c_str(), 1);
+        else ::unsetenv(variaveisFilhos[i]);
+    filhosArmados = false;
 }
 
 } // namespace falhas

@@ -36,6 +36,13 @@ Contagem contagem();
 // How many calls were made to fail since the last arma.
 long falhas();
 
+// The same fault for every child process this one starts from now on, each counting its own
+// calls (the library preloaded into it through the environment and armed there by QORH_FALHA,
+// below): for the files a program leaves to its children to write, as the Jet tables' copies.
+// desarmaFilhos gives the environment back as it was.
+void armaFilhos(const std::string &prefixo, Operacao op, long n, int erro, bool persistente = false);
+void desarmaFilhos();
+
 } // namespace falhas
 
 // QORH_FALHA="prefixo|operacao|n|errno[|persistente]" (operacao: write, pwrite, fsync, rename or
