@@ -13,6 +13,11 @@ namespace testsupport {
 
 QString fixturesDir() { return QStringLiteral(QORH_TEST_FIXTURES_DIR); }
 
+QString besideTestProgram(const QString &relative)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative);
+}
+
 QString saveScreenshot(QWidget &widget, const QString &name)
 {
     const QString dir = QStringLiteral(QORH_SCREENSHOT_DIR);
