@@ -10,6 +10,8 @@ build="$1" jobs="$2"
 shift 2
 if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt $((4 * 1024 * 1024)) ]; then
   TMPDIR=$(mktemp -d /dev/shm/qorh-tests.XXXXXX)
+  # Open to every user as /tmp is: a test's probe opens a database as the user nobody.
+  chmod 1777 "$TMPDIR"
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
