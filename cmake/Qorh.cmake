@@ -1,7 +1,9 @@
 # Helpers shared by every folder's CMakeLists.
 
 # Precompiled headers: nearly every file parses the same Qt and standard headers, and the tests
-# GoogleTest and Qt Test on top; parsing them once a target is most of a cold build's time.
+# GoogleTest and Qt Test on top; parsing them once a target is most of a cold build's time. Loading
+# a set still takes seconds a file (a test's set is over 200 MB), so a header few files include
+# stays out (GoogleMock: TestMain.cpp alone).
 option(QORH_PCH "Precompile the Qt, standard and test headers of every target" ON)
 set(QORH_PCH_CORE
   <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QString>
@@ -11,7 +13,7 @@ set(QORH_PCH_CORE
 set(QORH_PCH_WIDGETS
   <QApplication> <QColor> <QDialog> <QFont> <QKeyEvent> <QLabel> <QLineEdit> <QPainter> <QPixmap>
   <QWidget>)
-set(QORH_PCH_TESTS <QTest> <gmock/gmock.h> <gtest/gtest.h>)
+set(QORH_PCH_TESTS <QTest> <gtest/gtest.h>)
 
 # Whether TARGET reaches Qt6::Widgets through its link libraries.
 function(qorh_links_widgets target out)
@@ -74,7 +76,7 @@ function(qorh_precompile target)
     add_library(${owner} STATIC ${empty})
     target_link_libraries(${owner} PRIVATE ${links})
     if(kind STREQUAL "tests")
-      target_compile_options(${owner} PRIVATE ${QORH_TEST_DEBUG_INFO})
+      target_compile_options(${owner} PRIVATE ${QORH_TEST_OPTIONS})
     endif()
     set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
     target_precompile_headers(${owner} PRIVATE ${headers})
@@ -83,11 +85,20 @@ function(qorh_precompile target)
   target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-# The tests' own code keeps line tables only: GoogleTest's and Qt Test's templates make full
-# debug information half of a test file's compile time, and a failing test's report and
-# backtrace need no more than file and line. The tests' precompiled headers are made the same
+# The tests' own code keeps line tables only, optimised at -O1: GoogleTest's and Qt Test's
+# templates make full debug information half of a test file's compile time and -O2 a fifth of
+# the rest, and a failing test's report and backtrace need no more than file and line; the code
+# under test keeps the build's own options. The tests' precompiled headers are made the same
 # way, as GCC takes them only under the options they were made with.
-set(QORH_TEST_DEBUG_INFO $<$<CONFIG:RelWithDebInfo>:-g1>)
+set(QORH_TEST_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-g1;-O1>")
+
+# The moc output of a test program's classes goes into their own files, which leaves AUTOMOC's
+# mocs_compilation.cpp empty: without the precompiled headers it compiles in a tenth of a second
+# instead of the seconds that loading them takes.
+function(qorh_empty_mocs target)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
 
 # qorh_library(NAME SOURCES ... [DEPS ...]): one library target for one folder; the folder's
 # parent is on the include path, so code includes "base/Text.h", "db/Database.h" and so on.
@@ -109,8 +120,9 @@ function(qorh_test name)
   cmake_parse_arguments(ARG "ALSO_UNDER_C" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qorh_test_main ${ARG_DEPS})
-  target_compile_options(${name} PRIVATE ${QORH_TEST_DEBUG_INFO})
+  target_compile_options(${name} PRIVATE ${QORH_TEST_OPTIONS})
   qorh_precompile(${name} TESTS)
+  qorh_empty_mocs(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -4,7 +4,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
+source "$top/scripts/compiler-cache.sh"
 build="${QORH_BUILD_DIR:-$top/build-editor}"
-cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=OFF
+cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=OFF "${compiler_cache[@]}"
 cmake --build "$build" --parallel "$(nproc)" --target QO-S8
 exec "$build/editor/QO-S8" "$@"

@@ -33,15 +33,12 @@ done
 if [[ -z "$acoes" && -z "$minutos" ]]; then acoes=5000; fi
 
 "$top/scripts/install-deps.sh"
+source "$top/scripts/compiler-cache.sh"
 build="${QORH_SANITIZE_BUILD_DIR:-$top/build-sanitize}"
 jobs="${QORH_JOBS:-$(nproc)}"
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
 # The same build as scripts/test-sanitized.sh, so either one's objects serve the other.
 cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=ON -DQORH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" "${launcher[@]}" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" "${compiler_cache[@]}" >/dev/null
 cmake --build "$build" --target editor_soak_tests --parallel "$jobs"
 programa="$build/tests/editor/soak/editor_soak_tests"
 

@@ -3,8 +3,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
+source "$top/scripts/compiler-cache.sh"
 build="${QORH_BUILD_DIR:-$top/build}"
-cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=ON
+cmake -S "$top" -B "$build" -G Ninja -DQORH_TESTS=ON "${compiler_cache[@]}"
 cmake --build "$build" --parallel "$(nproc)"
-cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"
+"$top/scripts/run-suite.sh" "$build" "$(nproc)" "$@"

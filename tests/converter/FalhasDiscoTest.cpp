@@ -10,6 +10,7 @@
 #include "base/Errors.h"
 #include "base/TextFiles.h"
 #include "falhas/FalhasDisco.h"
+#include "support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -380,7 +381,7 @@ TEST_F(FalhasDisco, ASecondConversionOnTheInstallationIsRefused)
                 ASSERT_TRUE(e[4]);
             }
             QProcess primeira;
-            primeira.start(QStringLiteral(QORH_CONVERSAO_INTERROMPIDA), {inst.etapa1, inst.etapa2, "-3"});
+            primeira.start(testsupport::besideTestProgram(QStringLiteral(QORH_CONVERSAO_INTERROMPIDA)), {inst.etapa1, inst.etapa2, "-3"});
             ASSERT_TRUE(primeira.waitForStarted());
             QByteArray saida;
             while (!saida.contains("pausa\n") && primeira.waitForReadyRead(30000)) saida += primeira.readAllStandardOutput();

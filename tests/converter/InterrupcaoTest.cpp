@@ -34,7 +34,7 @@ Execucao roda(const demonstracao::Instalacao &inst, int morreEm = 0)
     p.setProcessEnvironment(ambiente);
     QStringList args{inst.etapa1, inst.etapa2};
     if (morreEm) args << QString::number(morreEm);
-    p.start(QStringLiteral(QORH_CONVERSAO_INTERROMPIDA), args);
+    p.start(testsupport::besideTestProgram(QStringLiteral(QORH_CONVERSAO_INTERROMPIDA)), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     Execucao e;
     e.morta = p.exitStatus() == QProcess::CrashExit;

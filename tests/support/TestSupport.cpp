@@ -28,6 +28,11 @@ void clicaNoCampo(QWidget &campo)
     QApplication::processEvents();
 }
 
+QString besideTestProgram(const QString &relative)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative);
+}
+
 QString saveScreenshot(QWidget &widget, const QString &name)
 {
     const QString dir = QStringLiteral(QORH_SCREENSHOT_DIR);

@@ -15,6 +15,11 @@ namespace testsupport {
 // Folder of the checked-in fixture files (tests/fixtures).
 QString fixturesDir();
 
+// A path of the build or the sources given relative to the running test program's folder. The
+// build passes such paths relative (file(RELATIVE_PATH), $<TARGET_FILE_NAME:...>) so that no
+// compiled file holds the clone's folder: a clone elsewhere then reuses the compiler cache.
+QString besideTestProgram(const QString &relative);
+
 // Saves an offscreen grab of the widget as NAME.png under the build folder's screenshots/,
 // and returns the file's path (empty when the grab could not be written).
 QString saveScreenshot(QWidget &widget, const QString &name);

@@ -5,6 +5,7 @@
 
 #include "reference/Copias.h"
 #include "base/Files.h"
+#include "support/TestSupport.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -68,7 +69,7 @@ TEST(Nomes, EverySlotAndFieldTheConvertersNameIsInTheCatalogue)
             for (const catalogo::Tabela &t : catalogo::tabelas()) ok = ok || temCampo(t, campo);
         if (!ok) desconhecidos << arquivo + ": " + handle + '.' + campo;
     };
-    QDirIterator it(QStringLiteral(QORH_SOURCE_DIR "/converter"), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(testsupport::besideTestProgram(QStringLiteral(QORH_SOURCE_DIR "/converter")), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString arquivo = it.next();
         if (arquivo.contains("/catalog/")) continue;

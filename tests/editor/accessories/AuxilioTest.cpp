@@ -14,6 +14,7 @@
 #include "grid/Types.h"
 #include "ui/Beep.h"
 #include "ui/PictureButton.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ using namespace accessories;
 
 namespace {
 
-const QString Paginas = QStringLiteral(QORH_PROGRAMA_EDITOR);
+QString paginas() { return testsupport::besideTestProgram(QStringLiteral(QORH_PROGRAMA_EDITOR)); }
 
 HistoricoAuxilio historicoDe(int n)
 {
@@ -126,7 +127,7 @@ TEST(Auxilio, EveryPageOpensHasATitleAndLinksOnlyToPagesThatExist)
 {
     grid::Spread g;
     for (int t = 1; t <= QtdTopicos; ++t) {
-        const QString arquivo = ArquivoTopico(Paginas, t);
+        const QString arquivo = ArquivoTopico(paginas(), t);
         ASSERT_TRUE(QFile::exists(arquivo)) << qPrintable(arquivo);
         ASSERT_TRUE(g.LoadFromFile(arquivo)) << t;
         g.SetSheet(1);
@@ -134,7 +135,7 @@ TEST(Auxilio, EveryPageOpensHasATitleAndLinksOnlyToPagesThatExist)
         EXPECT_GT(g.MaxRows(), 3) << t;
         for (int n : linksDe(g)) {
             EXPECT_GE(n, 1) << t;
-            EXPECT_TRUE(QFile::exists(ArquivoTopico(Paginas, n))) << t << " -> " << n;
+            EXPECT_TRUE(QFile::exists(ArquivoTopico(paginas(), n))) << t << " -> " << n;
             EXPECT_NE(n, t) << t;
         }
     }
@@ -145,7 +146,7 @@ protected:
     void SetUp() override
     {
         ed.abre();
-        Module1::PastaPrograma = Paginas;
+        Module1::PastaPrograma = paginas();
     }
     EditorAberto ed;
 };
@@ -198,7 +199,7 @@ TEST_F(AuxilioAberto, AMissingPageIsMessage301NamingItAndTheHistoryStays)
     testsupport::TempDir pasta;
     ASSERT_TRUE(QDir().mkpath(pasta.file(QStringLiteral("Auxilio"))));
     for (int t : {12, 13, 14})
-        ASSERT_TRUE(QFile::copy(ArquivoTopico(Paginas, t), ArquivoTopico(pasta.path(), t)));
+        ASSERT_TRUE(QFile::copy(ArquivoTopico(paginas(), t), ArquivoTopico(pasta.path(), t)));
     Module1::PastaPrograma = pasta.path();
     Module1::TopicoAuxilio = 0;
     Auxilio a;
@@ -232,7 +233,7 @@ TEST_F(AuxilioAberto, TheSheetShownIsRecordedAndBroughtBackByTheHistory)
     int varias = 0;
     for (int t = 1; t <= QtdTopicos && !varias; ++t) {
         grid::Spread g;
-        g.LoadFromFile(ArquivoTopico(Paginas, t));
+        g.LoadFromFile(ArquivoTopico(paginas(), t));
         if (g.SheetCount() > 1)
             varias = t;
     }

@@ -291,7 +291,7 @@ TEST(CalcRpn, TheHelpPageSaysEnterAfterTheSecondNumberReversesTheOperands)
     c->close();
 
     grid::Spread pagina;
-    ASSERT_TRUE(pagina.LoadFromFile(accessories::ArquivoTopico(QStringLiteral(QORH_PROGRAMA_EDITOR), 14)));
+    ASSERT_TRUE(pagina.LoadFromFile(accessories::ArquivoTopico(testsupport::besideTestProgram(QStringLiteral(QORH_PROGRAMA_EDITOR)), 14)));
     QString texto;
     for (int s = 1; s <= pagina.SheetCount(); ++s) {
         pagina.SetSheet(s);

@@ -24,7 +24,7 @@ struct MensagensGravadas {
         Module1::ArquivoImagemTemp = dados.file(QStringLiteral("BarraQO-S8.Tmp"));
         Module1::ArquivoConfiguracao = dados.file(QStringLiteral("ConfigUso-QS.Txt"));
         if (comBancoEnviado)
-            QFile::copy(QStringLiteral(QORH_PROGRAMA_EDITOR "/BarraQO-S8.Mdb"), programa.file(QStringLiteral("BarraQO-S8.Mdb")));
+            QFile::copy(testsupport::besideTestProgram(QStringLiteral(QORH_PROGRAMA_EDITOR "/BarraQO-S8.Mdb")), programa.file(QStringLiteral("BarraQO-S8.Mdb")));
         Module1::RespostaAutomatica = [this](qint32 n, const QString &extra) -> qint16 {
             numeros << n;
             extras << extra;

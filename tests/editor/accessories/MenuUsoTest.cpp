@@ -11,6 +11,7 @@
 #include "accessories/MenuUsoCnf.h"
 #include "accessories/MenuUsoUso.h"
 #include "ui/PictureButton.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -218,7 +219,7 @@ TEST(MenuUso, F1OnThePopUpOpensTheHelpOnTopic16AndThePopUpStays)
 {
     EditorAberto ed;
     ed.abre();
-    Module1::PastaPrograma = QStringLiteral(QORH_PROGRAMA_EDITOR);
+    Module1::PastaPrograma = testsupport::besideTestProgram(QStringLiteral(QORH_PROGRAMA_EDITOR));
     MenuUsoUso p;
     p.show();
     QApplication::processEvents();

@@ -281,7 +281,7 @@ TEST(WebCam, ClosedWhileTheHelpOfItsF1IsUpGoesOnceTheHelpReturns)
     Camera cam;
     EditorAberto e;
     workspace::MDISistema &m = e.abre();
-    Module1::PastaPrograma = QStringLiteral(QORH_PROGRAMA_EDITOR);
+    Module1::PastaPrograma = testsupport::besideTestProgram(QStringLiteral(QORH_PROGRAMA_EDITOR));
     WebCam *w = abreWebCam(m);
     ASSERT_NE(w, nullptr);
     const QPointer<WebCam> viva(w);

@@ -694,3 +694,4 @@ QString UsuarioAleatorio::nome(const QWidget *w)
         s += QStringLiteral(" [%1 \"%2\"]").arg(QString::fromLatin1(j->metaObject()->className()), j->windowTitle());
     return s;
 }
+#include "moc_UsuarioAleatorio.cpp"

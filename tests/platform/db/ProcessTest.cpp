@@ -24,7 +24,7 @@ namespace {
 int probe(const QString &what, const QString &path, const QString &table = QStringLiteral("Empresas"))
 {
     QProcess p;
-    p.start(QStringLiteral(QORH_DB_PROBE), {what, path, table});
+    p.start(testsupport::besideTestProgram(QStringLiteral(QORH_DB_PROBE)), {what, path, table});
     EXPECT_TRUE(p.waitForFinished(15000)) << what.toStdString();
     bool ok = false;
     const int result = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toInt(&ok);
