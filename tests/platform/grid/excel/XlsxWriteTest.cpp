@@ -427,7 +427,7 @@ TEST(XlsxWrite, TextsAndEmptyResultsOfOutsideBooksStayTexts) {
         const Workbook back = readBack(path);
         for (const Sheet &r : back.sheets)
             if (r.name == QLatin1String(b.sheet)) {
-                EXPECT_EQ(r.kind(b.col, b.row), b.text[0] ? ContentKind::Text : ContentKind::Empty);
+                EXPECT_EQ(r.kind(b.col, b.row), ContentKind::Text) << "the empty text is a text too";
                 EXPECT_EQ(r.text(b.col, b.row), QString::fromUtf8(b.text));
             }
     }
@@ -445,7 +445,8 @@ TEST(XlsxWrite, FormulaResultsGoAsTheirKind) {
         at(s, c, 1);
         s.SetFormula(QString::fromUtf8(formulas[c - 1]));
     }
-    ASSERT_EQ(s.sheetAt(1).kind(1, 1), ContentKind::Empty);
+    ASSERT_EQ(s.sheetAt(1).kind(1, 1), ContentKind::Text);
+    ASSERT_EQ(s.sheetAt(1).text(1, 1), QString());
     const QString path = dir.file(QStringLiteral("resultados.xlsx"));
     ASSERT_TRUE(s.Excel2007Export(path)) << s.LastFileError().toStdString();
     ZipPackage zip;
@@ -461,7 +462,7 @@ TEST(XlsxWrite, FormulaResultsGoAsTheirKind) {
     EXPECT_TRUE(sheet.contains(R"(<c r="B1" s="1"><f>1+2</f><v>3</v></c>)")) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(R"(s="1" t="str"><f>CONCATENATE("a","b")</f><v>ab</v></c>)")) << sheet.toStdString();
     const Workbook back = readBack(path);
-    EXPECT_EQ(back.sheets[0].kind(1, 1), ContentKind::Empty);
+    EXPECT_EQ(back.sheets[0].kind(1, 1), ContentKind::Text);
     EXPECT_EQ(back.sheets[0].formula(1, 1), s.sheetAt(1).formula(1, 1));
 }
 
