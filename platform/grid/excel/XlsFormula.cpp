@@ -109,17 +109,14 @@ QString sharedRef(unsigned row, unsigned colField, int baseRow, int baseCol) {
 
 QString numberText(double v) { return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest); }
 
+// BIFF8's error codes, as cells, formula results and formula constants hold them.
+constexpr std::pair<const char *, int> kErrors[] = {{"#NULL!", 0x00}, {"#DIV/0!", 0x07}, {"#VALUE!", 0x0F},
+    {"#REF!", 0x17}, {"#NAME?", 0x1D}, {"#NUM!", 0x24}, {"#N/A", 0x2A}};
+
 const char *errorText(int code) {
-    switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    case 0x2A: return "#N/A";
-    default: return nullptr;
-    }
+    for (const auto &[t, c] : kErrors)
+        if (c == code) return t;
+    return nullptr;
 }
 
 } // namespace
@@ -387,9 +384,7 @@ struct Compiler {
             return;
         }
         if (c == QLatin1Char('#')) {
-            static const std::pair<const char *, int> errors[] = {{"#NULL!", 0x00}, {"#DIV/0!", 0x07},
-                {"#VALUE!", 0x0F}, {"#REF!", 0x17}, {"#NAME?", 0x1D}, {"#NUM!", 0x24}, {"#N/A", 0x2A}};
-            for (const auto &[t, code] : errors)
+            for (const auto &[t, code] : kErrors)
                 if (eat(QLatin1String(t))) { out.u8(0x1C); out.u8(unsigned(code)); return; }
             ok = false;
             return;
@@ -464,9 +459,14 @@ bool xlsFormulaTokens(const QString &text, QByteArray &rgce) {
 }
 
 int xlsErrorCode(QStringView token) {
-    for (int code = 0; code <= 0xFF; ++code)
-        if (const char *t = errorText(code); t && token.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return code;
+    for (const auto &[t, code] : kErrors)
+        if (token.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return code;
     return -1;
+}
+
+QString xlsErrorText(int code) {
+    const char *t = errorText(code);
+    return t ? QLatin1String(t) : QString();
 }
 
 } // namespace grid::excel

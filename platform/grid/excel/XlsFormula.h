@@ -19,5 +19,7 @@ bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow = -1, int
 bool xlsFormulaTokens(const QString &text, QByteArray &rgce);
 // The BIFF8 code of an error token (#REF! 0x17, ...), -1 for a text that is none.
 int xlsErrorCode(QStringView token);
+// The token of a BIFF8 error code; empty for a code that is none.
+QString xlsErrorText(int code);
 
 } // namespace grid::excel

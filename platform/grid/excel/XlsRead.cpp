@@ -780,16 +780,10 @@ private:
         return ok ? f : QString();
     }
 
+    // a code that is none reads as #N/A
     static QString errorText(int code) {
-        switch (code) {
-        case 0x00: return QStringLiteral("#NULL!");
-        case 0x07: return QStringLiteral("#DIV/0!");
-        case 0x0F: return QStringLiteral("#VALUE!");
-        case 0x17: return QStringLiteral("#REF!");
-        case 0x1D: return QStringLiteral("#NAME?");
-        case 0x24: return QStringLiteral("#NUM!");
-        default: return QStringLiteral("#N/A");
-        }
+        const QString t = xlsErrorText(code);
+        return t.isEmpty() ? QStringLiteral("#N/A") : t;
     }
 
     Stream &s_;
