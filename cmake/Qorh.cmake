@@ -111,13 +111,19 @@ function(qorh_library name)
   qorh_precompile(${name})
 endfunction()
 
-# qorh_test(NAME SOURCES ... [DEPS ...] [ALSO_UNDER_C]): a GoogleTest program run by CTest. Its
-# main() makes a QApplication on the offscreen platform, so widgets run without a display, under
-# the Brazilian system locale. ALSO_UNDER_C runs its tests once more under C.UTF-8, each named with
-# "@C.UTF-8" after it: for the windows, which show and read numbers by the programs' rules
-# whatever the system's.
+# qorh_test(NAME SOURCES ... [DEPS ...] [ALSO_UNDER_C] [LONG]): a GoogleTest program run by CTest.
+# Its main() makes a QApplication on the offscreen platform, so widgets run without a display,
+# under the Brazilian system locale. ALSO_UNDER_C runs its tests once more under C.UTF-8, each named
+# with "@C.UTF-8" after it: for the windows, which show and read numbers by the programs' rules
+# whatever the system's. LONG marks a program whose tests take minutes under the sanitizers: CTest
+# starts them first, so that on a fresh clone (which has no timings of its own yet) the suite does
+# not end waiting on one of them alone while the other cores idle.
 function(qorh_test name)
-  cmake_parse_arguments(ARG "ALSO_UNDER_C" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ALSO_UNDER_C;LONG" "" "SOURCES;DEPS" ${ARGN})
+  set(cost 0)
+  if(ARG_LONG)
+    set(cost 1000)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qorh_test_main ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${QORH_TEST_OPTIONS})
@@ -129,7 +135,8 @@ function(qorh_test name)
     # one value each: a list here would be split into separate properties on the way to CTest
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "QORH_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}"
-               TIMEOUT 600)
+               TIMEOUT 600
+               COST ${cost})
   if(ARG_ALSO_UNDER_C)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST

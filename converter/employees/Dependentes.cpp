@@ -38,46 +38,46 @@ dao::Variant diaDoCampo(const dao::Recordset &rs, const QString &campo)
     return dao::Variant::date(std::isfinite(dia) ? std::trunc(dia) : double(DataVazia));
 }
 
-enum class Tipo { Texto, Data, Vazio, SemData };
+enum class TipoCampo { Texto, Data, Vazio, SemData };
 
 struct Campo {
     const char *destino;
-    Tipo tipo;
+    TipoCampo tipo;
     const char *origem = nullptr;
 };
 
 // The dependant's fields after its number, in writing order.
 const Campo mapaDependente[] = {
-    {"Nome", Tipo::Texto, "Nome"},
-    {"Sexo", Tipo::Texto, "Sexo"},
-    {"GrauParentesco", Tipo::Texto, "Grau"},
-    {"NasData", Tipo::Data, "DtNas"},
-    {"NasCódMunicípio", Tipo::Vazio},
-    {"NasMunicípio", Tipo::Vazio},
-    {"NasUF", Tipo::Vazio},
-    {"DtIniDep", Tipo::Data, "DtIniDep"},
-    {"DtFimDep", Tipo::Data, "DtFimDep"},
-    {"DtIniSf", Tipo::Data, "DtIniSf"},
-    {"DtFimSf", Tipo::Data, "DtFimSf"},
-    {"DtIniCreche", Tipo::Data, "DtIniCreche"},
-    {"DtFimCreche", Tipo::Data, "DtFimCreche"},
-    {"DocTipo", Tipo::Texto, "DocTipo"},
-    {"DocNúmero", Tipo::Texto, "DocNúmero"},
-    {"Cartório", Tipo::Texto, "Cartório"},
-    {"Registro", Tipo::Texto, "Registro"},
-    {"Livro", Tipo::Texto, "Livro"},
-    {"Lirvo", Tipo::Texto, "Lirvo"},
-    {"DtEntrega", Tipo::Data, "DtEntrega"},
-    {"RGNum", Tipo::Vazio},
-    {"RgÓrgão", Tipo::Vazio},
-    {"RgUf", Tipo::Vazio},
-    {"RGData", Tipo::SemData},
-    {"RgValidade", Tipo::SemData},
-    {"CPFNum", Tipo::Texto, "NumCPF"},
-    {"Matrícula", Tipo::Texto, "Matricula"},
-    {"NumSUS", Tipo::Texto, "NumSUS"},
-    {"NumVIV", Tipo::Texto, "NumVIV"},
-    {"NomeMãe", Tipo::Texto, "NomeMãe"},
+    {"Nome", TipoCampo::Texto, "Nome"},
+    {"Sexo", TipoCampo::Texto, "Sexo"},
+    {"GrauParentesco", TipoCampo::Texto, "Grau"},
+    {"NasData", TipoCampo::Data, "DtNas"},
+    {"NasCódMunicípio", TipoCampo::Vazio},
+    {"NasMunicípio", TipoCampo::Vazio},
+    {"NasUF", TipoCampo::Vazio},
+    {"DtIniDep", TipoCampo::Data, "DtIniDep"},
+    {"DtFimDep", TipoCampo::Data, "DtFimDep"},
+    {"DtIniSf", TipoCampo::Data, "DtIniSf"},
+    {"DtFimSf", TipoCampo::Data, "DtFimSf"},
+    {"DtIniCreche", TipoCampo::Data, "DtIniCreche"},
+    {"DtFimCreche", TipoCampo::Data, "DtFimCreche"},
+    {"DocTipo", TipoCampo::Texto, "DocTipo"},
+    {"DocNúmero", TipoCampo::Texto, "DocNúmero"},
+    {"Cartório", TipoCampo::Texto, "Cartório"},
+    {"Registro", TipoCampo::Texto, "Registro"},
+    {"Livro", TipoCampo::Texto, "Livro"},
+    {"Lirvo", TipoCampo::Texto, "Lirvo"},
+    {"DtEntrega", TipoCampo::Data, "DtEntrega"},
+    {"RGNum", TipoCampo::Vazio},
+    {"RgÓrgão", TipoCampo::Vazio},
+    {"RgUf", TipoCampo::Vazio},
+    {"RGData", TipoCampo::SemData},
+    {"RgValidade", TipoCampo::SemData},
+    {"CPFNum", TipoCampo::Texto, "NumCPF"},
+    {"Matrícula", TipoCampo::Texto, "Matricula"},
+    {"NumSUS", TipoCampo::Texto, "NumSUS"},
+    {"NumVIV", TipoCampo::Texto, "NumVIV"},
+    {"NomeMãe", TipoCampo::Texto, "NomeMãe"},
 };
 
 void gravaDependente(const dao::Recordset &org, dao::Recordset &dst)
@@ -86,10 +86,10 @@ void gravaDependente(const dao::Recordset &org, dao::Recordset &dst)
         const QString destino = QString::fromUtf8(c.destino);
         const QString origem = c.origem ? QString::fromUtf8(c.origem) : QString();
         switch (c.tipo) {
-        case Tipo::Texto: Atribui(dst, destino, LeTexto(org, origem)); break;
-        case Tipo::Data: Atribui(dst, destino, diaDoCampo(org, origem)); break;
-        case Tipo::Vazio: Atribui(dst, destino, QString()); break;
-        case Tipo::SemData: Atribui(dst, destino, dao::Variant::date(DataVazia)); break;
+        case TipoCampo::Texto: Atribui(dst, destino, LeTexto(org, origem)); break;
+        case TipoCampo::Data: Atribui(dst, destino, diaDoCampo(org, origem)); break;
+        case TipoCampo::Vazio: Atribui(dst, destino, QString()); break;
+        case TipoCampo::SemData: Atribui(dst, destino, dao::Variant::date(DataVazia)); break;
         }
     }
     Atribui(dst, QStringLiteral("TipoDep"), LeTexto(org, QStringLiteral("Reserva1")).left(2));

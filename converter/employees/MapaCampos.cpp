@@ -17,7 +17,7 @@ using namespace workflow;
 
 namespace {
 
-enum class Tipo {
+enum class TipoRegra {
     Copiado,      // the payroll field as stored
     TextoInicio,  // the first n characters of the payroll field as text; nothing when it is null
     Sexo,         // the first character of the payroll field; a null empties a new row's field
@@ -36,7 +36,7 @@ enum class Tipo {
 
 struct Regra {
     const char *destino;
-    Tipo tipo;
+    TipoRegra tipo;
     const char *campo = nullptr;
     const char *outro = nullptr;
     Memo memo = Memo::ESocial;
@@ -44,15 +44,15 @@ struct Regra {
     int linha = 0;
 };
 
-constexpr Regra copia(const char *d, const char *c) { return {d, Tipo::Copiado, c}; }
+constexpr Regra copia(const char *d, const char *c) { return {d, TipoRegra::Copiado, c}; }
 constexpr Regra linha(const char *d, int k, int primeiros = 0, Memo m = Memo::ESocial)
 {
-    return {d, Tipo::Linha, nullptr, nullptr, m, primeiros, k};
+    return {d, TipoRegra::Linha, nullptr, nullptr, m, primeiros, k};
 }
 constexpr Regra linhaR(const char *d, int k) { return linha(d, k, 0, Memo::ESociaR); }
 constexpr Regra linhaC(const char *d, int k) { return linha(d, k, 0, Memo::CagedMt); }
-constexpr Regra dia(const char *d, int k, Memo m = Memo::ESocial) { return {d, Tipo::DiaDaLinha, nullptr, nullptr, m, 0, k}; }
-constexpr Regra regra(const char *d, Tipo t, const char *c = nullptr, const char *o = nullptr, int n = 0)
+constexpr Regra dia(const char *d, int k, Memo m = Memo::ESocial) { return {d, TipoRegra::DiaDaLinha, nullptr, nullptr, m, 0, k}; }
+constexpr Regra regra(const char *d, TipoRegra t, const char *c = nullptr, const char *o = nullptr, int n = 0)
 {
     return {d, t, c, o, Memo::ESocial, n};
 }
@@ -60,15 +60,15 @@ constexpr Regra regra(const char *d, Tipo t, const char *c = nullptr, const char
 // Personal data, contacts and documents.
 const Regra mapaPessoal[] = {
     copia("C104", "Nome"),
-    regra("C105", Tipo::NomeOuLongo, "Nome70", "Nome"),
-    regra("C106", Tipo::Apelido, "Apelido", "Nome", 15),
+    regra("C105", TipoRegra::NomeOuLongo, "Nome70", "Nome"),
+    regra("C106", TipoRegra::Apelido, "Apelido", "Nome", 15),
     linha("C107", 65, 40),
-    regra("C108", Tipo::Sexo, "Sexo"),
+    regra("C108", TipoRegra::Sexo, "Sexo"),
     copia("C109", "NascData"),
     linha("C110", 3),
     copia("C111", "NascCidade"),
     copia("C112", "NascUf"),
-    {"C113", Tipo::LinhaLargura, nullptr, nullptr, Memo::ESocial, 4, 16},
+    {"C113", TipoRegra::LinhaLargura, nullptr, nullptr, Memo::ESocial, 4, 16},
     copia("C114", "Logradouro"),
     copia("C115", "Número"),
     copia("C116", "Complemento"),
@@ -77,14 +77,14 @@ const Regra mapaPessoal[] = {
     linha("C119", 17),
     copia("C120", "Cidade"),
     copia("C121", "UF"),
-    regra("C122", Tipo::Ddd, "Ddd"),
+    regra("C122", TipoRegra::Ddd, "Ddd"),
     copia("C123", "Telefone"),
-    regra("C124", Tipo::Ddd, "DddCel"),
+    regra("C124", TipoRegra::Ddd, "DddCel"),
     copia("C125", "Celular"),
     copia("C126", "Email"),
-    regra("C128", Tipo::NomeMaior, "NomePai", "NomePai70"),
-    regra("C129", Tipo::NomeMaior, "NomeMãe", "NomeMãe70"),
-    regra("C130", Tipo::Sangue, "Sangue", "FatorRH"),
+    regra("C128", TipoRegra::NomeMaior, "NomePai", "NomePai70"),
+    regra("C129", TipoRegra::NomeMaior, "NomeMãe", "NomeMãe70"),
+    regra("C130", TipoRegra::Sangue, "Sangue", "FatorRH"),
     linha("C138", 19, 12),
     linha("C139", 20),
     copia("C202", "CpfNúmero"),
@@ -117,7 +117,7 @@ const Regra mapaPessoal[] = {
     copia("C234", "CrnSigla"),
     copia("C235", "CrnNúmero"),
     copia("C236", "CrnRegião"),
-    regra("C238", Tipo::TextoInicio, "CpTipoVisto", nullptr, 10),
+    regra("C238", TipoRegra::TextoInicio, "CpTipoVisto", nullptr, 10),
     linha("C245", 6),
     linha("C246", 7),
     dia("C247", 8),
@@ -145,13 +145,13 @@ const Regra mapaContrato[] = {
     copia("C317", "PpTipo"),
     copia("C318", "PartCipa"),
     copia("C319", "TreinaNr"),
-    regra("C320", Tipo::Reserva, "Reserva1", nullptr, 3),
-    regra("C321", Tipo::Reserva, "Reserva1", nullptr, 10),
+    regra("C320", TipoRegra::Reserva, "Reserva1", nullptr, 3),
+    regra("C321", TipoRegra::Reserva, "Reserva1", nullptr, 10),
     copia("C329", "MêsRecSnd"),
     linha("C333", 110),
     dia("C335", 121),
     dia("C337", 122),
-    regra("C338", Tipo::FonteTexto, "Fonte"),
+    regra("C338", TipoRegra::FonteTexto, "Fonte"),
     dia("C339", 124),
     copia("C403", "AdmData"),
     copia("C404", "AdmDataFimExp"),
@@ -184,7 +184,7 @@ const Regra mapaContrato[] = {
     linhaR("C483", 24),
     linhaR("C484", 26),
     linhaR("C485", 27),
-    regra("C486", Tipo::Brancos, nullptr, nullptr, 222),
+    regra("C486", TipoRegra::Brancos, nullptr, nullptr, 222),
     copia("C805", "MaSocial"),
     linha("C812", 44),
     linha("C816", 90),
@@ -236,13 +236,13 @@ std::optional<dao::Variant> valorDe(const Regra &r, dao::Recordset &org, dao::Re
     const QString campo = r.campo ? QString::fromUtf8(r.campo) : QString();
     const QString outro = r.outro ? QString::fromUtf8(r.outro) : QString();
     switch (r.tipo) {
-    case Tipo::Copiado: Copia(dst, QString::fromUtf8(r.destino), org, campo); return std::nullopt;
-    case Tipo::TextoInicio: {
+    case TipoRegra::Copiado: Copia(dst, QString::fromUtf8(r.destino), org, campo); return std::nullopt;
+    case TipoRegra::TextoInicio: {
         const std::optional<QString> t = TextoDoCampo(org, campo);
         if (!t) return std::nullopt;
         return dao::Variant(base::left(*t, r.n));
     }
-    case Tipo::Sexo: {
+    case TipoRegra::Sexo: {
         const std::optional<QString> t = TextoDoCampo(org, campo);
         if (t) return dao::Variant(base::left(*t, 1));
         // The skeleton's "M" would pass for a sex the payroll never gave.
@@ -255,43 +255,43 @@ std::optional<dao::Variant> valorDe(const Regra &r, dao::Recordset &org, dao::Re
                        QStringLiteral("%1 sem valor: o campo fica como estava").arg(campo));
         return std::nullopt;
     }
-    case Tipo::Linha: {
+    case TipoRegra::Linha: {
         const QString l = Linha(r.memo, r.linha);
         return dao::Variant(r.n > 0 ? base::left(l, r.n) : l);
     }
-    case Tipo::LinhaLargura: return dao::Variant(base::fitWidth(Linha(r.memo, r.linha), r.n));
-    case Tipo::DiaDaLinha: return dao::Variant::date(shared::ValorData(Linha(r.memo, r.linha)));
-    case Tipo::NomeOuLongo: {
+    case TipoRegra::LinhaLargura: return dao::Variant(base::fitWidth(Linha(r.memo, r.linha), r.n));
+    case TipoRegra::DiaDaLinha: return dao::Variant::date(shared::ValorData(Linha(r.memo, r.linha)));
+    case TipoRegra::NomeOuLongo: {
         const QString longo = LeTexto(org, campo);
         return dao::Variant(longo.isEmpty() ? LeTexto(org, outro) : longo);
     }
-    case Tipo::Apelido: {
+    case TipoRegra::Apelido: {
         const QString apelido = LeTexto(org, campo);
         if (!apelido.isEmpty()) return dao::Variant(apelido);
         const QString nome = LeTexto(org, outro);
         const qsizetype branco = nome.indexOf(QLatin1Char(' '));
         return dao::Variant(base::left(branco < 0 ? nome : nome.left(branco), r.n));
     }
-    case Tipo::Ddd: return dao::Variant(ddd(LeTexto(org, campo)));
-    case Tipo::NomeMaior: {
+    case TipoRegra::Ddd: return dao::Variant(ddd(LeTexto(org, campo)));
+    case TipoRegra::NomeMaior: {
         const QString destino = QString::fromUtf8(r.destino);
         Copia(dst, destino, org, campo);
         if (LeTexto(org, outro).size() > LeTexto(org, campo).size()) Copia(dst, destino, org, outro);
         return std::nullopt;
     }
-    case Tipo::Sangue: {
+    case TipoRegra::Sangue: {
         const QString grupo = base::left(LeTexto(org, campo) + QStringLiteral("  "), 2);
         const bool negativo = LeTexto(org, outro) == QLatin1String("-");
         return dao::Variant(grupo + QLatin1Char(' ') + (negativo ? QStringLiteral("Negativo") : QStringLiteral("Positivo")));
     }
-    case Tipo::Reserva: {
+    case TipoRegra::Reserva: {
         // A short reserve text lies over the default, whose characters stay where it has none.
         static const QString padrao = QStringLiteral("VT1 e DSR1");
         const QString reserva = base::left(LeTexto(org, campo), 10);
         const QString texto = reserva + padrao.mid(reserva.size());
         return dao::Variant(QLatin1Char('T') + base::mid(texto, r.n, 1));
     }
-    case Tipo::FonteTexto: {
+    case TipoRegra::FonteTexto: {
         const std::optional<QString> t = TextoDoCampo(org, campo);
         QString fonte;
         if (t && !t->isEmpty()) {
@@ -300,7 +300,7 @@ std::optional<dao::Variant> valorDe(const Regra &r, dao::Recordset &org, dao::Re
         }
         return dao::Variant(QStringLiteral("00.") + fonte);
     }
-    case Tipo::Brancos: return dao::Variant(base::space(r.n));
+    case TipoRegra::Brancos: return dao::Variant(base::space(r.n));
     }
     return std::nullopt;
 }

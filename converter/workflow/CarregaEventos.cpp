@@ -26,12 +26,6 @@ struct ValorInvalido : std::runtime_error {
 
 QString tres(qint64 n) { return base::format(double(n), u"000"); }
 
-void escreve(grid::Spread &g, int col, int row, const QString &texto) {
-    g.SetCol(col);
-    g.SetRow(row);
-    g.SetText(texto);
-}
-
 // The numeric reading of a cell: its leading number, 0 without one.
 double valor(const grid::Spread &g, int col, int row) { return base::leadingNumber(g.GetText(col, row)); }
 
@@ -110,7 +104,7 @@ struct Carga {
             {ColBaseA, "InBase"}, {ColIncIrrf, "inIrrf"}, {ColIncInss, "inInss"}, {ColIncFgts, "inFgts"},
             {ColIncSfam, "inSfam"}};
         for (const auto &x : m)
-            escreve(g.grade1, x.col, row, eventos.Value(QString::fromUtf8(x.campo)).toBool() ? QStringLiteral("X") : QString());
+            EscreveTexto(g.grade1, x.col, row, eventos.Value(QString::fromUtf8(x.campo)).toBool() ? QStringLiteral("X") : QString());
     }
 
     // Columns 12 to 16 from the fixed positions of ItemSocial.
@@ -118,7 +112,7 @@ struct Carga {
         const QString s = (textoObrigatorio(eventos, "ItemSocial") + QString(20, u' ')).left(20);
         const struct { int col, pos, len; } c[] = {
             {ColNatureza, 0, 4}, {ColTipo, 5, 1}, {ColSocialInss, 7, 2}, {ColSocialIrrf, 10, 2}, {ColSocialFgts, 13, 2}};
-        for (const auto &x : c) escreve(g.grade1, x.col, row, semBrancosFinais(s.mid(x.pos, x.len)));
+        for (const auto &x : c) EscreveTexto(g.grade1, x.col, row, semBrancosFinais(s.mid(x.pos, x.len)));
     }
 
     QString unidade() { return TraduzUnidade(textoObrigatorio(eventos, "Unidade"), g.grade1); }
@@ -133,12 +127,12 @@ struct Carga {
                 if (k > 0) {
                     for (int r = gr.buscaDe; r <= gr.buscaAte; ++r)
                         if (valor(g.grade1, ColLirvo, r) == k) {
-                            escreve(g.grade1, ColLirvo, r, QString());
+                            EscreveTexto(g.grade1, ColLirvo, r, QString());
                             break;
                         }
-                    escreve(g.grade1, ColLirvo, row, codigo);
+                    EscreveTexto(g.grade1, ColLirvo, row, codigo);
                 } else {
-                    escreve(g.grade1, ColLirvo, row, kNaoTem);
+                    EscreveTexto(g.grade1, ColLirvo, row, kNaoTem);
                     g.grade1.SetTypeHAlign(2);
                 }
             }
@@ -149,18 +143,18 @@ struct Carga {
             const int n = base::toInteger(valor(g.grade1, ColLirvo, row));
             if (n <= 0) continue;
             if (!existe(n)) {
-                if (EhLinhaSistema(row)) escreve(g.grade1, ColDescricaoLirvo, row, kIndevidamenteDeletado);
+                if (EhLinhaSistema(row)) EscreveTexto(g.grade1, ColDescricaoLirvo, row, kIndevidamenteDeletado);
                 continue;
             }
             marca(res.eventoUsado, n);
             const QString descricao = eventos.Value(QStringLiteral("Descrição")).toString();
-            escreve(g.grade1, ColDescricaoLirvo, row, descricao);
+            EscreveTexto(g.grade1, ColDescricaoLirvo, row, descricao);
             const bool usuario = EhLinhaUsuario(row);
-            if ((entrada.substituiDescricoes || usuario) && row < 826) escreve(g.grade1, ColDescricaoQoRH, row, descricao);
+            if ((entrada.substituiDescricoes || usuario) && row < 826) EscreveTexto(g.grade1, ColDescricaoQoRH, row, descricao);
             const bool nova = g.grade1.GetText(ColDescricaoQoRH, row).isEmpty() || usuario;
             if (nova) {
-                escreve(g.grade1, ColDescricaoQoRH, row, descricao);
-                escreve(g.grade1, ColUnidade, row, unidade());
+                EscreveTexto(g.grade1, ColDescricaoQoRH, row, descricao);
+                EscreveTexto(g.grade1, ColUnidade, row, unidade());
             }
             if (row < 826) {
                 marcas(row);
@@ -171,10 +165,10 @@ struct Carga {
 
     void preencheLinha(int row, int n) {
         const QString descricao = eventos.Value(QStringLiteral("Descrição")).toString();
-        escreve(g.grade1, ColDescricaoQoRH, row, descricao);
-        escreve(g.grade1, ColLirvo, row, tres(n));
-        escreve(g.grade1, ColDescricaoLirvo, row, descricao);
-        escreve(g.grade1, ColUnidade, row, unidade());
+        EscreveTexto(g.grade1, ColDescricaoQoRH, row, descricao);
+        EscreveTexto(g.grade1, ColLirvo, row, tres(n));
+        EscreveTexto(g.grade1, ColDescricaoLirvo, row, descricao);
+        EscreveTexto(g.grade1, ColUnidade, row, unidade());
         marcas(row);
         codigosESocial(row);
     }
@@ -192,7 +186,7 @@ struct Carga {
     void relacao() {
         for (int row = 2; row <= LinhasPlanilhaEventos; ++row)
             if (valor(g.grade1, ColLirvo, row) > 0)
-                escreve(g.grade2, ColTokenLirvo, row, QStringLiteral("I") + g.grade1.GetText(ColLirvo, row));
+                EscreveTexto(g.grade2, ColTokenLirvo, row, QStringLiteral("I") + g.grade1.GetText(ColLirvo, row));
     }
 };
 

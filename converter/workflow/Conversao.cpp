@@ -11,6 +11,7 @@
 #include "base/Paths.h"
 #include "base/Worker.h"
 #include "workflow/ListaFalhas.h"
+#include "workflow/Mensageiro.h"
 #include "workflow/Module1.h"
 #include "workflow/Publicas.h"
 #include "workflow/Tabelas.h"
@@ -32,8 +33,6 @@ using catalogo::Banco;
 using catalogo::Lado;
 
 namespace {
-
-constexpr qint16 RespostaSim = 6;
 
 std::vector<FalhaGravacao> &falhas()
 {

@@ -6,20 +6,10 @@
 
 namespace workflow {
 
-namespace {
-
-void escreve(grid::Spread &g, int col, int row, const QString &texto) {
-    g.SetCol(col);
-    g.SetRow(row);
-    g.SetText(texto);
-}
-
-} // namespace
-
 EdicaoPlanilha::EdicaoPlanilha(grid::Spread &grade1, grid::Spread &grade3, Ligacoes ligacoes)
     : grade1_(grade1), grade3_(grade3), ligacoes_(std::move(ligacoes)) {}
 
-void EdicaoPlanilha::restaura(int row) { escreve(grade1_, ColLirvo, row, codigoAnterior_); }
+void EdicaoPlanilha::restaura(int row) { EscreveTexto(grade1_, ColLirvo, row, codigoAnterior_); }
 
 void EdicaoPlanilha::Grade1_EditMode(int col, int row, int mode, bool changeMade) {
     if (col != ColLirvo) return;
@@ -42,7 +32,7 @@ void EdicaoPlanilha::Grade1_EditMode(int col, int row, int mode, bool changeMade
     const int de = deducoes ? 721 : 321, ate = deducoes ? 825 : 499;
 
     if (!etapa3) {
-        escreve(grade3_, ColLirvo, row, novo);
+        EscreveTexto(grade3_, ColLirvo, row, novo);
         return;
     }
     // An empty cell left empty changes nothing (no empty user row is "found" for it).
@@ -67,10 +57,10 @@ void EdicaoPlanilha::Grade1_EditMode(int col, int row, int mode, bool changeMade
     std::array<QString, ColunasPlanilhaEventos + 1> transito; // TextoAux(1..19)
     for (int j = 1; j <= ColunasPlanilhaEventos; ++j) {
         transito[std::size_t(j)] = grade1_.GetText(j, achada);
-        escreve(grade1_, j, achada, QString());
+        EscreveTexto(grade1_, j, achada, QString());
     }
     const bool substitui = ligacoes_.substituiDescricoes && ligacoes_.substituiDescricoes();
-    for (int j = substitui ? 1 : 2; j <= ColunasPlanilhaEventos; ++j) escreve(grade1_, j, row, transito[std::size_t(j)]);
+    for (int j = substitui ? 1 : 2; j <= ColunasPlanilhaEventos; ++j) EscreveTexto(grade1_, j, row, transito[std::size_t(j)]);
 }
 
 } // namespace workflow

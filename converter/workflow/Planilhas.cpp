@@ -188,6 +188,12 @@ void FormataRelacaoCodigos(grid::Spread &g) {
     g.SetRow(1);
 }
 
+void EscreveTexto(grid::Spread &g, int col, int row, const QString &texto) {
+    g.SetCol(col);
+    g.SetRow(row);
+    g.SetText(texto);
+}
+
 void CarregaModelo(grid::Spread &grade3) {
     FormataPlanilhaEventos(grade3);
     preenche(grade3, leRecurso(QStringLiteral(":/workflow/ModeloPlanilhaEventos.tsv"), LinhasPlanilhaEventos,

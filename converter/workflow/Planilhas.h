@@ -67,6 +67,9 @@ void FormataRelacaoCodigos(grid::Spread &grade);
 // Lays out the template grid and fills it with the shipped design-time contents.
 void CarregaModelo(grid::Spread &grade3);
 
+// Puts a text into one cell of a grid (the current cell moves there).
+void EscreveTexto(grid::Spread &g, int col, int row, const QString &texto);
+
 // Lays out the relation sheet and fills it with the shipped design-time contents.
 void CarregaRelacaoCodigos(grid::Spread &grade2);
 

@@ -19,7 +19,7 @@ namespace workflow {
 namespace {
 
 // The notice's labels, by element, in the order they are read.
-const char *const Aviso[8] = {
+const char *const TextoAviso[8] = {
     "1) Os arquivos do \"LIRVO\" serão abertos em modo \"Compartilhado\", e apenas para leitura. Isso significa que "
     "outras estações podem estar utilizando o \"LIRVO\", e que nada será gravado ou deletado pelo Dadiduvuz nestes "
     "arquivos de origem.",
@@ -57,7 +57,7 @@ About::About(QWidget *parent) : QDialog(parent)
     Picture2->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(40, 40));
 
     for (int i = 0; i < 8; ++i) {
-        auto *l = new QLabel(QString::fromUtf8(Aviso[i]), this);
+        auto *l = new QLabel(QString::fromUtf8(TextoAviso[i]), this);
         l->setWordWrap(true);
         l->setFont(texto);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);

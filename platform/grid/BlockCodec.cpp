@@ -10,7 +10,7 @@ namespace grid {
 
 namespace {
 constexpr quint32 kMagic = 0x51424C4B; // "QBLK"
-constexpr quint8 kVersion = 2;
+constexpr quint8 kBlockVersion = 2;
 constexpr quint8 kHasExtra = 0x80;
 
 void writePicture(QDataStream &d, const Picture &p) { d << p.data << qint32(p.type); }
@@ -160,7 +160,7 @@ QByteArray encodeBlock(const BlockSnapshot &b) {
     QByteArray bytes;
     QDataStream d(&bytes, QIODevice::WriteOnly);
     d.setVersion(QDataStream::Qt_6_0);
-    d << kMagic << kVersion << b.valid << qint32(b.ncols) << qint32(b.nrows) << b.wholeRows << b.wholeCols
+    d << kMagic << kBlockVersion << b.valid << qint32(b.ncols) << qint32(b.nrows) << b.wholeRows << b.wholeCols
       << b.headerCol << b.headerRows;
     d << quint32(table.ids.size());
     for (styles::Id id : table.ids) d << encodeFormat(styles::get(id));
@@ -174,7 +174,7 @@ std::optional<BlockSnapshot> decodeBlock(const QByteArray &bytes) {
     quint32 magic = 0;
     quint8 version = 0;
     d >> magic >> version;
-    if (magic != kMagic || version != kVersion) return std::nullopt;
+    if (magic != kMagic || version != kBlockVersion) return std::nullopt;
     BlockSnapshot b;
     qint32 nc = 0, nr = 0;
     d >> b.valid >> nc >> nr >> b.wholeRows >> b.wholeCols >> b.headerCol >> b.headerRows;

@@ -13,7 +13,7 @@ namespace grid {
 
 namespace {
 
-constexpr quint8 kVersion = 1;
+constexpr quint8 kFormatVersion = 1;
 
 // One list of the fields serves both directions.
 template <class S, class F> void fields(S &s, F &f) {
@@ -121,7 +121,7 @@ QByteArray encodeFormat(const Format &format) {
     QByteArray bytes;
     QDataStream d(&bytes, QIODevice::WriteOnly);
     d.setVersion(QDataStream::Qt_6_0);
-    d << kVersion;
+    d << kFormatVersion;
     Writer w{d};
     fields(w, format);
     return bytes;
@@ -132,7 +132,7 @@ std::optional<Format> decodeFormat(const QByteArray &bytes) {
     d.setVersion(QDataStream::Qt_6_0);
     quint8 version = 0;
     d >> version;
-    if (version != kVersion) return std::nullopt;
+    if (version != kFormatVersion) return std::nullopt;
     Format f;
     Reader r{d};
     fields(r, f);

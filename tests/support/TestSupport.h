@@ -2,13 +2,18 @@
 // per test, and the offscreen screenshot that windows save for review.
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
 
 class QWidget;
+
+// GoogleTest shows a QString in a failure as its text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testsupport {
 
@@ -26,6 +31,11 @@ QString saveScreenshot(QWidget &widget, const QString &name);
 // Saves page `page` of a PDF as NAME.png beside the screenshots (poppler's pdftoppm), for
 // looking at what was printed; returns the file's path, empty when it could not be made.
 QString savePdfPageImage(const QString &pdf, int page, const QString &name);
+
+// The whole of a file, empty when it cannot be read.
+QByteArray readBytes(const QString &path);
+// Writes a file whole, making its folder; fails the test when it cannot.
+void writeBytes(const QString &path, const QByteArray &bytes);
 
 // A click into a text field as the user gives it: its window made the active one, the press
 // near the right end of the field's first line, where a caret would land.

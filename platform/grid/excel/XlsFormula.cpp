@@ -82,7 +82,6 @@ const Function *byName(const QString &name) {
 }
 
 // BIFF8 has 256 columns and 65536 rows.
-constexpr int kXlsCols = 256, kXlsRows = 65536;
 
 QString colName(int col) {
     QString s;

@@ -11,6 +11,9 @@
 
 namespace grid::excel {
 
+// A BIFF8 sheet's size: its references hold a column in 8 bits and a row in 16.
+inline constexpr int kXlsCols = 256, kXlsRows = 65536;
+
 // Excel formula text (no "=") of the tokens; false when a token or function is not handled.
 // A shared formula's tokens are relative to the cell they are read for (baseRow, baseCol,
 // counted from 0); plain formulas need no base.

@@ -28,7 +28,6 @@ namespace grid::excel {
 namespace {
 
 constexpr int kMaxRecord = 8224;
-constexpr int kXlsCols = 256, kXlsRows = 65536;
 constexpr int kMaxCellText = 32767;
 constexpr int kFirstCellXf = 16;   // 0..14 style formats, 15 the default cell format
 constexpr int kFirstCustomFormat = 164;

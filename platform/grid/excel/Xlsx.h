@@ -14,6 +14,9 @@
 
 namespace grid::excel {
 
+// The largest sheet Excel 2007 and later hold.
+inline constexpr int kExcelMaxRows = 1048576, kExcelMaxCols = 16384;
+
 // The "Excel 2007 file test": 1 a plain XLSX package, 2 a password-protected (encrypted)
 // one, 0 anything else (missing, unreadable, another kind of file).
 int excel2007FileTest(const QString &path);

@@ -49,7 +49,6 @@ namespace iface = orcus::spreadsheet::iface;
 
 namespace {
 
-constexpr int kExcelMaxRows = 1048576, kExcelMaxCols = 16384;
 constexpr std::size_t kMaxCells = 60'000'000; // far past a real workbook, well short of memory trouble
 
 struct Refusal {

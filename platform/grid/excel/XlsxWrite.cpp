@@ -34,7 +34,6 @@ namespace grid::excel {
 
 namespace {
 
-constexpr int kExcelMaxRows = 1048576, kExcelMaxCols = 16384;
 constexpr int kMaxTextLength = 32767;
 constexpr double kExcelDefaultColWidth = 8.43, kExcelDefaultRowHeight = 15;
 

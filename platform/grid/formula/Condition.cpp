@@ -10,7 +10,7 @@ namespace {
 CONDITION_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kConditionFunctions[] = {
     {"AND", 1, -1, true, and_}, {"IF", 2, 3, false, if_}, {"NOT", 1, 1, false, not_}, {"OR", 1, -1, true, or_},
 };
 
@@ -42,6 +42,6 @@ Value if_(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> conditionFunctions() { return kFunctions; }
+std::span<const FunctionSpec> conditionFunctions() { return kConditionFunctions; }
 
 } // namespace grid::formula

@@ -9,12 +9,12 @@ namespace {
 
 Value pi(const Args &) { return Value::number(M_PI); }
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kConstantFunctions[] = {
     {"PI", 0, 0, false, pi},
 };
 
 } // namespace
 
-std::span<const FunctionSpec> constantFunctions() { return kFunctions; }
+std::span<const FunctionSpec> constantFunctions() { return kConstantFunctions; }
 
 } // namespace grid::formula

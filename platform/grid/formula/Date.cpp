@@ -15,7 +15,7 @@ namespace {
 DATE_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kDateFunctions[] = {
     {"DATE", 3, 3, false, date},   {"DAY", 1, 1, false, day},       {"DAYS360", 2, 3, false, days360},
     {"NOW", 0, 0, false, now},     {"TODAY", 0, 0, false, today},   {"WEEKDAY", 1, 2, false, weekday},
     {"YEAR", 1, 1, false, year},
@@ -91,6 +91,6 @@ Value today(const Args &a) { return Value::number(std::floor(a.source().now()));
 
 } // namespace
 
-std::span<const FunctionSpec> dateFunctions() { return kFunctions; }
+std::span<const FunctionSpec> dateFunctions() { return kDateFunctions; }
 
 } // namespace grid::formula

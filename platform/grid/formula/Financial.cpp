@@ -18,7 +18,7 @@ namespace {
 FINANCIAL_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kFinancialFunctions[] = {
     {"CRITBINOM", 3, 3, false, critbinom}, {"DB", 4, 5, false, db},       {"DDB", 4, 5, false, ddb},
     {"FV", 3, 5, false, fv},               {"IPMT", 4, 6, false, ipmt},   {"IRR", 1, 2, true, irr},
     {"ISPMT", 4, 4, false, ispmt},         {"MIRR", 3, 3, true, mirr},    {"NPER", 3, 5, false, nper},
@@ -330,6 +330,6 @@ Value critbinom(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> financialFunctions() { return kFunctions; }
+std::span<const FunctionSpec> financialFunctions() { return kFinancialFunctions; }
 
 } // namespace grid::formula

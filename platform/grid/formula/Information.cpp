@@ -13,7 +13,7 @@ namespace {
 INFO_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kInformationFunctions[] = {
     {"ISBLANK", 1, 1, false, isblank},   {"ISEVEN", 1, 1, false, iseven}, {"ISNONTEXT", 1, 1, false, isnontext},
     {"ISNUMBER", 1, 1, false, isnumber}, {"ISODD", 1, 1, false, isodd},   {"ISREF", 1, 1, true, isref},
     {"ISTEXT", 1, 1, false, istext},
@@ -37,6 +37,6 @@ Value isref(const Args &a) { return Value::number(logical(a[0].isReference())); 
 
 } // namespace
 
-std::span<const FunctionSpec> informationFunctions() { return kFunctions; }
+std::span<const FunctionSpec> informationFunctions() { return kInformationFunctions; }
 
 } // namespace grid::formula

@@ -12,7 +12,7 @@ namespace {
 LOG_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kLogarithmFunctions[] = {
     {"LN", 1, 1, false, ln},           {"LOG", 1, 2, false, log_}, {"LOG10", 1, 1, false, log10_},
     {"LOGINV", 3, 3, false, loginv},   {"LOGNORMDIST", 3, 3, false, lognormdist},
 };
@@ -57,6 +57,6 @@ Value lognormdist(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> logarithmFunctions() { return kFunctions; }
+std::span<const FunctionSpec> logarithmFunctions() { return kLogarithmFunctions; }
 
 } // namespace grid::formula

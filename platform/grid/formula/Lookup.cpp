@@ -8,7 +8,7 @@ namespace {
 Value find(const Args &a);
 Value replace(const Args &a);
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kLookupFunctions[] = {
     {"FIND", 2, 3, false, find},
     {"REPLACE", 4, 4, false, replace},
 };
@@ -39,6 +39,6 @@ Value replace(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> lookupFunctions() { return kFunctions; }
+std::span<const FunctionSpec> lookupFunctions() { return kLookupFunctions; }
 
 } // namespace grid::formula

@@ -16,7 +16,7 @@ namespace {
 MATH_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kMathFunctions[] = {
     {"ABS", 1, 1, false, abs_},           {"ADD", 1, -1, true, add},
     {"AVERAGE", 1, -1, true, average},    {"CEILING", 2, 2, false, ceiling},
     {"EVEN", 1, 1, false, even},          {"EXP", 1, 1, false, exp_},
@@ -338,6 +338,6 @@ Value xroot(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> mathFunctions() { return kFunctions; }
+std::span<const FunctionSpec> mathFunctions() { return kMathFunctions; }
 
 } // namespace grid::formula

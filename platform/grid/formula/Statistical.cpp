@@ -29,7 +29,7 @@ namespace {
 STAT_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kStatisticalFunctions[] = {
     {"AVEDEV", 1, -1, true, avedev},        {"BETADIST", 3, 5, false, betadist},
     {"BETAINV", 3, 5, false, betainv},      {"BINOMDIST", 4, 4, false, binomdist},
     {"CHIDIST", 2, 2, false, chidist},      {"CHIINV", 2, 2, false, chiinv},
@@ -414,6 +414,6 @@ Value weibull(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> statisticalFunctions() { return kFunctions; }
+std::span<const FunctionSpec> statisticalFunctions() { return kStatisticalFunctions; }
 
 } // namespace grid::formula

@@ -14,7 +14,7 @@ namespace {
 STRING_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kStringFunctions[] = {
     {"CHAR", 1, 1, false, char_},         {"CLEAN", 1, 1, false, clean},   {"CODE", 1, 1, false, code},
     {"CONCATENATE", 1, -1, false, concatenate}, {"EXACT", 2, 2, false, exact}, {"LEFT", 1, 2, false, left},
     {"LEN", 1, 1, false, len},            {"LOWER", 1, 1, false, lower},   {"MID", 3, 3, false, mid},
@@ -167,6 +167,6 @@ Value trim(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> stringFunctions() { return kFunctions; }
+std::span<const FunctionSpec> stringFunctions() { return kStringFunctions; }
 
 } // namespace grid::formula

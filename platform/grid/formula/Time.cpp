@@ -14,7 +14,7 @@ namespace {
 TIME_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kTimeFunctions[] = {
     {"HOUR", 1, 1, false, hour},     {"MINUTE", 1, 1, false, minute}, {"MONTH", 1, 1, false, month},
     {"SECOND", 1, 1, false, second}, {"TIME", 3, 3, false, time},
 };
@@ -66,6 +66,6 @@ Value time(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> timeFunctions() { return kFunctions; }
+std::span<const FunctionSpec> timeFunctions() { return kTimeFunctions; }
 
 } // namespace grid::formula

@@ -14,7 +14,7 @@ namespace {
 TRIG_FUNCTIONS(DECLARE)
 #undef DECLARE
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kTrigonometryFunctions[] = {
     {"ACOS", 1, 1, false, acos_},   {"ACOSH", 1, 1, false, acosh_},   {"ASIN", 1, 1, false, asin_},
     {"ASINH", 1, 1, false, asinh_}, {"ATAN", 1, 1, false, atan_},     {"ATAN2", 2, 2, false, atan2_},
     {"ATANH", 1, 1, false, atanh_}, {"COMBIN", 2, 2, false, combin},  {"COS", 1, 1, false, cos_},
@@ -87,6 +87,6 @@ Value radians(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> trigonometryFunctions() { return kFunctions; }
+std::span<const FunctionSpec> trigonometryFunctions() { return kTrigonometryFunctions; }
 
 } // namespace grid::formula

@@ -7,7 +7,7 @@ namespace {
 
 Value url(const Args &a);
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSpec kWebFunctions[] = {
     {"URL", 1, 2, false, url},
 };
 
@@ -18,6 +18,6 @@ Value url(const Args &a) {
 
 } // namespace
 
-std::span<const FunctionSpec> webFunctions() { return kFunctions; }
+std::span<const FunctionSpec> webFunctions() { return kWebFunctions; }
 
 } // namespace grid::formula

@@ -4,6 +4,7 @@
 // on them, and the rows read back.
 #pragma once
 
+#include "base/Dates.h"
 #include "fixtures/Instalacao.h"
 #include "fixtures/InstalacaoLinhas.h"
 #include "support/TestSupport.h"
@@ -12,13 +13,13 @@
 #include "workflow/Publicas.h"
 #include "workflow/Tabelas.h"
 
+#include <QDate>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 namespace dao {
 inline void PrintTo(const Variant &v, std::ostream *os)
 {
@@ -178,5 +179,9 @@ inline QStringList elementos(const dao::Variant &memo)
     m.chop(1);
     return m.split(QChar(3));
 }
+
+// A date as the databases hold it, and the empty date the conversion writes for none.
+inline dao::Variant dia(int a, int m, int d) { return dao::Variant::date(base::dayNumber(QDate(a, m, d))); }
+inline const dao::Variant Vazia = dao::Variant::date(Publicas::DataVazia);
 
 } // namespace bancada

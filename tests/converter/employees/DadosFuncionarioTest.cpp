@@ -17,8 +17,6 @@ namespace {
 using namespace bancada;
 using fixtures::com;
 
-dao::Variant dia(int a, int m, int d) { return dao::Variant::date(base::dayNumber(QDate(a, m, d))); }
-const dao::Variant Vazia = dao::Variant::date(Publicas::DataVazia);
 const dao::Variant Null;
 const QChar Sep(3);
 

@@ -16,8 +16,6 @@ using fixtures::com;
 
 constexpr int DataVazia = Publicas::DataVazia;
 
-dao::Variant dia(int a, int m, int d) { return dao::Variant::date(base::dayNumber(QDate(a, m, d))); }
-const dao::Variant Vazia = dao::Variant::date(DataVazia);
 
 // The rich employee's memo lines: a first character that tells the lines apart, and the line's
 // number; the lines the maps read as dates, cut or recode hold texts of their own.

@@ -1,6 +1,7 @@
 // The side-file converters over small side files written by the tests: health plans and payment
 // dates from workbooks, averages flags and the bureau merge, with the failure log they leave.
 #include "Bancada.h"
+#include "support/TestSupport.h"
 
 #include "base/Errors.h"
 #include "base/Files.h"
@@ -44,12 +45,6 @@ void escreveBytes(const QString &caminho, const QByteArray &bytes)
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
     f.write(bytes);
-}
-
-QByteArray leBytes(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 
@@ -316,7 +311,7 @@ TEST_F(ArquivosLaterais, ANewBiroTakesTheBureauValuesInTheirPlaces)
     EXPECT_EQ(itensBiro(biro()), esperado);
     QStringList linhas;
     for (const QString &i : esperado) linhas << i;
-    EXPECT_EQ(leBytes(biro()), linhasBiro(linhas, base::TextEncoding::Windows1252)) << "26 quoted lines ending CR LF";
+    EXPECT_EQ(testsupport::readBytes(biro()), linhasBiro(linhas, base::TextEncoding::Windows1252)) << "26 quoted lines ending CR LF";
     EXPECT_EQ(Publicas::TextoAux[1], "B1");
     EXPECT_EQ(Publicas::TextoAux[20 + 11], "1 = CNPJ");
     EXPECT_EQ(Publicas::TextoAux[18], "");
@@ -378,13 +373,13 @@ TEST_F(ArquivosLaterais, BiroKeepsItsEncodingItsUnchangedItemsAndItsItemsAfterTh
         b += QStringLiteral("\"Aç\",\"3\",\"Ação 12\",\"Ação 15\",\"Ação 16\",\"Ação 18\",\"Ação 21\",\"Ação 23\",\"Ação 24\",\"Ação 26\"\r\n");
         escreveBytes(basicoFolha() + "/Bureaux.Txt", *base::encodeText(b, enc));
         converteBureau();
-        EXPECT_EQ(leBytes(biro()), arquivoBiro()) << int(enc);
+        EXPECT_EQ(testsupport::readBytes(biro()), arquivoBiro()) << int(enc);
 
         // A changed item: only its line differs, in the file's encoding.
         escreveBytes(basicoFolha() + "/Bureaux.Txt", *base::encodeText(b.replace("Ação 12", "Mudança"), enc));
         converteBureau();
         antigo[11] = "Mudança";
-        EXPECT_EQ(leBytes(biro()), arquivoBiro()) << int(enc);
+        EXPECT_EQ(testsupport::readBytes(biro()), arquivoBiro()) << int(enc);
     }
     EXPECT_EQ(falhas(), QStringList{});
 }
@@ -424,7 +419,7 @@ TEST_F(ArquivosLaterais, WithoutBureauxOrWithAnUnreadableBiroNothingIsWritten)
     escreveBytes(biro(), antigo);
     converteBureau();
     EXPECT_EQ(etapas, QStringList{"Birô!"});
-    EXPECT_EQ(leBytes(biro()), antigo);
+    EXPECT_EQ(testsupport::readBytes(biro()), antigo);
     EXPECT_EQ(falhas(), QStringList{});
 
     // A Birô.Txt that is there but cannot be read.
@@ -462,7 +457,7 @@ TEST_F(ArquivosLaterais, AFailedRewriteLeavesBiroAsItWas)
         std::signal(SIGXFSZ, sinal);
         EXPECT_EQ(numero, base::DiskFull);
     }
-    EXPECT_EQ(leBytes(biro()), antigo);
+    EXPECT_EQ(testsupport::readBytes(biro()), antigo);
     EXPECT_EQ(QDir(rh->dirQoRH() + "/Basico").entryList(QDir::Files | QDir::Hidden), QStringList{"Birô.Txt"})
         << "no partial file left";
     EXPECT_EQ(QDir(workflow::PastaPreparo() + "/laterais/Basico").entryList(QDir::Files | QDir::Hidden), QStringList{});

@@ -3,6 +3,7 @@
 // table and after a reload; the faults: a missing or unreadable database, a picture that does
 // not decode, a write the database refuses.
 #include "Mensagens.h"
+#include "support/TestSupport.h"
 
 #include "accessories/BarraUsuario.h"
 #include "accessories/EdicaoBarra.h"
@@ -26,12 +27,6 @@ void esvaziaLoja()
 {
     for (Slot &s : SSRib())
         s = Slot();
-}
-
-QByteArray conteudo(const QString &arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The records of the table as "slot:ID:texto", in slot order.
@@ -109,7 +104,7 @@ TEST(BarraUsuario, AnUnreadableUserCopyIsNamedAndLeftAsItWas)
         CarregaBarraUsuario();
         EXPECT_EQ(m.numeros, QList<qint32>{130});
         EXPECT_TRUE(m.extras.last().endsWith(QStringLiteral("BarraQO-S8.Mdb")));
-        EXPECT_EQ(conteudo(Module1::ArquivoBarra), lixo);
+        EXPECT_EQ(testsupport::readBytes(Module1::ArquivoBarra), lixo);
     }
 }
 

@@ -17,16 +17,6 @@
 
 using namespace formatting;
 
-namespace {
-
-Bordas *janela(workspace::MDISistema &m)
-{
-    const auto todas = m.findChildren<Bordas *>();
-    return todas.isEmpty() ? nullptr : todas.front();
-}
-
-} // namespace
-
 TEST(BordasJanela, Command32OpensOnceAppliesAndKeepsTheChoices)
 {
     EditorAberto e;
@@ -37,7 +27,7 @@ TEST(BordasJanela, Command32OpensOnceAppliesAndKeepsTheChoices)
     g.SetActiveCell(2, 2);
     m.SelecionouMdiOpcao(32);
     QApplication::processEvents();
-    Bordas *b = janela(m);
+    Bordas *b = janelaAberta<Bordas>(m);
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->isModal());
     EXPECT_EQ(b->windowTitle(), "Bordas das Células");
@@ -80,17 +70,17 @@ TEST(BordasJanela, Command32OpensOnceAppliesAndKeepsTheChoices)
     // The bare letter F closes; the style and side come back at the next opening, and Esc closes.
     QTest::keyClick(b->guardaTeclas(), Qt::Key_F);
     QApplication::processEvents();
-    EXPECT_EQ(janela(m), nullptr);
+    EXPECT_EQ(janelaAberta<Bordas>(m), nullptr);
     g.SetActiveCell(10, 10);
     m.SelecionouMdiOpcao(32);
     QApplication::processEvents();
-    b = janela(m);
+    b = janelaAberta<Bordas>(m);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->estilo(0)->backColor(), 0x00FFFF) << "a cell without border reads the default style";
     EXPECT_EQ(b->lado(0)->backColor(), 0x0000FF);
     QTest::keyClick(b->guardaTeclas(), Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_EQ(janela(m), nullptr);
+    EXPECT_EQ(janelaAberta<Bordas>(m), nullptr);
     EXPECT_TRUE(e.mensagens.isEmpty());
 }
 
@@ -105,7 +95,7 @@ TEST(BordasJanela, WholeColumnsTakeTheBordersAndShowThem)
     g.SetActiveCell(2, 1);
     m.SelecionouMdiOpcao(32);
     QApplication::processEvents();
-    Bordas *b = janela(m);
+    Bordas *b = janelaAberta<Bordas>(m);
     ASSERT_NE(b, nullptr);
     b->estilo(2)->setValue(true);
     b->lado(0)->setValue(true);
@@ -140,7 +130,7 @@ TEST(BordasJanela, ClosedWhileItsColourDialogIsOpenGoesOnceTheColourIsChosen)
     workspace::MDISistema &m = e.abre();
     m.SelecionouMdiOpcao(32);
     QApplication::processEvents();
-    Bordas *b = janela(m);
+    Bordas *b = janelaAberta<Bordas>(m);
     ASSERT_NE(b, nullptr);
     b->activateWindow();
     QApplication::processEvents();

@@ -27,22 +27,11 @@ using namespace formatting;
 
 namespace {
 
-grid::Spread &planilha(workspace::MDISistema &m)
-{
-    return m.formSpread(1)->Grade1();
-}
-
-CellType *janela(workspace::MDISistema &m)
-{
-    const auto todas = m.findChildren<CellType *>();
-    return todas.isEmpty() ? nullptr : todas.front();
-}
-
 CellType &abre(workspace::MDISistema &m)
 {
     m.SelecionouMdiOpcao(41);
     QApplication::processEvents();
-    CellType *c = janela(m);
+    CellType *c = janelaAberta<CellType>(m);
     EXPECT_NE(c, nullptr);
     return *c;
 }
@@ -139,7 +128,7 @@ TEST(CellTypeJanela, TheEditLockRefusesTheCommandWithMessage55)
     workspace::MDISistema &m = e.abre();
     Module1::BloqueioEdicao = true;
     m.SelecionouMdiOpcao(41);
-    EXPECT_EQ(janela(m), nullptr);
+    EXPECT_EQ(janelaAberta<CellType>(m), nullptr);
     EXPECT_EQ(e.mensagens, QList<qint32>{55});
     Module1::BloqueioEdicao = false;
 }
@@ -177,7 +166,7 @@ TEST(CellTypeJanela, PagesTurnByTabF11F12AndHotLetters)
     const int antes = g.CellType();
     c.barraTeclas()->clickTool("ID_F");
     QApplication::processEvents();
-    EXPECT_EQ(janela(m), nullptr);
+    EXPECT_EQ(janelaAberta<CellType>(m), nullptr);
     g.SetCol(1);
     g.SetRow(1);
     EXPECT_EQ(g.CellType(), antes);
@@ -345,7 +334,7 @@ TEST(CellTypeJanela, ADateCellShowsItsDateWhereTheSameTextShows)
     clica(8, 7);
     m.ferramenta("ID_041")->trigger();
     QApplication::processEvents();
-    CellType *c = janela(m);
+    CellType *c = janelaAberta<CellType>(m);
     ASSERT_NE(c, nullptr);
     QApplication::setActiveWindow(c);
     QApplication::processEvents();
@@ -355,7 +344,7 @@ TEST(CellTypeJanela, ADateCellShowsItsDateWhereTheSameTextShows)
         QApplication::processEvents();
     }
     QApplication::processEvents();
-    ASSERT_EQ(janela(m), nullptr) << "Ok closed the window";
+    ASSERT_EQ(janelaAberta<CellType>(m), nullptr) << "Ok closed the window";
     QApplication::setActiveWindow(&m);
     clica(8, 7);
     digita(QStringLiteral("15/06/2026"));
@@ -482,7 +471,7 @@ TEST(CellTypeJanela, OkAndAplicarApplyThePageShownAndScreenshots)
     EXPECT_EQ(e.mensagens, QList<qint32>{55});
     Module1::BloqueioEdicao = false;
     QApplication::processEvents();
-    EXPECT_EQ(janela(m), nullptr) << "Ok closes the window";
+    EXPECT_EQ(janelaAberta<CellType>(m), nullptr) << "Ok closes the window";
     QApplication::processEvents();
     testsupport::saveScreenshot(m, "editor_celltype_planilha");
 }
@@ -545,13 +534,13 @@ TEST(CellTypeJanela, TextCellsMadeCurrencyHoldTheirNumbers)
     clica(4, 14, Qt::ShiftModifier);
     m.ferramenta("ID_041")->trigger();
     QApplication::processEvents();
-    CellType *c = janela(m);
+    CellType *c = janelaAberta<CellType>(m);
     ASSERT_NE(c, nullptr);
     QTest::mouseClick(c->aba(1), Qt::LeftButton);
     ASSERT_EQ(c->paginaAtual(), 1);
     QTest::mouseClick(c->botao(1), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(janela(m), nullptr) << "Ok closes the window";
+    EXPECT_EQ(janelaAberta<CellType>(m), nullptr) << "Ok closes the window";
 
     clica(4, 14);
     QLineEdit *caixa = m.caixaFormula();
@@ -588,7 +577,7 @@ TEST(CellTypeJanela, AWindowClosedWhileAHotLetterFlashesPressesNothing)
         QApplication::processEvents();
         m.ferramenta("ID_041")->trigger();
         QApplication::processEvents();
-        CellType *c = janela(m);
+        CellType *c = janelaAberta<CellType>(m);
         ASSERT_NE(c, nullptr);
         // The page of numbers, so that Ok or Aplicar would change the cell's type.
         QTest::mouseClick(c->aba(2), Qt::LeftButton);
@@ -605,7 +594,7 @@ TEST(CellTypeJanela, AWindowClosedWhileAHotLetterFlashesPressesNothing)
         QTest::keyClick(foco, caso.primeira, Qt::AltModifier);
         QApplication::processEvents();
         QApplication::processEvents();
-        EXPECT_EQ(janela(m), nullptr) << caso.oQueFaz << ": Fechar closed the window";
+        EXPECT_EQ(janelaAberta<CellType>(m), nullptr) << caso.oQueFaz << ": Fechar closed the window";
         g.SetCol(2);
         g.SetRow(2);
         EXPECT_EQ(g.CellType(), antes) << caso.oQueFaz << " pressed nothing after the window closed";

@@ -31,11 +31,6 @@ using namespace formatting;
 
 namespace {
 
-grid::Spread &planilha(workspace::MDISistema &m)
-{
-    return m.formSpread(1)->Grade1();
-}
-
 void escreve(grid::Spread &g, int col, int row, const QString &texto)
 {
     g.SetCol(col);

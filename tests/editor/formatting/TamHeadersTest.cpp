@@ -23,18 +23,12 @@ using namespace formatting;
 
 namespace {
 
-TamHeaders *janela(workspace::MDISistema &m)
-{
-    const auto todas = m.findChildren<TamHeaders *>();
-    return todas.isEmpty() ? nullptr : todas.front();
-}
-
 // Command 31 as the menu gives it: the window it opens.
 TamHeaders *abre(workspace::MDISistema &m)
 {
     m.SelecionouMdiOpcao(31);
     QApplication::processEvents();
-    return janela(m);
+    return janelaAberta<TamHeaders>(m);
 }
 
 void digita(QLineEdit *campo, const QString &texto, QWidget *depois)
@@ -60,7 +54,7 @@ TEST(TamHeadersJanela, Command31ReadsTheSheetAndAppliesItsSections)
     g.SetActiveCell(3, 2);
     m.SelecionouMdiOpcao(31);
     QApplication::processEvents();
-    TamHeaders *t = janela(m);
+    TamHeaders *t = janelaAberta<TamHeaders>(m);
     ASSERT_NE(t, nullptr);
     EXPECT_FALSE(t->isModal());
     EXPECT_EQ(t->windowTitle(), "Dimensionamentos");
@@ -125,7 +119,7 @@ TEST(TamHeadersJanela, Command31ReadsTheSheetAndAppliesItsSections)
     testsupport::saveScreenshot(*t, "editor_tamheaders_aplicado");
     t->CmdFechar->click();
     QApplication::processEvents();
-    EXPECT_EQ(janela(m), nullptr);
+    EXPECT_EQ(janelaAberta<TamHeaders>(m), nullptr);
 }
 
 // A click into a size or colour box selects its text, as Tab does, so that what is typed
@@ -198,7 +192,7 @@ TEST(TamHeadersJanela, TheHeaderBarsHaveATrackToClick)
     workspace::MDISistema &m = e.abre();
     m.SelecionouMdiOpcao(31);
     QApplication::processEvents();
-    TamHeaders *t = janela(m);
+    TamHeaders *t = janelaAberta<TamHeaders>(m);
     ASSERT_NE(t, nullptr);
     t->activateWindow();
     QApplication::processEvents();
@@ -246,7 +240,7 @@ TEST(TamHeadersJanela, EachApplyAsksTheEditLockAgain)
     g.SetActiveCell(3, 2);
     m.SelecionouMdiOpcao(31);
     QApplication::processEvents();
-    TamHeaders *t = janela(m);
+    TamHeaders *t = janelaAberta<TamHeaders>(m);
     ASSERT_NE(t, nullptr);
     t->HSSel[1]->setValue(20);
     t->VSSel[1]->setValue(999 - 30);

@@ -1,6 +1,8 @@
 // The page setup and the preview's paging without their windows: the print settings as the
 // controls show them and back, the margins' bars, the field checks, the screens of pages and
 // the job name.
+#include "Impressao.h"
+
 #include "grid/Spread.h"
 #include "printing/ConfiguracaoPagina.h"
 #include "printing/EstadoImpressao.h"
@@ -10,16 +12,6 @@
 #include <gtest/gtest.h>
 
 using namespace printing;
-
-namespace {
-
-QString cm(const char *texto)
-{
-    // Labels show the locale's decimal separator.
-    return QString::fromLatin1(texto).replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
-} // namespace
 
 TEST(ConfiguracaoPagina, MarginsShowAsBarAndCentimetres)
 {
@@ -34,11 +26,11 @@ TEST(ConfiguracaoPagina, MarginsShowAsBarAndCentimetres)
                           Caso{"9.9 cm", 5612.56, 0, "9.9"}, Caso{"wider than the bar", 8000, 0, "14.1"}}) {
         const Margem m = MargemDeTwips(c.twips);
         EXPECT_EQ(m.posicao, c.posicao) << c.nome;
-        EXPECT_EQ(m.rotulo, cm(c.rotulo)) << c.nome;
+        EXPECT_EQ(m.rotulo, impressao::cm(c.rotulo)) << c.nome;
     }
-    EXPECT_EQ(RotuloDaPosicao(74), cm("2.5"));
-    EXPECT_EQ(RotuloDaPosicao(0), cm("9.9"));
-    EXPECT_EQ(RotuloDaPosicao(99), cm("0.0"));
+    EXPECT_EQ(RotuloDaPosicao(74), impressao::cm("2.5"));
+    EXPECT_EQ(RotuloDaPosicao(0), impressao::cm("9.9"));
+    EXPECT_EQ(RotuloDaPosicao(99), impressao::cm("0.0"));
     EXPECT_FLOAT_EQ(float(TwipsDaPosicao(74)), 1417.314f);
     EXPECT_EQ(TwipsDaPosicao(99), 0);
 }
@@ -73,8 +65,8 @@ TEST(ConfiguracaoPagina, ReadsEverySettingIntoTheControls)
     EXPECT_EQ(c.rodape, "/cPágina /p");
     EXPECT_EQ(c.opcoes, (std::array<bool, 7>{false, true, true, false, true, true, true}));
     EXPECT_EQ(c.posicao, (std::array<int, 5>{0, 74, 89, 89, 99}));
-    EXPECT_EQ(c.rotulo[1], cm("2.5"));
-    EXPECT_EQ(c.rotulo[4], cm("0.0"));
+    EXPECT_EQ(c.rotulo[1], impressao::cm("2.5"));
+    EXPECT_EQ(c.rotulo[4], impressao::cm("0.0"));
     EXPECT_EQ(c.movida, (std::array<bool, 5>{}));
 
     grid::Spread novo; // order and orientation 0 are the grid's defaults: shown as 1

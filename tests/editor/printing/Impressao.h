@@ -10,10 +10,17 @@
 #include "shared/ModalAnswer.h"
 #include "workspace/FormSpread.h"
 
+#include <QLocale>
 #include <QProcess>
 #include <QStringList>
 
 namespace impressao {
+
+// A length as the page setup's labels show it: with the locale's decimal separator.
+inline QString cm(const char *texto)
+{
+    return QString::fromLatin1(texto).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
 
 // Printers as a print server would report them (none by default: every print goes to a PDF).
 struct ImpressorasFixas : shared::Impressoras {

@@ -25,11 +25,6 @@ using printing::PrintSetup;
 
 namespace {
 
-QString cm(const char *texto)
-{
-    return QString::fromLatin1(texto).replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
 struct Janela {
     PrintSetup s;
     Janela()

@@ -4,6 +4,7 @@
 // with message 71 (the writer's reason) and leaves the old file whole, the name and the
 // unsaved-changes flag, and no temporary file behind.
 #include "Editor.h"
+#include "support/TestSupport.h"
 
 #include "falhas/FalhasDisco.h"
 #include "grid/Spread.h"
@@ -20,12 +21,6 @@
 using namespace workspace;
 
 namespace {
-
-QByteArray conteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The calls to fail: all of them when few, else the first and last ones and a spread between,
 // so that a writer of many small writes is swept in a few seconds.
@@ -64,7 +59,7 @@ TEST(ArquivosPastaFalhas, EveryFaultOfASaveIsSaidAndLeavesTheOldFile)
         Module1::ArquivoPasta[1] = arquivo;
         g.setCellText(1, 1, 1, "antigo");
         m.SelecionouMdiOpcao(12);
-        const QByteArray antigo = conteudo(arquivo);
+        const QByteArray antigo = testsupport::readBytes(arquivo);
         ASSERT_FALSE(antigo.isEmpty());
         g.setCellText(1, 1, 1, "novo");
         for (int r = 1; r <= 60; ++r)
@@ -103,7 +98,7 @@ TEST(ArquivosPastaFalhas, EveryFaultOfASaveIsSaidAndLeavesTheOldFile)
                         // The writer's own reason, after the path.
                         EXPECT_TRUE(e.extras.value(0).startsWith("Arquivo: " + arquivo + " ("));
                         EXPECT_GT(e.extras.value(0).size(), arquivo.size() + 14) << e.extras.value(0).toStdString();
-                        EXPECT_EQ(conteudo(arquivo), antigo);
+                        EXPECT_EQ(testsupport::readBytes(arquivo), antigo);
                         EXPECT_TRUE(Module1::PastaAlterada[1]);
                     }
                     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(arquivo).fileName()})

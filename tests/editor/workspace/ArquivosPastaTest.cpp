@@ -3,6 +3,7 @@
 // answered each way, and every bad input (foreign, damaged, wrong password, missing or
 // read-only folder, full disk, text beyond the grid) leaving the book, its name and its flag.
 #include "../../shared/ModalAnswer.h"
+#include "support/TestSupport.h"
 #include "Editor.h"
 
 #include "grid/GridView.h"
@@ -39,12 +40,6 @@ constexpr qint16 Ok = 1, Sim = 6, Nao = 7, Cancelar = 2;
 QString excel(const char *nome)
 {
     return testsupport::fixturesDir() + QStringLiteral("/excel/") + QString::fromUtf8(nome);
-}
-
-QByteArray conteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void escreve(const QString &caminho, const QByteArray &bytes)
@@ -303,7 +298,7 @@ TEST_F(Arquivos, TheAuxiliaryWorkbookAsksMessage25)
 TEST_F(Arquivos, SaveAsOverAnExistingFileAsks47)
 {
     const QString alvo = salvaLivro(e.dados.file("alvo.QS8"), "antigo");
-    const QByteArray antes = conteudo(alvo);
+    const QByteArray antes = testsupport::readBytes(alvo);
     altera("novo");
     for (qint16 r : {Nao, Cancelar, Sim}) {
         SCOPED_TRACE(r);
@@ -315,7 +310,7 @@ TEST_F(Arquivos, SaveAsOverAnExistingFileAsks47)
         EXPECT_EQ(e.mensagens, QList<qint32>{47});
         EXPECT_EQ(e.extras.value(0), alvo);
         if (r != Sim) {
-            EXPECT_EQ(conteudo(alvo), antes);
+            EXPECT_EQ(testsupport::readBytes(alvo), antes);
             EXPECT_EQ(Module1::ArquivoPasta[1], "");
             EXPECT_TRUE(Module1::PastaAlterada[1]);
         }
@@ -379,7 +374,7 @@ TEST_F(Arquivos, AFailedSaveKeepsTheOldFileTheNameAndTheFlag)
     // A read-only folder holding the workbook's file, by save.
     QDir(e.dados.path()).mkpath("protegida");
     const QString arquivo = salvaLivro(e.dados.file("protegida/livro.QS8"), "antigo");
-    const QByteArray velho = conteudo(arquivo);
+    const QByteArray velho = testsupport::readBytes(arquivo);
     Module1::ArquivoPasta[1] = arquivo;
     QFile::setPermissions(e.dados.file("protegida"), QFile::ReadOwner | QFile::ExeOwner);
     // Root writes through permissions: the folder is then made immutable, where the file
@@ -392,7 +387,7 @@ TEST_F(Arquivos, AFailedSaveKeepsTheOldFileTheNameAndTheFlag)
         e.mensagens.clear();
         m->SelecionouMdiOpcao(12);
         EXPECT_EQ(e.mensagens, QList<qint32>{71});
-        EXPECT_EQ(conteudo(arquivo), velho);
+        EXPECT_EQ(testsupport::readBytes(arquivo), velho);
         EXPECT_TRUE(Module1::PastaAlterada[1]);
         EXPECT_EQ(Module1::ArquivoPasta[1], arquivo);
     }
@@ -414,7 +409,7 @@ TEST_F(Arquivos, AFailedSaveKeepsTheOldFileTheNameAndTheFlag)
         ~Desmonta() { ::umount2(QFile::encodeName(d).constData(), MNT_DETACH); }
     } desmonta{disco};
     const QString cheio = salvaLivro(disco + "/livro.QS8", "antigo");
-    const QByteArray guardado = conteudo(cheio);
+    const QByteArray guardado = testsupport::readBytes(cheio);
     {
         QFile enche(disco + "/enche");
         ASSERT_TRUE(enche.open(QIODevice::WriteOnly));
@@ -429,7 +424,7 @@ TEST_F(Arquivos, AFailedSaveKeepsTheOldFileTheNameAndTheFlag)
     e.mensagens.clear();
     m->SelecionouMdiOpcao(12);
     EXPECT_EQ(e.mensagens, QList<qint32>{71});
-    EXPECT_EQ(conteudo(cheio), guardado);
+    EXPECT_EQ(testsupport::readBytes(cheio), guardado);
     EXPECT_TRUE(Module1::PastaAlterada[1]);
     EXPECT_EQ(Module1::ArquivoPasta[1], cheio);
 }

@@ -7,9 +7,11 @@
 #include "shared/FileDialog.h"
 #include "printing/ComandosImpressao.h"
 #include "support/TestSupport.h"
+#include "workspace/FormSpread.h"
 #include "workspace/MDISistema.h"
 #include "workspace/Module1.h"
 
+#include "grid/Spread.h"
 #include "sqlite/Sqlite.h"
 
 #include <QApplication>
@@ -102,3 +104,13 @@ public:
         return *janela;
     }
 };
+
+// The first window of type J the main window holds, null when none is open.
+template <class J> J *janelaAberta(workspace::MDISistema &m)
+{
+    const auto todas = m.findChildren<J *>();
+    return todas.isEmpty() ? nullptr : todas.front();
+}
+
+// The sheet of workbook 1.
+inline grid::Spread &planilha(workspace::MDISistema &m) { return m.formSpread(1)->Grade1(); }

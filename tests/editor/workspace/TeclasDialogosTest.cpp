@@ -39,12 +39,6 @@ using namespace workspace;
 
 namespace {
 
-template <class J> J *janela(MDISistema &m)
-{
-    const auto todas = m.findChildren<J *>();
-    return todas.isEmpty() ? nullptr : todas.front();
-}
-
 // The user brings the window to the front and clicks into the control.
 void foca(QWidget *w)
 {
@@ -92,7 +86,7 @@ protected:
     {
         m->SelecionouMdiOpcao(comando);
         QApplication::processEvents();
-        J *j = janela<J>(*m);
+        J *j = janelaAberta<J>(*m);
         EXPECT_NE(j, nullptr);
         return *j;
     }
@@ -151,7 +145,7 @@ TEST_F(TeclasDialogos, CellTypeTakesItsLettersOnCtrlFromAFieldAndKeepsEsc)
     foca(tamanho);
     EXPECT_FALSE(tecla(tamanho, Qt::Key_F, Qt::ControlModifier));
     QApplication::processEvents();
-    EXPECT_EQ(janela<formatting::CellType>(*m), nullptr);
+    EXPECT_EQ(janelaAberta<formatting::CellType>(*m), nullptr);
 }
 
 // Find and replace: Ctrl+P finds from inside the search box; Esc in a box presses "Fechar", on

@@ -18,19 +18,6 @@
 
 namespace {
 
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void makeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 QByteArray pattern(int size, char seed)
 {
     QByteArray b(size, Qt::Uninitialized);
@@ -50,19 +37,19 @@ TEST(FileReplacement, EveryFaultOfAWriteOrCopyIsReportedAndLeavesTheFileAsItWas)
     ASSERT_TRUE(QDir().mkpath(pasta));
     const QString origem = dir.file("origem.bin"), alvo = pasta + "/Arquivo.bin";
     const QByteArray antigo = pattern(1000, 'a'), novo = pattern(3 * 1024 * 1024 + 17, 'x');
-    makeFile(origem, novo);
+    testsupport::writeBytes(origem, novo);
     const Caso casos[] = {
         {"writeFile", [&](const QString &, const QString &a) { base::writeFile(a, novo); }},
         {"copyFile", [&](const QString &o, const QString &a) { base::copyFile(o, a); }},
     };
     const std::string prefixo = QFile::encodeName(pasta).toStdString();
     for (const Caso &caso : casos) {
-        makeFile(alvo, antigo);
+        testsupport::writeBytes(alvo, antigo);
         falhas::conta(prefixo);
         caso.grava(origem, alvo);
         const falhas::Contagem vistas = falhas::contagem();
         falhas::desarma();
-        ASSERT_EQ(contents(alvo), novo) << caso.nome;
+        ASSERT_EQ(testsupport::readBytes(alvo), novo) << caso.nome;
         EXPECT_GE(vistas[falhas::Operacao::Fsync], 2) << "the file and then its folder";
         EXPECT_EQ(vistas[falhas::Operacao::Rename], 1);
         for (int op = 0; op < falhas::NumeroOperacoes; ++op)
@@ -71,7 +58,7 @@ TEST(FileReplacement, EveryFaultOfAWriteOrCopyIsReportedAndLeavesTheFileAsItWas)
                     const auto operacao = falhas::Operacao(op);
                     SCOPED_TRACE(std::string(caso.nome) + " " + falhas::nome(operacao) + " " + std::to_string(n) + " " +
                                  std::strerror(erro));
-                    makeFile(alvo, antigo);
+                    testsupport::writeBytes(alvo, antigo);
                     falhas::arma(prefixo, operacao, n, erro);
                     int numero = 0;
                     try {
@@ -83,9 +70,9 @@ TEST(FileReplacement, EveryFaultOfAWriteOrCopyIsReportedAndLeavesTheFileAsItWas)
                     EXPECT_EQ(falhas::falhas(), 1);
                     if (numero) {
                         EXPECT_EQ(numero, erro == ENOSPC ? base::DiskFull : base::DeviceIO);
-                        EXPECT_EQ(contents(alvo), antigo);
+                        EXPECT_EQ(testsupport::readBytes(alvo), antigo);
                     } else {
-                        EXPECT_EQ(contents(alvo), novo);
+                        EXPECT_EQ(testsupport::readBytes(alvo), novo);
                     }
                     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{"Arquivo.bin"})
                         << "no temporary file stays";
@@ -117,13 +104,13 @@ TEST(FileReplacement, ALinkIsWrittenThroughToItsRealFile)
     testsupport::TempDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.file("real")));
     const QString real = dir.file("real/Livro.txt"), link = dir.file("Livro.txt"), link2 = dir.file("Outro.txt");
-    makeFile(real, "velho");
+    testsupport::writeBytes(real, "velho");
     ASSERT_TRUE(QFile::link(real, link));
     ASSERT_TRUE(QFile::link(link, link2)); // a link to a link
     base::writeFile(link2, "novo");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(link2).isSymLink());
-    EXPECT_EQ(contents(real), "novo");
+    EXPECT_EQ(testsupport::readBytes(real), "novo");
     EXPECT_EQ(QDir(dir.file("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"Livro.txt"});
 
     // A link that names a file not there yet: the file is created where it points.
@@ -131,14 +118,14 @@ TEST(FileReplacement, ALinkIsWrittenThroughToItsRealFile)
     ASSERT_TRUE(QFile::link(dir.file("real/Novo.txt"), pendente));
     base::writeFile(pendente, "criado");
     EXPECT_TRUE(QFileInfo(pendente).isSymLink());
-    EXPECT_EQ(contents(dir.file("real/Novo.txt")), "criado");
+    EXPECT_EQ(testsupport::readBytes(dir.file("real/Novo.txt")), "criado");
 }
 
 TEST(FileReplacement, KeepsTheTargetsPermissions)
 {
     testsupport::TempDir dir;
     const QString alvo = dir.file("p.txt");
-    makeFile(alvo, "x");
+    testsupport::writeBytes(alvo, "x");
     ASSERT_TRUE(QFile::setPermissions(alvo, QFile::ReadOwner | QFile::WriteOwner));
     base::writeFile(alvo, "y");
     const QFile::Permissions outros = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;

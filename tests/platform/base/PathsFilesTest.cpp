@@ -14,20 +14,6 @@
 
 namespace {
 
-void makeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 int errorNumberOf(const std::function<void()> &action)
 {
     try {
@@ -72,9 +58,9 @@ TEST(PathResolution, FindsWindowsSpellingsOnDisk)
     testsupport::TempDir tmp;
     const QString root = tmp.path();
     const QString nfd = QStringLiteral("Me\u0301dias.Txt");
-    makeFile(root + "/Fonte001/LirvoFUN.Mdb", "fun");
-    makeFile(root + "/Fonte001/" + nfd, "m");
-    makeFile(root + "/Basico/Bir\u00f4.Txt", "b");
+    testsupport::writeBytes(root + "/Fonte001/LirvoFUN.Mdb", "fun");
+    testsupport::writeBytes(root + "/Fonte001/" + nfd, "m");
+    testsupport::writeBytes(root + "/Basico/Bir\u00f4.Txt", "b");
     QDir().mkpath(root + "/Qo-RH");
 
     struct Case { const char *name; QString asked; QString found; };
@@ -101,31 +87,31 @@ TEST(PathResolution, FindsWindowsSpellingsOnDisk)
 TEST(PathResolution, PrefersTheEntryDifferingOnlyByNormalisation)
 {
     testsupport::TempDir tmp;
-    makeFile(tmp.path() + "/me\u0301dias.txt", "nfd");
-    makeFile(tmp.path() + "/M\u00c9DIAS.TXT", "upper");
+    testsupport::writeBytes(tmp.path() + "/me\u0301dias.txt", "nfd");
+    testsupport::writeBytes(tmp.path() + "/M\u00c9DIAS.TXT", "upper");
     EXPECT_EQ(base::resolvePath(tmp.path() + "/m\u00e9dias.txt"), tmp.path() + "/me\u0301dias.txt");
 }
 
 TEST(FileServices, CopyReplacesTheTargetWholly)
 {
     testsupport::TempDir tmp;
-    makeFile(tmp.file("Criador/Qo-RH-FUN.Mdb"), "template");
-    makeFile(tmp.file("Qo-RH/Fonte001/Qo-RH-FUN.Mdb"), "old conversion, longer than the template");
+    testsupport::writeBytes(tmp.file("Criador/Qo-RH-FUN.Mdb"), "template");
+    testsupport::writeBytes(tmp.file("Qo-RH/Fonte001/Qo-RH-FUN.Mdb"), "old conversion, longer than the template");
     base::copyFile(tmp.path() + "\\criador\\QO-RH-FUN.MDB", tmp.path() + "\\qo-rh\\Fonte001\\Qo-RH-FUN.Mdb");
-    EXPECT_EQ(contents(tmp.file("Qo-RH/Fonte001/Qo-RH-FUN.Mdb")), QByteArray("template"));
+    EXPECT_EQ(testsupport::readBytes(tmp.file("Qo-RH/Fonte001/Qo-RH-FUN.Mdb")), QByteArray("template"));
     EXPECT_EQ(QDir(tmp.file("Qo-RH/Fonte001")).entryList(QDir::Files), QStringList{"Qo-RH-FUN.Mdb"});
 }
 
 TEST(FileServices, FailedCopyLeavesTheTargetIntact)
 {
     testsupport::TempDir tmp;
-    makeFile(tmp.file("dest/Qo-RH-EMP.Mdb"), "previous");
+    testsupport::writeBytes(tmp.file("dest/Qo-RH-EMP.Mdb"), "previous");
     EXPECT_EQ(errorNumberOf([&] { base::copyFile(tmp.file("Criador/Qo-RH-EMP.Mdb"), tmp.file("dest/Qo-RH-EMP.Mdb")); }),
               base::FileNotFound);
-    EXPECT_EQ(contents(tmp.file("dest/Qo-RH-EMP.Mdb")), QByteArray("previous"));
+    EXPECT_EQ(testsupport::readBytes(tmp.file("dest/Qo-RH-EMP.Mdb")), QByteArray("previous"));
     EXPECT_EQ(QDir(tmp.file("dest")).entryList(QDir::Files | QDir::Hidden), QStringList{"Qo-RH-EMP.Mdb"});
 
-    makeFile(tmp.file("template.Mdb"), "t");
+    testsupport::writeBytes(tmp.file("template.Mdb"), "t");
     EXPECT_EQ(errorNumberOf([&] { base::copyFile(tmp.file("template.Mdb"), tmp.file("nowhere/x.Mdb")); }),
               base::PathNotFound);
 
@@ -153,8 +139,8 @@ void withFullDisk(const std::function<void()> &f)
 TEST(FileServices, AWriteCutShortByAFullDiskLeavesTheTargetIntact)
 {
     testsupport::TempDir tmp;
-    makeFile(tmp.file("Basico/Birô.Txt"), "previous");
-    makeFile(tmp.file("template.Mdb"), QByteArray(4096, 'x'));
+    testsupport::writeBytes(tmp.file("Basico/Birô.Txt"), "previous");
+    testsupport::writeBytes(tmp.file("template.Mdb"), QByteArray(4096, 'x'));
     int write = 0, copy = 0;
     withFullDisk([&] {
         write = errorNumberOf([&] { base::writeFile(tmp.file("Basico/Birô.Txt"), QByteArray(4096, 'n')); });
@@ -162,7 +148,7 @@ TEST(FileServices, AWriteCutShortByAFullDiskLeavesTheTargetIntact)
     });
     EXPECT_NE(write, 0);
     EXPECT_NE(copy, 0);
-    EXPECT_EQ(contents(tmp.file("Basico/Birô.Txt")), QByteArray("previous"));
+    EXPECT_EQ(testsupport::readBytes(tmp.file("Basico/Birô.Txt")), QByteArray("previous"));
     EXPECT_EQ(QDir(tmp.file("Basico")).entryList(QDir::Files | QDir::Hidden), QStringList{"Birô.Txt"});
 }
 
@@ -172,18 +158,18 @@ TEST(FileServices, FolderDeleteRenameAndReplace)
     base::createFolder(tmp.path() + "\\Qo-RH\\Fonte007");
     EXPECT_TRUE(QFileInfo(tmp.file("Qo-RH/Fonte007")).isDir());
     EXPECT_NO_THROW(base::createFolder(tmp.path() + "/qo-rh/fonte007"));
-    makeFile(tmp.file("plain"), "x");
+    testsupport::writeBytes(tmp.file("plain"), "x");
     EXPECT_EQ(errorNumberOf([&] { base::createFolder(tmp.file("plain")); }), base::PathFileAccess);
 
-    makeFile(tmp.file("a.Mdb"), "a");
-    makeFile(tmp.file("b.Mdb"), "b");
+    testsupport::writeBytes(tmp.file("a.Mdb"), "a");
+    testsupport::writeBytes(tmp.file("b.Mdb"), "b");
     EXPECT_EQ(errorNumberOf([&] { base::renameFile(tmp.file("a.Mdb"), tmp.file("B.MDB")); }), base::FileExists);
     base::renameFile(tmp.file("A.MDB"), tmp.file("c.Mdb"));
-    EXPECT_EQ(contents(tmp.file("c.Mdb")), QByteArray("a"));
+    EXPECT_EQ(testsupport::readBytes(tmp.file("c.Mdb")), QByteArray("a"));
     EXPECT_FALSE(QFileInfo::exists(tmp.file("a.Mdb")));
 
     base::replaceFile(tmp.file("c.Mdb"), tmp.file("b.mdb"));
-    EXPECT_EQ(contents(tmp.file("b.Mdb")), QByteArray("a"));
+    EXPECT_EQ(testsupport::readBytes(tmp.file("b.Mdb")), QByteArray("a"));
     EXPECT_FALSE(QFileInfo::exists(tmp.file("c.Mdb")));
     EXPECT_EQ(errorNumberOf([&] { base::replaceFile(tmp.file("c.Mdb"), tmp.file("b.Mdb")); }), base::FileNotFound);
 
@@ -196,15 +182,15 @@ TEST(FileServices, FolderDeleteRenameAndReplace)
 TEST(FileServices, SyncsFilesAndTheFoldersHoldingThem)
 {
     testsupport::TempDir tmp;
-    makeFile(tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-FUN.Mdb"), "prepared");
-    makeFile(tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-LAN.Mdb"), "prepared");
-    makeFile(tmp.file("Geral/Qo-RH-DBE.Mdb"), "shared");
+    testsupport::writeBytes(tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-FUN.Mdb"), "prepared");
+    testsupport::writeBytes(tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-LAN.Mdb"), "prepared");
+    testsupport::writeBytes(tmp.file("Geral/Qo-RH-DBE.Mdb"), "shared");
     // Windows spellings are resolved as everywhere else; the files are as they were.
     EXPECT_NO_THROW(base::syncFilesAndFolders({tmp.path() + "\\qo-rh\\.Fonte001.convertendo\\QO-RH-FUN.MDB",
                                                tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-LAN.Mdb"),
                                                tmp.file("Geral/Qo-RH-DBE.Mdb")}));
     EXPECT_NO_THROW(base::syncFolder(tmp.path() + "\\QO-RH"));
-    EXPECT_EQ(contents(tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-FUN.Mdb")), QByteArray("prepared"));
+    EXPECT_EQ(testsupport::readBytes(tmp.file("Qo-RH/.Fonte001.convertendo/Qo-RH-FUN.Mdb")), QByteArray("prepared"));
     EXPECT_NO_THROW(base::syncFilesAndFolders({}));
 
     EXPECT_EQ(errorNumberOf([&] { base::syncFile(tmp.file("Geral/Qo-RH-EMP.Mdb")); }), base::FileNotFound);

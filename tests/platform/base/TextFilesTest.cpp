@@ -9,19 +9,6 @@
 
 namespace {
 
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void makeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 TEST(TextEncodings, DetectsWhatTheBytesAre)
 {
     using E = base::TextEncoding;
@@ -54,7 +41,7 @@ TEST(TextSideFiles, AreWrittenBackInTheEncodingRead)
 {
     testsupport::TempDir tmp;
     for (const QByteArray &bytes : {QByteArray("M\xE9" "dia\r\n"), QByteArray("M\xC3\xA9" "dia\r\n")}) {
-        makeFile(tmp.file("Bir\u00f4.Txt"), bytes);
+        testsupport::writeBytes(tmp.file("Bir\u00f4.Txt"), bytes);
         const base::TextFile read = base::readTextFile(tmp.path() + "\\BIR\u00d4.TXT");
         EXPECT_EQ(read.text, QStringLiteral("Média\r\n"));
         base::writeTextFile(tmp.file("Bir\u00f4.Txt"), read.text + QStringLiteral("Ótimo\r\n"), read.encoding);
@@ -67,14 +54,14 @@ TEST(TextSideFiles, AreWrittenBackInTheEncodingRead)
 TEST(TextSideFiles, AFailedWriteChangesNothing)
 {
     testsupport::TempDir tmp;
-    makeFile(tmp.file("a.Txt"), "old");
+    testsupport::writeBytes(tmp.file("a.Txt"), "old");
     try {
         base::writeTextFile(tmp.file("a.Txt"), u"\u4e2d", base::TextEncoding::Windows1252);
         ADD_FAILURE() << "a character outside Windows-1252 was written";
     } catch (const base::RuntimeError &e) {
         EXPECT_EQ(e.number(), base::InvalidCall);
     }
-    EXPECT_EQ(contents(tmp.file("a.Txt")), QByteArray("old"));
+    EXPECT_EQ(testsupport::readBytes(tmp.file("a.Txt")), QByteArray("old"));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.Txt"});
 
     EXPECT_THROW(base::writeTextFile(tmp.file("missing/b.Txt"), u"x", base::TextEncoding::Utf8), base::RuntimeError);

@@ -16,11 +16,6 @@ namespace {
 
 using exceltest::fixture;
 
-QByteArray bytesOf(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeBytes(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -83,7 +78,7 @@ TEST(DamagedBookReasons, EveryReasonTheUserReadsIsPortuguese) {
     auto spoil = [&](const char *name) {
         const QString source = fixture(QString::fromLatin1(name));
         const bool xls = source.endsWith(QLatin1String(".xls"));
-        const QByteArray b = bytesOf(source);
+        const QByteArray b = testsupport::readBytes(source);
         ASSERT_GT(b.size(), 1024) << name;
         const QString ext = xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
         for (int k = 1; k < 16; ++k) {

@@ -1,11 +1,14 @@
 #include "ExcelTestSupport.h"
 
 #include "grid/DisplayText.h"
+#include "grid/excel/XlsFile.h"
+#include "grid/excel/Xlsx.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 namespace exceltest {
 
@@ -21,6 +24,22 @@ QString python() { return QStringLiteral("/usr/bin/python3"); }
 } // namespace
 
 QString fixture(const QString &name) { return testsupport::fixturesDir() + QStringLiteral("/excel/") + name; }
+
+grid::Workbook readXlsOk(const QString &path, const QString &password)
+{
+    grid::Workbook book;
+    const grid::excel::ExcelResult r = grid::excel::readXls(path, password, book);
+    EXPECT_TRUE(r.ok) << path.toStdString() << ": " << r.error.toStdString();
+    return book;
+}
+
+grid::Workbook readXlsxOk(const QString &path, const QString &password)
+{
+    grid::Workbook book;
+    const grid::excel::ExcelResult r = grid::excel::readXlsx(path, password, book);
+    EXPECT_TRUE(r.ok) << path.toStdString() << ": " << r.error.toStdString();
+    return book;
+}
 
 namespace {
 bool runScript(const QString &command, const QString &folder) {

@@ -11,6 +11,10 @@ namespace exceltest {
 
 // A file of tests/fixtures/excel (hostile/ files as "hostile/NAME").
 QString fixture(const QString &name);
+// The XLS or XLSX book at path, opened with the password; a refusal fails the test (with the
+// path and the reason) and gives an empty book.
+grid::Workbook readXlsOk(const QString &path, const QString &password = {});
+grid::Workbook readXlsxOk(const QString &path, const QString &password = {});
 // Writes formats.xlsx, layout.xlsx, shared.xlsx, mac1904.xlsx (a book counted from 1904) and
 // strings.xlsx (shared strings empty in every way) into folder; false on failure.
 bool makeOpenpyxlBooks(const QString &folder);

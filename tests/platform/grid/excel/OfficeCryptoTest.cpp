@@ -15,11 +15,6 @@ namespace {
 
 using exceltest::fixture;
 
-QByteArray bytesOf(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct Encrypted {
     const char *file, *password, *twin;
 };
@@ -37,7 +32,7 @@ TEST(OfficeCrypto, EncryptedPackagesDecryptToTheirTwinsWithTheRightPasswordOnly)
         QByteArray zip;
         QString reason;
         ASSERT_TRUE(decryptOoxml(fixture(e.file), QString::fromLatin1(e.password), zip, reason)) << reason.toStdString();
-        EXPECT_EQ(zip, bytesOf(fixture(e.twin)));
+        EXPECT_EQ(zip, testsupport::readBytes(fixture(e.twin)));
 
         QByteArray untouched("before");
         EXPECT_FALSE(decryptOoxml(fixture(e.file), QStringLiteral("wrong"), untouched, reason));
@@ -57,7 +52,7 @@ TEST(OfficeCrypto, OnlyEncryptedOoxmlContainersAreRecognised) {
 TEST(OfficeCrypto, DamagedPackagesAreRefused) {
     for (const Encrypted &e : kEncrypted) {
         SCOPED_TRACE(e.file);
-        const QByteArray whole = bytesOf(fixture(e.file));
+        const QByteArray whole = testsupport::readBytes(fixture(e.file));
         std::vector<QByteArray> damaged{whole.left(whole.size() / 2), whole.left(600)};
         if (QByteArray(e.file).startsWith("agile")) {
             QByteArray flipped = whole;

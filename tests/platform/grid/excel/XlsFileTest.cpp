@@ -29,18 +29,6 @@ namespace {
 
 using exceltest::fixture;
 
-QByteArray bytesOf(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-Workbook readOk(const QString &path, const QString &password = {}) {
-    Workbook book;
-    const ExcelResult r = readXls(path, password, book);
-    EXPECT_TRUE(r.ok) << path.toStdString() << ": " << r.error.toStdString();
-    return book;
-}
-
 QStringList sheetNames(const Workbook &book) {
     QStringList names;
     for (const Sheet &s : book.sheets) names << s.name;
@@ -88,11 +76,11 @@ TEST(XlsRead, FixturesOpenWithTheirSheetsAndValues) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        const Workbook book = readOk(fixture(c.file), QString::fromLatin1(c.password));
+        const Workbook book = exceltest::readXlsOk(fixture(c.file), QString::fromLatin1(c.password));
         EXPECT_EQ(sheetNames(book), c.sheets);
         for (const Probe &p : c.probes) expectCell(book, p);
     }
-    const Workbook book = readOk(fixture("password-password.xls"), "password");
+    const Workbook book = exceltest::readXlsOk(fixture("password-password.xls"), "password");
     EXPECT_TRUE(book.sheets[0].text(4, 5).startsWith(QStringLiteral("A ZIP bomb is a variant of mail-bombing.")));
 }
 
@@ -110,7 +98,7 @@ TEST(XlsRead, EncryptedFilesEqualTheirDecryptedTwinsOnlyWithTheRightPassword) {
         const QString path = fixture(c.encrypted);
         EXPECT_TRUE(Spread().ExcelNeedsPassword(path));
         EXPECT_FALSE(Spread().ExcelNeedsPassword(fixture(c.twin)));
-        EXPECT_TRUE(readOk(path, QString::fromLatin1(c.password)) == readOk(fixture(c.twin)));
+        EXPECT_TRUE(exceltest::readXlsOk(path, QString::fromLatin1(c.password)) == exceltest::readXlsOk(fixture(c.twin)));
         for (const QString &wrong : {QString(), QStringLiteral("wrong"), QString::fromLatin1(c.password).chopped(1) + "#"}) {
             Spread spread;
             spread.SetText(QStringLiteral("kept"));
@@ -130,7 +118,7 @@ TEST(XlsRead, DamagedCopiesAreRefusedLeavingTheBook) {
     testsupport::TempDir dir;
     for (const char *name : {"libreoffice-duas-folhas.xls", "SampleSS.xls", "rc4-cryptoapi-Password1234_.xls"}) {
         SCOPED_TRACE(name);
-        const QByteArray whole = bytesOf(fixture(QString::fromLatin1(name)));
+        const QByteArray whole = testsupport::readBytes(fixture(QString::fromLatin1(name)));
         const QString password = QByteArray(name).startsWith("rc4") ? QStringLiteral("Password1234_") : QString();
         QByteArray flipped = whole;
         flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0xFF);
@@ -172,7 +160,7 @@ TEST(XlsRead, MutatedCopiesAreReadOrRefusedNeverCrash) {
     std::mt19937 random(20261216);
     for (const char *name : {"SampleSS.xls", "formulas-merges.xls", "rc4-cryptoapi-Password1234_.xls"}) {
         SCOPED_TRACE(name);
-        const QByteArray whole = bytesOf(fixture(QString::fromLatin1(name)));
+        const QByteArray whole = testsupport::readBytes(fixture(QString::fromLatin1(name)));
         const QString password = QByteArray(name).startsWith("rc4") ? QStringLiteral("Password1234_") : QString();
         for (int round = 0; round < 150; ++round) {
             QByteArray copy = whole;
@@ -255,12 +243,12 @@ TEST(XlsRead, HostileFilesAreRefusedQuickly) {
 }
 
 TEST(XlsRead, FormatsFormulasAndSizesOfTheFixtures) {
-    const Workbook lo = readOk(fixture("libreoffice-duas-folhas.xls"));
+    const Workbook lo = exceltest::readXlsOk(fixture("libreoffice-duas-folhas.xls"));
     EXPECT_EQ(lo.sheets[0].formula(2, 4), QStringLiteral("SUM(B2:B3)"));
     EXPECT_NEAR(lo.sheets[0].colWidth(1), 2581 / 256.0 - 5.0 / 7.0, 1.0 / 256);
     EXPECT_DOUBLE_EQ(lo.sheets[0].rowHeight(1), 12.8);
 
-    const Workbook ss = readOk(fixture("SampleSS.xls"));
+    const Workbook ss = exceltest::readXlsOk(fixture("SampleSS.xls"));
     const Format &red = ss.sheets[0].format(1, 4);
     EXPECT_EQ(red.foreColor, Color(0x0000FF));
     const Format &blue = ss.sheets[1].format(1, 4);
@@ -273,7 +261,7 @@ TEST(XlsRead, FormatsFormulasAndSizesOfTheFixtures) {
 // Made by make-formulas-xls.py: openpyxl's workbook converted by LibreOffice, whose filled-down
 // columns are shared formulas.
 TEST(XlsRead, SharedAndPlainFormulasNotesAndLookOfAnOutsideFile) {
-    const Workbook book = readOk(fixture("formulas-merges.xls"));
+    const Workbook book = exceltest::readXlsOk(fixture("formulas-merges.xls"));
     ASSERT_EQ(sheetNames(book), (QStringList{QStringLiteral("Fórmulas"), QStringLiteral("Outra")}));
     const Sheet &s = book.sheets[0];
     auto formula = [&](int col, int row) { return s.formula(col, row); };
@@ -433,7 +421,7 @@ TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesLookAndPageSetup) {
     ASSERT_TRUE(w.ok) << w.error.toStdString();
     EXPECT_TRUE(w.notes.join('\n').contains(QStringLiteral("Relação_2024"))) << w.notes.join('\n').toStdString();
 
-    const Workbook back = readOk(path);
+    const Workbook back = exceltest::readXlsOk(path);
     ASSERT_EQ(back.sheets.size(), 2u);
     EXPECT_EQ(sheetNames(back), (QStringList{QStringLiteral("Relação_2024"), QStringLiteral("Кириллица")}));
     EXPECT_EQ(contents(back), contents(book));
@@ -472,7 +460,7 @@ TEST(XlsWrite, RoundTripKeepsValuesTypesSpansSizesLookAndPageSetup) {
     // a second round changes nothing more
     const QString again = dir.file(QStringLiteral("de novo.xls"));
     ASSERT_TRUE(writeXls(back, again).ok);
-    EXPECT_TRUE(readOk(again) == back);
+    EXPECT_TRUE(exceltest::readXlsOk(again) == back);
 }
 
 TEST(XlsWrite, XlrdReadsTheSameValues) {
@@ -571,15 +559,15 @@ TEST(XlsWrite, AFailedWriteLeavesTheOldFile) {
     const QString path = dir.file(QStringLiteral("old.xls"));
     QFile::copy(fixture("libreoffice-duas-folhas.xls"), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = testsupport::readBytes(path);
     QDir(dir.path()).mkdir(QStringLiteral("blocked.xls"));
     Spread spread;
     EXPECT_FALSE(spread.ExcelExport(dir.file(QStringLiteral("blocked.xls")))); // a folder stands there
     EXPECT_FALSE(spread.LastFileError().isEmpty());
     EXPECT_FALSE(spread.ExcelExport(dir.file(QStringLiteral("no/such/folder.xls"))));
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(testsupport::readBytes(path), before);
     ASSERT_TRUE(spread.ExcelExport(path));
-    EXPECT_NE(bytesOf(path), before);
+    EXPECT_NE(testsupport::readBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left behind
 }
 
@@ -601,7 +589,7 @@ TEST(XlsWrite, DateCellsGoAsDates) {
     }
     const QString path = dir.file(QStringLiteral("datas.xls"));
     ASSERT_TRUE(s.ExcelExport(path)) << s.LastFileError().toStdString();
-    const Workbook back = readOk(path);
+    const Workbook back = exceltest::readXlsOk(path);
     for (int c = 1; c <= 2; ++c) {
         EXPECT_EQ(back.sheets[0].format(c, 1).cellType, CellTypeDate) << c;
         EXPECT_EQ(displayText(back.sheets[0], c, 1), displayText(s.sheetAt(1), c, 1)) << c;
@@ -641,7 +629,7 @@ TEST(XlsRead, BookCountedFrom1904KeepsItsDates) {
     Ole2File ole;
     QString reason;
     QByteArray stream;
-    ASSERT_TRUE(ole.open(bytesOf(ours), reason)) << reason.toStdString();
+    ASSERT_TRUE(ole.open(testsupport::readBytes(ours), reason)) << reason.toStdString();
     ASSERT_TRUE(ole.readStream(QStringLiteral("Workbook"), stream, reason)) << reason.toStdString();
     int patched = 0;
     for (qsizetype at = 0; at + 4 <= stream.size();) { // the records of the globals, up to their EOF
@@ -653,7 +641,7 @@ TEST(XlsRead, BookCountedFrom1904KeepsItsDates) {
     ASSERT_EQ(patched, 1);
     const QString mac = dir.file(QStringLiteral("1904.xls"));
     ASSERT_TRUE(writeOle2(mac, {{QStringLiteral("Workbook"), stream}}, reason)) << reason.toStdString();
-    const Workbook back = readOk(mac);
+    const Workbook back = exceltest::readXlsOk(mac);
     EXPECT_EQ(back.sheets[0].number(1, 1), 45351);
     EXPECT_EQ(displayText(back.sheets[0], 1, 1), QStringLiteral("29/02/2024"));
     EXPECT_EQ(back.sheets[0].number(2, 1), 42);

@@ -29,13 +29,6 @@ namespace {
 
 QStringList outsideBooks() { return QDir(fixture(QStringLiteral("outside"))).entryList({QStringLiteral("*.xls")}); }
 
-Workbook readOk(const QString &path) {
-    Workbook book;
-    const ExcelResult r = readXls(path, {}, book);
-    EXPECT_TRUE(r.ok) << path.toStdString() << ": " << r.error.toStdString();
-    return book;
-}
-
 // The differences between the grid's sheets and xlrd's cells, one line each ("Sheet1!C4: ...").
 QStringList differences(const Workbook &book, const QJsonObject &xlrd) {
     QStringList out;
@@ -87,7 +80,7 @@ QString formulaAt(Spread &s, int col, int row) {
 TEST(XlsOutsideBooks, EachOpens) {
     const QStringList books = outsideBooks();
     ASSERT_GE(books.size(), 13);
-    for (const QString &name : books) readOk(fixture(QStringLiteral("outside/") + name));
+    for (const QString &name : books) exceltest::readXlsOk(fixture(QStringLiteral("outside/") + name));
 }
 
 TEST(XlsOutsideBooks, EveryCellIsWhatXlrdReads) {
@@ -133,7 +126,7 @@ TEST(XlsOutsideBooks, CellsAndNotesInRecordsOtherReadersTake) {
     };
     for (const Probe &p : probes) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(p.book), exceltest::a1(p.col, p.row)).toStdString());
-        const Workbook book = readOk(fixture(QStringLiteral("outside/") + QLatin1String(p.book)));
+        const Workbook book = exceltest::readXlsOk(fixture(QStringLiteral("outside/") + QLatin1String(p.book)));
         ASSERT_FALSE(book.sheets.empty());
         const Sheet &s = book.sheets[0];
         if (p.note) {
@@ -149,7 +142,7 @@ TEST(XlsOutsideBooks, CellsAndNotesInRecordsOtherReadersTake) {
         }
     }
     // a formula's text of 24,732 characters in its STRING record and three CONTINUE records
-    const Workbook tests = readOk(fixture(QStringLiteral("outside/StringContinueRecords.xls")));
+    const Workbook tests = exceltest::readXlsOk(fixture(QStringLiteral("outside/StringContinueRecords.xls")));
     ASSERT_FALSE(tests.sheets.empty());
     const QString t = tests.sheets[0].text(41, 143);
     EXPECT_EQ(t.size(), 24732);

@@ -24,13 +24,6 @@ using exceltest::fixture;
 
 namespace {
 
-Workbook read(const QString &path, const QString &password = {}) {
-    Workbook book;
-    const ExcelResult r = readXlsx(path, password, book);
-    EXPECT_TRUE(r.ok) << path.toStdString() << ": " << r.error.toStdString();
-    return book;
-}
-
 const Sheet &sheetNamed(const Workbook &b, const QString &name) {
     for (const Sheet &s : b.sheets)
         if (s.name == name) return s;
@@ -84,7 +77,7 @@ TEST(XlsxRead, FileTestTellsPlainProtectedAndOther) {
 }
 
 TEST(XlsxRead, TwoSheetsWrittenByLibreOffice) {
-    const Workbook b = read(fixture(QStringLiteral("libreoffice-duas-folhas.xlsx")));
+    const Workbook b = exceltest::readXlsxOk(fixture(QStringLiteral("libreoffice-duas-folhas.xlsx")));
     ASSERT_EQ(b.sheets.size(), 2u);
     EXPECT_EQ(b.sheets[0].name, QStringLiteral("Folha"));
     EXPECT_EQ(b.sheets[1].name, QStringLiteral("Segunda"));
@@ -108,7 +101,7 @@ TEST(XlsxRead, TwoSheetsWrittenByLibreOffice) {
 }
 
 TEST(XlsxRead, BooksWrittenByExcel) {
-    const Workbook sample = read(fixture(QStringLiteral("SampleSS.xlsx")));
+    const Workbook sample = exceltest::readXlsxOk(fixture(QStringLiteral("SampleSS.xlsx")));
     ASSERT_EQ(sample.sheets.size(), 3u);
     EXPECT_EQ(sample.sheets[0].name, QStringLiteral("First Sheet"));
     EXPECT_EQ(sample.sheets[1].name, QStringLiteral("Sheet Number 2"));
@@ -124,7 +117,7 @@ TEST(XlsxRead, BooksWrittenByExcel) {
     EXPECT_EQ(blue.backColor, Color(0x00FFFF)) << std::hex << blue.backColor;      // yellow
     EXPECT_EQ(sample.sheets[2].cellCount(), 0u);
 
-    const Workbook sizes = read(fixture(QStringLiteral("WidthsAndHeights.xlsx")));
+    const Workbook sizes = exceltest::readXlsxOk(fixture(QStringLiteral("WidthsAndHeights.xlsx")));
     const Sheet &w = sizes.sheets[0];
     // the file stores 20 with the cell's padding: 140 pixels, as Excel draws it (19.29 shown)
     EXPECT_NEAR(colWidthToPixels(w.colWidth(1)), 140, 0.1);
@@ -134,7 +127,7 @@ TEST(XlsxRead, BooksWrittenByExcel) {
     EXPECT_EQ(w.rowHeight(4), 0);
     EXPECT_GT(w.rowHeight(2), 0);
 
-    const Workbook eval = read(fixture(QStringLiteral("formula-eval.xlsx")));
+    const Workbook eval = exceltest::readXlsxOk(fixture(QStringLiteral("formula-eval.xlsx")));
     const Sheet &e = eval.sheets[0];
     ASSERT_TRUE(e.hasFormula(4, 1));
     EXPECT_EQ(e.formula(4, 1), QStringLiteral("SUM(A1:C1)"));
@@ -143,7 +136,7 @@ TEST(XlsxRead, BooksWrittenByExcel) {
 }
 
 TEST(XlsxRead, HeaderAndFooterCodesBecomeTheGridsCodes) {
-    const Workbook b = read(fixture(QStringLiteral("HeaderFooterComplexFormats.xlsx")));
+    const Workbook b = exceltest::readXlsxOk(fixture(QStringLiteral("HeaderFooterComplexFormats.xlsx")));
     const PrintSettings &p = b.sheets[0].print;
     const print::PageFields fields;
     EXPECT_EQ(print::plainText(print::parseHeaderText(p.header), fields), QStringLiteral("Header Bold RedUnderlined Bolditalics"));
@@ -181,8 +174,8 @@ TEST(XlsxRead, EncryptedBooksOpenOnlyWithTheirPassword) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        const Workbook twin = read(fixture(QString::fromLatin1(c.twin)));
-        const Workbook opened = read(fixture(QString::fromLatin1(c.file)), QString::fromLatin1(c.password));
+        const Workbook twin = exceltest::readXlsxOk(fixture(QString::fromLatin1(c.twin)));
+        const Workbook opened = exceltest::readXlsxOk(fixture(QString::fromLatin1(c.file)), QString::fromLatin1(c.password));
         EXPECT_TRUE(opened == twin);
         for (const QString &wrong : {QStringLiteral("errada"), QString()}) {
             Spread spread;
@@ -195,11 +188,11 @@ TEST(XlsxRead, EncryptedBooksOpenOnlyWithTheirPassword) {
             EXPECT_TRUE(readXlsx(fixture(QString::fromLatin1(c.file)), wrong, out).wrongPassword);
         }
     }
-    const Workbook agile = read(fixture(QStringLiteral("agile-sha512-Password1234_.xlsx")), QStringLiteral("Password1234_"));
+    const Workbook agile = exceltest::readXlsxOk(fixture(QStringLiteral("agile-sha512-Password1234_.xlsx")), QStringLiteral("Password1234_"));
     EXPECT_EQ(agile.sheets[0].name, QStringLiteral("Sheet1"));
     EXPECT_EQ(agile.sheets[0].text(1, 1), QStringLiteral("lorem"));
     EXPECT_EQ(agile.sheets[0].text(2, 1), QStringLiteral("ipsum"));
-    const Workbook tika = read(fixture(QStringLiteral("standard-encryption-tika.xlsx")), QStringLiteral("tika"));
+    const Workbook tika = exceltest::readXlsxOk(fixture(QStringLiteral("standard-encryption-tika.xlsx")), QStringLiteral("tika"));
     EXPECT_EQ(tika.sheets[0].text(1, 1), QStringLiteral("This is an Encrypted Excel spreadsheet."));
 }
 
@@ -245,7 +238,7 @@ TEST(XlsxRead, DamagedAndHostileFilesAreRefusedAndLeaveTheBook) {
 TEST(XlsxRead, BooksWrittenByOpenpyxl) {
     testsupport::TempDir dir;
     ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
-    const Workbook b = read(dir.file(QStringLiteral("formats.xlsx")));
+    const Workbook b = exceltest::readXlsxOk(dir.file(QStringLiteral("formats.xlsx")));
     const Sheet &s = b.sheets[0];
     EXPECT_EQ(s.name, QStringLiteral("Formatos"));
     struct Case {
@@ -297,7 +290,7 @@ TEST(XlsxRead, BooksWrittenByOpenpyxl) {
 TEST(XlsxRead, LayoutWrittenByOpenpyxl) {
     testsupport::TempDir dir;
     ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
-    const Workbook b = read(dir.file(QStringLiteral("layout.xlsx")));
+    const Workbook b = exceltest::readXlsxOk(dir.file(QStringLiteral("layout.xlsx")));
     ASSERT_EQ(b.sheets.size(), 2u);
     const Sheet &s = sheetNamed(b, QStringLiteral("Leiaute"));
     ASSERT_NE(s.spanAt(2, 1), nullptr);
@@ -328,7 +321,7 @@ TEST(XlsxRead, LayoutWrittenByOpenpyxl) {
 TEST(XlsxRead, SharedFormulasReadInEachOfTheirCells) {
     testsupport::TempDir dir;
     ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
-    const Workbook b = read(dir.file(QStringLiteral("shared.xlsx")));
+    const Workbook b = exceltest::readXlsxOk(dir.file(QStringLiteral("shared.xlsx")));
     const Sheet &s = b.sheets[0];
     for (int row = 1; row <= 5; ++row) {
         ASSERT_TRUE(s.hasFormula(2, row)) << row;
@@ -343,7 +336,7 @@ TEST(XlsxRead, SharedFormulasReadInEachOfTheirCells) {
 TEST(XlsxRead, CellTablesAreReadWholeAsTheyInflate) {
     testsupport::TempDir dir;
     ASSERT_TRUE(exceltest::makeStreamBooks(dir.path()));
-    const Workbook b = read(dir.file(QStringLiteral("stream.xlsx")));
+    const Workbook b = exceltest::readXlsxOk(dir.file(QStringLiteral("stream.xlsx")));
     ASSERT_EQ(b.sheets.size(), 1u);
     const Sheet &s = b.sheets[0];
     EXPECT_EQ(s.text(1, 1), QStringLiteral("rico & ")) << "the runs of an inline string, without its phonetic run";
@@ -388,7 +381,7 @@ static ::testing::AssertionResult sameIn15Digits(double got, double expected) {
 // A book counted from 1904 (Excel for the Mac's) stores its dates 1,462 days fewer: they read
 // as the same days, while a plain number and a time of day stay what they are.
 static void expectMacDates(const QString &path) {
-    const Workbook b = read(path);
+    const Workbook b = exceltest::readXlsxOk(path);
     ASSERT_FALSE(b.sheets.empty());
     const Sheet &s = b.sheets[0];
     EXPECT_EQ(s.format(1, 1).cellType, CellTypeDate);
@@ -422,7 +415,7 @@ TEST(XlsxRead, EmptySharedStringsReadEmpty) {
     testsupport::TempDir dir;
     ASSERT_TRUE(exceltest::makeOpenpyxlBooks(dir.path()));
     const QString path = dir.file(QStringLiteral("strings.xlsx"));
-    const Workbook b = read(path);
+    const Workbook b = exceltest::readXlsxOk(path);
     const Sheet &s = b.sheets[0];
     const QJsonObject cells = exceltest::openpyxlDump(path)[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("cells")].toObject();
     ASSERT_EQ(cells.size(), 12);
@@ -438,11 +431,11 @@ TEST(XlsxRead, EmptySharedStringsReadEmpty) {
 // "_x005F_" is the "_" of a text that itself holds such a pattern; a pattern that is not one
 // (too short, not hex, a capital X) stays as it is. The books were saved by Excel.
 TEST(XlsxRead, StringEscapesReadAsTheirCharacters) {
-    const Workbook strings = read(fixture(QStringLiteral("outside/shared_strings02.xlsx")));
+    const Workbook strings = exceltest::readXlsxOk(fixture(QStringLiteral("outside/shared_strings02.xlsx")));
     const char *expected[] = {"_", "_x", "_x0", "_x00", "_x000", "_x0000", "_x0000_", "_x005F_", "_x000G_",
                               "_X0000_", "_x000a_", "_x000A_", "_x0000__x0000_", "__x0000__"};
     for (int row = 1; row <= 14; ++row) EXPECT_EQ(strings.sheets[0].text(1, row), QString::fromUtf8(expected[row - 1])) << row;
-    const Workbook escapes = read(fixture(QStringLiteral("outside/escapes09.xlsx")));
+    const Workbook escapes = exceltest::readXlsxOk(fixture(QStringLiteral("outside/escapes09.xlsx")));
     for (int row = 1; row <= 4; ++row)
         EXPECT_EQ(escapes.sheets[0].text(1, row), QStringLiteral("Data\x1b[32m") + QString::number(row)) << row;
 }
@@ -451,7 +444,7 @@ TEST(XlsxRead, StringEscapesReadAsTheirCharacters) {
 // reader gives them (openpyxl among them); a CR written as a character reference stays.
 TEST(XlsxRead, LineEndsOfStringsReadAsOneLineFeed) {
     const QString path = fixture(QStringLiteral("outside/rich_string12.xlsx"));
-    const Workbook b = read(path);
+    const Workbook b = exceltest::readXlsxOk(path);
     const QJsonObject cells = exceltest::openpyxlDump(path)[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("cells")].toObject();
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(b.sheets[0].text(1, row), cells[exceltest::a1(1, row)].toObject()[QStringLiteral("value")].toString()) << row;
@@ -472,7 +465,7 @@ xlsx_books.raw_book(sys.argv[2], '<?xml version="1.0"?><worksheet xmlns="http://
              qEnvironmentVariable("QORH_SOURCE_DIR") + QStringLiteral("/tests/platform/grid/excel"), made});
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const Workbook m = read(made);
+    const Workbook m = exceltest::readXlsxOk(made);
     EXPECT_EQ(m.sheets[0].text(1, 1), QStringLiteral("um\ndois\ntres"));
     EXPECT_EQ(m.sheets[0].text(2, 1), QStringLiteral("x\ny"));
     EXPECT_EQ(m.sheets[0].text(3, 1), QStringLiteral("a\nb\r\nc"));
@@ -481,7 +474,7 @@ xlsx_books.raw_book(sys.argv[2], '<?xml version="1.0"?><worksheet xmlns="http://
 // A Strict Open XML book (its namespaces and relationship types under purl.oclc.org) reads as
 // the same book saved in the usual form: its sheets, texts, numbers, dates and formulas.
 TEST(XlsxRead, StrictOpenXmlBooks) {
-    const Workbook simple = read(fixture(QStringLiteral("outside/SimpleStrict.xlsx")));
+    const Workbook simple = exceltest::readXlsxOk(fixture(QStringLiteral("outside/SimpleStrict.xlsx")));
     ASSERT_EQ(simple.sheets.size(), 2u);
     EXPECT_EQ(simple.sheets[0].name, QStringLiteral("Sheet1"));
     EXPECT_EQ(simple.sheets[1].name, QStringLiteral("Sheet Number 2"));
@@ -496,7 +489,7 @@ TEST(XlsxRead, StrictOpenXmlBooks) {
     EXPECT_EQ(second.formula(1, 7), QStringLiteral("SUM(A3:D3)"));
     EXPECT_EQ(second.number(1, 7), 10);
 
-    const Workbook sample = read(fixture(QStringLiteral("outside/sample.strict.xlsx")));
+    const Workbook sample = exceltest::readXlsxOk(fixture(QStringLiteral("outside/sample.strict.xlsx")));
     ASSERT_EQ(sample.sheets.size(), 3u);
     EXPECT_EQ(sample.sheets[1].name, QStringLiteral("rich test"));
     const char *words[] = {"Lorem", "ipsum", "dolor", "sit", "amet", "consectetuer", "adipiscing", "elit", "Nunc", "at"};

@@ -107,13 +107,6 @@ void makeBook(Spread &s) {
     s.SetSheet(1);
 }
 
-Workbook readBack(const QString &path) {
-    Workbook book;
-    const ExcelResult r = readXlsx(path, {}, book);
-    EXPECT_TRUE(r.ok) << r.error.toStdString();
-    return book;
-}
-
 QString headerPlain(const QString &codes) { return print::plainText(print::parseHeaderText(codes), {7, 9, {}}); }
 
 } // namespace
@@ -125,7 +118,7 @@ TEST(XlsxWrite, OursToXlsxToOursKeepsWhatTheFormatCarries) {
     const QString path = dir.file(QStringLiteral("livro.xlsx"));
     ASSERT_TRUE(spread.Excel2007Export(path, QString(), 0, QString())) << spread.LastFileError().toStdString();
     EXPECT_TRUE(spread.LastFileNotes().isEmpty());
-    const Workbook back = readBack(path);
+    const Workbook back = exceltest::readXlsxOk(path);
     const Workbook &orig = spread.workbook();
     ASSERT_EQ(back.sheets.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -297,7 +290,7 @@ TEST(XlsxWrite, NumberCellsHoldingTextGoAsNumbers) {
     }
     const QString path = dir.file(QStringLiteral("numeros.xlsx"));
     ASSERT_TRUE(s.Excel2007Export(path, QString(), 0, QString())) << s.LastFileError().toStdString();
-    const Workbook back = readBack(path);
+    const Workbook back = exceltest::readXlsxOk(path);
     const Sheet &b = back.sheets[0];
     EXPECT_EQ(b.kind(1, 1), ContentKind::Number);
     EXPECT_EQ(b.number(1, 1), 2.5);
@@ -347,7 +340,7 @@ TEST(XlsxWrite, RowsWrittenInOrderKeepSpansNotesHeightsAndTexts) {
 
     const QString path = dir.file(QStringLiteral("ordem.xlsx"));
     ASSERT_TRUE(spread.Excel2007Export(path)) << spread.LastFileError().toStdString();
-    const Workbook back = readBack(path);
+    const Workbook back = exceltest::readXlsxOk(path);
     const Sheet &a = spread.workbook().sheets.front(), &b = back.sheets.front();
     a.forEachCell([&](int col, int row) {
         if (col < 1 || row < 1) return;
@@ -424,7 +417,7 @@ TEST(XlsxWrite, TextsAndEmptyResultsOfOutsideBooksStayTexts) {
         EXPECT_TRUE(differ.isEmpty()) << differ.size() << " cells, the first "
                                       << QJsonDocument(differ.isEmpty() ? QJsonArray() : differ[0].toArray()).toJson().toStdString();
         // and ours reads the same texts back
-        const Workbook back = readBack(path);
+        const Workbook back = exceltest::readXlsxOk(path);
         for (const Sheet &r : back.sheets)
             if (r.name == QLatin1String(b.sheet)) {
                 EXPECT_EQ(r.kind(b.col, b.row), ContentKind::Text) << "the empty text is a text too";
@@ -461,7 +454,7 @@ TEST(XlsxWrite, FormulaResultsGoAsTheirKind) {
     EXPECT_TRUE(sheet.contains(R"(s="1" t="str"><f>IF(1=1,"","x")</f><v></v></c>)")) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(R"(<c r="B1" s="1"><f>1+2</f><v>3</v></c>)")) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(R"(s="1" t="str"><f>CONCATENATE("a","b")</f><v>ab</v></c>)")) << sheet.toStdString();
-    const Workbook back = readBack(path);
+    const Workbook back = exceltest::readXlsxOk(path);
     EXPECT_EQ(back.sheets[0].kind(1, 1), ContentKind::Text);
     EXPECT_EQ(back.sheets[0].formula(1, 1), s.sheetAt(1).formula(1, 1));
 }
@@ -497,7 +490,7 @@ TEST(XlsxWrite, DateCellsGoAsDates) {
     EXPECT_EQ(cell("C1").value(QStringLiteral("value")).toString(), QStringLiteral("2024-02-29T00:00:00"));
     EXPECT_EQ(cell("D1").value(QStringLiteral("type")).toString(), QStringLiteral("s"));
     EXPECT_EQ(cell("D1").value(QStringLiteral("value")).toString(), QStringLiteral("amanhã"));
-    const Workbook back = readBack(path);
+    const Workbook back = exceltest::readXlsxOk(path);
     for (int c = 1; c <= 4; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(back.sheets[0].format(c, 1).cellType, CellTypeDate);
@@ -533,7 +526,7 @@ TEST(XlsxWrite, TextsLikeEscapesReadBackAsTheyWere) {
     ASSERT_TRUE(s.Excel2007Export(path)) << s.LastFileError().toStdString();
     ASSERT_EQ(s.LastFileNotes().size(), 1);
     EXPECT_TRUE(s.LastFileNotes()[0].contains(QStringLiteral("B9"))) << s.LastFileNotes()[0].toStdString();
-    const Workbook back = readBack(path);
+    const Workbook back = exceltest::readXlsxOk(path);
     const Sheet &b = back.sheets[0];
     for (int row = 1; row <= int(std::size(texts)); ++row) {
         SCOPED_TRACE(row);
