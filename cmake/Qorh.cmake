@@ -100,6 +100,54 @@ function(qorh_empty_mocs target)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# qorh_batches(TARGET): TARGET's own .cpp files compile in batches of eight (QORH_UNITY), each
+# batch a file of the build that includes its files by paths relative to itself. CMake's own
+# unity build names them by absolute paths, so a clone in another folder writes other batches and
+# the compiler cache finds none of them. The files stay in the target, not compiled, for AUTOMOC
+# to scan; files the build generates are compiled apart.
+function(qorh_batches target)
+  if(NOT QORH_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(batched)
+  set(batches)
+  set(text)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} NORMALIZE generated)
+    if(generated)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${folder} ${path})
+    string(APPEND text "#include \"${relative}\"\n")
+    list(APPEND batched ${path})
+    math(EXPR count "${count} + 1")
+    if(count EQUAL 8)
+      list(LENGTH batches b)
+      # Written only when it changes: a new configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${folder}/batch_${b}.cpp CONTENT "${text}")
+      list(APPEND batches ${folder}/batch_${b}.cpp)
+      set(text)
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    list(LENGTH batches b)
+    file(CONFIGURE OUTPUT ${folder}/batch_${b}.cpp CONTENT "${text}")
+    list(APPEND batches ${folder}/batch_${b}.cpp)
+  endif()
+  if(batched)
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batches})
+  endif()
+endfunction()
+
 # qorh_library(NAME SOURCES ... [DEPS ...]): one library target for one folder; the folder's
 # parent is on the include path, so code includes "base/Text.h", "db/Database.h" and so on.
 function(qorh_library name)
@@ -109,6 +157,7 @@ function(qorh_library name)
   target_include_directories(${name} PUBLIC ${parent})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   qorh_precompile(${name})
+  qorh_batches(${name})
 endfunction()
 
 # qorh_test(NAME SOURCES ... [DEPS ...] [ALSO_UNDER_C] [LONG]): a GoogleTest program run by CTest.
@@ -129,6 +178,7 @@ function(qorh_test name)
   target_compile_options(${name} PRIVATE ${QORH_TEST_OPTIONS})
   qorh_precompile(${name} TESTS)
   qorh_empty_mocs(${name})
+  qorh_batches(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
