@@ -45,7 +45,6 @@ enum RecordType : quint16 {
 bool isFormula(quint16 type) { return type == rtFormula || type == rtFormula3 || type == rtFormula4; }
 
 constexpr int kMaxRecordSize = 8224;
-constexpr int kXlsMaxCols = 256, kXlsMaxRows = 65536;
 constexpr double kTwipsPerInch = 1440;
 
 struct Damaged {
@@ -409,7 +408,7 @@ private:
     }
 
     void number(Sheet &sheet, int col, int row, int ixfe, double v) {
-        if (col >= kXlsMaxCols || !std::isfinite(v)) return;
+        if (col >= kXlsCols || !std::isfinite(v)) return;
         const styles::Id id = style(ixfe, true);
         if (date1904_ && styles::get(id).cellType == CellTypeDate) v += 1462;
         sheet.loadCell(col + 1, row + 1, id, ContentKind::Number, v, nullptr, 0);
@@ -418,7 +417,7 @@ private:
     // kind: a text, or an error's token; constant: a text cell's own text, not a formula's result
     void text(Sheet &sheet, int col, int row, int ixfe, const QString &t, ContentKind kind = ContentKind::Text,
               bool constant = false) {
-        if (col >= kXlsMaxCols) return;
+        if (col >= kXlsCols) return;
         const QByteArray u = t.toUtf8();
         styles::Id id = style(ixfe, false);
         if (constant) id = textCellStyle(id, {u.constData(), std::size_t(u.size())});
@@ -426,7 +425,7 @@ private:
         grow(col, row);
     }
     void blank(Sheet &sheet, int col, int row, int ixfe) {
-        if (col >= kXlsMaxCols) return;
+        if (col >= kXlsCols) return;
         const styles::Id id = style(ixfe, false);
         if (id == styles::defaultCell()) return;
         sheet.loadCell(col + 1, row + 1, id, ContentKind::Empty, 0, nullptr, 0);
@@ -504,7 +503,7 @@ private:
                 r.u16();
                 const bool hidden = r.u16() & 1;
                 if (!r.ok()) damaged();
-                for (int c = first; c <= std::min(last, kXlsMaxCols - 1); ++c)
+                for (int c = first; c <= std::min(last, kXlsCols - 1); ++c)
                     widths[c + 1] = hidden ? 0 : gridColWidth(dx / 256.0);
                 break;
             }
@@ -619,7 +618,7 @@ private:
                 } else {
                     number(sheet, c.col, c.row, ixfe, v.f64());
                 }
-                if (c.col < kXlsMaxCols) setFormula(c.col, c.row, formula);
+                if (c.col < kXlsCols) setFormula(c.col, c.row, formula);
                 break;
             }
             case rtString: {
@@ -628,7 +627,7 @@ private:
                 const Pending p = *pendingString;
                 pendingString.reset();
                 text(sheet, p.col, p.row, p.ixfe, t);
-                if (p.col < kXlsMaxCols) setFormula(p.col, p.row, p.formula);
+                if (p.col < kXlsCols) setFormula(p.col, p.row, p.formula);
                 break;
             }
             case rtShrFmla: {
@@ -642,7 +641,7 @@ private:
                 const auto key = std::pair{row, col};
                 shared[key] = rgce;
                 for (const Cell &w : waiting[key])
-                    if (w.col < kXlsMaxCols) setFormula(w.col, w.row, gridFormula(rgce, w.row, w.col));
+                    if (w.col < kXlsCols) setFormula(w.col, w.row, gridFormula(rgce, w.row, w.col));
                 waiting.erase(key);
                 break;
             }
@@ -689,7 +688,7 @@ private:
                 r.u16();
                 const int id = r.u16();
                 if (!r.ok()) damaged();
-                if (auto it = noteTexts.find(id); it != noteTexts.end() && c.col < kXlsMaxCols && !it->second.isEmpty()) {
+                if (auto it = noteTexts.find(id); it != noteTexts.end() && c.col < kXlsCols && !it->second.isEmpty()) {
                     sheet.extraRef(c.col + 1, c.row + 1).note = it->second;
                     grow(c.col, c.row);
                 }
@@ -725,7 +724,7 @@ private:
                 if (!r.has(qsizetype(n) * 8)) damaged();
                 for (int i = 0; i < n; ++i) {
                     const int r1 = r.u16(), r2 = r.u16(), c1 = r.u16(), c2 = r.u16();
-                    if (r2 < r1 || c2 < c1 || c2 >= kXlsMaxCols) continue;
+                    if (r2 < r1 || c2 < c1 || c2 >= kXlsCols) continue;
                     spans.push_back({c1 + 1, r1 + 1, c2 - c1 + 1, r2 - r1 + 1});
                     grow(c2, r2);
                 }
@@ -753,8 +752,8 @@ private:
         sheet.setMaxRows(std::max(1, maxRow_));
         for (const Span &sp : spans) sheet.addSpan(sp);
         if (frozen) {
-            sheet.look.colsFrozen = std::min(frozenCols, kXlsMaxCols);
-            sheet.look.rowsFrozen = std::min(frozenRows, kXlsMaxRows);
+            sheet.look.colsFrozen = std::min(frozenCols, kXlsCols);
+            sheet.look.rowsFrozen = std::min(frozenRows, kXlsRows);
         }
         sheet.setSizes(defWidth, defHeight, std::move(widths), std::move(heights));
         PrintSettings &p = sheet.print;
