@@ -2,7 +2,8 @@
 // list, shared strings), then each worksheet's records into a fresh grid sheet. Every record's
 // size is checked against the stream before its data is touched, every count inside a record
 // against the record, and every index against the table it points into; a failure anywhere
-// refuses the whole file. Encrypted streams are decrypted record by record as they are read.
+// refuses the whole file, but in a number format's code, which costs that format alone.
+// Encrypted streams are decrypted record by record as they are read.
 #include "grid/excel/ByteReader.h"
 #include "grid/excel/ExcelLook.h"
 #include "grid/excel/ExcelStyles.h"
@@ -14,6 +15,7 @@
 #include "grid/excel/XlsFormula.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -124,19 +126,21 @@ private:
 
 // Unicode strings: compressed (Latin-1) or UTF-16, with optional rich-text runs and phonetic
 // data; inside a record with CONTINUEs a string's characters may carry on past a boundary,
-// where one option byte says how the rest is stored.
+// where one option byte says how the rest is stored. That byte also stands where the characters
+// begin at a boundary, the string's header having filled the record before.
 QString readChars(ByteReader &r, int cch, bool wide, const std::vector<qsizetype> *bounds) {
     QString s;
     s.reserve(std::min<qsizetype>(cch, r.remaining()));
     while (cch > 0) {
-        qsizetype limit = r.remaining(), next = -1;
-        if (bounds)
-            for (qsizetype b : *bounds)
-                if (b > r.pos()) {
-                    next = b;
-                    limit = std::min(limit, b - r.pos());
-                    break;
-                }
+        qsizetype limit = r.remaining();
+        if (bounds) {
+            auto next = std::lower_bound(bounds->begin(), bounds->end(), r.pos());
+            if (next != bounds->end() && *next == r.pos()) {
+                wide = r.u8() & 1; // a CONTINUE's option byte
+                ++next;
+            }
+            if (next != bounds->end()) limit = std::min(r.remaining(), *next - r.pos());
+        }
         const int fit = int(std::min<qsizetype>(cch, wide ? limit / 2 : limit));
         if (fit <= 0) damaged();
         if (wide) {
@@ -147,7 +151,6 @@ QString readChars(ByteReader &r, int cch, bool wide, const std::vector<qsizetype
         }
         cch -= fit;
         if (!r.ok()) damaged();
-        if (cch > 0 && r.pos() == next) wide = r.u8() & 1; // a CONTINUE's option byte
     }
     return s;
 }
@@ -227,6 +230,7 @@ public:
         if (!s_.next(pos, rec) || rec.type != rtBof || rec.data.size() < 4) damaged(notXls());
         ByteReader bof(rec.data);
         const int version = bof.u16(), kind = bof.u16();
+        if (version == 0x0500) damaged(QStringLiteral("Pasta do Excel 5/95 não suportada (só Excel 97 ou posterior)"));
         if (version != 0x0600 || kind != 0x0005) damaged(notXls());
         bool done = false;
         while (!done && s_.nextJoined(pos, rec)) {
@@ -235,11 +239,7 @@ public:
             case rtFilePass: filePass(rec.data); break;
             case rtDateMode: date1904_ = r.u16() == 1; break;
             case rtFont: font(r); break;
-            case rtFormat: {
-                const int id = r.u16();
-                formats_[id] = readString(r, true, &rec.continues);
-                break;
-            }
+            case rtFormat: numberFormat(rec); break;
             case rtXf: xf(r); break;
             case rtPalette: {
                 const int n = r.u16();
@@ -295,6 +295,20 @@ private:
             wrongPassword = failure == XlsDecrypter::Failure::WrongPassword;
             if (wrongPassword && password_.isEmpty()) reason = QStringLiteral("A pasta XLS é protegida por senha");
             damaged(reason);
+        }
+    }
+
+    // A format whose code does not fit its record (some writers count one character more than
+    // they write) costs that format alone: its cells take what its number means without the
+    // record, one of Excel's built-in formats or else General.
+    void numberFormat(const Record &rec) {
+        ByteReader r(rec.data);
+        const int id = r.u16();
+        if (!r.ok()) damaged();
+        try {
+            formats_[id] = readString(r, true, &rec.continues);
+        } catch (const Damaged &) {
+            formats_.erase(id);
         }
     }
 
@@ -467,8 +481,9 @@ private:
         };
         bool done = false;
         // The grid reads no drawings, but their records must be followed: the sheet's drawing
-        // comes in MSODRAWING records and in the CONTINUE records after one, after an object and
-        // after a text box's own ones.
+        // comes in MSODRAWING records and in the CONTINUE records after one, after an object,
+        // after a text box's own ones and after an embedded chart's substream (BOF to EOF), which
+        // stands inside the drawing after the chart's object.
         QByteArray drawing;
         bool drawingGoesOn = false;
         while (!done && s_.next(pos, rec)) {
@@ -480,7 +495,8 @@ private:
             if (sheetBytes_ > s_.size()) damaged(QStringLiteral("Planilhas sobrepostas no arquivo XLS"));
             ByteReader r(rec.data);
             if (rec.type == rtMsoDrawing || (rec.type == rtContinue && drawingGoesOn)) drawing += rec.data;
-            if (rec.type != rtContinue) drawingGoesOn = rec.type == rtMsoDrawing || rec.type == rtObj || rec.type == rtTxo;
+            if (rec.type != rtContinue && rec.type != rtBof)
+                drawingGoesOn = rec.type == rtMsoDrawing || rec.type == rtObj || rec.type == rtTxo;
             switch (rec.type) {
             case rtBof: { // an embedded chart's substream: passed over to its own EOF
                 int depth = 1;
@@ -799,15 +815,15 @@ private:
     qsizetype sheetBytes_ = 0;
 };
 
-// The workbook stream of an XLS file, or a reason.
+// The workbook stream of an XLS file, or a reason. Excel 97 names it "Workbook" and Excel 5/95
+// "Book", but some writers put a BIFF8 book in a "Book" stream: the version is the BOF record's.
 bool workbookStream(const QByteArray &file, QByteArray &stream, QString &reason) {
     Ole2File ole;
     if (!ole.open(file, reason)) return false;
     QString name = ole.findStream(QStringLiteral("Workbook"));
+    if (name.isEmpty()) name = ole.findStream(QStringLiteral("Book"));
     if (name.isEmpty()) {
-        reason = ole.findStream(QStringLiteral("Book")).isEmpty()
-                     ? QStringLiteral("O arquivo não é uma pasta do Excel")
-                     : QStringLiteral("Pasta do Excel 5/95 não suportada (só Excel 97 ou posterior)");
+        reason = QStringLiteral("O arquivo não é uma pasta do Excel");
         return false;
     }
     return ole.readStream(name, stream, reason);

@@ -105,14 +105,17 @@ TEST(XlsOutsideBooks, EveryCellIsWhatXlrdReads) {
 
 // Cells the other readers find where the grid found none or refused the book: formulas stored
 // in records of Excel 4's number, a formula's long text result carried on in CONTINUE records,
-// a header stored as its count alone, and sheets whose next drawing comes in a CONTINUE record
-// after a note's text box.
+// a header stored as its count alone, sheets whose next drawing comes in a CONTINUE record
+// after a note's text box or after an embedded chart, a shared string whose characters begin in
+// the CONTINUE after its header, a BIFF8 book in a stream named "BOOK", and a number format
+// whose code is one character shorter than its count.
 TEST(XlsOutsideBooks, CellsAndNotesInRecordsOtherReadersTake) {
     struct Probe {
         const char *book;
-        int col, row; // of the first sheet
+        int col, row;
         std::variant<const char *, double> value;
         const char *note = nullptr;
+        int sheet = 0;
     };
     const Probe probes[] = {
         {"WrongFormulaRecordType.xls", 1, 4, 3.0},
@@ -123,12 +126,16 @@ TEST(XlsOutsideBooks, CellsAndNotesInRecordsOtherReadersTake) {
         {"45129.xls", 1, 6, "DRAWING1: chn_apm_lpadfrm_60v2_0.bmp"},
         {"DrawingAndComments.xls", 2, 4, "", "evgeniy:\r\ndbgdfbtgbfdgb"},
         {"DrawingAndComments.xls", 6, 7, "", "evgeniy:\r\n1sdasdadsas\r\nsdasd"},
+        {"46137.xls", 3, 46, "Entity Name"},
+        {"47245_test.xls", 2, 502, "MYOCPOP0AQ59", nullptr, 3},
+        {"BOOK_in_capitals.xls", 1, 1, "301. Exposures by Counterparty and Agreement Detail"},
+        {"61045_govdocs1_626534.xls", 1, 8, " YEAR"},
     };
     for (const Probe &p : probes) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(p.book), exceltest::a1(p.col, p.row)).toStdString());
         const Workbook book = exceltest::readXlsOk(fixture(QStringLiteral("outside/") + QLatin1String(p.book)));
-        ASSERT_FALSE(book.sheets.empty());
-        const Sheet &s = book.sheets[0];
+        ASSERT_GT(book.sheets.size(), std::size_t(p.sheet));
+        const Sheet &s = book.sheets[std::size_t(p.sheet)];
         if (p.note) {
             const CellExtra *x = s.extra(p.col, p.row);
             ASSERT_NE(x, nullptr);

@@ -276,7 +276,7 @@ def cells(xls):
     [[row, col, ctype, value]]}]}, counted from 0; an error's value is its text."""
     import xlrd
 
-    book = xlrd.open_workbook(xls)
+    book = xlrd.open_workbook(xls, logfile=sys.stderr)  # its warnings are no part of the JSON
     sheets = []
     for s in book.sheets():
         found = []
