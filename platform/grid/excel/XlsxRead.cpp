@@ -10,6 +10,7 @@
 #include "grid/Units.h"
 #include "grid/excel/ExcelStyles.h"
 #include "grid/excel/FormulaText.h"
+#include "grid/excel/MarkupCompatibility.h"
 #include "grid/excel/NumberFormats.h"
 #include "grid/excel/OfficeCrypto.h"
 #include "grid/excel/XlsxStrings.h"
@@ -378,7 +379,7 @@ struct SheetExtras {
 // A part read with the reader set up for it; a DTD anywhere refuses the whole file.
 class PartReader {
 public:
-    explicit PartReader(const QByteArray &xml) : r_(xml) { r_.setNamespaceProcessing(false); }
+    explicit PartReader(const QByteArray &xml) : r_(withoutAlternateContent(xml)) { r_.setNamespaceProcessing(false); }
     bool next() {
         while (!r_.atEnd()) {
             const auto t = r_.readNext();
@@ -1082,6 +1083,11 @@ public:
             return;
         }
         scanSheetPiece(QByteArray(xs_.buf().data(), qsizetype(open)), sr_, x); // ends inside the root element
+        for (std::size_t lt = xs_.buf().find('<'); lt < open; lt = xs_.buf().find('<', lt + 1))
+            if (xs_.buf()[lt + 1] != '?' && xs_.buf()[lt + 1] != '!') {
+                root_ = xs_.buf().substr(lt, xs_.buf().find('>', lt) + 1 - lt);
+                break;
+            }
         reserve(xs_.view(0, open));
         const std::size_t gt = xs_.find('>', open);
         if (gt == std::string::npos) damaged();
@@ -1122,10 +1128,20 @@ private:
             const std::string_view name = localName(xs_.view(lt, gt + 1));
             if (endTag) {
                 if (name == "sheetData") return gt + 1;
+                if (name == "AlternateContent" && !alternates_.empty()) alternates_.pop_back();
                 p = gt + 1;
                 continue;
             }
-            if (name == "row") {
+            if (name == "AlternateContent" && !empty) {
+                alternates_.push_back({std::string(xs_.view(lt, gt + 1)), false});
+                p = gt + 1;
+            } else if ((name == "Choice" || name == "Fallback") && !empty && !alternates_.empty()) {
+                // the branch taken is read as the rest of the table, the others passed over
+                Alternate &a = alternates_.back();
+                const bool take = !a.taken && (name == "Fallback" || baseChoice(xs_.view(lt, gt + 1), a.tag));
+                a.taken = a.taken || take;
+                p = take ? gt + 1 : pastElement(std::string(name), gt + 1);
+            } else if (name == "row") {
                 row(xs_.view(lt, gt + 1));
                 p = gt + 1;
             } else if (name == "c") {
@@ -1140,6 +1156,30 @@ private:
             } else {
                 p = gt + 1; // anything else in the table (extensions) is passed over
             }
+        }
+    }
+
+    // Whether a Choice of alternate content requires the base format's namespaces alone (each
+    // declared on the Choice, on its AlternateContent or on the worksheet).
+    bool baseChoice(std::string_view choice, std::string_view alternate) const {
+        return baseFormatChoice(QString::fromUtf8(tagAttr(choice, "Requires")), [&](const QString &prefix) {
+            const std::string xmlns = "xmlns:" + prefix.toStdString();
+            for (std::string_view tag : {choice, alternate, std::string_view(root_)})
+                if (const std::string_view uri = tagAttr(tag, xmlns); !uri.empty()) return QString::fromUtf8(uri);
+            return QString();
+        });
+    }
+
+    // The index just past the end tag of the element (of that local name) whose start tag ends
+    // before from.
+    std::size_t pastElement(const std::string &name, std::size_t from) {
+        for (int depth = 1;;) {
+            const auto [lt, gt] = xs_.nextTag(xs_.drop(from));
+            if (lt == std::string::npos || gt == std::string::npos) damaged();
+            from = gt + 1;
+            if (localName(xs_.view(lt, gt + 1)) != name || xs_.buf()[gt - 1] == '/') continue;
+            depth += xs_.buf()[lt + 1] == '/' ? -1 : 1;
+            if (depth == 0) return from;
         }
     }
 
@@ -1292,7 +1332,12 @@ private:
     CellSources &src_;
     Sheet &out_;
     SheetRead &sr_;
-    std::string prefix_;
+    struct Alternate {
+        std::string tag; // the AlternateContent's start tag
+        bool taken;      // whether one of its branches was read
+    };
+    std::string prefix_, root_; // the cell table's prefix, the worksheet's start tag
+    std::vector<Alternate> alternates_;
     int row_ = -1, nextCol_ = 0;
     std::unordered_map<long, Master> masters_;
     std::vector<Pending> pending_;
@@ -1405,6 +1450,7 @@ QByteArray packageForOrcus(const Parts &parts, const std::vector<QString> &works
                 bad = name;
                 return {};
             }
+            data = withoutAlternateContent(data);
             transitionalNames(data);
         }
         if (name.endsWith(QLatin1String(".rels")) && data.contains("Target=\"/")) {

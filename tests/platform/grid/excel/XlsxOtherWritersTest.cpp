@@ -195,6 +195,24 @@ TEST(XlsxOtherWriters, DamagedDataDescriptorPackagesAreRefused) {
     }
 }
 
+// mc:AlternateContent (here around fonts in the styles, as another office suite writes them)
+// gives the fallback; the book reads whole, as LibreOffice reads it.
+TEST(XlsxOtherWriters, AlternateContentGivesItsFallback) {
+    const QString path = fixture(QStringLiteral("outside/style-alternate-content.xlsx"));
+    const Workbook book = exceltest::readXlsxOk(path);
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const Sheet &s = book.sheets[0];
+    EXPECT_EQ(s.text(1, 2), QString::fromUtf8("사이버서당 무상 콘텐츠 이용 신청서"));
+    EXPECT_EQ(s.format(1, 2).fontSize, 18) << "the fallback's fonts and formats, each once";
+    EXPECT_TRUE(s.format(1, 2).fontBold);
+    EXPECT_EQ(s.format(1, 4).fontSize, 11);
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    testsupport::TempDir dir;
+    const QString converted = exceltest::libreOfficeToXlsx(path, dir.path());
+    ASSERT_FALSE(converted.isEmpty());
+    expectSameCells(book, exceltest::openpyxlDump(converted));
+}
+
 // The workbook is the part the package's root relationship names, and its sheets the parts its
 // own relationships name (relative to it or from the package's root), whatever they are called.
 TEST(XlsxOtherWriters, WorkbookFoundThroughTheRelationships) {
@@ -272,4 +290,62 @@ TEST(XlsxOtherWriters, IsoDateCellsReadAsDayNumbers) {
         EXPECT_DOUBLE_EQ(s.number(1, row), c.day) << c.iso;
     }
     EXPECT_EQ(s.text(1, 20), QStringLiteral("ontem")) << "what is no date stays the text it is";
+}
+
+// Alternate content in the styles, the workbook, around the worksheet's cells and beside them:
+// a Choice that needs an extension is passed over, one that needs the base format alone is taken
+// (with the namespaces it declares), the Fallback otherwise, nested ones alike.
+TEST(XlsxOtherWriters, AlternateContentInAnyPart) {
+    const QByteArray mc = "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
+    const QByteArray ext = "xmlns:ext=\"http://schemas.example.com/office/extension\"";
+    auto parts = packageRoot(QStringLiteral("xl/workbook.xml"));
+    parts.emplace_back(QStringLiteral("xl/workbook.xml"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" " + mc + " " + ext +
+                           "><mc:AlternateContent><mc:Choice Requires=\"ext\"><ext:absPath url=\"C:\\\"/></mc:Choice></mc:AlternateContent>"
+                           "<sheets><sheet name=\"Alternativas\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    parts.emplace_back(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                       relationships("<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                                     "Target=\"worksheets/sheet1.xml\"/>"
+                                     "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                                     "Target=\"styles.xml\"/>"));
+    parts.emplace_back(
+        QStringLiteral("xl/styles.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+        "<mc:AlternateContent " + mc + "><mc:Choice " + ext + " Requires=\"ext\"><font><sz val=\"30\"/><name val=\"Calibri\"/></font></mc:Choice>"
+        "<mc:Fallback><mc:AlternateContent><mc:Choice xmlns:y=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" Requires=\"y\">"
+        "<y:font><y:b/><y:sz val=\"20\"/><y:name val=\"Arial\"/></y:font></mc:Choice>"
+        "<mc:Fallback><font><sz val=\"8\"/><name val=\"Calibri\"/></font></mc:Fallback></mc:AlternateContent></mc:Fallback></mc:AlternateContent>"
+        "</fonts><fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills><borders count=\"1\"><border/></borders>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+        "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/></cellXfs></styleSheet>");
+    parts.emplace_back(
+        QStringLiteral("xl/worksheets/sheet1.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" " + mc + " " + ext +
+            "><mc:AlternateContent><mc:Choice Requires=\"ext\"><sheetFormatPr defaultRowHeight=\"40\"/></mc:Choice>"
+            "<mc:Fallback><sheetFormatPr defaultRowHeight=\"25\"/></mc:Fallback></mc:AlternateContent><sheetData>"
+            "<row r=\"1\"><c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>fonte</t></is></c></row>"
+            "<mc:AlternateContent><mc:Choice Requires=\"ext\"><row r=\"2\"><c r=\"A2\"><v>1</v></c></row></mc:Choice>"
+            "<mc:Fallback><row r=\"2\"><c r=\"A2\"><v>2</v></c></row></mc:Fallback></mc:AlternateContent>"
+            "<row r=\"3\"><mc:AlternateContent><mc:Choice xmlns:m=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" Requires=\"m\">"
+            "<c r=\"A3\"><v>3</v></c></mc:Choice><mc:Fallback><c r=\"A3\"><v>-3</v></c><c r=\"B3\"><v>-3</v></c></mc:Fallback>"
+            "</mc:AlternateContent><c r=\"C3\"><v>4</v></c></row></sheetData>"
+            "<mc:AlternateContent><mc:Choice Requires=\"ext\"><pageMargins left=\"3\" right=\"3\" top=\"3\" bottom=\"3\" header=\"0\" footer=\"0\"/></mc:Choice>"
+            "<mc:Fallback><pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" footer=\"0\"/></mc:Fallback></mc:AlternateContent>"
+            "</worksheet>");
+    const Workbook book = readPackageOk(storedZip(parts));
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const Sheet &s = book.sheets[0];
+    EXPECT_EQ(s.name, QStringLiteral("Alternativas"));
+    EXPECT_EQ(s.format(1, 1).fontSize, 20) << "the nested Choice of the base format";
+    EXPECT_TRUE(s.format(1, 1).fontBold);
+    EXPECT_EQ(s.format(1, 1).fontName, QStringLiteral("Arial"));
+    EXPECT_EQ(s.defaultRowHeight(), 25);
+    EXPECT_EQ(s.number(1, 2), 2);
+    EXPECT_EQ(s.number(1, 3), 3);
+    EXPECT_EQ(s.kind(2, 3), ContentKind::Empty);
+    EXPECT_EQ(s.number(3, 3), 4);
+    EXPECT_EQ(s.print.marginLeft, 1440);
 }
