@@ -625,7 +625,12 @@ Extras readExtras(const Parts &zip) {
             auto it = wbRels.find(r.attr("id"));
             if (it != wbRels.end()) {
                 const QString part = it->second.second;
-                if (it->second.first.endsWith(QLatin1String("/worksheet"))) x.part = part; // not a chart sheet
+                // a worksheet, or an Excel 4.0 macro sheet (of an .xlsm), which holds its cells as
+                // one does; not a chart sheet
+                const QString &type = it->second.first;
+                if (type.endsWith(QLatin1String("/worksheet")) || type.endsWith(QLatin1String("/xlMacrosheet")) ||
+                    type.endsWith(QLatin1String("/xlIntlMacrosheet")))
+                    x.part = part;
                 for (const auto &[id, rel] : relationships(zip, part))
                     if (rel.first.endsWith(QLatin1String("/comments"))) readComments(zip, rel.second, x);
             }

@@ -349,3 +349,42 @@ TEST(XlsxOtherWriters, AlternateContentInAnyPart) {
     EXPECT_EQ(s.number(3, 3), 4);
     EXPECT_EQ(s.print.marginLeft, 1440);
 }
+
+// A book with macros (.xlsm) keeps its Excel 4.0 macro sheets among its sheets: their cells are
+// read as a worksheet's, each formula with the result the file stored.
+TEST(XlsxOtherWriters, MacroSheetsOfAnXlsmReadTheirCells) {
+    auto parts = packageRoot(QStringLiteral("xl/workbook.xml"),
+                             "<Override PartName=\"/xl/macrosheets/sheet1.xml\" ContentType=\"application/vnd.ms-excel.macrosheet+xml\"/>");
+    parts[0].second.replace("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml",
+                            "application/vnd.ms-excel.sheet.macroEnabled.main+xml");
+    parts.emplace_back(QStringLiteral("xl/workbook.xml"),
+                       workbookOf("<sheet name=\"Dados\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Macro1\" sheetId=\"2\" r:id=\"rId2\"/>"));
+    parts.emplace_back(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                       relationships("<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                                     "Target=\"worksheets/sheet1.xml\"/>"
+                                     "<Relationship Id=\"rId2\" Type=\"http://schemas.microsoft.com/office/2006/relationships/xlMacrosheet\" "
+                                     "Target=\"macrosheets/sheet1.xml\"/>"));
+    parts.emplace_back(QStringLiteral("xl/worksheets/sheet1.xml"), worksheetOf("<row r=\"1\"><c r=\"A1\"><v>5</v></c></row>"));
+    parts.emplace_back(QStringLiteral("xl/macrosheets/sheet1.xml"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xm:macrosheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                       "xmlns:xm=\"http://schemas.microsoft.com/office/excel/2006/main\"><sheetData>"
+                       "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Auto_Open</t></is></c></row>"
+                       "<row r=\"2\"><c r=\"A2\" t=\"b\"><f>ALERT(\"Olá\")</f><v>1</v></c></row>"
+                       "<row r=\"3\"><c r=\"A3\"><f>2*21</f><v>42</v></c></row>"
+                       "<row r=\"4\"><c r=\"A4\" t=\"b\"><f>RETURN()</f><v>1</v></c></row></sheetData></xm:macrosheet>");
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("macros.xlsm"));
+    saveBytes(path, storedZip(parts));
+    Spread spread;
+    EXPECT_EQ(spread.Excel2007FileTest(path), 1);
+    const Workbook book = exceltest::readXlsxOk(path);
+    ASSERT_EQ(book.sheets.size(), 2u);
+    EXPECT_EQ(book.sheets[0].number(1, 1), 5);
+    const Sheet &macro = book.sheets[1];
+    EXPECT_EQ(macro.name, QStringLiteral("Macro1"));
+    EXPECT_EQ(macro.text(1, 1), QStringLiteral("Auto_Open"));
+    EXPECT_EQ(macro.number(1, 2), -1);
+    EXPECT_EQ(macro.number(1, 3), 42);
+    EXPECT_EQ(macro.formula(1, 3), QStringLiteral("2*21"));
+    EXPECT_EQ(macro.maxRows(), 4);
+}
