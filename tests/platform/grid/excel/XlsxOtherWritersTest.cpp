@@ -135,7 +135,8 @@ Workbook readPackageOk(const QByteArray &zip) {
 
 // Books other readers open whole: a shared-string cell of no value (`<v/>`) is an empty cell,
 // packages written with data descriptors (as streaming writers write them) open, and an array
-// formula keeps the result the file stored. Each reads as openpyxl reads it.
+// formula keeps the result the file stored. Each reads as openpyxl reads it (openpyxl cannot
+// read Strict Open XML books and leaves "_xHHHH_" escapes as they stand: those are tested apart).
 TEST(XlsxOtherWriters, OutsideBooksReadAsOpenpyxlReadsThem) {
     const struct {
         const char *book, *a1;
@@ -144,6 +145,7 @@ TEST(XlsxOtherWriters, OutsideBooksReadAsOpenpyxlReadsThem) {
         {"64667.xlsx", "Partner ID ( ID za DDV )"},
         {"MalformedSSTCount.xlsx", "sdgf"},
         {"66365.xlsx", "Alice"},
+        {"rich_string12.xlsx", "Foo"},
     };
     for (const auto &b : books) {
         SCOPED_TRACE(b.book);
