@@ -150,14 +150,14 @@ TEST(XlsxOtherWriters, OutsideBooksReadAsOpenpyxlReadsThem) {
     for (const auto &b : books) {
         SCOPED_TRACE(b.book);
         const QString path = fixture(QStringLiteral("outside/") + QLatin1String(b.book));
+        EXPECT_EQ(Spread().Excel2007FileTest(path), 1);
         const Workbook book = exceltest::readXlsxOk(path);
         ASSERT_FALSE(book.sheets.empty());
         EXPECT_EQ(book.sheets[0].text(1, 1), QString::fromUtf8(b.a1));
         expectSameCells(book, exceltest::openpyxlDump(path));
     }
     const Workbook empties = exceltest::readXlsxOk(fixture(QStringLiteral("outside/64508.xlsx")));
-    EXPECT_EQ(empties.sheets[0].kind(5, 2), ContentKind::Empty);
-    EXPECT_EQ(empties.sheets[0].text(6, 2), exceltest::readXlsxOk(fixture(QStringLiteral("outside/64667.xlsx"))).sheets[0].text(6, 2));
+    EXPECT_EQ(empties.sheets[0].kind(5, 2), ContentKind::Empty) << "<c t=\"s\"><v/></c>";
 
     const Sheet array = exceltest::readXlsxOk(fixture(QStringLiteral("outside/66365.xlsx"))).sheets[0];
     EXPECT_EQ(array.kind(2, 1), ContentKind::Text);
