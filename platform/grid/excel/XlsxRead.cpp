@@ -10,6 +10,7 @@
 #include "grid/Units.h"
 #include "grid/excel/ExcelStyles.h"
 #include "grid/excel/FormulaText.h"
+#include "grid/excel/MarkupCompatibility.h"
 #include "grid/excel/NumberFormats.h"
 #include "grid/excel/OfficeCrypto.h"
 #include "grid/excel/XlsxStrings.h"
@@ -17,10 +18,10 @@
 
 #include <QColor>
 #include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <orcus/exception.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -378,7 +379,7 @@ struct SheetExtras {
 // A part read with the reader set up for it; a DTD anywhere refuses the whole file.
 class PartReader {
 public:
-    explicit PartReader(const QByteArray &xml) : r_(xml) { r_.setNamespaceProcessing(false); }
+    explicit PartReader(const QByteArray &xml) : r_(withoutAlternateContent(xml)) { r_.setNamespaceProcessing(false); }
     bool next() {
         while (!r_.atEnd()) {
             const auto t = r_.readNext();
@@ -599,12 +600,17 @@ std::optional<Color> themeColor(PartReader &r, const std::vector<Color> &theme) 
     return colorFromRgb(q.red(), q.green(), q.blue());
 }
 
-Extras readExtras(const Parts &zip) {
-    Extras out;
-    // the workbook part, through the package's root relationships
+// The workbook part, as the package's root relationship names it (whatever its name).
+QString workbookPart(const Parts &zip) {
     QString workbook = QStringLiteral("xl/workbook.xml");
     for (const auto &[id, rel] : relationships(zip, QString()))
         if (rel.first.endsWith(QLatin1String("/officeDocument"))) workbook = rel.second;
+    return workbook;
+}
+
+Extras readExtras(const Parts &zip) {
+    Extras out;
+    const QString workbook = workbookPart(zip);
     const auto wbRels = relationships(zip, workbook);
     QByteArray xml;
     if (zip.read(workbook, xml)) {
@@ -619,7 +625,12 @@ Extras readExtras(const Parts &zip) {
             auto it = wbRels.find(r.attr("id"));
             if (it != wbRels.end()) {
                 const QString part = it->second.second;
-                if (it->second.first.endsWith(QLatin1String("/worksheet"))) x.part = part; // not a chart sheet
+                // a worksheet, or an Excel 4.0 macro sheet (of an .xlsm), which holds its cells as
+                // one does; not a chart sheet
+                const QString &type = it->second.first;
+                if (type.endsWith(QLatin1String("/worksheet")) || type.endsWith(QLatin1String("/xlMacrosheet")) ||
+                    type.endsWith(QLatin1String("/xlIntlMacrosheet")))
+                    x.part = part;
                 for (const auto &[id, rel] : relationships(zip, part))
                     if (rel.first.endsWith(QLatin1String("/comments"))) readComments(zip, rel.second, x);
             }
@@ -818,19 +829,49 @@ std::string_view localName(std::string_view tag) {
     return n;
 }
 
-// The text an XML parser gives for raw character data: its line ends made one LF each (a CR
-// written as "&#13;" stays), its entities and character references read.
-std::string textOf(std::string_view raw) {
+// Raw character data with its line ends made one LF each (a CR written as "&#13;" stays).
+std::string oneLineFeed(std::string_view raw) {
+    if (raw.find('\r') == std::string_view::npos) return std::string(raw);
     std::string lines;
-    if (raw.find('\r') != std::string_view::npos) {
-        lines.reserve(raw.size());
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] != '\r') lines += raw[i];
-            else if (i + 1 == raw.size() || raw[i + 1] != '\n') lines += '\n';
-        }
-        raw = lines;
+    lines.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\r') lines += raw[i];
+        else if (i + 1 == raw.size() || raw[i + 1] != '\n') lines += '\n';
     }
-    return raw.find('&') == std::string_view::npos ? std::string(raw) : unescapeXml(raw);
+    return lines;
+}
+
+// The text an XML parser gives for raw character data: its line ends made one LF each, its
+// entities and character references read, and a CDATA section's characters as they stand.
+std::string textOf(std::string_view raw) {
+    std::string out;
+    for (;;) {
+        const std::size_t open = raw.find("<![CDATA[");
+        const std::string lines = oneLineFeed(raw.substr(0, open));
+        out += lines.find('&') == std::string::npos ? lines : unescapeXml(lines);
+        if (open == std::string_view::npos) return out;
+        const std::size_t close = raw.find("]]>", open + 9);
+        out += oneLineFeed(raw.substr(open + 9, close == std::string_view::npos ? close : close - open - 9));
+        if (close == std::string_view::npos) return out;
+        raw.remove_prefix(close + 3);
+    }
+}
+
+// Where the next tag at or after from starts, CDATA sections (which may hold '<') passed over;
+// npos when there is none.
+std::size_t nextTagStart(std::string_view body, std::size_t from) {
+    for (std::size_t p = body.find('<', from);; p = body.find('<', p)) {
+        if (p == std::string_view::npos || body.compare(p, 9, "<![CDATA[") != 0) return p;
+        const std::size_t end = body.find("]]>", p + 9);
+        if (end == std::string_view::npos) return end;
+        p = end + 3;
+    }
+}
+
+// The character data of the element whose start tag ends at body[gt].
+std::string_view contentAfter(std::string_view body, std::size_t gt) {
+    const std::size_t end = nextTagStart(body, gt + 1);
+    return body.substr(gt + 1, end == std::string_view::npos ? end : end - gt - 1);
 }
 
 // A string's text (a shared string's, an inline string's, a formula's text result), its
@@ -848,8 +889,8 @@ std::string stringOf(std::string_view raw) {
 // the body's end); returns where that end tag starts, npos when the body ends first.
 std::size_t richText(std::string_view body, std::size_t from, std::string_view element, std::string &out) {
     int phonetic = 0;
-    std::size_t q = body.find('<', from);
-    for (; q != std::string_view::npos; q = body.find('<', q + 1)) {
+    std::size_t q = nextTagStart(body, from);
+    for (; q != std::string_view::npos; q = nextTagStart(body, q + 1)) {
         const std::size_t e = body.find('>', q);
         if (e == std::string_view::npos) damagedCells();
         const std::string_view u = body.substr(q, e - q + 1);
@@ -860,7 +901,7 @@ std::size_t richText(std::string_view body, std::size_t from, std::string_view e
             continue;
         }
         if (un == "rPh" && body[e - 1] != '/') ++phonetic;
-        else if (un == "t" && body[e - 1] != '/' && phonetic == 0) out += stringOf(body.substr(e + 1, body.find('<', e) - e - 1));
+        else if (un == "t" && body[e - 1] != '/' && phonetic == 0) out += stringOf(contentAfter(body, e));
     }
     return q;
 }
@@ -918,6 +959,28 @@ long parseLong(std::string_view s, long fallback) {
 }
 
 bool isTrue(std::string_view s) { return s == "1" || s == "true"; }
+
+// The day number (counted from 1899-12-30) of an ISO 8601 date, date and time, or time alone
+// (its fraction of a day), as a t="d" cell holds it; a zone after the time is passed over.
+std::optional<double> isoDayNumber(std::string_view v) {
+    static const QRegularExpression iso(QStringLiteral(
+        R"(^(?:(\d{4})-(\d{2})-(\d{2}))?(?:[T ]?(\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)?(?:Z|[+-]\d{2}(?::?\d{2})?)?$)"));
+    const QRegularExpressionMatch m = iso.match(QString::fromLatin1(v.data(), qsizetype(v.size())).trimmed());
+    if (!m.hasMatch() || (!m.hasCaptured(1) && !m.hasCaptured(4))) return std::nullopt;
+    double day = 0;
+    if (m.hasCaptured(1)) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!d.isValid()) return std::nullopt;
+        day = double(QDate(1899, 12, 30).daysTo(d));
+    }
+    if (m.hasCaptured(4)) {
+        const int h = m.captured(4).toInt(), min = m.captured(5).toInt(), sec = m.captured(6).toInt();
+        if (h > 23 || min > 59 || sec > 59) return std::nullopt;
+        const double fraction = m.hasCaptured(7) ? (QStringLiteral("0.") + m.captured(7)).toDouble() : 0;
+        day += (h * 3600 + min * 60 + sec + fraction) / 86400;
+    }
+    return day;
+}
 
 // What a worksheet gives besides its cells.
 struct SheetRead {
@@ -1025,6 +1088,11 @@ public:
             return;
         }
         scanSheetPiece(QByteArray(xs_.buf().data(), qsizetype(open)), sr_, x); // ends inside the root element
+        for (std::size_t lt = xs_.buf().find('<'); lt < open; lt = xs_.buf().find('<', lt + 1))
+            if (xs_.buf()[lt + 1] != '?' && xs_.buf()[lt + 1] != '!') {
+                root_ = xs_.buf().substr(lt, xs_.buf().find('>', lt) + 1 - lt);
+                break;
+            }
         reserve(xs_.view(0, open));
         const std::size_t gt = xs_.find('>', open);
         if (gt == std::string::npos) damaged();
@@ -1065,10 +1133,20 @@ private:
             const std::string_view name = localName(xs_.view(lt, gt + 1));
             if (endTag) {
                 if (name == "sheetData") return gt + 1;
+                if (name == "AlternateContent" && !alternates_.empty()) alternates_.pop_back();
                 p = gt + 1;
                 continue;
             }
-            if (name == "row") {
+            if (name == "AlternateContent" && !empty) {
+                alternates_.push_back({std::string(xs_.view(lt, gt + 1)), false});
+                p = gt + 1;
+            } else if ((name == "Choice" || name == "Fallback") && !empty && !alternates_.empty()) {
+                // the branch taken is read as the rest of the table, the others passed over
+                Alternate &a = alternates_.back();
+                const bool take = !a.taken && (name == "Fallback" || baseChoice(xs_.view(lt, gt + 1), a.tag));
+                a.taken = a.taken || take;
+                p = take ? gt + 1 : pastElement(std::string(name), gt + 1);
+            } else if (name == "row") {
                 row(xs_.view(lt, gt + 1));
                 p = gt + 1;
             } else if (name == "c") {
@@ -1083,6 +1161,30 @@ private:
             } else {
                 p = gt + 1; // anything else in the table (extensions) is passed over
             }
+        }
+    }
+
+    // Whether a Choice of alternate content requires the base format's namespaces alone (each
+    // declared on the Choice, on its AlternateContent or on the worksheet).
+    bool baseChoice(std::string_view choice, std::string_view alternate) const {
+        return baseFormatChoice(QString::fromUtf8(tagAttr(choice, "Requires")), [&](const QString &prefix) {
+            const std::string xmlns = "xmlns:" + prefix.toStdString();
+            for (std::string_view tag : {choice, alternate, std::string_view(root_)})
+                if (const std::string_view uri = tagAttr(tag, xmlns); !uri.empty()) return QString::fromUtf8(uri);
+            return QString();
+        });
+    }
+
+    // The index just past the end tag of the element (of that local name) whose start tag ends
+    // before from.
+    std::size_t pastElement(const std::string &name, std::size_t from) {
+        for (int depth = 1;;) {
+            const auto [lt, gt] = xs_.nextTag(xs_.drop(from));
+            if (lt == std::string::npos || gt == std::string::npos) damaged();
+            from = gt + 1;
+            if (localName(xs_.view(lt, gt + 1)) != name || xs_.buf()[gt - 1] == '/') continue;
+            depth += xs_.buf()[lt + 1] == '/' ? -1 : 1;
+            if (depth == 0) return from;
         }
     }
 
@@ -1113,7 +1215,7 @@ private:
         bool hasValue = false, hasFormula = false;
         std::string inlineText;
         bool hasInline = false;
-        for (std::size_t p = body.find('<'); p != std::string_view::npos; p = body.find('<', p + 1)) {
+        for (std::size_t p = nextTagStart(body, 0); p != std::string_view::npos; p = nextTagStart(body, p + 1)) {
             const std::size_t gt = body.find('>', p);
             if (gt == std::string_view::npos) damaged();
             const std::string_view t = body.substr(p, gt - p + 1);
@@ -1122,11 +1224,11 @@ private:
             const bool empty = body[gt - 1] == '/';
             if (name == "v") {
                 hasValue = true;
-                if (!empty) value = body.substr(gt + 1, body.find('<', gt) - gt - 1);
+                if (!empty) value = contentAfter(body, gt);
             } else if (name == "f") {
                 hasFormula = true;
                 formulaTag = t;
-                if (!empty) formulaRaw = body.substr(gt + 1, body.find('<', gt) - gt - 1);
+                if (!empty) formulaRaw = contentAfter(body, gt);
             } else if (name == "is") {
                 hasInline = true;
                 const std::size_t q = richText(body, gt, "is", inlineText);
@@ -1144,38 +1246,42 @@ private:
             text = &local;
             kind = ContentKind::Text;
         } else if (hasValue) {
-            if (type == "s") {
-                const long i = parseLong(value, -1);
+            // a value in a CDATA section is the section's characters
+            const bool cdata = value.find("<![CDATA[") != std::string_view::npos;
+            const std::string unwrapped = cdata ? textOf(value) : std::string();
+            const std::string_view scalar = cdata ? std::string_view(unwrapped) : value;
+            const auto asText = [&](ContentKind k) {
+                local = stringOf(value);
+                text = &local;
+                kind = k;
+            };
+            if (type == "s" && scalar.empty()) {
+                // <v/>: no string, an empty cell, as other readers take it
+            } else if (type == "s") {
+                const long i = parseLong(scalar, -1);
                 if (i < 0 || std::size_t(i) >= src_.strings.size()) throw Refusal{QStringLiteral("Um texto compartilhado que não existe")};
                 text = &src_.strings[std::size_t(i)];
                 kind = ContentKind::Text;
             } else if (type == "b") {
-                num = isTrue(value) ? -1 : 0;
+                num = isTrue(scalar) ? -1 : 0;
                 kind = ContentKind::Number;
             } else if (type == "str" || type == "e" || type == "inlineStr") {
-                local = stringOf(value);
-                text = &local;
-                kind = type == "e" ? ContentKind::Error : ContentKind::Text;
+                asText(type == "e" ? ContentKind::Error : ContentKind::Text);
             } else if (type == "d") {
-                const QDateTime d = QDateTime::fromString(QString::fromLatin1(value.data(), qsizetype(value.size())), Qt::ISODateWithMs);
-                if (d.isValid()) {
-                    const QTime t = d.time();
-                    num = double(QDate(1899, 12, 30).daysTo(d.date())) + (t.msecsSinceStartOfDay() / 86400000.0);
+                if (const std::optional<double> day = isoDayNumber(scalar)) {
+                    num = *day;
                     kind = ContentKind::Number;
+                } else if (!scalar.empty()) { // no date: kept as the text it is
+                    asText(ContentKind::Text);
                 }
             } else {
-                std::string_view v = value;
+                std::string_view v = scalar;
                 while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
                 while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
                 if (!v.empty() && v.front() == '+') v.remove_prefix(1);
                 const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), num);
-                if (ec == std::errc() && end == v.data() + v.size() && std::isfinite(num)) {
-                    kind = ContentKind::Number;
-                } else if (!v.empty()) { // not a number: kept as the text it is
-                    local = stringOf(value);
-                    text = &local;
-                    kind = ContentKind::Text;
-                }
+                if (ec == std::errc() && end == v.data() + v.size() && std::isfinite(num)) kind = ContentKind::Number;
+                else if (!v.empty()) asText(ContentKind::Text); // not a number: kept as the text it is
             }
         }
         const bool isNumber = kind == ContentKind::Number;
@@ -1191,8 +1297,12 @@ private:
 
     // A formula's text in the grid's syntax; a cell sharing another's formula reads it moved.
     void formula(int col, int row, std::string_view tag, std::string_view raw) {
+        const std::string_view kind = tagAttr(tag, "t");
+        // the grid has no array formulas: the cell keeps the value the file stored, as an XLS
+        // book's does
+        if (kind == "array") return;
         const std::string text = textOf(raw);
-        const bool shared = tagAttr(tag, "t") == "shared";
+        const bool shared = kind == "shared";
         const long si = shared ? parseLong(tagAttr(tag, "si"), -1) : -1;
         if (shared && si >= 0) {
             if (!text.empty()) {
@@ -1227,7 +1337,12 @@ private:
     CellSources &src_;
     Sheet &out_;
     SheetRead &sr_;
-    std::string prefix_;
+    struct Alternate {
+        std::string tag; // the AlternateContent's start tag
+        bool taken;      // whether one of its branches was read
+    };
+    std::string prefix_, root_; // the cell table's prefix, the worksheet's start tag
+    std::vector<Alternate> alternates_;
     int row_ = -1, nextCol_ = 0;
     std::unordered_map<long, Master> masters_;
     std::vector<Pending> pending_;
@@ -1340,6 +1455,7 @@ QByteArray packageForOrcus(const Parts &parts, const std::vector<QString> &works
                 bad = name;
                 return {};
             }
+            data = withoutAlternateContent(data);
             transitionalNames(data);
         }
         if (name.endsWith(QLatin1String(".rels")) && data.contains("Target=\"/")) {
@@ -1393,17 +1509,18 @@ int excel2007FileTest(const QString &path) {
     const QByteArray head = f.read(8);
     f.close();
     if (looksLikeZip(head)) {
-        // a zip is an Excel 2007 workbook when its directory names a workbook part
+        // a zip is an Excel 2007 workbook when it holds the workbook part its root relationship names
         if (QFileInfo(path).size() > kMaxXlsxFileSize) return 0;
         QFile whole(path);
         if (!whole.open(QIODevice::ReadOnly)) return 0;
         const QByteArray bytes = whole.readAll();
         ZipPackage zip;
-        if (!zip.open(bytes)) return 0;
-        return zip.contains(QStringLiteral("[Content_Types].xml")) &&
-                       (zip.contains(QStringLiteral("xl/workbook.xml")) || zip.contains(QStringLiteral("xl/workbook.bin")))
-                   ? 1
-                   : 0;
+        if (!zip.open(bytes) || !zip.contains(QStringLiteral("[Content_Types].xml"))) return 0;
+        try {
+            return zip.contains(workbookPart(Parts(zip))) || zip.contains(QStringLiteral("xl/workbook.bin")) ? 1 : 0;
+        } catch (const Refusal &) {
+            return 0;
+        }
     }
     return isEncryptedOoxml(path) ? 2 : 0;
 }

@@ -64,7 +64,11 @@ bool ZipPackage::open(const QByteArray &bytes) {
         why_ = QStringLiteral("Sem memória");
         return false;
     }
-    d_->zip = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    // Without libzip's consistency check: it refuses a package whose local headers leave the
+    // sizes and CRC to a data descriptor after the data (as streaming writers write them), which
+    // other readers open. The directory's sizes are bounded below, and each part is checked
+    // against the directory's size and CRC as it is read.
+    d_->zip = zip_open_from_source(src, ZIP_RDONLY, &err);
     zip_error_fini(&err);
     if (!d_->zip) {
         zip_source_free(src);
