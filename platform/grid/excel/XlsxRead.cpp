@@ -1239,6 +1239,7 @@ private:
 
         ContentKind kind = ContentKind::Empty;
         double num = 0;
+        bool isoDate = false; // a t="d" value, which names its day itself
         std::string local;
         const std::string *text = nullptr;
         if (hasInline && (type == "inlineStr" || !hasValue)) {
@@ -1271,6 +1272,7 @@ private:
                 if (const std::optional<double> day = isoDayNumber(scalar)) {
                     num = *day;
                     kind = ContentKind::Number;
+                    isoDate = true;
                 } else if (!scalar.empty()) { // no date: kept as the text it is
                     asText(ContentKind::Text);
                 }
@@ -1287,7 +1289,8 @@ private:
         const bool isNumber = kind == ContentKind::Number;
         styles::Id style = src_.styles.id(xf, isNumber);
         if (text && !hasFormula) style = textCellStyle(style, *text);
-        if (isNumber && src_.dateOffset != 0 && src_.styles.isDate(xf)) num += src_.dateOffset;
+        // An ISO date names its day whatever the book counts from; only a day number moves.
+        if (isNumber && !isoDate && src_.dateOffset != 0 && src_.styles.isDate(xf)) num += src_.dateOffset;
         if (text) out_.loadCell(col + 1, row + 1, style, kind, 0, text->data(), int(text->size()));
         else out_.loadCell(col + 1, row + 1, style, kind, num, nullptr, 0);
         sr_.maxCol = std::max(sr_.maxCol, col + 1);

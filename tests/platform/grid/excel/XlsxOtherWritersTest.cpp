@@ -294,6 +294,37 @@ TEST(XlsxOtherWriters, IsoDateCellsReadAsDayNumbers) {
     EXPECT_EQ(s.text(1, 20), QStringLiteral("ontem")) << "what is no date stays the text it is";
 }
 
+// A book counted from 1904 moves its day numbers to the grid's count; an ISO date names its day
+// itself and stays that day.
+TEST(XlsxOtherWriters, IsoDatesOfABookCountedFrom1904KeepTheirDay) {
+    auto parts = packageRoot(QStringLiteral("xl/workbook.xml"));
+    parts.emplace_back(QStringLiteral("xl/workbook.xml"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><workbookPr date1904=\"1\"/>"
+                       "<sheets><sheet name=\"Folha\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    parts.emplace_back(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                       relationships("<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                                     "Target=\"worksheets/sheet1.xml\"/>"
+                                     "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                                     "Target=\"styles.xml\"/>"));
+    parts.emplace_back(QStringLiteral("xl/styles.xml"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                       "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                       "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+                       "<borders count=\"1\"><border/></borders>"
+                       "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+                       "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+                       "<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
+                       "</styleSheet>");
+    parts.emplace_back(QStringLiteral("xl/worksheets/sheet1.xml"),
+                       worksheetOf("<row r=\"1\"><c r=\"A1\" s=\"1\" t=\"d\"><v>2024-02-29</v></c>"
+                                   "<c r=\"B1\" s=\"1\"><v>43889</v></c></row>"));
+    const Workbook book = readPackageOk(storedZip(parts));
+    const Sheet &s = book.sheets[0];
+    EXPECT_DOUBLE_EQ(s.number(1, 1), 45351) << "the ISO date 2024-02-29";
+    EXPECT_DOUBLE_EQ(s.number(2, 1), 45351) << "day 43889 counted from 1904 is 2024-02-29";
+}
+
 // Alternate content in the styles, the workbook, around the worksheet's cells and beside them:
 // a Choice that needs an extension is passed over, one that needs the base format alone is taken
 // (with the namespaces it declares), the Fallback otherwise, nested ones alike.
