@@ -263,6 +263,26 @@ bool textShowsValue(const Format &f, const QString &text) {
     return numberOfText(f, text).has_value();
 }
 
+bool typeTakes(const Format &f, const QString &text) {
+    if (text.isEmpty()) return true;
+    switch (f.cellType) {
+    case CellTypeCurrency:
+    case CellTypeNumber: {
+        const std::optional<double> v = numberOfText(f, text);
+        const bool currency = f.cellType == CellTypeCurrency;
+        return v && *v >= (currency ? f.currencyMin : f.numberMin) && *v <= (currency ? f.currencyMax : f.numberMax);
+    }
+    case CellTypeDate: {
+        const std::optional<double> day = readDate(f, text);
+        if (!day) return false;
+        // the limits are year-month-day texts of eight digits, which compare as the dates do
+        const QString ymd = QDate(1899, 12, 30).addDays(qint64(*day)).toString(QStringLiteral("yyyyMMdd"));
+        return ymd >= f.dateMin && ymd <= f.dateMax;
+    }
+    default: return true;
+    }
+}
+
 QString numberFill(double available, double hashWidth) {
     const int n = hashWidth > 0 ? int(available / hashWidth) : 1;
     return QString(std::max(n, 1), QLatin1Char('#'));

@@ -22,6 +22,10 @@ bool showsFormattedValue(const Sheet &sheet, int col, int row);
 // Whether a cell of this format holding this text shows it as a value: a number or currency
 // cell's text that reads as a number, a date cell's that reads as a date.
 bool textShowsValue(const Format &format, const QString &text);
+// Whether a cell of this format takes this text typed into it: a number or currency cell a
+// number within its least and greatest value, a date cell a date that exists, within its
+// earliest and latest date. The empty text (which empties the cell) and other types always.
+bool typeTakes(const Format &format, const QString &text);
 // As many "#" as fit in `available` when one is `hashWidth` wide (at least one).
 QString numberFill(double available, double hashWidth);
 // The text a cell shows with the metrics fm of its font (screen or paper) in `room`, its padded

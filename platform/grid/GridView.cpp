@@ -732,7 +732,8 @@ void GridView::endEdit(bool commit) {
     QString text = (commit && editor_) ? editor_->text() : editOriginal_;
     const Sheet *s = editSheet_ <= sp_.SheetCount() ? &sp_.sheetAt(editSheet_) : nullptr;
     if (s) text = normaliseTyped(s->format(editCol_, editRow_), text);
-    bool changed = commit && s && text != editOriginal_;
+    // a value the cell's type refuses ends the edit as Esc does: the previous value stays
+    bool changed = commit && s && text != editOriginal_ && typeTakes(s->format(editCol_, editRow_), text);
     editing_ = false;
     sp_.noteEditing(false);
     if (editor_) {

@@ -370,6 +370,7 @@ void Sheet::setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::
     rows.try_emplace(kHeader2, styles::defaultHeader());
     colFormats_ = std::move(cols);
     rowFormats_ = std::move(rows);
+    dropLinesBeyond();
 }
 
 void Sheet::setSizes(double defCol, double defRow, std::map<int, double> cols, std::map<int, double> rows) {
@@ -377,6 +378,7 @@ void Sheet::setSizes(double defCol, double defRow, std::map<int, double> cols, s
     defaultRowHeight_ = defRow;
     colWidths_ = std::move(cols);
     rowHeights_ = std::move(rows);
+    dropLinesBeyond();
 }
 
 // ---- dimensions and sizes -----------------------------------------------------------------
@@ -404,10 +406,7 @@ void Sheet::dropCellsBeyond() {
         return col > maxCols_ || row > maxRows_;
     });
     formulas_.dropBeyond(maxCols_, maxRows_);
-    std::erase_if(colFormats_, [&](const auto &kv) { return kv.first > maxCols_; });
-    std::erase_if(rowFormats_, [&](const auto &kv) { return kv.first > maxRows_; });
-    std::erase_if(colWidths_, [&](const auto &kv) { return kv.first > maxCols_; });
-    std::erase_if(rowHeights_, [&](const auto &kv) { return kv.first > maxRows_; });
+    dropLinesBeyond();
     std::erase_if(rowPageBreaks, [&](int r) { return r > maxRows_; });
     std::erase_if(spans_, [&](const Span &s) { return s.col > maxCols_ || s.row > maxRows_; });
     for (Span &s : spans_) {
@@ -415,6 +414,15 @@ void Sheet::dropCellsBeyond() {
         if (s.row >= 1) s.nrows = std::min(s.nrows, maxRows_ - s.row + 1);
     }
     std::erase_if(spans_, [](const Span &s) { return s.ncols * std::int64_t(s.nrows) <= 1; });
+}
+
+// A sheet holds no format or size of a line it does not have: one given past its last line (a
+// book's setting of columns it never filled) is a setting of nothing.
+void Sheet::dropLinesBeyond() {
+    std::erase_if(colFormats_, [&](const auto &kv) { return kv.first > maxCols_; });
+    std::erase_if(rowFormats_, [&](const auto &kv) { return kv.first > maxRows_; });
+    std::erase_if(colWidths_, [&](const auto &kv) { return kv.first > maxCols_; });
+    std::erase_if(rowHeights_, [&](const auto &kv) { return kv.first > maxRows_; });
 }
 
 double Sheet::colWidth(int col) const {

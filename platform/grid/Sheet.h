@@ -261,6 +261,7 @@ public:
     styles::Id defaultFormat() const { return defaultFormat_; }
     const std::map<int, styles::Id> &colFormats() const { return colFormats_; }
     const std::map<int, styles::Id> &rowFormats() const { return rowFormats_; }
+    // Lines past the sheet's last column or row are dropped: readers set the size first.
     void setLineFormats(styles::Id def, std::map<int, styles::Id> cols, std::map<int, styles::Id> rows);
     void setSizes(double defCol, double defRow, std::map<int, double> cols, std::map<int, double> rows);
     // For file readers: one cell with its style and content (UTF-8 text; an error's token),
@@ -316,6 +317,7 @@ private:
     static int keyRow(std::uint64_t k) { return int(std::int32_t(k & 0xFFFFFFFFu)); }
     void rekeyExtras(bool rows, int from, int count); // count < 0 deletes
     void dropCellsBeyond();
+    void dropLinesBeyond();
     // Copies the cells of column col with rows in [rowFrom, rowTo] (and the header rows when
     // headers is set) into dst, at column toCol and row toRow(row).
     template <class R> void copyColumn(Sheet &dst, int col, int toCol, bool headers, int rowFrom, int rowTo, R &&toRow) const;

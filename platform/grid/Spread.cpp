@@ -61,6 +61,9 @@ void Spread::setWorkbook(Workbook book) {
     engine_->rebuild();
     engine_->takeTouched();
     emit sheetsChanged();
+    // the sheet shown is the new book's own: views show it from its top left, not where the
+    // previous book's sheet was scrolled to
+    emit activeSheetChanged(book_.activeSheet);
 }
 
 // ---- formula hooks ----

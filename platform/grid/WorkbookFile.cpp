@@ -325,8 +325,10 @@ void readBook(Db &db, Workbook &book) {
             const QString axis = st.columnText(1);
             const qint64 line = st.columnInt64(2);
             const bool col = axis.startsWith(QLatin1Char('c'));
-            if (col ? (line < 0 || line > s.maxCols()) : !(line == kHeader2 || (line >= 0 && line <= s.maxRows())))
-                damaged(QStringLiteral("linha fora da planilha"));
+            if (col ? line < 0 : !(line == kHeader2 || line >= 0)) damaged(QStringLiteral("linha fora da planilha"));
+            // earlier versions wrote the widths a book gave columns past its sheet's last one:
+            // settings of lines the sheet does not have, so of nothing
+            if (line > (col ? s.maxCols() : s.maxRows())) continue;
             if (axis == QLatin1String("cf")) cf[i][int(line)] = style(st.columnInt64(3));
             else if (axis == QLatin1String("rf")) rf[i][int(line)] = style(st.columnInt64(3));
             else if (axis == QLatin1String("cw")) cw[i][int(line)] = size(st.columnDouble(4));

@@ -1359,6 +1359,12 @@ void finishSheet(const SheetRead &in, const SheetExtras *extra, Sheet &out) {
         maxCol = std::max(maxCol, m.last.column + 1);
         maxRow = std::max(maxRow, m.last.row + 1);
     }
+    // a note's cell is part of the sheet, and so is the width of its column
+    if (extra)
+        for (const auto &[col, row, text] : extra->notes) {
+            maxCol = std::max(maxCol, col);
+            maxRow = std::max(maxRow, row);
+        }
     out.setMaxCols(std::max(1, maxCol));
     out.setMaxRows(std::max(1, maxRow));
     for (const ss::range_t &m : in.sizes.merges)
@@ -1383,11 +1389,7 @@ void finishSheet(const SheetRead &in, const SheetExtras *extra, Sheet &out) {
     out.look.rowsFrozen = std::min(in.panes.rowsFrozen, out.maxRows());
     out.look.colsFrozen = std::min(in.panes.colsFrozen, out.maxCols());
     if (!extra) return;
-    for (const auto &[col, row, text] : extra->notes) {
-        if (col > out.maxCols()) out.setMaxCols(col);
-        if (row > out.maxRows()) out.setMaxRows(row);
-        out.extraRef(col, row).note = text;
-    }
+    for (const auto &[col, row, text] : extra->notes) out.extraRef(col, row).note = text;
     PrintSettings &p = out.print;
     constexpr double kTwipsPerInch = 1440;
     if (extra->marginLeft) p.marginLeft = std::clamp(*extra->marginLeft, 0.0, 20.0) * kTwipsPerInch;

@@ -690,6 +690,36 @@ TEST_F(Arquivos, OpeningWorksUnderTheEditLock)
     Module1::BloqueioEdicao = false;
 }
 
+// A book opens showing its first cell, whatever the previous book was scrolled to: Excel's
+// and the grid's own kinds alike.
+TEST_F(Arquivos, AnOpenedBookShowsA1)
+{
+    const QString proprio = e.dados.file("livro.QS8");
+    {
+        grid::Spread livro;
+        MontaLivroEmBranco(livro);
+        livro.setCellText(1, 26, 100, "Z100");
+        ASSERT_TRUE(livro.SaveToFile(proprio, false));
+    }
+    const QString xls = excel("outside/60460.xls");
+    for (const QString &seguinte : {proprio, xls}) {
+        SCOPED_TRACE(seguinte.toStdString());
+        arquivos({seguinte == xls ? proprio : xls});
+        m->SelecionouMdiOpcao(11);
+        grid::GridView *v = Module1::FormAtivo->view();
+        QTest::keyClick(v, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_GT(v->topRow() + v->leftCol(), 2) << "the end of the book is out of the first screen";
+        arquivos({seguinte});
+        m->SelecionouMdiOpcao(11);
+        EXPECT_EQ(e.mensagens, QList<qint32>{});
+        v = Module1::FormAtivo->view();
+        EXPECT_EQ(v->topRow(), 1);
+        EXPECT_EQ(v->leftCol(), 1);
+        EXPECT_EQ(g().ActiveCol(), 1);
+        EXPECT_EQ(g().ActiveRow(), 1);
+    }
+}
+
 // The new book: Não to message 11 changes nothing; Sim on a modified book asks 24, whose
 // Cancelar leaves the book; afterwards the two blank sheets, no undo levels, no unsaved change,
 // the old name and caption.

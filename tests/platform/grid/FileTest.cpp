@@ -340,4 +340,53 @@ TEST_F(FileTest, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left behind";
 }
 
+// Sizes and formats of lines past the sheet's last column or row are settings of nothing: a
+// sheet given them (as a book's reader gives the widths of columns it never filled) keeps none,
+// so its file opens again; a file that holds them opens as the sheet without them.
+TEST_F(FileTest, LinesPastTheSheetAreSettingsOfNothing) {
+    Workbook book;
+    Sheet &s = book.sheets[0];
+    s.setMaxCols(3);
+    s.setMaxRows(4);
+    s.setText(2, 2, QStringLiteral("B2"));
+    const styles::Id bold = styles::intern([] {
+        Format f;
+        f.fontBold = true;
+        return f;
+    }());
+    s.setSizes(8, 12.75, {{0, 6}, {2, 11}, {4, 20}, {256, 20}}, {{0, 15}, {kHeader2, 15}, {3, 30}, {5, 40}});
+    s.setLineFormats(styles::defaultCell(), {{3, bold}, {9, bold}}, {{4, bold}, {65536, bold}});
+    EXPECT_EQ(s.colWidths(), (std::map<int, double>{{0, 6}, {2, 11}}));
+    EXPECT_EQ(s.rowHeights(), (std::map<int, double>{{kHeader2, 15}, {0, 15}, {3, 30}}));
+    EXPECT_EQ(s.colFormats().count(9), 0u);
+    EXPECT_EQ(s.rowFormats().count(65536), 0u);
+    const QString path = dir.file(QStringLiteral("lines.QS8"));
+    ASSERT_TRUE(saveWorkbook(book, path).ok);
+    Workbook loaded;
+    const FileResult r = loadWorkbook(path, loaded);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(loaded == book);
+
+    auto withLines = [&](const char *name, const char *sql) {
+        const QString copy = dir.file(QString::fromLatin1(name));
+        QFile::copy(path, copy);
+        sqlite3 *db = nullptr;
+        sqlite3_open(copy.toUtf8().constData(), &db);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+        return copy;
+    };
+    const QString old = withLines("old.QS8", "INSERT INTO lines VALUES(1, 'cw', 9, NULL, 30), (1, 'rh', 99, NULL, 30), "
+                                             "(1, 'cf', 4, 0, NULL), (1, 'rf', 5000000000, 0, NULL)");
+    Workbook reopened;
+    const FileResult o = loadWorkbook(old, reopened);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_TRUE(reopened == book);
+    // a line before the first is no line at all
+    Workbook refused;
+    const FileResult bad = loadWorkbook(withLines("bad.QS8", "INSERT INTO lines VALUES(1, 'cw', -5, NULL, 30)"), refused);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_TRUE(bad.error.startsWith(QStringLiteral("Arquivo danificado"))) << bad.error.toStdString();
+}
+
 } // namespace

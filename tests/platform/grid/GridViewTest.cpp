@@ -80,6 +80,8 @@ struct View : ::testing::Test {
 };
 
 TEST_F(View, TypingAndTheEditModeEvents) {
+    const QStringList taken{"EditMode 1 1 1 0", "EditMode 1 1 0 1", "LeaveCell 1 1 1 2"};
+    const QStringList refused{"EditMode 1 1 1 0", "EditMode 1 1 0 0", "LeaveCell 1 1 1 2"};
     struct Case {
         const char *what;
         std::function<void(View &)> setup, keys;
@@ -113,6 +115,40 @@ TEST_F(View, TypingAndTheEditModeEvents) {
          [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeNumber); },
          [](View &v) { v.type("x1,5y"), v.key(Qt::Key_Return); }, "1.5",
          {"EditMode 1 1 1 0", "EditMode 1 1 0 1", "LeaveCell 1 1 1 2"}},
+        // a value the cell's type refuses ends the edit as Esc does; its limits themselves are taken
+        {"a currency cell refuses more than its greatest value",
+         [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeCurrency), v.s.SetTypeCurrencyMax(500.5); },
+         [](View &v) { v.type("600"), v.key(Qt::Key_Return); }, "old", refused},
+        {"a currency cell takes its greatest value",
+         [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeCurrency), v.s.SetTypeCurrencyMax(500.5); },
+         [](View &v) { v.type("500,50"), v.key(Qt::Key_Return); }, "500.50", taken},
+        {"a number cell refuses less than its least value",
+         [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeNumber), v.s.SetTypeNumberMin(-10); },
+         [](View &v) { v.type("-10,01"), v.key(Qt::Key_Return); }, "old", refused},
+        {"a number cell refuses a text that is no number", [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeNumber); },
+         [](View &v) { v.type("1-2"), v.key(Qt::Key_Return); }, "old", refused},
+        {"a date cell refuses a day its month does not have", [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeDate); },
+         [](View &v) { v.type("31/02/2020"), v.key(Qt::Key_Return); }, "old", refused},
+        {"a date cell refuses letters and the slashes left of them",
+         [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeDate); },
+         [](View &v) { v.type("ab/cd/ef"), v.key(Qt::Key_Return); }, "old", refused},
+        {"a date cell refuses a date before its earliest",
+         [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeDate), v.s.SetTypeDateMin("20200101"); },
+         [](View &v) { v.type("31/12/2019"), v.key(Qt::Key_Tab); }, "old",
+         {"EditMode 1 1 1 0", "EditMode 1 1 0 0", "LeaveCell 1 1 2 1"}},
+        {"a date cell refuses a date after its latest",
+         [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeDate), v.s.SetTypeDateMax("20201231"); },
+         [](View &v) { v.type("01/01/2021"), v.key(Qt::Key_Return); }, "old", refused},
+        {"a date cell takes its latest date",
+         [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeDate), v.s.SetTypeDateMax("20201231"); },
+         [](View &v) { v.type("31/12/2020"), v.key(Qt::Key_Return); }, "31/12/2020", taken},
+        {"a date cell takes a leap day", [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeDate); },
+         [](View &v) { v.type("29/02/2020"), v.key(Qt::Key_Return); }, "29/02/2020", taken},
+        {"a typed cell is emptied by typing nothing",
+         [](View &v) { v.s.SetCol(1), v.s.SetRow(1), v.s.SetCellType(CellTypeDate), v.s.SetTypeDateMin("20200101"); },
+         [](View &v) { v.key(Qt::Key_F2), v.key(Qt::Key_End), v.key(Qt::Key_Backspace), v.key(Qt::Key_Backspace),
+                       v.key(Qt::Key_Backspace), v.key(Qt::Key_Return); },
+         "", taken},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -121,11 +121,14 @@ TEST(XlsxRead, BooksWrittenByExcel) {
     const Sheet &w = sizes.sheets[0];
     // the file stores 20 with the cell's padding: 140 pixels, as Excel draws it (19.29 shown)
     EXPECT_NEAR(colWidthToPixels(w.colWidth(1)), 140, 0.1);
-    EXPECT_EQ(w.colWidth(3), 0);         // hidden
     EXPECT_DOUBLE_EQ(w.rowHeight(1), 37.5);
-    EXPECT_EQ(w.rowHeight(3), 0); // 0.75 pt and hidden: the grid hides a line by its size 0
-    EXPECT_EQ(w.rowHeight(4), 0);
     EXPECT_GT(w.rowHeight(2), 0);
+    // the hidden column C and rows 3 and 4 lie past the last cell, B2: lines the sheet does not
+    // have, whose sizes it keeps none of
+    EXPECT_EQ(w.maxCols(), 2);
+    EXPECT_EQ(w.maxRows(), 2);
+    EXPECT_EQ(w.colWidths().count(3), 0u);
+    EXPECT_EQ(w.rowHeights().count(3) + w.rowHeights().count(4), 0u);
 
     const Workbook eval = exceltest::readXlsxOk(fixture(QStringLiteral("formula-eval.xlsx")));
     const Sheet &e = eval.sheets[0];
