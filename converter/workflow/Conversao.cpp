@@ -891,6 +891,16 @@ void Processa(Etapas &EtapaFeita)
     // its results are placed.
     base::FileLock trava;
     if (!tomaTrava(trava) || !RetomaColocacao()) return;
+    // The Jet tables' copies go into this run's installation only while the run lasts: however
+    // it ends, a later step 3 or run reads its payroll as a fresh program would, not onto this
+    // installation's disk (which may be the full one that stopped it).
+    struct FimDasCopiasJet {
+        ~FimDasCopiasJet()
+        {
+            dao::SetJetCopyFolder(QString());
+            dao::SetJetProgress({});
+        }
+    } fimDasCopiasJet;
     if (AbreBancosOrigem() < 5) {
         encerraSemConcluir();
         return;

@@ -10,6 +10,7 @@
 #include "base/Errors.h"
 #include "base/TextFiles.h"
 #include "falhas/FalhasDisco.h"
+#include "workflow/CarregaEventos.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -235,6 +236,38 @@ TEST_F(FalhasDisco, AFaultyDiskUnderTheJetTablesCopiesStopsTheRunOnce)
         EXPECT_EQ(r.mensagens, QStringList{"12 "});
         EXPECT_EQ(bytes(), antes);
     }
+}
+
+// A run stopped by a full disk leaves the program as a fresh one: with that disk still full, a
+// sound installation goes through steps 1 to 4 in the same process, and nothing of it is written
+// on the full disk.
+TEST_F(FalhasDisco, ARunStoppedByAFullDiskLeavesTheProgramAsAFreshOne)
+{
+    falhas::armaFilhos(prefixo, Operacao::Pwrite, 1, ENOSPC, true);
+    const Rodada r = roda(instalacao.etapa1);
+    EXPECT_FALSE(r.concluida);
+    ASSERT_EQ(r.erros.size(), 1) << r.erros.join('\n').toStdString();
+    const auto antes = bytes();
+
+    testsupport::TempDir outro;
+    const demonstracao::Instalacao sadia = demonstracao::escreve(outro.path(), 3);
+    workflow::Etapas e{};
+    ASSERT_TRUE(workflow::SelecionaFonte(e, sadia.etapa1));
+    ASSERT_TRUE(workflow::SelecionaQoRH(e, sadia.etapa2));
+    mensagens.clear();
+    erros.clear();
+    Publicas::GradesPrincipal &g = Publicas::GradesDaJanela();
+    const workflow::ResultadoEtapa3 carga = workflow::BotaoCarregaEventos(
+        e[1], {g.Grade1, g.Grade2, g.Grade3}, {Publicas::DirLirvo, Publicas::NumeroFonte, false, false},
+        [this](qint32 n, const QString &extra) { return workflow::ligacoes().mensagem(n, extra); });
+    EXPECT_TRUE(carga.feita);
+    EXPECT_EQ(mensagens, QStringList{}) << "no message 2";
+    e[3] = carga.feita;
+    workflow::Processa(e);
+    EXPECT_TRUE(e[4]) << erros.join('\n').toStdString();
+    EXPECT_EQ(mensagens, (QStringList{"12 ", "6 "}));
+    falhas::desarmaFilhos();
+    EXPECT_EQ(bytes(), antes) << "nothing written on the full disk";
 }
 
 // The error box names the file whose sync failed. Before the mark the run stops; once the results
