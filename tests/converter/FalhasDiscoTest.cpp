@@ -201,9 +201,31 @@ TEST_F(FalhasDisco, AFullDiskAtTheCommitOfAPreparedDatabasePlacesNothing)
     ASSERT_GE(falhas::falhas(), 1);
     EXPECT_FALSE(r.concluida);
     ASSERT_EQ(r.erros.size(), 1);
-    EXPECT_EQ(r.erros[0], fonte001 + "/Qo-RH-FUN.Mdb Não há espaço suficiente no disco.");
-    EXPECT_EQ(Publicas::ErroNumero, dao::ErrDiskFull);
+    EXPECT_EQ(r.erros[0], fonte001 + "/Qo-RH-FUN.Mdb Disco cheio");
+    EXPECT_EQ(Publicas::ErroNumero, base::DiskFull);
     EXPECT_EQ(bytes(), antes);
+}
+
+// A disk that fills up while the templates are copied into the preparation folder (at the first
+// copy, the second, the third) stops the run at the copy it refuses, with one box, and changes
+// nothing.
+TEST_F(FalhasDisco, AFullDiskWhileTheTemplatesAreCopiedStopsTheRunOnce)
+{
+    converteFonte(instalacao.etapa1, "the first conversion");
+    for (const long n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        const auto antes = bytes();
+        falhas::arma(QFile::encodeName(preparo + "/").toStdString(), Operacao::Write, n, ENOSPC, true);
+        const Rodada r = roda(instalacao.etapa1);
+        falhas::desarma();
+        EXPECT_FALSE(r.concluida);
+        ASSERT_EQ(r.erros.size(), 1) << r.erros.join('\n').toStdString();
+        EXPECT_TRUE(r.erros[0].startsWith(preparo + "/Qo-RH-")) << r.erros[0].toStdString();
+        EXPECT_TRUE(r.erros[0].endsWith(".Mdb Disco cheio")) << r.erros[0].toStdString();
+        EXPECT_EQ(Publicas::ErroNumero, base::DiskFull);
+        EXPECT_EQ(r.mensagens, QStringList{"12 "});
+        EXPECT_EQ(bytes(), antes);
+    }
 }
 
 // A full or failing disk under the copies of the payroll's Jet tables, which a run makes in the
@@ -219,7 +241,7 @@ TEST_F(FalhasDisco, AFaultyDiskUnderTheJetTablesCopiesStopsTheRunOnce)
         int numero;
         QString texto;
     } casos[] = {
-        {ENOSPC, dao::ErrDiskFull, "Não há espaço suficiente no disco."},
+        {ENOSPC, base::DiskFull, "Disco cheio"},
         {EIO, dao::ErrDiskIO, "Erro de disco ao ler ou gravar o arquivo '" + copias + "/"},
     };
     for (const auto &caso : casos) {
