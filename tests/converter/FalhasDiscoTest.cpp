@@ -17,7 +17,9 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <cerrno>
+#include <cstring>
 #include <set>
+#include <sys/mount.h>
 
 namespace {
 
@@ -290,6 +292,29 @@ TEST_F(FalhasDisco, ARunStoppedByAFullDiskLeavesTheProgramAsAFreshOne)
     EXPECT_EQ(mensagens, (QStringList{"12 ", "6 "}));
     falhas::desarmaFilhos();
     EXPECT_EQ(bytes(), antes) << "nothing written on the full disk";
+}
+
+// An HR installation on a disk mounted read-only: step 4 stops at the conversion lock it cannot
+// take, with one box that says the disk or folder is read-only (not that permission was denied).
+TEST_F(FalhasDisco, AReadOnlyInstallationIsSaidToBeReadOnly)
+{
+    const QString disco = dir.file("disco");
+    ASSERT_TRUE(QDir().mkpath(disco));
+    const QByteArray ponto = QFile::encodeName(disco);
+    if (::mount("tmpfs", ponto.constData(), "tmpfs", 0, "size=256m") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Desmonta {
+        QByteArray ponto;
+        ~Desmonta() { ::umount2(ponto.constData(), MNT_DETACH); }
+    } desmonta{ponto};
+    instalacao = demonstracao::escreve(disco, 3);
+    rh = disco + "/RH";
+    ASSERT_EQ(::mount("tmpfs", ponto.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    const Rodada r = roda(instalacao.etapa1);
+    EXPECT_FALSE(r.concluida);
+    EXPECT_EQ(r.erros, QStringList{rh + "/.Qo-RH-Dadiduvuz.trava Disco ou pasta somente leitura"});
+    EXPECT_EQ(Publicas::ErroNumero, base::PermissionDenied);
+    EXPECT_EQ(r.mensagens, QStringList{"12 "});
 }
 
 // The error box names the file whose sync failed. Before the mark the run stops; once the results
