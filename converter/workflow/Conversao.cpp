@@ -236,6 +236,13 @@ int numeroDe(const std::exception &e)
     return 0;
 }
 
+// A disk that refused a write (full, or an I/O error), as the engine or the runtime numbers it.
+bool falhaDeDisco(int numero)
+{
+    return numero == dao::ErrDiskFull || numero == dao::ErrDiskIO || numero == base::DiskFull ||
+           numero == base::DeviceIO;
+}
+
 // The file or folder a failed step names: the one the error is about where it says (a copy fails
 // on its source or on its target), the step's own otherwise.
 QString caminhoDe(const std::exception &e, const QString &doPasso)
@@ -479,10 +486,14 @@ qint16 ExibeMensagem(qint32 numero, const QString &extra)
 
 void ExibeErro(const QString &tabela, const QString &textoCaminho, qint32 numero, const QString &descricao)
 {
-    ErroNumero = numero;
+    // A full disk reads one way whichever layer met it: as the runtime numbers and words it, as
+    // the copies, the side files and every file the editor writes report it, and not by the
+    // engine's own number for it.
+    const bool discoCheio = numero == dao::ErrDiskFull;
+    ErroNumero = discoCheio ? qint32(base::DiskFull) : numero;
     ErroLinhas[1] = textoCaminho;
     ErroLinhas[2] = QStringLiteral("Tabela = \"") + tabela + QLatin1Char('"');
-    ErroLinhas[3] = descricao;
+    ErroLinhas[3] = discoCheio ? base::errorDescription(base::DiskFull) : descricao;
     if (ligacoes().mostraErro) Passa([] { ligacoes().mostraErro(); });
 }
 
@@ -793,6 +804,9 @@ qint16 CopiaAbreDestino(Banco banco, const QString &arquivoModelo, const QString
                                                dao::CommitSync::ByCaller);
         return -1;
     } catch (const std::exception &e) {
+        // A disk that refuses one copy refuses the next ones too: the run's disk fault, said
+        // once for the copy it refused.
+        if (falhaDeDisco(numeroDe(e))) throw ErroDisco(caminhoDe(e, falhou), QString(), numeroDe(e), descricaoDe(e));
         ExibeErro(QStringLiteral("0"), caminhoDe(e, falhou), numeroDe(e), descricaoDe(e));
         return 0;
     }
@@ -891,6 +905,16 @@ void Processa(Etapas &EtapaFeita)
     // its results are placed.
     base::FileLock trava;
     if (!tomaTrava(trava) || !RetomaColocacao()) return;
+    // The Jet tables' copies go into this run's installation only while the run lasts: however
+    // it ends, a later step 3 or run reads its payroll as a fresh program would, not onto this
+    // installation's disk (which may be the full one that stopped it).
+    struct FimDasCopiasJet {
+        ~FimDasCopiasJet()
+        {
+            dao::SetJetCopyFolder(QString());
+            dao::SetJetProgress({});
+        }
+    } fimDasCopiasJet;
     if (AbreBancosOrigem() < 5) {
         encerraSemConcluir();
         return;

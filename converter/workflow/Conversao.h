@@ -43,7 +43,8 @@ Ligacoes &ligacoes();
 
 // Shows message `numero` of the converter's catalogue; headless, Sim.
 qint16 ExibeMensagem(qint32 numero, const QString &extra = QString());
-// The error box: ErroNumero = numero, ErroLinhas = textoCaminho, "Tabela = "tabela"", descricao.
+// The error box: ErroNumero = numero, ErroLinhas = textoCaminho, "Tabela = "tabela"", descricao;
+// the engine's full disk (3026) is shown as the runtime's, 61 "Disco cheio".
 void ExibeErro(const QString &tabela, const QString &textoCaminho, qint32 numero, const QString &descricao);
 // A converter's or stage's step text.
 void InformaEtapa(const QString &texto);
@@ -219,6 +220,8 @@ void Processa(Etapas &EtapaFeita);
 // The stages of the run.
 qint16 AbreBancoOrigem(catalogo::Banco banco, const QString &arquivoBanco, bool exclusivo);
 qint16 AbreBancosOrigem();
+// A copy or open the disk refuses (full, an I/O error) raises ErroDisco: PreparaDestino stops
+// there, with the one box of the run's disk fault, instead of trying the next copies.
 qint16 CopiaAbreDestino(catalogo::Banco banco, const QString &arquivoModelo, const QString &arquivoDestino,
                         bool exclusivo);
 qint16 PreparaDestino();

@@ -124,6 +124,12 @@ bool importaTexto(const QString &nome)
 // password refused) leaves the book as it was.
 bool leExcel(grid::Spread &g, const QString &nome, const QString &tipo)
 {
+    // A refused book: the wait window goes and the grid shows again before the box says why.
+    const auto recusa = [](const QString &motivo) {
+        Aguarde(0);
+        mostraGrade(true);
+        ExibeMensagem(4, motivo);
+    };
     QString senha;
     bool protegido = false;
     if (tipo == QLatin1String("XLS")) {
@@ -131,12 +137,12 @@ bool leExcel(grid::Spread &g, const QString &nome, const QString &tipo)
     } else {
         if (g.ExcelSheetList(nome) != 0) {
             // An XLS workbook under the XLSX name.
-            ExibeMensagem(4, QStringLiteral("Arquivo: ") + nome + QStringLiteral(" (é uma planilha XLS, não XLSX)"));
+            recusa(QStringLiteral("Arquivo: ") + nome + QStringLiteral(" (é uma planilha XLS, não XLSX)"));
             return false;
         }
         const int teste = g.Excel2007FileTest(nome);
         if (teste != 1 && teste != 2) {
-            ExibeMensagem(4, QStringLiteral("Arquivo: ") + nome + QStringLiteral(" (não é uma planilha XLSX)"));
+            recusa(QStringLiteral("Arquivo: ") + nome + QStringLiteral(" (não é uma planilha XLSX)"));
             return false;
         }
         protegido = teste == 2;
@@ -150,11 +156,8 @@ bool leExcel(grid::Spread &g, const QString &nome, const QString &tipo)
         Aguarde(1);
     }
     const bool ok = tipo == QLatin1String("XLS") ? g.ExcelImport(nome, {}, senha) : g.Excel2007Open(nome, senha);
-    if (!ok) {
-        Aguarde(0);
-        mostraGrade(true);
-        ExibeMensagem(4, g.LastFileError());
-    }
+    if (!ok)
+        recusa(g.LastFileError());
     return ok;
 }
 

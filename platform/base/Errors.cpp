@@ -20,16 +20,24 @@ QString errorDescription(int number)
     }
 }
 
-static std::string whatText(int number, const QString &detail)
+QString readOnlyDescription() { return QStringLiteral("Disco ou pasta somente leitura"); }
+
+static std::string whatText(const QString &description, const QString &detail)
 {
-    QString text = errorDescription(number);
+    QString text = description;
     if (!detail.isEmpty())
         text += QStringLiteral(": ") + detail;
     return text.toStdString();
 }
 
 RuntimeError::RuntimeError(int number, const QString &detail, const QString &path)
-    : std::runtime_error(whatText(number, detail)), number_(number), detail_(detail), path_(path)
+    : RuntimeError(number, errorDescription(number), detail, path)
+{
+}
+
+RuntimeError::RuntimeError(int number, const QString &description, const QString &detail, const QString &path)
+    : std::runtime_error(whatText(description, detail)), number_(number), description_(description), detail_(detail),
+      path_(path)
 {
 }
 

@@ -28,10 +28,15 @@ int errorNumberOfSystemError(int error)
     }
 }
 
+RuntimeError systemError(int error, const QString &detail, const QString &path)
+{
+    const int number = errorNumberOfSystemError(error);
+    return RuntimeError(number, error == EROFS ? readOnlyDescription() : errorDescription(number), detail, path);
+}
+
 void failWithSystemError(int error, const QString &path)
 {
-    throw RuntimeError(errorNumberOfSystemError(error),
-                       path + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + u')');
+    throw systemError(error, path + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + u')');
 }
 
 namespace {

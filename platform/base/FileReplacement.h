@@ -9,6 +9,8 @@
 // path and hand it back with commit(); the rest write through write().
 #pragma once
 
+#include "base/Errors.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -53,6 +55,10 @@ private:
 // The runtime's error number for a system error (errno): 61 for a full disk or quota, 57 for an
 // I/O error, 70 for a refusal, 76 for a missing folder, 75 otherwise.
 int errorNumberOfSystemError(int error);
+
+// The RuntimeError of a system error (errno) with its number; a read-only file system (EROFS) is
+// told apart from a permission refused (EACCES) by its words, readOnlyDescription().
+RuntimeError systemError(int error, const QString &detail, const QString &path = {});
 
 // Throws the RuntimeError of a failed system call (errno given) on path.
 [[noreturn]] void failWithSystemError(int error, const QString &path);

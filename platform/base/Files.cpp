@@ -13,15 +13,21 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace base {
 
 namespace {
 
+QString detailOf(const QString &path, const QString &reason)
+{
+    return reason.isEmpty() ? path : path + QStringLiteral(" (") + reason + u')';
+}
+
 [[noreturn]] void fail(int number, const QString &path, const QString &reason = {})
 {
-    throw RuntimeError(number, reason.isEmpty() ? path : path + QStringLiteral(" (") + reason + u')', path);
+    throw RuntimeError(number, detailOf(path, reason), path);
 }
 
 // The number for a file that could not be opened or written where the folder exists.
@@ -31,6 +37,26 @@ int accessError(const QString &path)
     if (info.exists() ? !info.isWritable() : !QFileInfo(info.absolutePath()).isWritable())
         return PermissionDenied;
     return PathFileAccess;
+}
+
+// A file or folder the file system refused to make, rename or remove, where the call gave no
+// reason of its own: on a file system mounted read-only it is the disk or folder that is
+// read-only (numbered as the system's EROFS is, systemError), whatever the permissions say;
+// otherwise the error of the number given.
+[[noreturn]] void failRefused(int number, const QString &path, const QString &reason = {})
+{
+    QFileInfo existing(path);
+    while (!existing.exists() && !existing.isRoot()) existing = QFileInfo(existing.absolutePath());
+    struct statvfs fs;
+    if (::statvfs(QFile::encodeName(existing.absoluteFilePath()).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        throw systemError(EROFS, detailOf(path, reason), path);
+    fail(number, path, reason);
+}
+
+// A failed system call (errno given) on path.
+[[noreturn]] void failWithSystem(int error, const QString &path)
+{
+    throw systemError(error, detailOf(path, QString::fromLocal8Bit(std::strerror(error))), path);
 }
 
 void requireFolderOf(const QString &path)
@@ -57,8 +83,6 @@ QString fileTarget(const QString &path)
     requireFolderOf(resolved);
     return resolved;
 }
-
-int errnoNumber(int error) { return errorNumberOfSystemError(error); }
 
 // Opens a file to be read whole. A file this process holds locks on is read through the
 // descriptor the locks stand on, left open afterwards: closing a descriptor of our own would
@@ -90,7 +114,7 @@ void createFolder(const QString &path)
     if (info.exists())
         fail(PathFileAccess, target, QStringLiteral("existe um arquivo com esse nome"));
     if (!QDir().mkpath(target))
-        fail(accessError(target), target);
+        failRefused(accessError(target), target);
 }
 
 void copyFile(const QString &from, const QString &to)
@@ -134,7 +158,7 @@ void syncDescriptor(int descriptor, const QString &path)
     while (::fsync(descriptor) != 0) {
         const int error = errno;
         if (error == EINTR) continue;
-        fail(errnoNumber(error), path, QString::fromLocal8Bit(std::strerror(error)));
+        failWithSystem(error, path);
     }
 }
 
@@ -144,7 +168,8 @@ void syncPath(const QString &path, int flags)
     const int descriptor = ::open(name.constData(), flags | O_CLOEXEC);
     if (descriptor < 0) {
         const int error = errno;
-        fail(error == ENOENT ? FileNotFound : errnoNumber(error), path, QString::fromLocal8Bit(std::strerror(error)));
+        if (error == ENOENT) fail(FileNotFound, path, QString::fromLocal8Bit(std::strerror(error)));
+        failWithSystem(error, path);
     }
     try {
         syncDescriptor(descriptor, path);
@@ -152,10 +177,7 @@ void syncPath(const QString &path, int flags)
         ::close(descriptor);
         throw;
     }
-    if (::close(descriptor) != 0) {
-        const int error = errno;
-        fail(errnoNumber(error), path, QString::fromLocal8Bit(std::strerror(error)));
-    }
+    if (::close(descriptor) != 0) failWithSystem(errno, path);
 }
 
 } // namespace
@@ -192,7 +214,7 @@ void deleteFile(const QString &path)
     const QString target = existingFile(path);
     QFile file(target);
     if (!file.remove())
-        fail(PermissionDenied, target, file.errorString());
+        failRefused(PermissionDenied, target, file.errorString());
 }
 
 void renameFile(const QString &from, const QString &to)
@@ -203,7 +225,7 @@ void renameFile(const QString &from, const QString &to)
     requireFolderOf(target);
     QFile file(source);
     if (!file.rename(target))
-        fail(accessError(target), target, file.errorString());
+        failRefused(accessError(target), target, file.errorString());
 }
 
 void linkFile(const QString &from, const QString &to)
@@ -212,7 +234,8 @@ void linkFile(const QString &from, const QString &to)
     requireFolderOf(target);
     if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
-        fail(error == EEXIST ? FileExists : errnoNumber(error), target, QString::fromLocal8Bit(std::strerror(error)));
+        if (error == EEXIST) fail(FileExists, target, QString::fromLocal8Bit(std::strerror(error)));
+        failWithSystem(error, target);
     }
 }
 
@@ -220,8 +243,7 @@ void replaceFile(const QString &from, const QString &to)
 {
     const QString source = existingFile(from), target = fileTarget(to);
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
-        const int error = errno;
-        fail(errnoNumber(error), target, QString::fromLocal8Bit(std::strerror(error)));
+        failWithSystem(errno, target);
     }
 }
 

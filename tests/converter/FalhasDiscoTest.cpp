@@ -10,13 +10,16 @@
 #include "base/Errors.h"
 #include "base/TextFiles.h"
 #include "falhas/FalhasDisco.h"
+#include "workflow/CarregaEventos.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
 #include <cerrno>
+#include <cstring>
 #include <set>
+#include <sys/mount.h>
 
 namespace {
 
@@ -200,9 +203,31 @@ TEST_F(FalhasDisco, AFullDiskAtTheCommitOfAPreparedDatabasePlacesNothing)
     ASSERT_GE(falhas::falhas(), 1);
     EXPECT_FALSE(r.concluida);
     ASSERT_EQ(r.erros.size(), 1);
-    EXPECT_EQ(r.erros[0], fonte001 + "/Qo-RH-FUN.Mdb Não há espaço suficiente no disco.");
-    EXPECT_EQ(Publicas::ErroNumero, dao::ErrDiskFull);
+    EXPECT_EQ(r.erros[0], fonte001 + "/Qo-RH-FUN.Mdb Disco cheio");
+    EXPECT_EQ(Publicas::ErroNumero, base::DiskFull);
     EXPECT_EQ(bytes(), antes);
+}
+
+// A disk that fills up while the templates are copied into the preparation folder (at the first
+// copy, the second, the third) stops the run at the copy it refuses, with one box, and changes
+// nothing.
+TEST_F(FalhasDisco, AFullDiskWhileTheTemplatesAreCopiedStopsTheRunOnce)
+{
+    converteFonte(instalacao.etapa1, "the first conversion");
+    for (const long n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        const auto antes = bytes();
+        falhas::arma(QFile::encodeName(preparo + "/").toStdString(), Operacao::Write, n, ENOSPC, true);
+        const Rodada r = roda(instalacao.etapa1);
+        falhas::desarma();
+        EXPECT_FALSE(r.concluida);
+        ASSERT_EQ(r.erros.size(), 1) << r.erros.join('\n').toStdString();
+        EXPECT_TRUE(r.erros[0].startsWith(preparo + "/Qo-RH-")) << r.erros[0].toStdString();
+        EXPECT_TRUE(r.erros[0].endsWith(".Mdb Disco cheio")) << r.erros[0].toStdString();
+        EXPECT_EQ(Publicas::ErroNumero, base::DiskFull);
+        EXPECT_EQ(r.mensagens, QStringList{"12 "});
+        EXPECT_EQ(bytes(), antes);
+    }
 }
 
 // A full or failing disk under the copies of the payroll's Jet tables, which a run makes in the
@@ -218,7 +243,7 @@ TEST_F(FalhasDisco, AFaultyDiskUnderTheJetTablesCopiesStopsTheRunOnce)
         int numero;
         QString texto;
     } casos[] = {
-        {ENOSPC, dao::ErrDiskFull, "Não há espaço suficiente no disco."},
+        {ENOSPC, base::DiskFull, "Disco cheio"},
         {EIO, dao::ErrDiskIO, "Erro de disco ao ler ou gravar o arquivo '" + copias + "/"},
     };
     for (const auto &caso : casos) {
@@ -235,6 +260,61 @@ TEST_F(FalhasDisco, AFaultyDiskUnderTheJetTablesCopiesStopsTheRunOnce)
         EXPECT_EQ(r.mensagens, QStringList{"12 "});
         EXPECT_EQ(bytes(), antes);
     }
+}
+
+// A run stopped by a full disk leaves the program as a fresh one: with that disk still full, a
+// sound installation goes through steps 1 to 4 in the same process, and nothing of it is written
+// on the full disk.
+TEST_F(FalhasDisco, ARunStoppedByAFullDiskLeavesTheProgramAsAFreshOne)
+{
+    falhas::armaFilhos(prefixo, Operacao::Pwrite, 1, ENOSPC, true);
+    const Rodada r = roda(instalacao.etapa1);
+    EXPECT_FALSE(r.concluida);
+    ASSERT_EQ(r.erros.size(), 1) << r.erros.join('\n').toStdString();
+    const auto antes = bytes();
+
+    testsupport::TempDir outro;
+    const demonstracao::Instalacao sadia = demonstracao::escreve(outro.path(), 3);
+    workflow::Etapas e{};
+    ASSERT_TRUE(workflow::SelecionaFonte(e, sadia.etapa1));
+    ASSERT_TRUE(workflow::SelecionaQoRH(e, sadia.etapa2));
+    mensagens.clear();
+    erros.clear();
+    Publicas::GradesPrincipal &g = Publicas::GradesDaJanela();
+    const workflow::ResultadoEtapa3 carga = workflow::BotaoCarregaEventos(
+        e[1], {g.Grade1, g.Grade2, g.Grade3}, {Publicas::DirLirvo, Publicas::NumeroFonte, false, false},
+        [this](qint32 n, const QString &extra) { return workflow::ligacoes().mensagem(n, extra); });
+    EXPECT_TRUE(carga.feita);
+    EXPECT_EQ(mensagens, QStringList{}) << "no message 2";
+    e[3] = carga.feita;
+    workflow::Processa(e);
+    EXPECT_TRUE(e[4]) << erros.join('\n').toStdString();
+    EXPECT_EQ(mensagens, (QStringList{"12 ", "6 "}));
+    falhas::desarmaFilhos();
+    EXPECT_EQ(bytes(), antes) << "nothing written on the full disk";
+}
+
+// An HR installation on a disk mounted read-only: step 4 stops at the conversion lock it cannot
+// take, with one box that says the disk or folder is read-only (not that permission was denied).
+TEST_F(FalhasDisco, AReadOnlyInstallationIsSaidToBeReadOnly)
+{
+    const QString disco = dir.file("disco");
+    ASSERT_TRUE(QDir().mkpath(disco));
+    const QByteArray ponto = QFile::encodeName(disco);
+    if (::mount("tmpfs", ponto.constData(), "tmpfs", 0, "size=256m") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Desmonta {
+        QByteArray ponto;
+        ~Desmonta() { ::umount2(ponto.constData(), MNT_DETACH); }
+    } desmonta{ponto};
+    instalacao = demonstracao::escreve(disco, 3);
+    rh = disco + "/RH";
+    ASSERT_EQ(::mount("tmpfs", ponto.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    const Rodada r = roda(instalacao.etapa1);
+    EXPECT_FALSE(r.concluida);
+    EXPECT_EQ(r.erros, QStringList{rh + "/.Qo-RH-Dadiduvuz.trava Disco ou pasta somente leitura"});
+    EXPECT_EQ(Publicas::ErroNumero, base::PermissionDenied);
+    EXPECT_EQ(r.mensagens, QStringList{"12 "});
 }
 
 // The error box names the file whose sync failed. Before the mark the run stops; once the results

@@ -476,9 +476,16 @@ TEST_F(Arquivos, ABookOfOneCellIsNotDamaged)
 }
 
 // A foreign file, a damaged XLSX and an XLS under the XLSX name: message 4 with the reason, the
-// book as it was.
+// book as it was, and the wait window gone before the box shows.
 TEST_F(Arquivos, ForeignAndDamagedFilesShowMessage4AndChangeNothing)
 {
+    QList<bool> aguardeNaMensagem;
+    const auto responde = Module1::RespostaAutomatica;
+    Module1::RespostaAutomatica = [&](qint32 numero, const QString &extra) {
+        const MsgWaita *w = janelaAberta<MsgWaita>(*m);
+        aguardeNaMensagem << (w && w->isVisible());
+        return responde(numero, extra);
+    };
     altera("meu");
     const QString estranho = e.dados.file("notas.abc");
     escreve(estranho, "nada");
@@ -493,13 +500,16 @@ TEST_F(Arquivos, ForeignAndDamagedFilesShowMessage4AndChangeNothing)
         arquivos({caminho});
         e.mensagens.clear();
         e.extras.clear();
+        aguardeNaMensagem.clear();
         m->SelecionouMdiOpcao(11);
         EXPECT_EQ(e.mensagens, (QList<qint32>{24, 4}));
+        EXPECT_EQ(aguardeNaMensagem, (QList<bool>{false, false}));
         EXPECT_FALSE(e.extras.value(1).isEmpty());
         EXPECT_EQ(estado(), antes);
         EXPECT_TRUE(Module1::FormAtivo->view()->isVisible());
         EXPECT_FALSE(Module1::AguardeVisivel);
     }
+    Module1::RespostaAutomatica = responde;
 }
 
 // Protected workbooks ask message 45 (XLSX and encrypted XLS alike): the right password opens

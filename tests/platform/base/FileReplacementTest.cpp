@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
+#include <sys/mount.h>
 
 namespace {
 
@@ -97,6 +100,67 @@ TEST(FileReplacement, AFullDiskIsTheDiskFullErrorInPortuguese)
     }
     EXPECT_FALSE(QFileInfo::exists(alvo));
     EXPECT_EQ(base::errorDescription(base::DeviceIO), QStringLiteral("Erro de E/S no dispositivo"));
+}
+
+// A write refused because the disk or folder is read-only says so; one refused by the
+// permissions is a permission denied. Injected at the write, then on a file system mounted
+// read-only (where one can be mounted) through every service that makes, writes, renames or
+// removes a file or folder.
+TEST(FileReplacement, AReadOnlyDiskSaysSoAndARefusalIsAPermissionDenied)
+{
+    testsupport::TempDir dir;
+    const struct {
+        int erro;
+        QString descricao;
+    } casos[] = {{EROFS, "Disco ou pasta somente leitura"}, {EACCES, "Permissão negada"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::strerror(caso.erro));
+        falhas::arma(QFile::encodeName(dir.path()).toStdString(), falhas::Operacao::Write, 1, caso.erro);
+        try {
+            base::writeFile(dir.file("a.txt"), "conteúdo");
+            ADD_FAILURE() << "the write said nothing";
+        } catch (const base::RuntimeError &e) {
+            EXPECT_EQ(e.number(), base::PermissionDenied);
+            EXPECT_EQ(e.description(), caso.descricao);
+        }
+        falhas::desarma();
+        EXPECT_FALSE(QFileInfo::exists(dir.file("a.txt")));
+    }
+
+    const QString disco = dir.file("disco");
+    ASSERT_TRUE(QDir().mkpath(disco));
+    const QByteArray ponto = QFile::encodeName(disco);
+    if (::mount("tmpfs", ponto.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Desmonta {
+        QByteArray ponto;
+        ~Desmonta() { ::umount2(ponto.constData(), MNT_DETACH); }
+    } desmonta{ponto};
+    const QString velho = disco + "/velho.txt";
+    testsupport::writeBytes(velho, "velho");
+    ASSERT_EQ(::mount("tmpfs", ponto.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    const std::pair<const char *, std::function<void()>> servicos[] = {
+        {"writeFile", [&] { base::writeFile(disco + "/novo.txt", "novo"); }},
+        {"writeFile over a file", [&] { base::writeFile(velho, "novo"); }},
+        {"copyFile", [&] { base::copyFile(velho, disco + "/copia.txt"); }},
+        {"createFolder", [&] { base::createFolder(disco + "/nova/pasta"); }},
+        {"renameFile", [&] { base::renameFile(velho, disco + "/outro.txt"); }},
+        {"replaceFile", [&] { base::replaceFile(velho, disco + "/outro.txt"); }},
+        {"linkFile", [&] { base::linkFile(velho, disco + "/ligado.txt"); }},
+        {"deleteFile", [&] { base::deleteFile(velho); }},
+        {"FileLock", [&] { base::FileLock().tryTake(disco + "/.trava"); }},
+    };
+    for (const auto &[nome, servico] : servicos) {
+        SCOPED_TRACE(nome);
+        try {
+            servico();
+            ADD_FAILURE() << "the service said nothing";
+        } catch (const base::RuntimeError &e) {
+            EXPECT_EQ(e.number(), base::PermissionDenied);
+            EXPECT_EQ(e.description(), QStringLiteral("Disco ou pasta somente leitura"));
+        }
+    }
+    EXPECT_EQ(testsupport::readBytes(velho), "velho");
 }
 
 TEST(FileReplacement, ALinkIsWrittenThroughToItsRealFile)
