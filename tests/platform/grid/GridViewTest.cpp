@@ -3,6 +3,7 @@
 // lines, multi-block selection, check boxes, button cells, sheet tabs, user resizing, frozen
 // panes while scrolling; and the line layout the painting relies on.
 #include "grid/GridView.h"
+#include "grid/Units.h"
 #include "grid/GridViewLayout.h"
 #include "grid/DisplayText.h"
 #include "support/TestSupport.h"
@@ -696,6 +697,51 @@ TEST_F(View, ADateShowsWhereItsTextFits) {
     EXPECT_EQ(cellImage(img, narrow), cellImage(img, view.cellRect(4, 2))) << "a narrower column shows the fill";
 }
 
+// A number in a cell of no number format (a book's General) gives up decimals until it fits its
+// column and shows as the text of what it kept does; where even its whole part does not fit it
+// shows the "#" fill. Each column is as wide as the text it must show, with the pads.
+TEST_F(View, AGeneralNumberShowsTheDecimalsThatFit) {
+    const QFontMetrics fm(QFont(QStringLiteral("Arial"), 9), &view);
+    struct Case {
+        double value;
+        const char *room; // the text the column is made wide enough for
+        QString shown;
+    } cases[] = {
+        {0.00046296333332685726, "0,000463", QStringLiteral("0,000463")},
+        {0.00046296333332685726, "0,0004629633", QStringLiteral("0,0004629633")},
+        {3.8421052631578947, "3,84", QStringLiteral("3,84")},
+        {-1.05, "-1,05", QStringLiteral("-1,05")},
+        {8750153, "8750153", QStringLiteral("8750153")},
+        {99.96, "99,9", QStringLiteral("100")}, // rounded up to a whole part of its own
+        {8750153.25, "875015", QString()},      // not even its whole part: the fill
+    };
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i) {
+        const int col = i + 1;
+        const int px = fm.horizontalAdvance(QString::fromUtf8(cases[i].room)) + 2 * 2 + 1;
+        s.SetColWidth(col, pixelsToColWidth(px));
+        s.SetCol(col);
+        s.SetRow(1);
+        s.SetTypeHAlign(1); // to the right, as a book's General number
+        s.SetValue(cases[i].value);
+        s.SetRow(2);
+        s.SetTypeHAlign(1);
+        s.SetText(cases[i].shown.isEmpty() ? numberFill(px - 1 - 4, fm.horizontalAdvance(QLatin1Char('#'))) : cases[i].shown);
+        put(col, 3, QStringLiteral("x")); // no text flows over the cells
+    }
+    s.SetActiveCell(9, 9);
+    QApplication::processEvents();
+    const QImage img = view.grab().toImage();
+    testsupport::saveScreenshot(view, QStringLiteral("grid_general_numbers_fit"));
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(testing::Message() << cases[i].value << " in a column for " << cases[i].room);
+        const QRect cell = view.cellRect(i + 1, 1);
+        ASSERT_EQ(cell.width(), fm.horizontalAdvance(QString::fromUtf8(cases[i].room)) + 5);
+        EXPECT_GT(inkIn(img, cell), 0);
+        EXPECT_EQ(cellImage(img, cell), cellImage(img, view.cellRect(i + 1, 2)));
+    }
+}
+
 // The frozen-pane line runs as far as the sheet's lines go and leaves a header span crossing
 // it whole; row labels of seven digits fit their header.
 TEST_F(View, FrozenLineEndsWithTheSheetAndRowLabelsFit) {
@@ -774,3 +820,4 @@ TEST(GridViewLayout, OffsetsAndLinesWithHiddenAndResizedLines) {
 }
 
 } // namespace
+
