@@ -742,6 +742,37 @@ TEST_F(View, AGeneralNumberShowsTheDecimalsThatFit) {
     }
 }
 
+// A book's dates in a face this machine lacks ("Helvetica Neue", whose last resort here has much
+// wider letters) show whole where their text fits the column in a face of the same widths:
+// WrongFormulaRecordType.xls C2:C4 in a 72 px column show as the same text does in a text cell
+// of their format below them.
+TEST(BookView, ADateInAFaceTheMachineLacksShowsWhereItsTextFits) {
+    Spread s;
+    ASSERT_TRUE(s.ExcelImport(testsupport::fixturesDir() + QStringLiteral("/excel/outside/WrongFormulaRecordType.xls")));
+    GridView view{s};
+    view.resize(640, 300);
+    view.show();
+    Sheet &sheet = s.sheetForEdit(1);
+    ASSERT_EQ(sheet.format(3, 2).fontName, QStringLiteral("Helvetica Neue"));
+    ASSERT_EQ(sheet.format(3, 2).cellType, CellTypeDate);
+    const QString date = displayText(sheet, 3, 2);
+    ASSERT_EQ(date, QStringLiteral("01 01 2009"));
+    Format text = sheet.format(3, 2);
+    text.cellType = CellTypeEdit;
+    const QByteArray utf8 = date.toUtf8();
+    sheet.loadCell(3, 6, styles::intern(text), ContentKind::Text, 0, utf8.constData(), int(utf8.size()));
+    sheet.loadCell(4, 6, styles::intern(text), ContentKind::Text, 0, "x", 1); // nothing flows over
+    s.cellsRewritten(1, 3, 6, 4, 6);
+    s.SetRowHeight(6, s.RowHeight(2));
+    s.SetActiveCell(8, 8);
+    QApplication::processEvents();
+    const QImage img = view.grab().toImage();
+    testsupport::saveScreenshot(view, QStringLiteral("grid_book_date_fits"));
+    ASSERT_EQ(view.cellRect(3, 2).width(), 72);
+    EXPECT_GT(inkIn(img, view.cellRect(3, 2)), 0);
+    EXPECT_EQ(cellImage(img, view.cellRect(3, 2)), cellImage(img, view.cellRect(3, 6)));
+}
+
 // The frozen-pane line runs as far as the sheet's lines go and leaves a header span crossing
 // it whole; row labels of seven digits fit their header.
 TEST_F(View, FrozenLineEndsWithTheSheetAndRowLabelsFit) {
