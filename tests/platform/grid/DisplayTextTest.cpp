@@ -74,8 +74,9 @@ TEST(DisplayText, FormatsByCellSettings) {
     }
 }
 
-// A book's numbers in its General format show as the cells above, whole (the grid's cells give up
-// decimals only where the column is too narrow for them, see the view's and the printer's tests).
+// A book's numbers in its General format show their 15 significant digits with the decimal
+// comma, and never cut: where the column is too narrow they give up decimals or show the "#" fill
+// (the view's and the printer's tests show that).
 TEST(DisplayText, ABooksGeneralNumbersShowWithTheDecimalComma) {
     struct Case {
         const char *book, *sheet;

@@ -851,4 +851,3 @@ TEST(GridViewLayout, OffsetsAndLinesWithHiddenAndResizedLines) {
 }
 
 } // namespace
-
