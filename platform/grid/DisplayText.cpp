@@ -18,6 +18,9 @@ bool hasNonZeroDigit(const QString &s) {
     return false;
 }
 
+// The decimal separator of a number cell's text.
+QString decimalOf(const QString &decimal) { return decimal.isEmpty() ? QStringLiteral(",") : decimal; }
+
 // Digits with the cell's separators; the sign is placed by the caller.
 QString digits(double magnitude, int decPlaces, const QString &decimal, const QString &thousands, bool showSep,
                bool leadingZero) {
@@ -29,7 +32,7 @@ QString digits(double magnitude, int decPlaces, const QString &decimal, const QS
         for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, thousands);
     if (!leadingZero && whole == QLatin1String("0") && !frac.isEmpty()) whole.clear();
     if (frac.isEmpty()) return whole;
-    return whole + (decimal.isEmpty() ? QStringLiteral(",") : decimal) + frac;
+    return whole + decimalOf(decimal) + frac;
 }
 
 QString currency(const Format &f, double v) {
@@ -82,6 +85,49 @@ QString number(const Format &f, double v) {
 
 QString formatNumber(const Format &format, double value) {
     return format.cellType == CellTypeCurrency ? currency(format, value) : number(format, value);
+}
+
+QString generalNumber(const Format &f, double value, int maxDecimals) {
+    if (!std::isfinite(value)) return QString::number(value);
+    const double a = std::fabs(value);
+    // the number rounded to 15 significant digits tells where its last digit stands
+    const QString e = QString::number(a, 'e', 14); // "d.dddddddddddddde+XX"
+    const qsizetype at = e.indexOf(QLatin1Char('e'));
+    const int exponent = a == 0 ? 0 : e.mid(at + 1).toInt();
+    QString plain;
+    if (exponent >= 15) { // past the digits a double holds: zeros, as Excel shows them
+        plain = e.left(1) + e.mid(2, at - 2) + QString(exponent - 14, QLatin1Char('0'));
+    } else {
+        int decimals = std::max(0, 14 - exponent);
+        if (maxDecimals >= 0) decimals = std::min(decimals, maxDecimals);
+        plain = QString::number(a, 'f', decimals);
+        if (plain.contains(QLatin1Char('.'))) {
+            while (plain.endsWith(QLatin1Char('0'))) plain.chop(1);
+            if (plain.endsWith(QLatin1Char('.'))) plain.chop(1);
+        }
+    }
+    plain.replace(QLatin1Char('.'), decimalOf(f.numberDecimal));
+    return value < 0 && hasNonZeroDigit(plain) ? QLatin1Char('-') + plain : plain;
+}
+
+QString fitGeneralNumber(const Format &f, double value, const std::function<bool(const QString &)> &fits) {
+    QString best = generalNumber(f, value, 0);
+    if (!fits(best)) return {};
+    // more decimals never make the text narrower: the most that fit, found by halving
+    const QString full = generalNumber(f, value);
+    const qsizetype sep = full.indexOf(decimalOf(f.numberDecimal));
+    int lo = 0, hi = sep < 0 ? 0 : int(full.size() - sep - decimalOf(f.numberDecimal).size());
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        QString t = generalNumber(f, value, mid);
+        if (fits(t)) {
+            lo = mid;
+            best = std::move(t);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
 }
 
 QString formatDate(const Format &f, double dayNumber) {
@@ -219,6 +265,7 @@ double rowHeaderWidth(const Sheet &sheet) {
 QString displayText(const Sheet &sheet, int col, int row) {
     const Format &f = sheet.format(col, row);
     const ContentKind kind = sheet.kind(col, row);
+    if (showsGeneralNumber(sheet, col, row)) return generalNumber(f, sheet.number(col, row));
     switch (f.cellType) {
     case CellTypeCurrency:
     case CellTypeNumber:
@@ -254,8 +301,15 @@ bool showsFormattedValue(const Sheet &sheet, int col, int row) {
     const Format &f = sheet.format(col, row);
     const ContentKind kind = sheet.kind(col, row);
     if (kind == ContentKind::Number)
-        return f.cellType == CellTypeNumber || f.cellType == CellTypeCurrency || f.cellType == CellTypeDate;
+        return f.cellType == CellTypeNumber || f.cellType == CellTypeCurrency || f.cellType == CellTypeDate ||
+               showsGeneralNumber(sheet, col, row);
     return kind == ContentKind::Text && textShowsValue(f, sheet.text(col, row));
+}
+
+bool showsGeneralNumber(const Sheet &sheet, int col, int row) {
+    const Format &f = sheet.format(col, row);
+    if (sheet.kind(col, row) != ContentKind::Number) return false;
+    return (f.cellType == CellTypeEdit && !f.editPassword) || f.cellType == CellTypeStaticText;
 }
 
 bool textShowsValue(const Format &f, const QString &text) {

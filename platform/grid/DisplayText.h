@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,9 +17,22 @@ namespace grid {
 QString displayText(const Sheet &sheet, int col, int row);
 // The cell's horizontal and vertical alignment as Qt flags, for screen and paper alike.
 Qt::Alignment cellAlignment(const Format &format);
-// Whether the cell shows a value in its number, currency or date format: such a text is never
-// cut, a cell too narrow for it shows a fill of "#" instead (numberFill).
+// Whether the cell shows a value in its number, currency or date format, or a number in a cell
+// of no number format (showsGeneralNumber): such a text is never cut, a cell too narrow for it
+// shows a fill of "#" instead (numberFill).
 bool showsFormattedValue(const Sheet &sheet, int col, int row);
+// Whether the cell holds a number in a cell of no number format of its own (an edit or static-text
+// cell, as an Excel book's "General" becomes): it shows as generalNumber does, with as many
+// decimals as fit its cell.
+bool showsGeneralNumber(const Sheet &sheet, int col, int row);
+// A number as a cell of no number format shows it, as Excel's General does: at most 15
+// significant digits (never the noise of a double's last ones), at most maxDecimals decimals when
+// that is not negative, no trailing zeros, the grid's decimal separator of the format (the comma
+// unless it says otherwise), no thousands separator, never an exponent.
+QString generalNumber(const Format &format, double value, int maxDecimals = -1);
+// The general number with the most decimals, fewest first given up, whose text `fits` takes;
+// empty when even its whole part does not fit.
+QString fitGeneralNumber(const Format &format, double value, const std::function<bool(const QString &)> &fits);
 // Whether a cell of this format holding this text shows it as a value: a number or currency
 // cell's text that reads as a number, a date cell's that reads as a date.
 bool textShowsValue(const Format &format, const QString &text);
@@ -31,18 +45,24 @@ QString numberFill(double available, double hashWidth);
 // The text a cell shows with the metrics fm of its font (screen or paper) in `room`, its padded
 // text area within `cell`. A value (showsFormattedValue) wider than the room takes the cell's
 // pads, the room widening to the cell across, and shows whole wherever it fits in the cell as a
-// text of its width would; only a value wider than the cell shows the fill of the room.
+// text of its width would; a general number wider than the cell gives up decimals until it
+// fits; only a value wider than the cell (a general number's whole part) shows the fill of the room.
 template <class FM, class Rect>
 QString fitValueText(const Sheet &sheet, int col, int row, const QString &text, const FM &fm, Rect &room,
                      const Rect &cell) {
-    const auto width = fm.horizontalAdvance(text);
-    if (width <= room.width() || !showsFormattedValue(sheet, col, row)) return text;
-    if (width <= cell.width()) {
-        room.setLeft(cell.left());
-        room.setRight(cell.right());
-        return text;
+    if (fm.horizontalAdvance(text) <= room.width() || !showsFormattedValue(sheet, col, row)) return text;
+    auto fits = [&](const QString &t) { return fm.horizontalAdvance(t) <= cell.width(); };
+    QString shown = text;
+    if (!fits(text)) {
+        shown = showsGeneralNumber(sheet, col, row)
+                    ? fitGeneralNumber(sheet.format(col, row), sheet.number(col, row), fits)
+                    : QString();
+        if (shown.isEmpty()) return numberFill(room.width(), fm.horizontalAdvance(QLatin1Char('#')));
+        if (fm.horizontalAdvance(shown) <= room.width()) return shown;
     }
-    return numberFill(room.width(), fm.horizontalAdvance(QLatin1Char('#')));
+    room.setLeft(cell.left());
+    room.setRight(cell.right());
+    return shown;
 }
 // A header cell's own text, or when it has none the automatic label: letters or numbers by the
 // sheet's header display settings in the first column-header row and the row-header column.

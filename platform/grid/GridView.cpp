@@ -3,6 +3,7 @@
 // resizing, note tips, and the user events in the order the handlers expect them.
 #include "grid/GridView.h"
 #include "grid/DisplayText.h"
+#include "grid/FontFaces.h"
 #include "ui/Keys.h"
 #include "ui/Colors.h"
 #include "grid/Units.h"
@@ -180,7 +181,7 @@ QFont GridView::fontOf(styles::Id id) const {
     auto it = fonts_.find(id);
     if (it != fonts_.end()) return it->second;
     const Format &f = styles::get(id);
-    QFont font(f.fontName);
+    QFont font(drawnFamily(f.fontName));
     font.setPointSizeF(f.fontSize);
     font.setBold(f.fontBold);
     font.setItalic(f.fontItalic);

@@ -3,6 +3,7 @@
 // sheet's outline. Geometry comes from the Layout in points and is scaled to the target rect.
 #include "grid/PrintPainter.h"
 #include "grid/DisplayText.h"
+#include "grid/FontFaces.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -40,7 +41,7 @@ struct PageLine {
 };
 
 QFont makeFont(const QString &name, double size, bool bold, bool italic, bool underline, bool strike) {
-    QFont f(name);
+    QFont f(drawnFamily(name));
     f.setPointSizeF(std::max(size, 0.25));
     f.setBold(bold);
     f.setItalic(italic);

@@ -250,9 +250,7 @@ Value subtotal(const Args &a) {
 // SUMIF(range, criterion[, sum range]): the sum range is as large as the range, from its first cell.
 Value sumif(const Args &a) {
     if (!a[0].isReference()) return valueError();
-    const Value c = a.value(1);
-    if (c.isError()) return c;
-    const Criterion crit(c);
+    const Criterion crit(a.value(1));
     const RangeRef &r = a[0].range;
     const bool other = a.given(2);
     if (other && !a[2].isReference()) return valueError();

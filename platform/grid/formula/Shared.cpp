@@ -13,6 +13,11 @@ Criterion::Criterion(const Value &c) {
         num_ = c.num;
         return;
     }
+    if (c.isError()) {
+        kind_ = Kind::Error;
+        err_ = c.err;
+        return;
+    }
     const QString t = c.str;
     int skip = 0;
     if (t.startsWith(QLatin1String("<="))) rel_ = Rel::Le, skip = 2;

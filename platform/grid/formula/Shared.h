@@ -31,7 +31,8 @@ using MathPolicy = boost::math::policies::policy<
 //   that read as that number; an empty criterion cell is the number 0;
 // - a logical: the grid's logicals are numbers, so the cells holding -1 (TRUE) and 0 (FALSE)
 //   compare, FALSE before TRUE;
-// - an error token: cells holding that error are equal to it;
+// - an error token, or an error itself (a constant, an expression's result, a cell's value):
+//   cells holding that error are equal to it;
 // - a text: text cells compare without case; for equality * stands for any characters, ? for
 //   any one, ~ takes the next of them as itself;
 // - nothing: "" matches empty cells and empty texts, "=" empty cells alone, "<>" every cell

@@ -150,9 +150,7 @@ Value counta(const Args &a) {
 
 Value countif(const Args &a) {
     if (!a[0].isReference()) return valueError();
-    const Value c = a.value(1);
-    if (c.isError()) return c;
-    const Criterion crit(c);
+    const Criterion crit(a.value(1));
     double n = 0, seen = 0;
     a.cells(0, [&](int, int, const Value &v) {
         ++seen;

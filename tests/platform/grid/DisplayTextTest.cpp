@@ -2,7 +2,9 @@
 #include "grid/DisplayText.h"
 #include "grid/Spread.h"
 #include "grid/Units.h"
+#include "support/TestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,15 @@ TEST(DisplayText, FormatsByCellSettings) {
         const char *shown;
     } cases[] = {
         {"plain number in an edit cell keeps plain digits", [](Spread &s) { s.SetValue(1000000); }, "1000000"},
+        // a number in a cell of no number format (a book's General) shows as Excel's General does
+        {"its decimals after the comma", [](Spread &s) { s.SetValue(6.5); }, "6,5"},
+        {"a negative one", [](Spread &s) { s.SetValue(-1.05); }, "-1,05"},
+        {"15 significant digits, not a double's noise", [](Spread &s) { s.SetValue(0.1 + 0.2); }, "0,3"},
+        {"15 significant digits of a long fraction", [](Spread &s) { s.SetValue(3.8421052631578947); }, "3,84210526315789"},
+        {"a small number plainly", [](Spread &s) { s.SetValue(0.00046296333332685726); }, "0,000462963333326857"},
+        {"zeros past the 15th digit", [](Spread &s) { s.SetValue(1234567890123456789.0); }, "1234567890123460000"},
+        {"in a static-text cell too", [](Spread &s) { s.SetCellType(CellTypeStaticText); s.SetValue(2.5); }, "2,5"},
+        {"a number cell's decimal separator", [](Spread &s) { s.SetTypeNumberDecimal(QStringLiteral(".")); s.SetValue(2.5); }, "2.5"},
         {"number text stays as written", [](Spread &s) { s.SetText(QStringLiteral("002")); }, "002"},
         {"number with separators", [](Spread &s) {
              s.SetCellType(CellTypeNumber); s.SetTypeNumberShowSep(true); s.SetValue(1234567.891);
@@ -60,6 +71,33 @@ TEST(DisplayText, FormatsByCellSettings) {
         s.SetRow(1);
         c.write(s);
         EXPECT_EQ(displayText(s.sheetAt(1), 1, 1), QString::fromUtf8(c.shown));
+    }
+}
+
+// A book's numbers in its General format show their 15 significant digits with the decimal
+// comma, and never cut: where the column is too narrow they give up decimals or show the "#" fill
+// (the view's and the printer's tests show that).
+TEST(DisplayText, ABooksGeneralNumbersShowWithTheDecimalComma) {
+    struct Case {
+        const char *book, *sheet;
+        int col, row;
+        const char *shown;
+    } cases[] = {
+        {"54686_fraction_formats.xls", "Sheet1", 2, 2, "8750153"},
+        {"54686_fraction_formats.xls", "Sheet1", 3, 2, "0,000462963333326857"},
+        {"60460.xls", "Analysis", 7, 10, "6,5"},
+        {"60460.xls", "Analysis", 17, 22, "3,5"},
+        {"60460.xls", "Analysis", 4, 30, "3,84210526315789"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.book << " " << c.sheet << " " << c.col << "," << c.row);
+        Spread s;
+        ASSERT_TRUE(s.ExcelImport(testsupport::fixturesDir() + QStringLiteral("/excel/outside/") + QLatin1String(c.book)));
+        const auto &sheets = s.workbook().sheets;
+        const auto it = std::find_if(sheets.begin(), sheets.end(), [&](const Sheet &x) { return x.name == QLatin1String(c.sheet); });
+        ASSERT_NE(it, sheets.end());
+        EXPECT_EQ(displayText(*it, c.col, c.row), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(showsFormattedValue(*it, c.col, c.row)) << "never cut: fewer decimals, or the # fill";
     }
 }
 

@@ -453,7 +453,8 @@ TEST_F(Formulas, ImportedFormulasKeepTheirResultOnlyWhenTheyCannotBeComputedHere
 TEST_F(Formulas, AnErrorValueInACellIsThatErrorInEveryFormula) {
     s.sheetForEdit(1).setError(8, 1, u"#REF!");
     s.sheetForEdit(1).setError(8, 5, u"#n/a");
-    s.cellsRewritten(1, 8, 1, 8, 5);
+    for (int row = 1; row <= 5; ++row) s.sheetForEdit(1).setNumber(7, row, row);
+    s.cellsRewritten(1, 7, 1, 8, 5);
     EXPECT_EQ(s.sheetAt(1).kind(8, 1), ContentKind::Error);
     EXPECT_EQ(s.GetText(8, 1), QStringLiteral("#REF!"));
     EXPECT_EQ(s.GetText(8, 5), QStringLiteral("#N/A")) << "its token as the formulas spell it";
@@ -470,6 +471,13 @@ TEST_F(Formulas, AnErrorValueInACellIsThatErrorInEveryFormula) {
         {"ISTEXT(H1)", Value::number(0)},
         {"COUNTA(H1:H5)", Value::number(2)},
         {"COUNTIF(H1:H5,\"#REF!\")", Value::number(1)},
+        // an error as the criterion itself counts the cells holding it, given as a constant,
+        // a cell or an expression's result
+        {"COUNTIF(H1:H5,#N/A)", Value::number(1)},
+        {"COUNTIF(H1:H5,H1)", Value::number(1)},
+        {"COUNTIF(H1:H5,1/0)", Value::number(0)},
+        {"COUNTIF(H1:H5,\"<>#REF!\")", Value::number(4)},
+        {"SUMIF(H1:H5,H5,G1:G5)", Value::number(5)},
     };
     expectResults(1, cases);
     formula(2, 1, QStringLiteral("A1"));

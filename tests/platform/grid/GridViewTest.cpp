@@ -3,6 +3,7 @@
 // lines, multi-block selection, check boxes, button cells, sheet tabs, user resizing, frozen
 // panes while scrolling; and the line layout the painting relies on.
 #include "grid/GridView.h"
+#include "grid/Units.h"
 #include "grid/GridViewLayout.h"
 #include "grid/DisplayText.h"
 #include "support/TestSupport.h"
@@ -730,6 +731,82 @@ TEST_F(View, ADateShowsWhereItsTextFits) {
     QApplication::processEvents();
     img = view.grab().toImage();
     EXPECT_EQ(cellImage(img, narrow), cellImage(img, view.cellRect(4, 2))) << "a narrower column shows the fill";
+}
+
+// A number in a cell of no number format (a book's General) gives up decimals until it fits its
+// column and shows as the text of what it kept does; where even its whole part does not fit it
+// shows the "#" fill. Each column is as wide as the text it must show, with the pads.
+TEST_F(View, AGeneralNumberShowsTheDecimalsThatFit) {
+    const QFontMetrics fm(QFont(QStringLiteral("Arial"), 9), &view);
+    struct Case {
+        double value;
+        const char *room; // the text the column is made wide enough for
+        QString shown;
+    } cases[] = {
+        {0.00046296333332685726, "0,000463", QStringLiteral("0,000463")},
+        {0.00046296333332685726, "0,0004629633", QStringLiteral("0,0004629633")},
+        {3.8421052631578947, "3,84", QStringLiteral("3,84")},
+        {-1.05, "-1,05", QStringLiteral("-1,05")},
+        {8750153, "8750153", QStringLiteral("8750153")},
+        {99.96, "99,9", QStringLiteral("100")}, // rounded up to a whole part of its own
+        {8750153.25, "875015", QString()},      // not even its whole part: the fill
+    };
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i) {
+        const int col = i + 1;
+        const int px = fm.horizontalAdvance(QString::fromUtf8(cases[i].room)) + 2 * 2 + 1;
+        s.SetColWidth(col, pixelsToColWidth(px));
+        s.SetCol(col);
+        s.SetRow(1);
+        s.SetTypeHAlign(1); // to the right, as a book's General number
+        s.SetValue(cases[i].value);
+        s.SetRow(2);
+        s.SetTypeHAlign(1);
+        s.SetText(cases[i].shown.isEmpty() ? numberFill(px - 1 - 4, fm.horizontalAdvance(QLatin1Char('#'))) : cases[i].shown);
+        put(col, 3, QStringLiteral("x")); // no text flows over the cells
+    }
+    s.SetActiveCell(9, 9);
+    QApplication::processEvents();
+    const QImage img = view.grab().toImage();
+    testsupport::saveScreenshot(view, QStringLiteral("grid_general_numbers_fit"));
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(testing::Message() << cases[i].value << " in a column for " << cases[i].room);
+        const QRect cell = view.cellRect(i + 1, 1);
+        ASSERT_EQ(cell.width(), fm.horizontalAdvance(QString::fromUtf8(cases[i].room)) + 5);
+        EXPECT_GT(inkIn(img, cell), 0);
+        EXPECT_EQ(cellImage(img, cell), cellImage(img, view.cellRect(i + 1, 2)));
+    }
+}
+
+// A book's dates in a face this machine lacks ("Helvetica Neue", whose last resort here has much
+// wider letters) show whole where their text fits the column in a face of the same widths:
+// WrongFormulaRecordType.xls C2:C4 in a 72 px column show as the same text does in a text cell
+// of their format below them.
+TEST(BookView, ADateInAFaceTheMachineLacksShowsWhereItsTextFits) {
+    Spread s;
+    ASSERT_TRUE(s.ExcelImport(testsupport::fixturesDir() + QStringLiteral("/excel/outside/WrongFormulaRecordType.xls")));
+    GridView view{s};
+    view.resize(640, 300);
+    view.show();
+    Sheet &sheet = s.sheetForEdit(1);
+    ASSERT_EQ(sheet.format(3, 2).fontName, QStringLiteral("Helvetica Neue"));
+    ASSERT_EQ(sheet.format(3, 2).cellType, CellTypeDate);
+    const QString date = displayText(sheet, 3, 2);
+    ASSERT_EQ(date, QStringLiteral("01 01 2009"));
+    Format text = sheet.format(3, 2);
+    text.cellType = CellTypeEdit;
+    const QByteArray utf8 = date.toUtf8();
+    sheet.loadCell(3, 6, styles::intern(text), ContentKind::Text, 0, utf8.constData(), int(utf8.size()));
+    sheet.loadCell(4, 6, styles::intern(text), ContentKind::Text, 0, "x", 1); // nothing flows over
+    s.cellsRewritten(1, 3, 6, 4, 6);
+    s.SetRowHeight(6, s.RowHeight(2));
+    s.SetActiveCell(8, 8);
+    QApplication::processEvents();
+    const QImage img = view.grab().toImage();
+    testsupport::saveScreenshot(view, QStringLiteral("grid_book_date_fits"));
+    ASSERT_EQ(view.cellRect(3, 2).width(), 72);
+    EXPECT_GT(inkIn(img, view.cellRect(3, 2)), 0);
+    EXPECT_EQ(cellImage(img, view.cellRect(3, 2)), cellImage(img, view.cellRect(3, 6)));
 }
 
 // The frozen-pane line runs as far as the sheet's lines go and leaves a header span crossing

@@ -5,9 +5,11 @@
 #include "grid/PreviewWidget.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,57 @@ TEST_F(Preview, FollowsTheGridsSettingsAndContent) {
     Spread empty;
     preview.SetSpread(&empty);
     EXPECT_EQ(countPages(preview), 0);
+}
+
+// Numbers in cells of no number format (a book's General) print with the decimal comma and as
+// many decimals as fit their columns, or the "#" fill where even the whole part does not fit; the
+// preview, laid out by the same code, shows what the paper carries: the same page as a sheet
+// holding the printed words as texts.
+TEST_F(Preview, GeneralNumbersPrintAndPreviewTheDecimalsThatFit) {
+    const double small = 0.00046296333332685726, whole = 8750153, wide = 123456789012345;
+    auto write = [](Spread &sheet, const std::array<QString, 3> &texts, const std::array<double, 3> &values) {
+        printtest::fill(sheet, 3, 10);
+        for (int col = 1; col <= 3; ++col) {
+            sheet.SetCol(col);
+            sheet.SetRow(2);
+            sheet.SetTypeHAlign(1);
+            if (texts[col - 1].isEmpty()) sheet.SetValue(values[col - 1]);
+            else sheet.SetText(texts[col - 1]);
+        }
+    };
+    write(s, {}, {small, whole, wide});
+    testsupport::TempDir dir;
+    print::PrintTarget t;
+    t.pdfPath = dir.file(QStringLiteral("general.pdf"));
+    ASSERT_TRUE(preview.PrintSheet(t).ok);
+    const QString page = printtest::pdfPageText(t.pdfPath, 1);
+    QStringList row; // the words of the line of row 2, after its label
+    for (const QString &line : page.split(QLatin1Char('\n'))) {
+        const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (w.size() == 4 && w[0] == QLatin1String("2")) row = w.mid(1);
+    }
+    ASSERT_EQ(row.size(), 3) << page.toStdString();
+    const QString fraction = row[0], seven = row[1], fill = row[2];
+    EXPECT_TRUE(fraction.startsWith(QStringLiteral("0,000"))) << page.toStdString();
+    EXPECT_LT(fraction.size(), QStringLiteral("0,000462963333326857").size()) << "fewer decimals in a column of default width";
+    bool ok = false;
+    const double kept = QString(fraction).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    ASSERT_TRUE(ok) << fraction.toStdString();
+    EXPECT_LE(std::fabs(kept - small), 0.5 * std::pow(10.0, -(fraction.size() - 2)) * 1.000001) << "rounded, not cut";
+    EXPECT_EQ(seven, QStringLiteral("8750153"));
+    EXPECT_EQ(fill, QString(fill.size(), QLatin1Char('#')));
+    EXPECT_FALSE(page.contains(QLatin1Char('.'))) << "no decimal point";
+
+    preview.resize(900, 700);
+    preview.show();
+    QApplication::processEvents();
+    const QImage numbers = preview.grab().toImage();
+    testsupport::saveScreenshot(preview, QStringLiteral("preview_general_numbers"));
+    Spread texts;
+    write(texts, {fraction, seven, fill}, {});
+    preview.SetSpread(&texts);
+    QApplication::processEvents();
+    EXPECT_EQ(numbers, preview.grab().toImage());
 }
 
 TEST_F(Preview, LayoutSettersRefuseValuesOutOfRange) {

@@ -123,6 +123,20 @@ TEST_F(Pdf, ADatePrintsWhereItsTextFits) {
     EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
 }
 
+// A book's dates in a face this machine lacks print whole where they show whole on the screen
+// (WrongFormulaRecordType.xls C2:C4, "Helvetica Neue").
+TEST(BookPdf, ADateInAFaceTheMachineLacksPrintsWhereItsTextFits) {
+    Spread book;
+    ASSERT_TRUE(book.ExcelImport(testsupport::fixturesDir() + QStringLiteral("/excel/outside/WrongFormulaRecordType.xls")));
+    testsupport::TempDir dir;
+    PrintTarget t;
+    t.pdfPath = dir.file(QStringLiteral("book.pdf"));
+    ASSERT_TRUE(printSheet(book.sheetAt(1), t).ok);
+    const QString text = pdfPageText(t.pdfPath, 1);
+    EXPECT_EQ(text.count(QStringLiteral("01 01 2009")) + text.count(QStringLiteral("01 02 2009")), 3) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
+}
+
 TEST_F(Pdf, HiddenRowsAreAbsentAndPageBreaksHonoured) {
     for (int r = 5; r <= 9; ++r) s.SetRowHeight(r, 0);
     s.SetRowPageBreak(20, true);
