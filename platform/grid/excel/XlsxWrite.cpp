@@ -440,8 +440,10 @@ void mendSheetParts(const QString &path, const Workbook &book, const std::vector
             zip_source_free(source);
             fail(QString::fromLatin1(part));
         }
-        // the level the writer gives the other parts (libzip's own is the slowest)
-        zip_set_file_compression(zip, zip_uint64_t(to), ZIP_CM_DEFLATE, 6);
+        // deflated at the level the writer gives the other parts (libzip's own, the slowest,
+        // took three times as long); libzip drops a level given with the method the entry has
+        // already, so it goes with the default method, which is deflate
+        if (zip_set_file_compression(zip, zip_uint64_t(to), ZIP_CM_DEFAULT, 6) != 0) fail(QString::fromLatin1(part));
     }
     if (zip_close(zip) != 0) fail(writeFailure(zip_error_code_system(zip_get_error(zip)), QString::fromUtf8(zip_strerror(zip))));
     zip_discard(written);
