@@ -11,6 +11,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace grid::excel {
 
