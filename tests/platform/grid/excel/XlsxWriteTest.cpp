@@ -586,7 +586,8 @@ TEST(XlsxWrite, TheNumbersOfOutsideBooksReadBackInOpenpyxlAsTheSameDoubles) {
         const char *book;
         std::vector<std::tuple<const char *, const char *, double>> cells; // sheet, cell, value
     } books[] = {{"60460.xls", {{"Questionnaire", "B8", 3.8421052631578947}, {"Analysis", "D30", 3.8421052631578947}}},
-                 {"54686_fraction_formats.xls", {}}};
+                 {"54686_fraction_formats.xls", {}},
+                 {"florida_data.ashx.xls", {}}};
     for (const auto &book : books) {
         SCOPED_TRACE(book.book);
         Spread spread;
