@@ -19,7 +19,8 @@
 //                                     divided by 2 (4)
 // and on lines of their own the absolute figures: wall and CPU time of every run (of the Jet read,
 // mdb-export and the 1x pair, run three times in turn, the fastest of each), rows per
-// second, the peak resident memory (VmHWM) of each run, the fixed cost on an installation with
+// second, the peak resident memory of each run (VmHWM, and with its child processes: the Jet
+// readers, mdb-export; their processor time is in the run's), the fixed cost on an installation with
 // empty tables, and the longest gap between two turns of the event loop during each run. A gap
 // is also given less the time the main thread was ready to run but waited for a processor
 // (its run-queue wait, /proc/thread-self/schedstat): that part is the machine's load, not the
@@ -52,9 +53,12 @@
 #include <cstring>
 #include <ctime>
 #include <cxxabi.h>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <pthread.h>
+#include <set>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -150,27 +154,111 @@ double esperaPorProcessador()
     return lidos == 2 ? double(esperando) / 1e6 : 0;
 }
 
+// The processor time of this process and of the children it has waited for: the Jet readers
+// (each reaped when its database closes, so a run's are all counted once it has closed them)
+// and mdb-export.
 double cpu()
 {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    rusage filhos{};
+    getrusage(RUSAGE_CHILDREN, &filhos);
+    const auto segundos = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9 + segundos(filhos.ru_utime) + segundos(filhos.ru_stime);
 }
 
-// Resets the peak resident size, so that VmHWM afterwards is this run's own.
+long picoKb() { return benchsupport::statusKb("VmHWM:"); }
+
+// The largest sum of this process's resident memory and its descendants' while a run goes,
+// sampled every 10 ms from /proc: a child's memory is its own process's, which VmHWM leaves out,
+// and its peak is gone once it is reaped. A child that lives less than a period may be missed;
+// the process's own peak (VmHWM, exact) is the least the sum can be.
+class PicoComFilhos {
+public:
+    void inicia()
+    {
+        para();
+        maior_ = 0;
+        parar_ = false;
+        fio_ = std::thread([this] { amostra(); });
+    }
+    long encerra()
+    {
+        para();
+        return std::max(maior_.load(), picoKb());
+    }
+
+private:
+    void para()
+    {
+        parar_ = true;
+        if (fio_.joinable()) fio_.join();
+    }
+    static long residenteKb(const std::string &statm)
+    {
+        std::ifstream f(statm);
+        long total = 0, residente = 0;
+        return f >> total >> residente ? residente * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+    }
+    static pid_t pai(pid_t p)
+    {
+        std::ifstream f("/proc/" + std::to_string(p) + "/stat");
+        std::string linha;
+        std::getline(f, linha);
+        const std::size_t fim = linha.rfind(')'); // the name, in parentheses, may hold anything
+        if (fim == std::string::npos) return 0;
+        char estado = 0;
+        int ppid = 0;
+        return std::sscanf(linha.c_str() + fim + 1, " %c %d", &estado, &ppid) == 2 ? pid_t(ppid) : 0;
+    }
+    void amostra()
+    {
+        const pid_t eu = getpid();
+        std::set<pid_t> descendentes, outros; // each process of /proc is looked at once
+        while (!parar_) {
+            long soma = residenteKb("/proc/self/statm");
+            if (DIR *d = opendir("/proc")) {
+                while (const dirent *e = readdir(d)) {
+                    const pid_t p = pid_t(std::atoi(e->d_name));
+                    if (p <= 0 || p == eu || outros.count(p)) continue;
+                    if (!descendentes.count(p)) {
+                        const pid_t dele = pai(p);
+                        if (dele != eu && !descendentes.count(dele)) {
+                            outros.insert(p);
+                            continue;
+                        }
+                        descendentes.insert(p);
+                    }
+                    soma += residenteKb("/proc/" + std::to_string(p) + "/statm");
+                }
+                closedir(d);
+            }
+            maior_ = std::max(maior_.load(), soma);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::thread fio_;
+    std::atomic<bool> parar_{true};
+    std::atomic<long> maior_{0};
+};
+PicoComFilhos picoComFilhos;
+
+// Resets the peak resident size, so that VmHWM afterwards is this run's own, and starts the
+// sampling of the run's memory with its children.
 void zeraPico()
 {
     std::ofstream f("/proc/self/clear_refs");
     f << "5";
+    picoComFilhos.inicia();
 }
-
-long picoKb() { return benchsupport::statusKb("VmHWM:"); }
 
 struct Medida {
     double parede = 0, cpu = 0, maiorPausa = 0;
     double esperaNaMaiorPausa = 0; // of the longest gap, the ms the main thread waited for a processor
     double maiorPausaSemEspera = 0; // the longest gap less its wait for a processor
     long pico = 0;
+    long picoComFilhos = 0; // with the child processes' memory (PicoComFilhos)
     qint64 linhas = 0;
     std::string etapaDaMaiorPausa;  // the step text shown when the longest gap ended
     int vezes = 1;                  // how many runs these figures sum up
@@ -201,6 +289,7 @@ void registra(const std::string &nome, const Medida &m)
     for (const Medida &u : v) {
         paredes.push_back(u.parede);
         r.pico = std::max(r.pico, u.pico);
+        r.picoComFilhos = std::max(r.picoComFilhos, u.picoComFilhos);
         r.maiorPausaSemEspera = std::max(r.maiorPausaSemEspera, u.maiorPausaSemEspera);
     }
     std::sort(paredes.begin(), paredes.end());
@@ -384,6 +473,7 @@ void BM_Conversao(benchmark::State &state)
         m.parede = t.nsecsElapsed() / 1e9;
         m.cpu = cpu() - c0;
         m.pico = picoKb();
+        m.picoComFilhos = picoComFilhos.encerra();
         m.maiorPausa = maior;
         m.esperaNaMaiorPausa = esperaDaMaior;
         m.maiorPausaSemEspera = maiorSemEspera;
@@ -464,6 +554,7 @@ void BM_CopiaSimples(benchmark::State &state)
         m.parede = t.nsecsElapsed() / 1e9;
         m.cpu = cpu() - c0;
         m.pico = picoKb();
+        m.picoComFilhos = picoComFilhos.encerra();
         state.PauseTiming();
         aguardaDisco();
         state.ResumeTiming();
@@ -487,6 +578,7 @@ void BM_LeituraJet(benchmark::State &state)
     for (auto _ : state) {
         m.linhas = 0;
         zeraPico();
+        const double c0 = cpu();
         QElapsedTimer t;
         t.start();
         std::vector<dao::Database> bancos;
@@ -500,7 +592,9 @@ void BM_LeituraJet(benchmark::State &state)
             db.Close();
         }
         m.parede = t.nsecsElapsed() / 1e9;
+        m.cpu = cpu() - c0;
         m.pico = picoKb();
+        m.picoComFilhos = picoComFilhos.encerra();
     }
     registra("jet_read_1x", m);
 }
@@ -511,6 +605,8 @@ void BM_MdbExport(benchmark::State &state)
     Instalacao &inst = instalacao(1);
     Medida m;
     for (auto _ : state) {
+        zeraPico();
+        const double c0 = cpu();
         QElapsedTimer t;
         t.start();
         for (const QString &b : bancosFolha()) {
@@ -525,6 +621,9 @@ void BM_MdbExport(benchmark::State &state)
             }
         }
         m.parede = t.nsecsElapsed() / 1e9;
+        m.cpu = cpu() - c0;
+        m.pico = picoKb();
+        m.picoComFilhos = picoComFilhos.encerra();
     }
     registra("mdb_export_1x", m);
 }
@@ -564,12 +663,12 @@ int main(int argc, char **argv)
                     inst->inst.linhas.total(), inst->inst.linhas.lancamentos, inst->inst.linhas.fechamentos,
                     inst->segundosEscrita, inst->inst.linhas.total() / std::max(inst->segundosEscrita, 1e-9));
     for (const auto &[nome, m] : medidas())
-        std::printf("%s: %swall %.3f s, cpu %.3f s, %.0f rows/s, VmHWM %ld kB%s\n", nome.c_str(),
+        std::printf("%s: %swall %.3f s, cpu %.3f s, %.0f rows/s, VmHWM %ld kB, with its child processes %ld kB%s\n", nome.c_str(),
                     m.vezes > 1 ? QStringLiteral("%1 runs (median wall %2 s), fastest: ").arg(m.vezes).arg(m.paredeMediana, 0, 'f', 3)
                                       .toUtf8()
                                       .constData()
                                 : "",
-                    m.parede, m.cpu, m.linhas / std::max(m.parede, 1e-9), m.pico,
+                    m.parede, m.cpu, m.linhas / std::max(m.parede, 1e-9), m.pico, m.picoComFilhos,
                     nome.rfind("conversion", 0) == 0
                         ? QString(", longest event-loop gap %1 ms (during \"%2\", %3 ms of it waiting for a processor), "
                                   "longest gap less its wait for a processor %4 ms")
@@ -591,9 +690,9 @@ int main(int argc, char **argv)
     if (tempo("jet_read_1x") > 0 && tempo("mdb_export_1x") > 0)
         std::printf("ratio: jet_read_vs_mdb_export %.3f\n", tempo("jet_read_1x") / tempo("mdb_export_1x"));
     if (ms.count("conversion_1x") && ms.count("conversion_1x_from_sqlite"))
-        std::printf("peak memory: conversion from Jet %ld kB, from SQLite %ld kB (%.2f x)\n", ms.at("conversion_1x").pico,
-                    ms.at("conversion_1x_from_sqlite").pico,
-                    double(ms.at("conversion_1x").pico) / double(std::max(1L, ms.at("conversion_1x_from_sqlite").pico)));
+        std::printf("peak memory with the child processes: conversion from Jet %ld kB, from SQLite %ld kB (%.2f x)\n",
+                    ms.at("conversion_1x").picoComFilhos, ms.at("conversion_1x_from_sqlite").picoComFilhos,
+                    double(ms.at("conversion_1x").picoComFilhos) / double(std::max(1L, ms.at("conversion_1x_from_sqlite").picoComFilhos)));
     if (um > 0 && tempo("conversion_2x") > 0) std::printf("ratio: growth_2x %.3f\n", tempo("conversion_2x") / um / 2);
     if (um > 0 && tempo("conversion_4x") > 0) std::printf("ratio: growth_4x %.3f\n", tempo("conversion_4x") / um / 4);
     return 0;

@@ -10,7 +10,8 @@
 // Also the applies over 10 whole columns of a 1,000,000-row sheet against 10 whole columns of a
 // 1,000-row sheet (through line formats the rows past the data do not count).
 //
-// Prints "ratio: NAME VALUE" lines (ours over the reference, medians of the same run).
+// Prints "ratio: NAME VALUE" lines (ours over the reference, medians of the same run); a
+// formatting LibreOffice could not do prints "reference missing:" with its reason instead.
 #include "accessories/InsereData.h"
 #include "formatting/Borda.h"
 #include "formatting/TipoCelula.h"
@@ -202,10 +203,17 @@ void Floor(benchmark::State &state)
     }
 }
 
-// LibreOffice's medians by formatting name, from formatacao_lo.py; empty when it cannot run.
-std::map<std::string, double> libreOffice()
-{
+// LibreOffice's medians by formatting name, from formatacao_lo.py (empty when it cannot run),
+// and why each formatting it could not measure has no time.
+struct Referencia {
     std::map<std::string, double> tempos;
+    std::map<std::string, std::string> faltam;
+};
+
+Referencia libreOffice()
+{
+    Referencia ref;
+    std::map<std::string, double> &tempos = ref.tempos;
     // The bridge is a package of the system's Python (python3-uno), which another python3
     // first on the PATH may not see.
     QString python = QStringLiteral("/usr/bin/python3");
@@ -215,7 +223,7 @@ std::map<std::string, double> libreOffice()
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() || python.isEmpty() ||
         qEnvironmentVariableIsSet("QORH_BENCH_SEM_LIBREOFFICE")) {
         std::printf("reference: soffice or python3 not found, the floor is the reference\n");
-        return tempos;
+        return ref;
     }
     QTemporaryDir perfil;
     QProcess p;
@@ -231,10 +239,12 @@ std::map<std::string, double> libreOffice()
         const QList<QByteArray> campos = linha.trimmed().split(' ');
         if (campos.size() == 3 && campos[0] == "lo:")
             tempos[campos[1].toStdString()] = campos[2].toDouble();
+        else if (campos.size() >= 2 && campos[0] == "lo-missing:")
+            ref.faltam[campos[1].toStdString()] = linha.trimmed().mid(campos[0].size() + campos[1].size() + 2).toStdString();
     }
     if (tempos.empty())
         std::printf("reference: LibreOffice could not be driven, the floor is the reference\n");
-    return tempos;
+    return ref;
 }
 
 formatting::AjustesTipo moeda()
@@ -291,7 +301,7 @@ int main(int argc, char **argv)
     Module1::RespostaAutomatica = [](qint32, const QString &) -> qint16 { return 1; };
     benchmark::Initialize(&argc, argv);
     // LibreOffice first, on its own: the two do not share the machine's cores meanwhile.
-    const std::map<std::string, double> lo = libreOffice();
+    const Referencia lo = libreOffice();
     for (const Formatacao &f : formatacoes())
         benchmark::RegisterBenchmark(("Ours_" + f.nome).c_str(), [&f](benchmark::State &s) { Ours(s, f); })
             ->Unit(benchmark::kMillisecond)
@@ -311,12 +321,16 @@ int main(int argc, char **argv)
         const auto ours = rep.seconds.find("Ours_" + f.nome);
         if (ours == rep.seconds.end())
             continue;
-        if (const auto ref = lo.find(f.nome); ref != lo.end() && ref->second > 0) {
+        if (const auto ref = lo.tempos.find(f.nome); ref != lo.tempos.end() && ref->second > 0) {
             // the reporter's seconds are in the benchmark's unit (milliseconds)
             std::printf("ratio: formatacao_%s_vs_libreoffice %.3f\n", f.nome.c_str(), ours->second / 1000.0 / ref->second);
-        } else if (lo.empty()) {
+        } else if (lo.tempos.empty()) {
             benchsupport::printRatio(rep.seconds, "formatacao_" + f.nome + "_vs_floor", "Ours_" + f.nome,
                                      "Floor_OneValuePerCell");
+        } else {
+            const auto porque = lo.faltam.find(f.nome);
+            std::printf("reference missing: formatacao_%s_vs_libreoffice (ours %.3f s; LibreOffice: %s)\n", f.nome.c_str(),
+                        ours->second / 1000.0, porque != lo.faltam.end() ? porque->second.c_str() : "no time given");
         }
     }
     std::printf("ratio: AplicaTipo10ColunasMilhaoSobreMil %.3f\n", mediana(razoes["tipo"]));

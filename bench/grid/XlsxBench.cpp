@@ -4,8 +4,12 @@
 // start-up is not counted), our memory growth over the open against the instance's growth over
 // its load, our XLSX save of the book against libxlsxwriter writing the same cells directly in
 // the same constant-memory mode (the floor of the work), and what the save holds over the loaded
-// book. Prints "ratio: NAME VALUE" lines and the absolute figures. LibreOffice (libreoffice-calc,
-// python3-uno) is needed here only, never by the tests; without it its two ratios are left out.
+// book. Then the same for a book of what the writer cannot write as it is (400,000 rows of an
+// error value, a date, a formula over it and a number that needs 17 digits): its save against
+// libxlsxwriter writing the same cells (the errors as texts, the numbers with 16 digits), and what
+// its save holds over the book. Prints "ratio: NAME VALUE" lines and the absolute figures.
+// LibreOffice (libreoffice-calc, python3-uno) is needed here only, never by the tests; without it
+// its two ratios are left out.
 #include "support/Collect.h"
 #include "support/Memoria.h"
 #include "grid/excel/Xlsx.h"
@@ -27,7 +31,28 @@ namespace {
 using benchsupport::Collect;
 
 QString g_dir, g_book;
-grid::Workbook *g_loaded = nullptr;
+grid::Workbook *g_loaded = nullptr, *g_mixed = nullptr;
+constexpr int kMixedRows = 400000;
+
+// The book of what the writer cannot write as it is: row r holds #N/A, the date r days after
+// 1 January 2000 (a date column), the formula B{r}+1 with its result, and r/7.
+grid::Workbook mixedBook() {
+    grid::Workbook book;
+    book.sheets.emplace_back();
+    grid::Sheet &s = book.sheets.back();
+    s.name = QStringLiteral("Misto");
+    s.setMaxCols(4);
+    s.setMaxRows(kMixedRows);
+    s.modifyFormat(2, grid::kAll, [](grid::Format &f) { f.cellType = grid::CellTypeDate; });
+    for (int row = 1; row <= kMixedRows; ++row) {
+        s.setError(1, row, u"#N/A");
+        s.setNumber(2, row, 36526 + row);
+        s.setFormula(3, row, QStringLiteral("B%1+1").arg(row));
+        s.setNumber(3, row, 36527 + row);
+        s.setNumber(4, row, row / 7.0);
+    }
+    return book;
+}
 
 using benchsupport::statusKb;
 
@@ -44,6 +69,35 @@ void Ours_SaveXlsx(benchmark::State &state) {
     for (auto _ : state) {
         const auto r = grid::excel::writeXlsx(*g_loaded, g_dir + QStringLiteral("/ours.xlsx"));
         if (!r.ok) state.SkipWithError(r.error.toStdString().c_str());
+    }
+}
+
+void Ours_SaveXlsxMixed(benchmark::State &state) {
+    for (auto _ : state) {
+        const auto r = grid::excel::writeXlsx(*g_mixed, g_dir + QStringLiteral("/misto.xlsx"));
+        if (!r.ok) state.SkipWithError(r.error.toStdString().c_str());
+    }
+}
+
+// The mixed book's floor: its cells straight into libxlsxwriter as it writes them unmended.
+void Floor_LibxlsxwriterMixed(benchmark::State &state) {
+    const grid::Sheet &s = g_mixed->sheets.front();
+    for (auto _ : state) {
+        const std::string path = (g_dir + QStringLiteral("/chao-misto.xlsx")).toStdString();
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook *wb = workbook_new_opt(path.c_str(), &options);
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "Misto");
+        lxw_format *date = workbook_add_format(wb);
+        format_set_num_format(date, "dd/mm/yyyy");
+        for (int row = 1; row <= kMixedRows; ++row) {
+            const lxw_row_t r = lxw_row_t(row - 1);
+            worksheet_write_string(ws, r, 0, s.text(1, row).toUtf8().constData(), nullptr);
+            worksheet_write_number(ws, r, 1, s.number(2, row), date);
+            worksheet_write_formula_num(ws, r, 2, s.formula(3, row).toUtf8().constData(), nullptr, s.number(3, row));
+            worksheet_write_number(ws, r, 3, s.number(4, row), nullptr);
+        }
+        if (workbook_close(wb) != LXW_NO_ERROR) state.SkipWithError("libxlsxwriter failed");
     }
 }
 
@@ -157,6 +211,10 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("Ours_OpenXlsx", Ours_OpenXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Ours_SaveXlsx", Ours_SaveXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Floor_LibxlsxwriterDirect", Floor_LibxlsxwriterDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
+    grid::Workbook mixed = mixedBook();
+    g_mixed = &mixed;
+    benchmark::RegisterBenchmark("Ours_SaveXlsxMixed", Ours_SaveXlsxMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("Floor_LibxlsxwriterMixed", Floor_LibxlsxwriterMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -178,6 +236,9 @@ int main(int argc, char **argv) {
     std::printf("\n");
     if (open > 0 && loSeconds > 0) std::printf("ratio: xlsx_open_vs_soffice_load %.3f\n", open / loSeconds);
     if (save > 0 && floor > 0) std::printf("ratio: xlsx_save_vs_libxlsxwriter %.2f\n", save / floor);
+    const double mixedSave = secs("Ours_SaveXlsxMixed"), mixedFloor = secs("Floor_LibxlsxwriterMixed");
+    std::printf("absolute: the mixed book (%d error cells) saved in %.2f s, libxlsxwriter %.2f s\n", kMixedRows, mixedSave, mixedFloor);
+    if (mixedSave > 0 && mixedFloor > 0) std::printf("ratio: xlsx_save_mixed_vs_libxlsxwriter %.2f\n", mixedSave / mixedFloor);
     std::fflush(stdout);
 
     // Memory, each in a process of its own. LibreOffice's growth is its first load's (after the
@@ -199,6 +260,13 @@ int main(int argc, char **argv) {
     if (saved.size() == 2 && saved[0] > 0) {
         std::printf("absolute: the loaded book %ld kB, the save's peak over it %ld kB\n", saved[0], saved[1]);
         std::printf("ratio: xlsx_save_memory_vs_book %.3f\n", double(saved[1]) / double(saved[0]));
+    }
+    // the mixed book as its save above wrote it, opened and saved again in a process of its own
+    const std::vector<long> savedMixed =
+        childFigures({QStringLiteral("--save-memory"), g_dir + QStringLiteral("/misto.xlsx"), g_dir + QStringLiteral("/misto-2.xlsx")});
+    if (savedMixed.size() == 2 && savedMixed[0] > 0) {
+        std::printf("absolute: the loaded mixed book %ld kB, the save's peak over it %ld kB\n", savedMixed[0], savedMixed[1]);
+        std::printf("ratio: xlsx_save_mixed_memory_vs_book %.3f\n", double(savedMixed[1]) / double(savedMixed[0]));
     }
     return 0;
 }

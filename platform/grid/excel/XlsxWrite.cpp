@@ -3,7 +3,8 @@
 // time), spans as merged ranges, notes as comments, and the page setup where Excel has the same
 // setting. libxlsxwriter writes the temporary file of the one file-writing path
 // (base::FileReplacement), which takes the target's place only when the whole book was written
-// and synced.
+// and synced. A sheet holding what the writer cannot write (XlsxSheetMend.h) has its part
+// streamed through the mend into the package again before that.
 #include "grid/excel/Xlsx.h"
 
 #include "base/Errors.h"
@@ -13,8 +14,8 @@
 #include "grid/excel/ExcelStyles.h"
 #include "grid/excel/FormulaText.h"
 #include "grid/excel/NumberFormats.h"
+#include "grid/excel/XlsxSheetMend.h"
 #include "grid/excel/XlsxStrings.h"
-#include "grid/excel/ZipPackage.h"
 #include "ui/Colors.h"
 
 #include <QFile>
@@ -25,9 +26,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <climits>
 #include <cstdint>
+#include <deque>
 #include <optional>
-#include <tuple>
 #include <unordered_map>
 
 namespace grid::excel {
@@ -128,8 +130,9 @@ QByteArray utf8Text(QString t, int col, int row, const QString &sheet, QStringLi
     return written.toUtf8();
 }
 
-// One stored cell of the sheet, with its type's format.
-void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col, int row, QStringList &notes) {
+// One stored cell of the sheet, with its type's format; mend is set when the cell needs the
+// sheet part mended (an error, the empty text, a number the writer's digits do not keep).
+void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col, int row, QStringList &notes, bool &mend) {
     const styles::Id sid = s.styleId(col, row);
     lxw_format *fmt = formats.get(sid);
     const lxw_row_t r = lxw_row_t(row - 1);
@@ -143,8 +146,10 @@ void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col,
             const QByteArray f = excel.toUtf8();
             if (kind == ContentKind::Number) {
                 const double v = s.number(col, row);
+                mend = mend || (std::isfinite(v) && !writerDigitsKeep(v));
                 check(worksheet_write_formula_num(ws, r, c, f.constData(), fmt, std::isfinite(v) ? v : 0), "fórmula");
-            } else { // a text result (also the empty text), or an error as its token (markErrorCells)
+            } else { // a text result (also the empty text), or an error as its token, mended
+                mend = mend || kind == ContentKind::Error;
                 const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
                 check(worksheet_write_formula_str(ws, r, c, f.constData(), fmt, v.constData()), "fórmula");
             }
@@ -160,11 +165,14 @@ void writeCell(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, int col,
     const bool shownValue = kind == ContentKind::Text && showsFormattedValue(s, col, row);
     if (kind == ContentKind::Number || shownValue) {
         const double v = s.number(col, row);
+        mend = mend || (std::isfinite(v) && !writerDigitsKeep(v));
         if (std::isfinite(v)) check(worksheet_write_number(ws, r, c, v, fmt), "número");
         else check(worksheet_write_blank(ws, r, c, fmt), "célula");
     } else if (kind == ContentKind::Text || kind == ContentKind::Error) {
+        // an error goes as its token and the empty text as a blank, both mended
         const QByteArray v = utf8Text(s.text(col, row), col, row, s.name, notes);
-        if (v.isEmpty()) worksheet_write_blank(ws, r, c, fmt);
+        mend = mend || kind == ContentKind::Error || v.isEmpty();
+        if (v.isEmpty()) check(worksheet_write_blank(ws, r, c, fmt), "célula");
         else check(worksheet_write_string(ws, r, c, v.constData(), fmt), "texto");
     } else if (sid != styles::defaultCell()) {
         worksheet_write_blank(ws, r, c, fmt);
@@ -209,7 +217,7 @@ private:
 // blanks (the anchor's content and the cells' own entries are written over them), and the span
 // is declared at its last row, when the writer has reached it: a declaration writes blanks over
 // its whole range, which the writer keeps for that row only, and the row's entries come after it.
-void writeRows(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, QStringList &notes) {
+void writeRows(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, QStringList &notes, bool &mend) {
     const int maxRows = s.maxRows();
     const double defRow = s.defaultRowHeight();
     const CellsByRow cells(s);
@@ -249,7 +257,7 @@ void writeRows(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, QStringL
                 check(worksheet_merge_range(ws, lxw_row_t(sp.row - 1), lxw_col_t(sp.col - 1), r, lxw_col_t(sp.col + sp.ncols - 2), "", fmt),
                       "células mescladas");
         }
-        cells.forEachInRow(row, [&](int col) { writeCell(ws, formats, s, col, row, notes); });
+        cells.forEachInRow(row, [&](int col) { writeCell(ws, formats, s, col, row, notes, mend); });
         for (; nextNote < noted.size() && noted[nextNote].first == row; ++nextNote) {
             const int col = noted[nextNote].second;
             QString t = s.extra(col, row)->note;
@@ -260,7 +268,8 @@ void writeRows(lxw_worksheet *ws, FormatCache &formats, const Sheet &s, QStringL
     }
 }
 
-void writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QString &name, QStringList &notes) {
+// The sheet, as a part of the book; true when its part needs mending once written.
+bool writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QString &name, QStringList &notes) {
     const QByteArray n = name.toUtf8();
     lxw_worksheet *ws = workbook_add_worksheet(wb, n.constData());
     if (!ws) throw WriteError{QStringLiteral("A planilha \"%1\" não pôde ser criada").arg(name)};
@@ -283,7 +292,8 @@ void writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QS
     }
     const double defRow = s.defaultRowHeight();
     if (std::fabs(defRow - kExcelDefaultRowHeight) > 0.01) worksheet_set_default_row(ws, defRow, LXW_FALSE);
-    writeRows(ws, formats, s, notes);
+    bool mend = false;
+    writeRows(ws, formats, s, notes, mend);
 
     const SheetLook &look = s.look;
     if (look.rowsFrozen > 0 || look.colsFrozen > 0)
@@ -314,6 +324,7 @@ void writeSheet(lxw_workbook *wb, FormatCache &formats, const Sheet &s, const QS
     else if (p.scalingMethod == 3)
         worksheet_fit_to_pages(ws, uint16_t(std::clamp(qRound(p.bestFitPagesWide), 1, 100)),
                                uint16_t(std::clamp(qRound(p.bestFitPagesTall), 1, 100)));
+    return mend;
 }
 
 // Why writing the package failed: the zip writers say only that a file operation failed, the
@@ -323,85 +334,119 @@ QString writeFailure(int systemError, const QString &library) {
     return disk ? base::errorDescription(base::errorNumberOfSystemError(systemError)) : library;
 }
 
-// libxlsxwriter writes no error values: their cells go out with the token as an inline string
-// or a formula's text result, and are made error cells in the written package afterwards.
-struct ErrorCell {
-    int row, col;
-    QByteArray token;
+// A sheet part streamed from the written package, mended, into the package's rewrite: libzip
+// pulls it through this source when it closes the package. The part's mended size is told
+// first, counted by a pass of its own: with the size unknown libzip would give the entry the
+// Zip64 form.
+struct MendedPart {
+    MendedPart(zip_t *from, zip_uint64_t at, const Sheet &of) : written(from), index(at), sheet(of) { zip_error_init(&error); }
+    ~MendedPart() { zip_error_fini(&error); }
+    MendedPart(const MendedPart &) = delete;
+    MendedPart &operator=(const MendedPart &) = delete;
+
+    zip_t *written;
+    zip_uint64_t index;
+    const Sheet &sheet;
+    zip_error_t error;
+    zip_file_t *file = nullptr;
+    std::optional<SheetPartMend> mend;
+    std::optional<zip_uint64_t> size;
 };
 
-// The sheet part with those cells (in the order the writer wrote them) marked as errors.
-QByteArray withErrorCells(const QByteArray &xml, const std::vector<ErrorCell> &cells) {
-    QByteArray out;
-    out.reserve(xml.size() + 16 * qsizetype(cells.size()));
-    qsizetype from = 0;
-    for (const ErrorCell &e : cells) {
-        const QByteArray start = "<c r=\"" + columnLetters(e.col).toLatin1() + QByteArray::number(e.row) + '"';
-        const qsizetype at = xml.indexOf(start, from), gt = at < 0 ? -1 : xml.indexOf('>', at);
-        if (gt < 0) continue;
-        QByteArray tag = xml.mid(at, gt + 1 - at);
-        out.append(xml.constData() + from, at - from);
-        from = gt + 1;
-        if (tag.contains(" t=\"str\"")) { // a formula: its result, the token, stays
-            out += tag.replace(" t=\"str\"", " t=\"e\"");
-        } else if (tag.contains(" t=\"inlineStr\"")) {
-            const qsizetype end = xml.indexOf("</c>", gt);
-            if (end < 0) throw WriteError{QStringLiteral("célula de erro")};
-            out += tag.replace(" t=\"inlineStr\"", " t=\"e\"") + "<v>" + e.token + "</v></c>";
-            from = end + 4;
-        } else {
-            out += tag;
-        }
+bool openMendedPart(MendedPart &p) {
+    p.file = zip_fopen_index(p.written, p.index, 0);
+    if (!p.file) {
+        zip_error_set(&p.error, ZIP_ER_READ, 0);
+        return false;
     }
-    out.append(xml.constData() + from, xml.size() - from);
-    return out;
+    p.mend.emplace(p.sheet, [file = p.file](char *to, qsizetype n) { return qsizetype(zip_fread(file, to, zip_uint64_t(n))); });
+    return true;
 }
 
-void markErrorCells(const QString &path, const Workbook &book) {
-    std::vector<std::vector<ErrorCell>> errors(book.sheets.size());
-    bool any = false;
-    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
-        const Sheet &s = book.sheets[i];
-        s.forEachCell([&](int col, int row) {
-            if (col >= 1 && row >= 1 && s.kind(col, row) == ContentKind::Error)
-                errors[i].push_back({row, col, s.text(col, row).toLatin1()});
-        });
-        std::sort(errors[i].begin(), errors[i].end(), [](const ErrorCell &a, const ErrorCell &b) {
-            return std::tie(a.row, a.col) < std::tie(b.row, b.col);
-        });
-        any = any || !errors[i].empty();
+void closeMendedPart(MendedPart &p) {
+    p.mend.reset();
+    if (p.file) zip_fclose(p.file);
+    p.file = nullptr;
+}
+
+zip_int64_t mendedPartSource(void *state, void *data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    MendedPart &p = *static_cast<MendedPart *>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN: return openMendedPart(p) ? 0 : -1;
+    case ZIP_SOURCE_READ: {
+        const qsizetype n = p.mend->read(static_cast<char *>(data), qsizetype(std::min<zip_uint64_t>(len, INT_MAX)));
+        if (n < 0) zip_error_set(&p.error, ZIP_ER_READ, 0);
+        return n;
     }
-    if (!any) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw WriteError{file.errorString()};
-    const QByteArray written = file.readAll();
-    ZipPackage package;
-    if (!package.open(written)) throw WriteError{package.why()};
+    case ZIP_SOURCE_CLOSE: closeMendedPart(p); return 0;
+    case ZIP_SOURCE_STAT: {
+        if (!p.size) {
+            MendedPart counted(p.written, p.index, p.sheet);
+            if (!openMendedPart(counted)) return zip_error_set(&p.error, ZIP_ER_READ, 0), -1;
+            std::vector<char> scratch(64 * 1024);
+            zip_uint64_t total = 0;
+            qsizetype n = 0;
+            while ((n = counted.mend->read(scratch.data(), qsizetype(scratch.size()))) > 0) total += zip_uint64_t(n);
+            closeMendedPart(counted);
+            if (n < 0) return zip_error_set(&p.error, ZIP_ER_READ, 0), -1;
+            p.size = total;
+        }
+        zip_stat_t *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &p.error);
+        if (!st) return -1;
+        zip_stat_init(st);
+        st->size = *p.size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&p.error, data, len);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: zip_error_set(&p.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+// The written package again, with the part of each sheet marked in mend streamed through the
+// mend: libzip writes it beside the package and renames it over it. The parts are read from a
+// second handle on the written package, which stays open on it meanwhile.
+void mendSheetParts(const QString &path, const Workbook &book, const std::vector<char> &mend) {
+    if (std::find(mend.begin(), mend.end(), 1) == mend.end()) return;
+    const QByteArray name = QFile::encodeName(path);
     int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), 0, &code);
-    if (!zip) throw WriteError{QStringLiteral("pacote (%1)").arg(code)};
-    std::vector<QByteArray> parts; // alive until the package is closed, which reads them
-    parts.reserve(errors.size());
+    zip_t *written = zip_open(name.constData(), ZIP_RDONLY, &code);
+    if (!written) throw WriteError{QStringLiteral("pacote (%1)").arg(code)};
+    zip_t *zip = zip_open(name.constData(), 0, &code);
+    if (!zip) {
+        zip_discard(written);
+        throw WriteError{QStringLiteral("pacote (%1)").arg(code)};
+    }
+    std::deque<MendedPart> parts; // read by libzip until the package is closed
     auto fail = [&](const QString &why) {
         zip_discard(zip);
+        zip_discard(written);
         throw WriteError{why};
     };
-    for (std::size_t i = 0; i < errors.size(); ++i) {
-        if (errors[i].empty()) continue;
+    for (std::size_t i = 0; i < mend.size(); ++i) {
+        if (!mend[i]) continue;
         // the writer names each sheet's part by its place
-        const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
-        QByteArray xml;
-        if (!package.read(name, xml)) fail(name);
-        parts.push_back(withErrorCells(xml, errors[i]));
-        const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), 0);
-        zip_source_t *source = index < 0 ? nullptr : zip_source_buffer(zip, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
-        if (!source) fail(name);
-        if (zip_file_replace(zip, zip_uint64_t(index), source, 0) != 0) {
+        const QByteArray part = QByteArrayLiteral("xl/worksheets/sheet") + QByteArray::number(qulonglong(i + 1)) + ".xml";
+        const zip_int64_t from = zip_name_locate(written, part.constData(), 0), to = zip_name_locate(zip, part.constData(), 0);
+        if (from < 0 || to < 0) fail(QString::fromLatin1(part));
+        parts.emplace_back(written, zip_uint64_t(from), book.sheets[i]);
+        zip_source_t *source = zip_source_function(zip, mendedPartSource, &parts.back());
+        if (!source) fail(QString::fromLatin1(part));
+        if (zip_file_replace(zip, zip_uint64_t(to), source, 0) != 0) {
             zip_source_free(source);
-            fail(name);
+            fail(QString::fromLatin1(part));
         }
+        // deflated at the level the writer gives the other parts (libzip's own, the slowest,
+        // took three times as long); libzip drops a level given with the method the entry has
+        // already, so it goes with the default method, which is deflate
+        if (zip_set_file_compression(zip, zip_uint64_t(to), ZIP_CM_DEFAULT, 6) != 0) fail(QString::fromLatin1(part));
     }
     if (zip_close(zip) != 0) fail(writeFailure(zip_error_code_system(zip_get_error(zip)), QString::fromUtf8(zip_strerror(zip))));
+    zip_discard(written);
 }
 
 } // namespace
@@ -431,11 +476,12 @@ ExcelResult writeXlsx(const Workbook &book, const QString &path) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // one row in memory at a time: the rows go in order (writeRows)
     lxw_workbook *wb = workbook_new_opt(tempName.constData(), &options);
+    std::vector<char> mend(book.sheets.size(), 0);
     if (!wb) return ExcelResult::failure(QStringLiteral("Não foi possível gravar em %1").arg(target.absolutePath()));
     try {
         FormatCache formats(wb);
         for (std::size_t i = 0; i < book.sheets.size(); ++i)
-            writeSheet(wb, formats, book.sheets[i], valid[qsizetype(i)], result.notes);
+            mend[i] = writeSheet(wb, formats, book.sheets[i], valid[qsizetype(i)], result.notes);
         if (book.activeSheet >= 1 && book.activeSheet <= int(book.sheets.size())) {
             lxw_worksheet *ws = workbook_get_worksheet_by_name(wb, valid[book.activeSheet - 1].toUtf8().constData());
             if (ws) worksheet_activate(ws);
@@ -450,7 +496,7 @@ ExcelResult writeXlsx(const Workbook &book, const QString &path) {
         return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, writeFailure(errno, QString::fromUtf8(lxw_strerror(e)))));
     }
     try {
-        markErrorCells(file->temporaryPath(), book);
+        mendSheetParts(file->temporaryPath(), book, mend);
     } catch (const WriteError &e) {
         return ExcelResult::failure(QStringLiteral("Falha ao gravar %1: %2").arg(path, e.why));
     }

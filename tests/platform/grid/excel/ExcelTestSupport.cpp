@@ -66,6 +66,8 @@ QJsonObject scriptJson(const QString &python, const QStringList &args) {
 
 QJsonObject openpyxlDump(const QString &path) { return scriptJson(python(), {QStringLiteral("dump"), path}); }
 
+QJsonObject openpyxlNumbers(const QString &path) { return scriptJson(python(), {QStringLiteral("numbers"), path}); }
+
 QString pythonWithXlrd() {
     for (const char *p : {"/usr/bin/python3", "/usr/local/bin/python3"}) {
         QProcess probe;

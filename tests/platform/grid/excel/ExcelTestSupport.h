@@ -23,6 +23,9 @@ bool makeOpenpyxlBooks(const QString &folder);
 bool makeStreamBooks(const QString &folder);
 // The book at path as openpyxl reads it ({"sheets": [...], "active": n}); empty on failure.
 QJsonObject openpyxlDump(const QString &path);
+// The numbers the XLSX book stores, formulas' results among them, as openpyxl reads them:
+// {"sheets": [{"name", "numbers": {"A1": value, ...}}]}; empty on failure.
+QJsonObject openpyxlNumbers(const QString &path);
 // The Python that has python3-xlrd, or empty when none has.
 QString pythonWithXlrd();
 // The text cells of the XLS book (as xlrd reads them) that the XLSX book (as openpyxl reads the

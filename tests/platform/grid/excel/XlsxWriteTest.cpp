@@ -1,6 +1,7 @@
 // XLSX writing: ours -> XLSX -> ours keeps what the format carries; openpyxl reads the same
 // values, formats, merges, notes and layout; the rows written in order keep the spans, notes
-// and heights around them; sheet names are made valid and said; a failed write leaves the old file.
+// and heights around them; sheet names are made valid and said; a failed write leaves the old file;
+// numbers go as the shortest text of their double, empty texts as texts.
 #include "ExcelTestSupport.h"
 
 #include "grid/DisplayText.h"
@@ -15,7 +16,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 using namespace grid;
 using namespace grid::excel;
@@ -540,4 +544,127 @@ TEST(XlsxWrite, TextsLikeEscapesReadBackAsTheyWere) {
     const QString cut = b.text(2, int(std::size(texts)) + 1);
     EXPECT_TRUE(longText.startsWith(cut));
     EXPECT_EQ(cut.size(), 1000 + (32767 - 7 * 1000)) << "each escape is seven characters long";
+}
+
+// A number goes as the shortest text that reads back as the same double, as a constant and as a
+// formula's result: openpyxl and ours read each back as that double, also where 16 significant
+// digits give another one (0.1 + 0.2, a seventh, the largest double, a power of two near the
+// smallest).
+TEST(XlsxWrite, NumbersGoAsTheShortestTextOfTheSameDouble) {
+    testsupport::TempDir dir;
+    const double numbers[] = {0.1 + 0.2, 1.0 / 7, 3.8421052631578947, 1.7976931348623157e308, std::ldexp(1.0, -1017),
+                              5e-324, 123456789012345678.0, 1e21, -2.5, 0.00046296333332685726};
+    Spread s;
+    s.SetMaxCols(2);
+    s.SetMaxRows(int(std::size(numbers)));
+    for (int row = 1; row <= int(std::size(numbers)); ++row) {
+        at(s, 1, row);
+        s.SetValue(numbers[row - 1]);
+        at(s, 2, row);
+        s.SetFormula(QStringLiteral("A%1*1").arg(row));
+    }
+    const QString path = dir.file(QStringLiteral("numeros.xlsx"));
+    ASSERT_TRUE(s.Excel2007Export(path)) << s.LastFileError().toStdString();
+    const QJsonArray sheets = exceltest::openpyxlNumbers(path).value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonObject written = sheets[0].toObject().value(QStringLiteral("numbers")).toObject();
+    const Workbook back = exceltest::readXlsxOk(path);
+    for (int row = 1; row <= int(std::size(numbers)); ++row)
+        for (int col = 1; col <= 2; ++col) {
+            SCOPED_TRACE(exceltest::a1(col, row).toStdString());
+            ASSERT_EQ(s.sheetAt(1).number(col, row), numbers[row - 1]);
+            EXPECT_EQ(written.value(exceltest::a1(col, row)).toDouble(), numbers[row - 1]);
+            EXPECT_EQ(back.sheets[0].number(col, row), numbers[row - 1]);
+        }
+}
+
+// Every number of outside books, formulas' results among them, reads back in openpyxl as the
+// double the grid holds (60460.xls 3.8421052631578947, which 16 digits make 3.842105263157895).
+TEST(XlsxWrite, TheNumbersOfOutsideBooksReadBackInOpenpyxlAsTheSameDoubles) {
+    testsupport::TempDir dir;
+    const struct {
+        const char *book;
+        std::vector<std::tuple<const char *, const char *, double>> cells; // sheet, cell, value
+    } books[] = {{"60460.xls", {{"Questionnaire", "B8", 3.8421052631578947}, {"Analysis", "D30", 3.8421052631578947}}},
+                 {"54686_fraction_formats.xls", {}},
+                 {"florida_data.ashx.xls", {}}};
+    for (const auto &book : books) {
+        SCOPED_TRACE(book.book);
+        Spread spread;
+        ASSERT_TRUE(spread.ExcelImport(exceltest::fixture(QStringLiteral("outside/") + QLatin1String(book.book))))
+            << spread.LastFileError().toStdString();
+        const QString path = dir.file(QStringLiteral("exportado.xlsx"));
+        ASSERT_TRUE(spread.Excel2007Export(path)) << spread.LastFileError().toStdString();
+        const QJsonArray sheets = exceltest::openpyxlNumbers(path).value(QStringLiteral("sheets")).toArray();
+        ASSERT_EQ(sheets.size(), spread.SheetCount());
+        int compared = 0;
+        for (int i = 0; i < spread.SheetCount(); ++i) {
+            const Sheet &s = spread.sheetAt(i + 1);
+            const QJsonObject written = sheets[i].toObject().value(QStringLiteral("numbers")).toObject();
+            s.forEachCell([&](int col, int row) {
+                // a date's number openpyxl gives as a date
+                if (col < 1 || row < 1 || s.kind(col, row) != ContentKind::Number || s.format(col, row).cellType == CellTypeDate) return;
+                const QString ref = exceltest::a1(col, row);
+                ++compared;
+                EXPECT_EQ(written.value(ref).toDouble(), s.number(col, row)) << s.name.toStdString() << " " << ref.toStdString();
+            });
+            for (const auto &[sheet, ref, value] : book.cells)
+                if (s.name == QLatin1String(sheet)) {
+                    EXPECT_EQ(written.value(QLatin1String(ref)).toDouble(), value) << sheet << " " << ref;
+                }
+        }
+        EXPECT_GT(compared, 100);
+    }
+}
+
+// An empty text goes as a text of no characters, not as a blank: the formulas of an outside book
+// that count blanks and texts (countifExamples.xls "POI Tests": COUNTIF over empty texts,
+// ISBLANK) give the same results once the export is opened again and recalculated, and
+// openpyxl reads an empty text.
+TEST(XlsxWrite, EmptyTextsStayTextsAndTheFormulasOverThemKeepTheirResults) {
+    testsupport::TempDir dir;
+    Spread before;
+    ASSERT_TRUE(before.ExcelImport(exceltest::fixture(QStringLiteral("outside/countifExamples.xls")))) << before.LastFileError().toStdString();
+    int poi = 0;
+    for (int i = 1; i <= before.SheetCount(); ++i)
+        if (before.sheetAt(i).name == QLatin1String("POI Tests")) poi = i;
+    ASSERT_GT(poi, 0);
+    const QString path = dir.file(QStringLiteral("contase.xlsx"));
+    ASSERT_TRUE(before.Excel2007Export(path)) << before.LastFileError().toStdString();
+    Spread after;
+    ASSERT_TRUE(after.Excel2007Open(path, {})) << after.LastFileError().toStdString();
+    before.SetSheet(poi);
+    before.Recalc();
+    after.SetSheet(poi);
+    after.Recalc();
+    const Sheet &a = before.sheetAt(poi), &b = after.sheetAt(poi);
+    int emptyTexts = 0;
+    a.forEachCell([&](int col, int row) {
+        if (col < 1 || row < 1) return;
+        SCOPED_TRACE(exceltest::a1(col, row).toStdString());
+        EXPECT_EQ(b.kind(col, row), a.kind(col, row));
+        EXPECT_EQ(b.text(col, row), a.text(col, row));
+        EXPECT_EQ(b.number(col, row), a.number(col, row));
+        emptyTexts += a.kind(col, row) == ContentKind::Text && a.text(col, row).isEmpty() && !a.hasFormula(col, row);
+    });
+    EXPECT_GT(emptyTexts, 0);
+    QString firstEmpty; // openpyxl reads the empty text as one too
+    a.forEachCell([&](int col, int row) {
+        if (firstEmpty.isEmpty() && col >= 1 && row >= 1 && a.kind(col, row) == ContentKind::Text && a.text(col, row).isEmpty() &&
+            !a.hasFormula(col, row))
+            firstEmpty = exceltest::a1(col, row);
+    });
+    const QJsonObject cell = exceltest::openpyxlDump(path)
+                                 .value(QStringLiteral("sheets"))
+                                 .toArray()[poi - 1]
+                                 .toObject()
+                                 .value(QStringLiteral("cells"))
+                                 .toObject()
+                                 .value(firstEmpty)
+                                 .toObject();
+    EXPECT_EQ(cell.value(QStringLiteral("type")).toString(), QStringLiteral("s")) << firstEmpty.toStdString();
+    EXPECT_EQ(cell.value(QStringLiteral("value")).toString(QStringLiteral("<none>")), QString());
+    for (const auto &[col, row, value] : {std::tuple{3, 16, 1.0}, std::tuple{3, 17, 1.0}, std::tuple{3, 19, 0.0}}) {
+        EXPECT_EQ(b.number(col, row), value) << exceltest::a1(col, row).toStdString();
+    }
 }

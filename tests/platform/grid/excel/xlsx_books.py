@@ -10,6 +10,7 @@ an outside reader.
     xlsx_books.py texts XLS XLSX  prints, as JSON, the text cells of XLS (read by xlrd) that XLSX
                                   (read by openpyxl, the values stored) does not hold as those texts
     xlsx_books.py cells XLS       prints, as JSON, every cell of XLS that xlrd reads and is not blank
+    xlsx_books.py numbers XLSX    prints, as JSON, every number XLSX stores (formulas' results too)
 """
 import datetime
 import json
@@ -291,6 +292,18 @@ def cells(xls):
     json.dump({"datemode": book.datemode, "sheets": sheets}, sys.stdout, ensure_ascii=False)
 
 
+def numbers(xlsx):
+    """The numbers the book stores, as openpyxl reads them: {"sheets": [{"name", "numbers": {"A1":
+    value}}]}, a formula's result in its cell."""
+    book = openpyxl.load_workbook(xlsx, data_only=True)
+    sheets = []
+    for ws in book.worksheets:
+        found = {c.coordinate: c.value for row in ws.iter_rows() for c in row
+                 if isinstance(c.value, (int, float)) and not isinstance(c.value, bool)}
+        sheets.append({"name": ws.title, "numbers": found})
+    json.dump({"sheets": sheets}, sys.stdout)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         folder = sys.argv[2]
@@ -305,5 +318,7 @@ if __name__ == "__main__":
         texts(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "cells":
         cells(sys.argv[2])
+    elif sys.argv[1] == "numbers":
+        numbers(sys.argv[2])
     else:
         dump(sys.argv[2])
