@@ -91,7 +91,6 @@ grid::Workbook countif() {
 
 struct Book {
     std::string name;
-    bool xls;
     QString path;
     double ours = std::numeric_limits<double>::infinity(), theirs = std::numeric_limits<double>::infinity();
 };
@@ -172,7 +171,7 @@ int main(int argc, char **argv) {
         computed.setWorkbook(src.make());
         if (std::string(src.name) == "chain_1m" && !grid::saveWorkbook(computed.workbook(), ownChain).ok) return 1;
         for (bool xls : {false, true}) {
-            Book b{std::string(xls ? "xls_" : "xlsx_") + src.name, xls,
+            Book b{std::string(xls ? "xls_" : "xlsx_") + src.name,
                    dir.filePath(QString::fromLatin1(src.name) + (xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx")))};
             const grid::excel::ExcelResult r = xls ? grid::excel::writeXls(computed.workbook(), b.path)
                                                    : grid::excel::writeXlsx(computed.workbook(), b.path);
@@ -213,7 +212,7 @@ int main(int argc, char **argv) {
         std::printf(" (best of %d rounds)\n", rounds);
         if (std::isfinite(b.theirs) && b.theirs > 0) std::printf("ratio: open_%s_vs_libreoffice %.3f\n", b.name.c_str(), b.ours / b.theirs);
     }
-    auto find = [&](const std::string &name) {
+    auto find = [&](const std::string &name) -> const Book & {
         return *std::find_if(books.begin(), books.end(), [&](const Book &b) { return b.name == name; });
     };
     for (const char *format : {"xlsx", "xls"}) {
