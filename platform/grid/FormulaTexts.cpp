@@ -71,6 +71,23 @@ void FormulaTexts::set(int col, int row, QStringView text) {
     ++count_;
 }
 
+void FormulaTexts::setRun(int col, const std::vector<std::pair<int, QStringView>> &run) {
+    if (run.empty() || col < 0) return;
+    if (col >= int(cols_.size())) cols_.resize(std::size_t(col) + 1);
+    std::vector<Place> &c = cols_[std::size_t(col)];
+    const auto at = lowerBound(c, run.front().first);
+    if (at != c.end() && at->row <= run.back().first) { // formulas among the rows: one at a time
+        for (const auto &[row, text] : run) set(col, row, text);
+        return;
+    }
+    std::vector<Place> places;
+    places.reserve(run.size());
+    for (const auto &[row, text] : run)
+        if (!text.isEmpty()) places.push_back(Place{row, store(text)});
+    c.insert(c.begin() + (at - c.cbegin()), places.begin(), places.end());
+    count_ += places.size();
+}
+
 void FormulaTexts::remove(int col, int row) {
     if (col < 0 || col >= int(cols_.size())) return;
     std::vector<Place> &c = cols_[std::size_t(col)];

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace grid {
@@ -20,6 +21,9 @@ public:
     // An empty text removes the place's formula.
     void set(int col, int row, QStringView text);
     void remove(int col, int row);
+    // The texts of a run of rows of one column, ascending (an empty text is skipped): a run over
+    // rows that hold no formula goes in at once, however many the column holds around it.
+    void setRun(int col, const std::vector<std::pair<int, QStringView>> &run);
     // Every formula of columns col..col2 (clamped) with rows row..row2.
     void removeRange(int col, int row, int col2, int row2);
     // Lines inserted (count > 0) or deleted (count < 0, their formulas go) at `from`.

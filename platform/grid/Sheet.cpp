@@ -184,7 +184,10 @@ const Sheet::Entry *Sheet::find(int col, int row) const {
 Sheet::Entry *Sheet::find(int col, int row) { return const_cast<Entry *>(std::as_const(*this).find(col, row)); }
 
 Sheet::Entry &Sheet::ensure(int col, int row) {
-    if (const Entry *e = find(col, row)) return const_cast<Entry &>(*e);
+    // below the column's last cell (a column filled downwards): no cell to find there
+    const bool below = col >= int(cols_.size()) || cols_[col].empty() || cols_[col].back().row < row;
+    if (!below)
+        if (const Entry *e = find(col, row)) return const_cast<Entry &>(*e);
     return ensure(col, row, fallbackStyle(col, row));
 }
 
@@ -704,12 +707,17 @@ std::vector<int> Sheet::sort(int col, int row, int col2, int row2, int by, const
         }
         return false;
     });
+    // The cells at their new places in a sheet of their own, each column's in row order, then
+    // each column's run put in at once where the block was emptied.
     clearRange(c1, r1, c2, r2, false);
+    Sheet sorted;
     for (int line = 0; line < n; ++line)
         for (auto &[k, d] : lines[order[line]]) {
             auto [c, r] = at(line, k);
-            setCell(c, r, d);
+            sorted.setCell(c, r, d);
         }
+    for (int c = c1; c <= c2 && c < int(sorted.cols_.size()); ++c)
+        sorted.copyColumn(*this, c, c, false, r1, r2, [](int r) { return r; });
     // A span within one moving line of the block moves with it, taking the place of one it
     // comes to overlap; one across several lines cannot follow any of them and stays put.
     std::vector<int> placeOf(n);
@@ -794,13 +802,16 @@ void Sheet::copyColumn(Sheet &dst, int col, int toCol, bool headers, int rowFrom
     auto put = [&](Column::const_iterator from, Column::const_iterator to) {
         if (from == to) return;
         Column run(from, to);
+        std::vector<std::pair<int, QStringView>> texts;
         for (Entry &e : run) {
             const int source = e.row;
             e.row = toRow(source);
             if (!extras_.empty())
                 if (const CellExtra *x = extra(col, source)) dst.extras_[key(toCol, e.row)] = *x;
-            if (!formulas_.empty()) dst.formulas_.set(toCol, e.row, formulas_.at(col, source));
+            if (!formulas_.empty())
+                if (const QStringView f = formulas_.at(col, source); !f.isEmpty()) texts.emplace_back(e.row, f);
         }
+        dst.formulas_.setRun(toCol, texts);
         const auto at = std::lower_bound(out.begin(), out.end(), run.front().row, rowLess);
         out.insert(at, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
     };

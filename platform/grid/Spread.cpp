@@ -988,28 +988,9 @@ bool Spread::SaveToFile(const QString &path, bool dataOnly) {
 int Spread::Excel2007FileTest(const QString &path) const { return excel::excel2007FileTest(path); }
 
 // An Excel book takes the place of this one. Its formulas come with the results the file
-// stored: the engine computes those it can and keeps the stored result of the others.
-void Spread::adoptExcelBook(Workbook &&loaded) {
-    struct Imported {
-        int sheet, col, row;
-        QString text;
-        QVariant cached;
-    };
-    std::vector<Imported> imported;
-    for (std::size_t i = 0; i < loaded.sheets.size(); ++i) {
-        const grid::Sheet &s = loaded.sheets[i];
-        s.forEachFormula([&](int col, int row, QStringView text) {
-            if (col < 1 || row < 1) return;
-            const ContentKind k = s.kind(col, row);
-            imported.push_back({int(i) + 1, col, row, text.toString(),
-                                k == ContentKind::Number ? QVariant(s.number(col, row))
-                                : k == ContentKind::Empty ? QVariant()
-                                                          : QVariant(s.text(col, row))}); // an error as its token
-        });
-    }
-    setWorkbook(std::move(loaded));
-    for (const Imported &f : imported) setImportedFormula(f.sheet, f.col, f.row, f.text, f.cached);
-}
+// stored, in the cells where the engine finds them: one rebuild compiles every formula, those
+// it cannot compute keeping the stored result, and computes the rest once in dependency order.
+void Spread::adoptExcelBook(Workbook &&loaded) { setWorkbook(std::move(loaded)); }
 
 bool Spread::Excel2007Open(const QString &path, const QString &password, int, int, const QString &) {
     Workbook loaded;

@@ -264,46 +264,26 @@ template <class F> void Engine::readsOf(const Cell &c, F &&f) const {
 
 // ---- the formula cells and their links ----------------------------------------------------
 
-void Engine::link(std::uint32_t slot, bool on) {
+// A new formula cell's links to what it reads (the rebuild's table is not touched: it holds the
+// links of the formulas it found).
+void Engine::link(std::uint32_t slot) {
     readsOf(cells_[slot], [&](const RangeRef &r) {
         if (r.cells() > kSmallRange) {
-            if (on) rangeReaders_.emplace_back(r, slot);
-            else std::erase_if(rangeReaders_, [&](const auto &p) { return p.second == slot; });
+            rangeReaders_.emplace_back(r, slot);
             return;
         }
         for (int col = r.col; col <= r.col2; ++col)
-            for (int row = r.row; row <= r.row2; ++row) {
-                const std::uint64_t k = key(r.sheet, col, row);
-                if (on) {
-                    readers_[k].push_back(slot);
-                    continue;
-                }
-                if (auto it = readers_.find(k); it != readers_.end()) {
-                    std::erase(it->second, slot);
-                    if (it->second.empty()) readers_.erase(it);
-                }
-                const auto [from, to] = baseSlice(k);
-                std::replace(baseReaders_.begin() + from, baseReaders_.begin() + to, slot, kNone);
-            }
+            for (int row = r.row; row <= r.row2; ++row) readers_[key(r.sheet, col, row)].push_back(slot);
     });
-    place(slot, on);
+    if (programOf(cells_[slot]).isVolatile) volatiles_.push_back(slot);
 }
 
-// The volatile cells and each column's formula cells.
-void Engine::place(std::uint32_t slot, bool on) {
+// A formula cell put in its column's list, below the cells there (a rebuild's column order).
+void Engine::place(std::uint32_t slot) {
     const Cell &c = cells_[slot];
-    if (programOf(c).isVolatile) {
-        if (on) volatiles_.push_back(slot);
-        else std::erase(volatiles_, slot);
-    }
     std::vector<Place> &v = columns_[columnKey(c.sheet, c.col)].places;
     auto it = std::lower_bound(v.begin(), v.end(), c.row, [](const Place &p, int r) { return p.row < r; });
-    if (on) {
-        if (it == v.end() || it->row != c.row) v.insert(it, Place{c.row, slot});
-        else it->slot = slot;
-    } else if (it != v.end() && it->row == c.row) {
-        v.erase(it);
-    }
+    v.insert(it, Place{c.row, slot});
 }
 
 // The links of every formula cell at once, into the sorted table: a rebuild makes them in one
@@ -418,18 +398,73 @@ std::uint32_t Engine::make(int sheet, int col, int row, QStringView text, bool t
     return slot;
 }
 
-void Engine::add(int sheet, int col, int row, QStringView text, bool typed) {
-    link(make(sheet, col, row, text, typed), true);
+// The formulas at `places` (column by column, rows ascending, none there yet) come in at once:
+// each column's list takes its new rows in one merge, however many cells the column holds.
+void Engine::addAll(int sheet, const Sheet &s, const std::vector<std::pair<int, int>> &places, bool typed) {
+    if (places.empty()) return;
+    std::size_t from = 0;
+    while (from < places.size()) {
+        const int col = places[from].first;
+        std::vector<Place> &v = columns_[columnKey(sheet, col)].places;
+        const std::size_t old = v.size();
+        for (; from < places.size() && places[from].first == col; ++from) {
+            const int row = places[from].second;
+            const std::uint32_t slot = make(sheet, col, row, s.formulaView(col, row), typed);
+            link(slot);
+            v.push_back(Place{row, slot});
+        }
+        if (old > 0 && v[old - 1].row > v[old].row)
+            std::inplace_merge(v.begin(), v.begin() + std::ptrdiff_t(old), v.end(), [](const Place &a, const Place &b) { return a.row < b.row; });
+    }
     ++version_;
 }
 
-void Engine::remove(std::uint32_t slot) {
-    link(slot, false);
-    Cell &c = cells_[slot];
-    dropForm(c.form);
-    c.form = kNone;
-    freeSlots_.push_back(slot);
-    --live_;
+// The formula cells `gone` go at once: every list that names one of them is swept once.
+void Engine::removeAll(const std::vector<std::uint32_t> &gone) {
+    if (gone.empty()) return;
+    if (going_.size() < cells_.size()) going_.resize(cells_.size(), 0);
+    std::vector<std::uint64_t> keys, columns;
+    bool ranges = false, volatiles = false;
+    for (std::uint32_t slot : gone) {
+        going_[slot] = 1;
+        const Cell &c = cells_[slot];
+        columns.push_back(columnKey(c.sheet, c.col));
+        volatiles = volatiles || programOf(c).isVolatile;
+        readsOf(c, [&](const RangeRef &r) {
+            if (r.cells() > kSmallRange) {
+                ranges = true;
+                return;
+            }
+            for (int col = r.col; col <= r.col2; ++col)
+                for (int row = r.row; row <= r.row2; ++row) keys.push_back(key(r.sheet, col, row));
+        });
+    }
+    const auto leaving = [&](std::uint32_t slot) { return slot != kNone && going_[slot] != 0; };
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (std::uint64_t k : keys) {
+        if (auto it = readers_.find(k); it != readers_.end()) {
+            std::erase_if(it->second, leaving);
+            if (it->second.empty()) readers_.erase(it);
+        }
+        const auto [from, to] = baseSlice(k);
+        std::replace_if(baseReaders_.begin() + from, baseReaders_.begin() + to, leaving, kNone);
+    }
+    if (ranges) std::erase_if(rangeReaders_, [&](const auto &p) { return leaving(p.second); });
+    if (volatiles) std::erase_if(volatiles_, leaving);
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    for (std::uint64_t k : columns)
+        if (auto it = columns_.find(k); it != columns_.end())
+            std::erase_if(it->second.places, [&](const Place &p) { return leaving(p.slot); });
+    for (std::uint32_t slot : gone) {
+        going_[slot] = 0;
+        Cell &c = cells_[slot];
+        dropForm(c.form);
+        c.form = kNone;
+        freeSlots_.push_back(slot);
+        --live_;
+    }
     ++version_;
 }
 
@@ -503,7 +538,11 @@ void Engine::rebuild() {
     for (std::size_t i = 0; i < book_.sheets.size(); ++i)
         // in column order, rows ascending, so that each column's list of formula cells grows at its end
         book_.sheets[i].forEachFormula([&](int col, int row, QStringView text) {
-            if (col >= 1 && row >= 1) place(make(int(i + 1), col, row, text, false), true);
+            if (col >= 1 && row >= 1) {
+                const std::uint32_t slot = make(int(i + 1), col, row, text, false);
+                place(slot);
+                if (programOf(cells_[slot]).isVolatile) volatiles_.push_back(slot);
+            }
         });
     forms_.shrink_to_fit();
     linkAll();
@@ -563,13 +602,13 @@ void Engine::cellsChanged(int sheet, int col, int row, int col2, int row2, bool 
         const QStringView text = s.formulaView(c.col, c.row);
         if (typed || text.isEmpty() || textHash(text) != c.textHash) gone.push_back(slot);
     });
-    for (std::uint32_t slot : gone) remove(slot);
+    removeAll(gone);
     std::vector<std::pair<int, int>> fresh;
     for (int c = r.col; c <= r.col2; ++c)
         s.forEachFormulaInColumn(c, r.row, r.row2, [&](int rr, QStringView) {
             if (find(sheet, c, rr) < 0) fresh.emplace_back(c, rr);
         });
-    for (const auto &[c, rr] : fresh) add(sheet, c, rr, s.formulaView(c, rr), typed);
+    addAll(sheet, s, fresh, typed);
     std::vector<int> seeds;
     formulasIn(r, [&](std::uint32_t slot) { seeds.push_back(int(slot)); });
     readersOf(r, [&](std::uint32_t slot) { seeds.push_back(int(slot)); });

@@ -126,6 +126,7 @@ private:
     std::vector<std::uint32_t> mark_;
     std::vector<int> index_, low_, dirty_, stack_, edgeBegin_, edgeEnd_, edges_;
     std::vector<std::uint8_t> onStack_;
+    std::vector<std::uint8_t> going_; // by slot: among the cells removeAll takes out
     struct Frame {
         int slot, next;
     };
@@ -150,10 +151,10 @@ private:
     std::uint32_t formFor(const Program &prog, int col, int row);
     void dropForm(std::uint32_t form);
     std::uint32_t make(int sheet, int col, int row, QStringView text, bool typed);
-    void add(int sheet, int col, int row, QStringView text, bool typed);
-    void remove(std::uint32_t slot);
-    void link(std::uint32_t slot, bool on);
-    void place(std::uint32_t slot, bool on);
+    void addAll(int sheet, const Sheet &s, const std::vector<std::pair<int, int>> &places, bool typed);
+    void removeAll(const std::vector<std::uint32_t> &gone);
+    void link(std::uint32_t slot);
+    void place(std::uint32_t slot);
     void linkAll();
     std::pair<std::uint32_t, std::uint32_t> baseSlice(std::uint64_t k) const;
     SheetResolver resolver() const;

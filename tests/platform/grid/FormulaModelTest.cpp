@@ -355,6 +355,40 @@ TEST_F(Formulas, BlockSnapshotsCarryFormulasAndRecalculateAfterRestore) {
     EXPECT_EQ(number(6, 6), 31);
 }
 
+// A block of formulas goes in, and a block of them goes out, all at once: among formulas above
+// and below it in its column, reading what others read, a range among them and a volatile one.
+// Each edit after it reaches exactly the formulas that read what it changed.
+TEST_F(Formulas, BlocksOfFormulasComeAndGoAsFormulasTypedOneByOne) {
+    value(1, 1, 1);
+    for (int r = 2; r <= 20; ++r) formula(1, r, QStringLiteral("A%1+1").arg(r - 1));
+    for (int r = 1; r <= 20; ++r)
+        if (r < 8 || r > 12) formula(3, r, r == 15 ? QStringLiteral("A15*2+RAND()*0") : QStringLiteral("A%1*2").arg(r));
+    formula(4, 1, QStringLiteral("SUM(C1:C100)")); // a large range
+    formula(4, 2, QStringLiteral("C10"));
+    s.setWorkbook(Workbook(s.workbook())); // the links in the rebuild's table
+    EXPECT_EQ(number(4, 1), 2 * (210 - (8 + 9 + 10 + 11 + 12)));
+
+    s.WriteBlock(3, 8, 3, 12, s.ReadBlock(3, 1, 3, 5)); // A1*2 .. A5*2, as written
+    EXPECT_EQ(formulaAt(3, 10), QStringLiteral("A3*2"));
+    EXPECT_EQ(number(4, 2), 6);
+    EXPECT_EQ(number(4, 1), 2 * (210 - 50 + 15));
+    value(1, 1, 2);
+    EXPECT_EQ(number(3, 20), 42);
+    EXPECT_EQ(number(4, 2), 8);
+    EXPECT_EQ(evaluated(), 19u + 20u + 2u) << "the chain, every formula of C and both of D";
+
+    s.ClearRange(3, 1, 3, 20, true);
+    EXPECT_EQ(number(4, 1), 0);
+    EXPECT_EQ(number(4, 2), 0);
+    value(1, 1, 3);
+    EXPECT_EQ(number(1, 20), 22);
+    EXPECT_EQ(evaluated(), 19u) << "the chain alone: no formula of C is left, the volatile one gone with them";
+    formula(3, 10, QStringLiteral("A10"));
+    EXPECT_EQ(number(4, 2), 12);
+    value(1, 1, 4);
+    EXPECT_EQ(evaluated(), 19u + 3u) << "the chain, C10 and both of D";
+}
+
 TEST_F(Formulas, NumberAndCurrencyCellsFormatTheResultWithTheirOwnSettings) {
     at(1, 1);
     s.SetCellType(CellTypeCurrency);
