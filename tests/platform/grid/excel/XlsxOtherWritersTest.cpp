@@ -10,7 +10,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -20,18 +19,6 @@ using namespace grid::excel;
 using exceltest::fixture;
 
 namespace {
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void saveBytes(const QString &path, const QByteArray &b) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
 
 // Every cell openpyxl reads in each sheet holds the same value here (a formula's stored result
 // is not in openpyxl's dump, so formulas are left out), and no other cell holds a value.
@@ -175,7 +162,7 @@ TEST(XlsxOtherWriters, OutsideBooksReadAsOpenpyxlReadsThem) {
 // book as it was.
 TEST(XlsxOtherWriters, DamagedDataDescriptorPackagesAreRefused) {
     testsupport::TempDir dir;
-    const QByteArray b = fileBytes(fixture(QStringLiteral("outside/MalformedSSTCount.xlsx")));
+    const QByteArray b = testsupport::readBytes(fixture(QStringLiteral("outside/MalformedSSTCount.xlsx")));
     QByteArray flipped = b;
     const qsizetype sheet = b.indexOf("xl/worksheets/sheet1.xml") + 24 + 32 + 100; // inside the sheet's deflated data
     flipped[sheet] = char(~flipped[sheet]);
@@ -186,7 +173,7 @@ TEST(XlsxOtherWriters, DamagedDataDescriptorPackagesAreRefused) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.file(QLatin1String(c.name));
-        saveBytes(path, c.bytes);
+        testsupport::writeBytes(path, c.bytes);
         Spread spread;
         spread.SetMaxCols(2);
         spread.SetText(QStringLiteral("antes"));
@@ -231,7 +218,7 @@ TEST(XlsxOtherWriters, WorkbookFoundThroughTheRelationships) {
     parts.emplace_back(QStringLiteral("livro/abas/dois.xml"), worksheetOf("<row r=\"2\"><c r=\"C2\"><v>2.5</v></c></row>"));
     testsupport::TempDir dir;
     const QString path = dir.file(QStringLiteral("movido.xlsx"));
-    saveBytes(path, storedZip(parts));
+    testsupport::writeBytes(path, storedZip(parts));
     Spread spread;
     EXPECT_EQ(spread.Excel2007FileTest(path), 1);
     const Workbook book = exceltest::readXlsxOk(path);
@@ -407,7 +394,7 @@ TEST(XlsxOtherWriters, MacroSheetsOfAnXlsmReadTheirCells) {
                        "<row r=\"4\"><c r=\"A4\" t=\"b\"><f>RETURN()</f><v>1</v></c></row></sheetData></xm:macrosheet>");
     testsupport::TempDir dir;
     const QString path = dir.file(QStringLiteral("macros.xlsm"));
-    saveBytes(path, storedZip(parts));
+    testsupport::writeBytes(path, storedZip(parts));
     Spread spread;
     EXPECT_EQ(spread.Excel2007FileTest(path), 1);
     const Workbook book = exceltest::readXlsxOk(path);
