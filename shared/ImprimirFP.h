@@ -9,6 +9,7 @@
 #include "shared/Programa.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -79,8 +80,9 @@ void AplicaImpressora(const Impressoras &impressoras, const QString &nome, grid:
 // What the dialog needs of its host. Pointers are the host's process-wide variables.
 struct ImpressaoHost {
     Programa programa = Programa::Editor;
-    grid::Spread *grade = nullptr;  // editor: SpreadAtivo (print type, pages, orientation, sheet
-                                    // name); converter: PlanilhaEventos (orientation only)
+    // Editor: SpreadAtivo (print type, pages, orientation, sheet name); converter: PlanilhaEventos
+    // (orientation only). Its window may be deleted while the dialog's messages are up.
+    QPointer<grid::Spread> grade;
     bool *AguardeCancelado = nullptr;      // editor's answer: true means do not print
     qint16 *ImpressaoCancelada = nullptr;  // converter's answer: -1 do not print, 0 print
     QString *ImpressoraAtual = nullptr;

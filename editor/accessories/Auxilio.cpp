@@ -418,7 +418,7 @@ void Auxilio::done(int result)
         descarregado_ = true;
         AuxilioAberto = false;
         FormAtivo = FormAnterior;
-        SpreadAtivo = FormAnterior ? &FormAnterior->Grade1() : SpreadAnterior;
+        SpreadAtivo = FormAnterior ? &FormAnterior->Grade1() : SpreadAnterior.data();
         TopicoAuxilio = TopicoAnterior;
         QCoreApplication::processEvents();
         FocaFormAtivo();

@@ -9,6 +9,7 @@
 #include "ui/ControlArray.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -72,8 +73,9 @@ private:
     ui::ControlArray<ui::PictureButton> SSRib{1};
     std::array<QLabel *, 3> PicFp{};
 
-    workspace::FormSpread *FormAnterior = nullptr;
-    grid::Spread *SpreadAnterior = nullptr;
+    // The active workbook before the viewer lent its page; its window may be deleted meanwhile.
+    QPointer<workspace::FormSpread> FormAnterior;
+    QPointer<grid::Spread> SpreadAnterior;
     qint16 TopicoAnterior = 0;
     bool CarregandoPagina = true;
     bool ativado_ = false;

@@ -179,7 +179,7 @@ void Busca::SubstituiAtual()
 ResultadoSubstituicao Busca::SubstituiTudo()
 {
     ResultadoSubstituicao res;
-    grid::Spread *g = Module1::SpreadAtivo;
+    const QPointer<grid::Spread> g(Module1::SpreadAtivo);
     if (!g)
         return res;
     skipIfRefused([&] { g->SetSheet(g->ActiveSheet()); });
@@ -198,6 +198,10 @@ ResultadoSubstituicao Busca::SubstituiTudo()
 
     Module1::MsgExtra = QStringLiteral("Efetuando a substituição de texto");
     Module1::Aguarde(8);
+    if (!Module1::SegueAtiva(g)) {
+        Module1::Aguarde(0);
+        return res;
+    }
     struct Troca {
         int col, row;
         QString texto;

@@ -113,7 +113,7 @@ void LeEstilo(const grid::Spread &g, EstiloHeader &e)
 
 void AplicaAparencia(const AjustesAparencia &a)
 {
-    grid::Spread *g = planilhaAtiva();
+    const QPointer<grid::Spread> g(planilhaAtiva());
     if (!g)
         return;
     skipIfRefused([&] { g->SetAppearanceStyle(a.estilo); });
@@ -128,7 +128,7 @@ void AplicaAparencia(const AjustesAparencia &a)
     }
     const int c0 = g->MaxCols(), r0 = g->MaxRows();
     const bool encolhe = cols < c0 || rows < r0;
-    if (encolhe && Module1::ExibeMensagem(28) != 6)
+    if (encolhe && (Module1::ExibeMensagem(28) != 6 || !Module1::SegueAtiva(g)))
         return;
     // A shrink records the whole sheet, so that undoing it gives back the cells it removed.
     const int c2 = encolhe ? c0 : 1, r2 = encolhe ? r0 : 1;

@@ -9,6 +9,7 @@
 #include "ui/Colors.h"
 #include "ui/Keys.h"
 #include "ui/PictureButton.h"
+#include "workspace/FormSpread.h"
 #include "workspace/Module1.h"
 
 #include <QKeyEvent>

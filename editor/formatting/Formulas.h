@@ -6,6 +6,7 @@
 
 #include "shared/PadraoDialogo.h"
 
+#include <QPointer>
 #include <memory>
 
 class QLabel;
@@ -21,9 +22,10 @@ class FormSpread;
 }
 
 namespace Module1 {
-// Where the active workbook's window and grid wait while the catalogue lends its own.
-inline workspace::FormSpread *FormAtivoSalvo = nullptr;
-inline grid::Spread *SpreadAtivoSalvo = nullptr;
+// Where the active workbook's window and grid wait while the catalogue lends its own; the
+// window may be deleted meanwhile.
+inline QPointer<workspace::FormSpread> FormAtivoSalvo;
+inline QPointer<grid::Spread> SpreadAtivoSalvo;
 } // namespace Module1
 
 namespace formatting {

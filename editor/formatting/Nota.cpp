@@ -63,7 +63,7 @@ QString TagDaNota(const QString &nota)
 bool ComandoNota()
 {
     using namespace Module1;
-    grid::Spread *g = SpreadAtivo;
+    const QPointer<grid::Spread> g(SpreadAtivo);
     if (!g)
         return true;
     const int col = g->ActiveCol(), row = g->ActiveRow();
@@ -87,7 +87,7 @@ bool ComandoNota()
         InputTag janela(JanelaPrincipal);
         janela.exec();
     }
-    if (MsgEntrada == MarcaCancelaNota || SpreadAtivo != g)
+    if (MsgEntrada == MarcaCancelaNota || !SegueAtiva(g))
         return true;
     GravaDesfazer(col, row, col, row, true, 0);
     endereca();

@@ -40,7 +40,7 @@ QString FormulaDaCaixa(const QString &texto)
 bool TransfereFormula(const QString &texto)
 {
     using namespace Module1;
-    grid::Spread *g = SpreadAtivo;
+    const QPointer<grid::Spread> g(SpreadAtivo);
     if (!g)
         return false;
     const QString formula = FormulaDaCaixa(texto);
@@ -75,7 +75,7 @@ bool TransfereFormula(const QString &texto)
 
     const int tipo = g->CellType();
     if (tipo != grid::CellTypeCurrency && tipo != grid::CellTypeNumber && !temFormula && !g->Text().isEmpty() &&
-        ExibeMensagem(100) != 6)
+        (ExibeMensagem(100) != 6 || !SegueAtiva(g)))
         return false;
 
     GravaDesfazer(col, row, col, row, true, 0);

@@ -50,7 +50,7 @@ void Comando53()
 void Comando54()
 {
     using namespace Module1;
-    grid::Spread *g = SpreadAtivo;
+    const QPointer<grid::Spread> g(SpreadAtivo);
     if (g)
         skipIfRefused([&] {
             if (g->PrintType() != 1)
@@ -65,14 +65,19 @@ void Comando54()
         dialogo->exec();
         delete dialogo.data();
     }
-    if (!AguardeCancelado && g) {
-        FpPreview *preview = ImprimeDoVisualizador ? VisualizadorAtivo : nullptr;
+    if (!AguardeCancelado && SegueAtiva(g)) {
+        const QPointer<FpPreview> preview = ImprimeDoVisualizador ? VisualizadorAtivo : nullptr;
         if (preview)
             preview->MostraInfo(true);
         else
             Aguarde(9);
-        skipIfRefused([&] { g->SetPrintJobName(NomeTrabalho(Agora())); });
-        const grid::print::PrintResult r = ImprimeFolha(*g, 0, ArquivoPdf);
+        // The progress turns the event loop as it shows.
+        grid::print::PrintResult r;
+        r.ok = true;
+        if (SegueAtiva(g)) {
+            skipIfRefused([&] { g->SetPrintJobName(NomeTrabalho(Agora())); });
+            r = ImprimeFolha(*g, 0, ArquivoPdf);
+        }
         if (preview)
             preview->MostraInfo(false);
         else

@@ -98,7 +98,9 @@ grid::print::PrintResult ImprimeFolha(grid::Spread &grade, int flag, const QStri
     if (alvo.pdfPath.isEmpty() && impressoras.nomes().isEmpty()) {
         const QString trabalho = grade.PrintJobName().isEmpty() ? grade.SheetName() : grade.PrintJobName();
         alvo.pdfPath = PdfProposto(trabalho);
-        if (!PodeGravarPdf(alvo.pdfPath)) {
+        // The question turns the event loop, in which the sheet's window may go.
+        const QPointer<grid::Spread> aberta(&grade);
+        if (!PodeGravarPdf(alvo.pdfPath) || !Module1::SegueAtiva(aberta)) {
             grid::print::PrintResult nada;
             nada.ok = true;
             return nada;

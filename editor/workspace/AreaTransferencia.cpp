@@ -74,8 +74,9 @@ void OrdenaPelaAtiva(bool crescente)
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
-    if (ExibeMensagem(crescente ? 15 : 16) != 6)
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
+    if (ExibeMensagem(crescente ? 15 : 16) != 6 || !SegueAtiva(grade))
         return;
     skipIfRefused([&] { g.SetSortKeyOrder(1, crescente ? 1 : 2); });
     skipIfRefused([&] { g.SetSortKey(1, g.ActiveCol()); });

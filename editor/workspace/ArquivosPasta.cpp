@@ -65,8 +65,13 @@ bool grava(const QString &nome)
     }
     if (!SpreadAtivo)
         return false;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     Aguarde(2);
+    if (!SegueAtiva(grade)) {
+        Aguarde(0);
+        return false;
+    }
     bool ok = false;
     if (formatoProprio(tipo))
         ok = g.SaveToFile(nome, false);
@@ -92,7 +97,7 @@ bool grava(const QString &nome)
 bool importaTexto(const QString &nome)
 {
     QString resposta = QStringLiteral("|");
-    if (ExibeMensagem(60, QString(), 1, resposta) != 1)
+    if (ExibeMensagem(60, QString(), 1, resposta) != 1 || !SpreadAtivo)
         return false;
     grid::Spread &g = *SpreadAtivo;
     const QString separador = grid::textImportSeparator(resposta);
@@ -148,12 +153,15 @@ bool leExcel(grid::Spread &g, const QString &nome, const QString &tipo)
         protegido = teste == 2;
     }
     if (protegido) {
+        const QPointer<grid::Spread> grade(&g);
         Aguarde(0);
         mostraGrade(true);
         if (!pedeSenha(nome, senha))
             return false;
         mostraGrade(false);
         Aguarde(1);
+        if (!SegueAtiva(grade))
+            return false;
     }
     const bool ok = tipo == QLatin1String("XLS") ? g.ExcelImport(nome, {}, senha) : g.Excel2007Open(nome, senha);
     if (!ok)
@@ -164,6 +172,7 @@ bool leExcel(grid::Spread &g, const QString &nome, const QString &tipo)
 // Reads the grid's own format, asking message 40 to try again while it fails.
 bool leProprio(grid::Spread &g, const QString &nome)
 {
+    const QPointer<grid::Spread> grade(&g);
     for (;;) {
         if (g.LoadFromFile(nome))
             return true;
@@ -174,6 +183,8 @@ bool leProprio(grid::Spread &g, const QString &nome)
             return false;
         mostraGrade(false);
         Aguarde(1);
+        if (!SegueAtiva(grade))
+            return false;
     }
 }
 
@@ -218,10 +229,13 @@ bool CarregaArquivo(const QString &nome)
     }
     if (tipo == QLatin1String("TXT"))
         return importaTexto(nome);
-    grid::Spread &g = *SpreadAtivo;
+    if (!SpreadAtivo)
+        return false;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     Aguarde(1);
     mostraGrade(false);
-    const bool ok = formatoProprio(tipo) ? leProprio(g, nome) : leExcel(g, nome, tipo);
+    const bool ok = SegueAtiva(grade) && (formatoProprio(tipo) ? leProprio(g, nome) : leExcel(g, nome, tipo));
     mostraGrade(true);
     if (!ok) {
         if (AguardeVisivel)

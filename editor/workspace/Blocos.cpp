@@ -157,10 +157,11 @@ void AplicaEmBlocos(qint32 limite, qint16 msg, const MudancaCelula &muda, const 
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
     IniciaBlocos(limite);
-    for (qint32 i = 0; i <= UltimoBloco && SpreadAtivo == &g; ++i) {
+    for (qint32 i = 0; i <= UltimoBloco && SegueAtiva(grade); ++i) {
         PegaBloco(i);
         const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
         // Whole lines go to blocoInteiro; any other block of a change worked out per format is

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 namespace workspace {
@@ -78,7 +79,8 @@ void MDISistema::SSTB_FormulaSai(const QString &id)
     if (id != IdFormula || !SpreadAtivo || !caixaFormula() || terminando)
         return;
     const QScopedValueRollback emCurso(terminando, true);
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     QString texto = caixaFormula()->text();
     if (texto.startsWith(QLatin1Char('=')))
         texto.remove(0, 1);
@@ -94,6 +96,8 @@ void MDISistema::SSTB_FormulaSai(const QString &id)
             }
         }
     }
+    if (!SegueAtiva(grade))
+        return;
     ExibeCelulaAtiva(0, 0);
     FormulaAnterior = g.Formula();
 }

@@ -45,11 +45,12 @@ void FiguraNaCelula(int opcao)
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     const QString nome = shared::DialogoArquivo(shared::Programa::Editor, JanelaPrincipal, shared::AcaoAbrir,
                                                 ArquivoFigura, QStringLiteral("BMP"));
     ArquivoFigura = nome;
-    if (nome.isEmpty() || !QFileInfo(nome).isFile())
+    if (nome.isEmpty() || !QFileInfo(nome).isFile() || !SegueAtiva(grade))
         return;
     // The grid keeps the file's bytes as they are; a file Qt cannot decode here would show as
     // an empty cell and travel on into saved workbooks, so it is refused before anything changes.
@@ -82,7 +83,8 @@ void ExpandeCelulas()
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     for (qint32 i = 0; i <= UltimoBloco; ++i) {
         PegaBloco(i);
         const qint32 c1 = BlocoCol, l1 = BlocoLin, c2 = BlocoCol2, l2 = BlocoLin2;
@@ -90,7 +92,7 @@ void ExpandeCelulas()
             GravaDesfazer(c1, l1, c2, l2, true, 0);
             skipIfRefused([&] { g.AddCellSpan(c1, l1, c2 - c1 + 1, l2 - l1 + 1); });
         } else if (BlocoPlanilhaToda) {
-            if (ExibeMensagem(7) != 6)
+            if (ExibeMensagem(7) != 6 || !SegueAtiva(grade))
                 return;
             GravaDesfazer(c1, l1, c2, l2, true, 0);
             skipIfRefused([&] { g.RemoveCellSpan(grid::kAll, grid::kAll); });

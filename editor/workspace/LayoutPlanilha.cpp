@@ -115,11 +115,12 @@ void QuebraPagina(bool insere)
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     const int lin = g.ActiveRow();
     if (g.RowPageBreak(lin) == insere)
         return;
-    if (ExibeMensagem(insere ? 20 : 21) != 6)
+    if (ExibeMensagem(insere ? 20 : 21) != 6 || !SegueAtiva(grade))
         return;
     if (skipIfRefused([&] { g.SetRowPageBreak(lin, insere); }))
         PastaAlterada[size_t(PastaAtiva)] = true;
@@ -129,7 +130,8 @@ void TituloDoCabecalho(bool coluna)
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     const int colAtiva = g.ActiveCol(), linAtiva = g.ActiveRow();
     int col = coluna ? colAtiva : grid::kHeader;
     int lin = coluna ? grid::kHeader : linAtiva;
@@ -139,7 +141,7 @@ void TituloDoCabecalho(bool coluna)
     };
     endereca();
     QString titulo = g.Text();
-    if (ExibeMensagem(coluna ? 43 : 42, QString(), 50, titulo) != 1)
+    if (ExibeMensagem(coluna ? 43 : 42, QString(), 50, titulo) != 1 || !SegueAtiva(grade))
         return;
     const TituloCabecalho t = LeTituloCabecalho(titulo.left(50), coluna);
     switch (t.destino) {
@@ -173,11 +175,15 @@ void TituloDoCabecalho(bool coluna)
         skipIfRefused([&] { g.SetTypeTextOrient(*t.orientacao); });
     if (t.corTexto) {
         const qint32 cor = EscolheCor(qint32(g.ForeColor()));
+        if (!SegueAtiva(grade))
+            return;
         endereca();
         skipIfRefused([&] { g.SetForeColor(grid::Color(cor)); });
     }
     if (t.corFundo) {
         const qint32 cor = EscolheCor(qint32(g.BackColor()));
+        if (!SegueAtiva(grade))
+            return;
         endereca();
         skipIfRefused([&] { g.SetBackColor(grid::Color(cor)); });
     }

@@ -28,7 +28,8 @@ void InsereDeletaLinhasColunas(qint16 tipo, qint16 acao)
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     const bool linhas = tipo == 1;
     const bool insere = acao == 1;
 
@@ -55,7 +56,7 @@ void InsereDeletaLinhasColunas(qint16 tipo, qint16 acao)
     faixas = JuntaFaixas(std::move(faixas));
 
     static constexpr qint32 confirmacao[2][2] = {{18, 19}, {22, 23}};
-    if (ExibeMensagem(confirmacao[linhas ? 0 : 1][insere ? 0 : 1]) != 6)
+    if (ExibeMensagem(confirmacao[linhas ? 0 : 1][insere ? 0 : 1]) != 6 || !SegueAtiva(grade))
         return;
     if (!EdicaoLiberada(false))
         return;

@@ -215,6 +215,11 @@ void ExibeCelulaAtiva(qint32 col, qint32 lin)
         JanelaPrincipal->mostraCelula(g.Formula(), g.Lock());
 }
 
+bool SegueAtiva(const QPointer<grid::Spread> &grade)
+{
+    return grade && grade == SpreadAtivo;
+}
+
 // ---- usage configuration ----
 
 void SalvaConfiguracao()

@@ -204,6 +204,11 @@ void AjustaJanelaAtiva();
 // ---- the active-cell display ----
 void ExibeCelulaAtiva(qint32 col, qint32 lin);
 
+// Whether `grade` is still the active sheet. A message or a dialog turns the event loop, in which
+// the window of the sheet a command started on can close and be deleted: a command that holds
+// its sheet across one asks this after it, and stops when not.
+bool SegueAtiva(const QPointer<grid::Spread> &grade);
+
 } // namespace Module1
 
 // The topics of their own, declared in the Module1 namespace as well: selection blocks and the

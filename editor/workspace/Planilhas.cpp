@@ -90,13 +90,14 @@ void InserePlanilha()
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     const int n = g.SheetCount();
     if (n >= PlanilhasMaximas) {
         ExibeMensagem(32);
         return;
     }
-    if (ExibeMensagem(13) != 6)
+    if (ExibeMensagem(13) != 6 || !SegueAtiva(grade))
         return;
     if (!EdicaoLiberada(false))
         return;
@@ -122,12 +123,13 @@ void RemovePlanilha()
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     if (g.SheetCount() <= 1) {
         ExibeMensagem(33);
         return;
     }
-    if (ExibeMensagem(14) != 6)
+    if (ExibeMensagem(14) != 6 || !SegueAtiva(grade))
         return;
     if (!EdicaoLiberada(false))
         return;
@@ -157,12 +159,13 @@ void TituloPlanilha()
 {
     if (!SpreadAtivo)
         return;
-    grid::Spread &g = *SpreadAtivo;
+    const QPointer<grid::Spread> grade(SpreadAtivo);
+    grid::Spread &g = *grade;
     skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
     QString nome = g.SheetName();
     QString motivo;
     for (;;) {
-        if (ExibeMensagem(41, motivo, TituloPlanilhaMaximo, nome) != 1)
+        if (ExibeMensagem(41, motivo, TituloPlanilhaMaximo, nome) != 1 || !SegueAtiva(grade))
             return;
         nome = nome.left(TituloPlanilhaMaximo);
         motivo = MotivoNomeRecusado(nome);

@@ -47,7 +47,8 @@ bool blocoTemBloqueada(const grid::Spread &g, qint32 c1, qint32 l1, qint32 c2, q
 // level; locked cells keep theirs and are reported once. False when not confirmed.
 bool apagaSelecao(grid::Spread &g, int pasta)
 {
-    if (ExibeMensagem(49) != 6)
+    const QPointer<grid::Spread> grade(&g);
+    if (ExibeMensagem(49) != 6 || !SegueAtiva(grade))
         return false;
     grid::skipIfRefused([&] { g.SetSheet(g.ActiveSheet()); });
     ContaBlocos();

@@ -206,7 +206,11 @@ void GridPreview::paintEvent(QPaintEvent *event) {
         p.fillRect(r, Qt::white);
         p.save();
         p.setClipRect(r);
-        print::paintPage(p, r, sheet, L, number - 1, when_);
+        // Drawn as on paper and scaled down: the cells' texts fit, fill and cut as printed.
+        const QSizeF onPaper = L.paper * (print::kPaperDpi / 72.0);
+        p.translate(r.topLeft());
+        p.scale(r.width() / onPaper.width(), r.height() / onPaper.height());
+        print::paintPage(p, QRectF(QPointF(0, 0), onPaper), sheet, L, number - 1, when_);
         p.restore();
     }
 }

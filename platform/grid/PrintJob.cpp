@@ -127,7 +127,7 @@ PrintResult toPdf(const Sheet &sheet, const QString &path, const PrintTarget &ta
             ReplacementDevice device(file);
             {
                 QPdfWriter writer(&device);
-                writer.setResolution(1200);
+                writer.setResolution(kPaperDpi);
                 writer.setTitle(jobName(sheet));
                 writer.setPageLayout(QPageLayout(
                     paper, layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 
 namespace grid::print {
@@ -51,7 +52,7 @@ QFont makeFont(const QString &name, double size, bool bold, bool italic, bool un
     return f;
 }
 
-QPen borderPen(const BorderLine &b, double pt, bool color) {
+QPen borderPen(const BorderLine &b, double pt, double pixel, bool color) {
     double w = 0.75;
     Qt::PenStyle st = Qt::SolidLine;
     switch (b.style) {
@@ -70,7 +71,7 @@ QPen borderPen(const BorderLine &b, double pt, bool color) {
     case LineStyle::FineDashDotDot: w = 0.35; st = Qt::DashDotDotLine; break;
     default: break;
     }
-    QPen pen(b.style == LineStyle::Blank ? QColor(Qt::white) : shown(b.color, color), std::max(w * pt, 1.0), st);
+    QPen pen(b.style == LineStyle::Blank ? QColor(Qt::white) : shown(b.color, color), std::max(w * pt, pixel), st);
     pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
@@ -98,7 +99,7 @@ void drawCheckBox(QPainter &p, const QRectF &r, const Format &f, const QString &
     const bool boxRight = f.checkTextAlign == 1;
     double x = center ? r.center().x() - side / 2 : boxRight ? r.right() - pad - side : r.x() + pad;
     const QRectF box(x, r.center().y() - side / 2, side, side);
-    p.setPen(QPen(fore, std::max(0.75 * look.unit, 1.0)));
+    p.setPen(QPen(fore, std::max(0.75 * look.unit, look.pixel)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
     if (state == QLatin1String("1") || state == QLatin1String("2")) {
@@ -106,7 +107,7 @@ void drawCheckBox(QPainter &p, const QRectF &r, const Format &f, const QString &
         tick.moveTo(box.x() + side * 0.2, box.y() + side * 0.5);
         tick.lineTo(box.x() + side * 0.42, box.y() + side * 0.75);
         tick.lineTo(box.x() + side * 0.8, box.y() + side * 0.25);
-        p.setPen(QPen(state == QLatin1String("2") ? QColor(Qt::gray) : fore, std::max(1.5 * look.unit, 1.0)));
+        p.setPen(QPen(state == QLatin1String("2") ? QColor(Qt::gray) : fore, std::max(1.5 * look.unit, look.pixel)));
         p.drawPath(tick);
     }
     if (!f.checkText.isEmpty()) {
@@ -212,7 +213,7 @@ void paintCellWith(QPainter &p, const QRectF &rect, const Sheet &sheet, int col,
     if (!header && f.cellType == CellTypeButton) {
         const QRectF b = rect.adjusted(look.unit, look.unit, -look.unit, -look.unit);
         p.fillRect(b, shown(f.buttonColor, look.color));
-        p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), std::max(0.75 * look.unit, 1.0)));
+        p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), std::max(0.75 * look.unit, look.pixel)));
         p.setBrush(Qt::NoBrush);
         p.drawRect(b);
         if (extra) drawImage(p, b.adjusted(pad, pad, -pad, -pad), extra->buttonPicture, HAlign::Center, VAlign::Center);
@@ -343,6 +344,9 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     const double k = paperRect.width() / L.paper.width(); // device units per point of paper
     const double dpi = p.device() ? p.device()->logicalDpiY() : 72;
     const double fontK = k * 72.0 / dpi;
+    // One unit of the device in the painter's, the thinnest line drawn: the preview draws its
+    // pages as on paper, scaled down to the screen.
+    const double pixel = 1 / std::sqrt(std::max(std::abs(p.worldTransform().determinant()), 1e-12));
     auto X = [&](double x) { return paperRect.x() + x * k; };
     auto Y = [&](double y) { return paperRect.y() + y * k; };
 
@@ -418,7 +422,7 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     const double bodyY = bodyRow0 < rows.size() ? rows[bodyRow0].pos : y;
     const double right = x, bottom = y;
 
-    const CellLook look{ts, ts * 72.0 / dpi, ps.color};
+    const CellLook look{ts, ts * 72.0 / dpi, ps.color, pixel};
     PageFonts fonts(p.device());
     const SheetLook &sl = sheet.look;
     const bool hasSpans = !sheet.spans().empty();
@@ -555,7 +559,7 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
             }
     };
     const bool lineH = ps.gridLines && sl.gridShowHoriz, lineV = ps.gridLines && sl.gridShowVert;
-    QPen gridPen(shown(sl.gridColor, ps.color), std::max(0.5 * k, 1.0), sl.gridSolid ? Qt::SolidLine : Qt::DotLine);
+    QPen gridPen(shown(sl.gridColor, ps.color), std::max(0.5 * k, pixel), sl.gridSolid ? Qt::SolidLine : Qt::DotLine);
     std::vector<QLineF> gridLines; // drawn in one call: one line at a time costs more than the line
     auto drawGrid = [&](bool horiz, bool vert) {
         gridLines.clear();
@@ -594,7 +598,7 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
     }
 
     // Header frames.
-    p.setPen(QPen(QColor(0x80, 0x80, 0x80), std::max(0.5 * k, 1.0)));
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), std::max(0.5 * k, pixel)));
     p.setBrush(Qt::NoBrush);
     std::vector<QRectF> frames;
     for (const PageLine &r : rows)
@@ -638,13 +642,13 @@ void paintPage(QPainter &p, const QRectF &paperRect, const Sheet &sheet, const L
                                      {rect.bottomLeft(), rect.bottomRight()}};
             for (int i = 0; i < 4; ++i)
                 if (f.borders[std::size_t(i)].style != LineStyle::None) {
-                    p.setPen(borderPen(f.borders[std::size_t(i)], k, ps.color));
+                    p.setPen(borderPen(f.borders[std::size_t(i)], k, pixel, ps.color));
                     p.drawLine(sides[i]);
                 }
         }
 
     if (ps.border) {
-        p.setPen(QPen(Qt::black, std::max(0.75 * k, 1.0)));
+        p.setPen(QPen(Qt::black, std::max(0.75 * k, pixel)));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(QPointF(X(g.grid.x()), Y(g.grid.y())), QPointF(right, bottom)));
     }

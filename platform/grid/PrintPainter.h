@@ -18,6 +18,11 @@ namespace grid::print {
 // the classic desktop values, so paper looks the same whatever the screen theme.
 QColor paperColor(Color c);
 
+// The resolution of the PDF the print writes, in dots per inch. The preview draws its pages at
+// it and scales them down to the screen, so that a text's width, which decides its "###" fill
+// and its cut, is the width it has on paper.
+constexpr int kPaperDpi = 1200;
+
 // Paints page pageIndex (from 0) of the layout. paperRect is where the whole sheet of paper
 // lies in the painter's coordinates; `when` fills the date and time codes.
 void paintPage(QPainter &painter, const QRectF &paperRect, const Sheet &sheet, const Layout &layout, int pageIndex,
@@ -31,6 +36,7 @@ struct CellLook {
     double unit = 1;      // device units per point of the table (scale included)
     double fontFactor = 1; // point size multiplier that gives `unit` on the painter's device
     bool color = true;    // false: colours become greys
+    double pixel = 1;     // one unit of the device in the painter's: the thinnest line
 };
 void paintCell(QPainter &painter, const QRectF &rect, const Sheet &sheet, int col, int row, const QString &text,
                const CellLook &look, const QRectF &spill = QRectF());

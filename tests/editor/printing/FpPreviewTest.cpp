@@ -3,6 +3,7 @@
 // the preview, the recount after a change of printer, a sheet of 5,000 pages paged through to
 // its end, and the screenshots of the 1 x 1, 2 x 1 and 5 x 2 layouts.
 #include "Impressao.h"
+#include "TextosDesenhados.h"
 
 #include "grid/PreviewWidget.h"
 #include "grid/PrintLayout.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -433,3 +435,54 @@ TEST(FpPreview, Screenshots)
     p.SSRibColunas_Click(7);
     EXPECT_FALSE(testsupport::saveScreenshot(p, "editor_visualizador_5x2").isEmpty());
 }
+
+// A date and the same text in a column just wide enough for them on paper, previewed in windows
+// of two sizes at several zooms: every size shows the words the PDF print shows, each drawn
+// whole, none as "#" (drawn at the screen's own scale, some of these sizes would cut the text and
+// fill the date).
+TEST(FpPreview, ShowsTheCellsAsThePrintDoesAtEverySize)
+{
+    EditorImpressao e;
+    grid::Spread &g = grade();
+    g.SetCol(8);
+    g.SetRow(6);
+    g.SetCellType(grid::CellTypeEdit);
+    g.SetText(QStringLiteral("15/06/2026"));
+    g.SetRow(7);
+    g.SetCellType(grid::CellTypeDate);
+    g.SetText(QStringLiteral("15/06/2026"));
+    g.SetColWidth(8, 8.5);
+    g.SetCol(1);
+    g.SetRow(1);
+    g.SetText(QStringLiteral("Vencimento"));
+    const auto palavras = [](const QString &texto) {
+        QStringList p = texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        p.sort();
+        return p;
+    };
+    const QString pdf = e.pdfs.path() + QStringLiteral("/datas.pdf");
+    ASSERT_TRUE(printing::ImprimeFolha(g, 0, pdf).ok);
+    const QStringList impressas = palavras(textoPdf(pdf));
+    ASSERT_EQ(impressas.count(QStringLiteral("15/06/2026")), 2) << impressas.join(' ').toStdString();
+
+    Previa v;
+    FpPreview &p = v.janela;
+    for (const QSize tamanho : {QSize(1280, 1024), QSize(1024, 768)}) {
+        p.resize(tamanho);
+        QApplication::processEvents();
+        for (int zoom = 0; zoom <= 100; zoom += zoom == 0 ? 30 : 5) {
+            SCOPED_TRACE(testing::Message() << tamanho.width() << "x" << tamanho.height() << " zoom " << zoom);
+            p.controle()->SetZoom(zoom);
+            QString desenhado;
+            for (const TextoDesenhado &t : TextosDesenhados::de(*p.controle()->viewport()))
+                desenhado += QLatin1Char(' ') + t.texto + (t.inteiro ? QString() : QStringLiteral("(cortado)"));
+            EXPECT_EQ(palavras(desenhado), impressas);
+        }
+        p.controle()->SetZoom(0);
+        EXPECT_FALSE(testsupport::saveScreenshot(
+                         p, QStringLiteral("editor_visualizador_datas_%1x%2").arg(tamanho.width()).arg(tamanho.height()))
+                         .isEmpty());
+    }
+    EXPECT_FALSE(testsupport::savePdfPageImage(pdf, 1, QStringLiteral("editor_visualizador_datas_pdf")).isEmpty());
+}
+
