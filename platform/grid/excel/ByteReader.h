@@ -55,6 +55,13 @@ public:
         pos_ += k;
         return b;
     }
+    // The next k bytes as an array over the buffer's own, not copied: valid while the buffer is.
+    QByteArray raw(qsizetype k) {
+        if (!has(k)) { fail<int>(); return {}; }
+        const QByteArray b = QByteArray::fromRawData(reinterpret_cast<const char *>(p_ + pos_), k);
+        pos_ += k;
+        return b;
+    }
     const unsigned char *here() const { return p_ + pos_; }
 
 private:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -35,10 +36,14 @@ public:
     QStringList streamNames() const;
     // The stored name matching name case-insensitively, or empty.
     QString findStream(const QString &name) const;
-    bool readStream(const QString &name, QByteArray &out, QString &reason) const;
+    bool readStream(const QString &name, QByteArray &out, QString &reason);
+    // A stream's bytes without a copy of their own where its sectors follow one another in the
+    // file (a copy inside the container where they do not): valid while this container lives.
+    bool streamView(const QString &name, QByteArrayView &out, QString &reason);
 
 private:
     QByteArray bytes_;
+    std::vector<::_GsfInput *> viewed_; // the streams whose bytes were handed out
     ::_GsfInput *input_ = nullptr;
     ::_GsfInfile *infile_ = nullptr;
 };
