@@ -50,9 +50,8 @@ public:
         return d;
     }
     QByteArray bytes(qsizetype k) {
-        if (!has(k)) { fail<int>(); return {}; }
-        QByteArray b(reinterpret_cast<const char *>(p_ + pos_), k);
-        pos_ += k;
+        QByteArray b = raw(k);
+        b.detach();
         return b;
     }
     // The next k bytes as an array over the buffer's own, not copied: valid while the buffer is.

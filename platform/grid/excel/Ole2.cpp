@@ -138,29 +138,37 @@ QString Ole2File::findStream(const QString &name) const {
     return {};
 }
 
-bool Ole2File::readStream(const QString &name, QByteArray &out, QString &reason) {
+bool Ole2File::readStream(const QString &name, QByteArray &out, QString &reason) const {
     QByteArrayView view;
-    if (!streamView(name, view, reason)) return false;
+    GsfInput *child = stream(name, view, reason);
+    if (!child) return false;
     out = view.toByteArray();
+    g_object_unref(child);
     return true;
 }
 
 bool Ole2File::streamView(const QString &name, QByteArrayView &out, QString &reason) {
+    GsfInput *child = stream(name, out, reason);
+    if (child) viewed_.push_back(child);
+    return child != nullptr;
+}
+
+GsfInput *Ole2File::stream(const QString &name, QByteArrayView &out, QString &reason) const {
     if (!infile_) {
         reason = QStringLiteral("Contêiner OLE2 não aberto");
-        return false;
+        return nullptr;
     }
     GsfInput *child = gsf_infile_child_by_name(infile_, name.toUtf8().constData());
     if (!child) {
         reason = QStringLiteral("O arquivo não tem o fluxo %1").arg(name);
-        return false;
+        return nullptr;
     }
     const gsf_off_t size = gsf_input_size(child);
     // A stream lives inside the file: a larger claim is damage, not something to allocate for.
     if (size < 0 || size > bytes_.size()) {
         g_object_unref(child);
         reason = QStringLiteral("Fluxo %1 com tamanho inválido").arg(name);
-        return false;
+        return nullptr;
     }
     // Without a buffer of ours libgsf hands out the file's own bytes when the sectors are in
     // order, and else its copy, which lives as long as the stream's object.
@@ -168,11 +176,10 @@ bool Ole2File::streamView(const QString &name, QByteArrayView &out, QString &rea
     if (size != 0 && !data) {
         g_object_unref(child);
         reason = QStringLiteral("Fluxo %1 truncado ou danificado").arg(name);
-        return false;
+        return nullptr;
     }
-    viewed_.push_back(child);
     out = QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size));
-    return true;
+    return child;
 }
 
 bool writeOle2(const QString &path, const std::vector<std::pair<QString, QByteArray>> &streams, QString &reason) {
