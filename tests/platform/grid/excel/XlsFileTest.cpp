@@ -1,7 +1,8 @@
 // XLS workbooks: the shared fixtures (plain, encrypted, written by Excel and by LibreOffice) read
 // into the grid model, encrypted files equal to their decrypted twins with the right password only,
-// damaged and hostile files refused leaving the book, the sheet list's counts, and our own files
-// written, read back by us and by python3-xlrd with the same values.
+// damaged and hostile files refused leaving the book, the sheet list's counts, the workbook stream
+// read where it lies in the file or whole when scattered, and our own files written, read back by
+// us and by python3-xlrd with the same values.
 #include "grid/DisplayText.h"
 #include "grid/Spread.h"
 #include "grid/excel/ByteReader.h"
@@ -56,8 +57,8 @@ void expectCell(const Workbook &book, const Probe &p) {
 }
 
 // The file with the second sector of its stream `name` moved past its end, the chain mended:
-// the stream's sectors no longer follow one another in the file, as in a book Excel saved over
-// and over. The stream's entry is looked for in the directory's first sector.
+// the stream's sectors no longer follow one another in the file, as in a book saved over and over
+// in place. The stream's entry is looked for in the directory's first sector.
 QByteArray scatterStream(QByteArray f, const QString &name) {
     auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(f.constData() + at); };
     auto put = [&](qsizetype at, quint32 v) { qToLittleEndian(v, f.data() + at); };
