@@ -178,6 +178,9 @@ std::uint64_t Sheet::key(int col, int row) {
 const Sheet::Entry *Sheet::find(int col, int row) const {
     if (col < 0 || col >= int(cols_.size())) return nullptr;
     const Column &c = cols_[col];
+    // A reader that has just put a cell at a column's end comes back to it (a formula after its
+    // result): that cell is found without a search through the column.
+    if (!c.empty() && c.back().row <= row) return c.back().row == row ? &c.back() : nullptr;
     auto it = std::lower_bound(c.begin(), c.end(), row, [](const Entry &e, int r) { return e.row < r; });
     return (it != c.end() && it->row == row) ? &*it : nullptr;
 }

@@ -50,8 +50,14 @@ public:
         return d;
     }
     QByteArray bytes(qsizetype k) {
+        QByteArray b = raw(k);
+        b.detach();
+        return b;
+    }
+    // The next k bytes as an array over the buffer's own, not copied: valid while the buffer is.
+    QByteArray raw(qsizetype k) {
         if (!has(k)) { fail<int>(); return {}; }
-        QByteArray b(reinterpret_cast<const char *>(p_ + pos_), k);
+        const QByteArray b = QByteArray::fromRawData(reinterpret_cast<const char *>(p_ + pos_), k);
         pos_ += k;
         return b;
     }

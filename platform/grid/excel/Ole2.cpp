@@ -63,7 +63,10 @@ void forgetRootSiblings(QByteArray &bytes) {
     if (first >= 0xFFFFFFFAu) return;
     const qint64 root = std::max<qint64>(512, qint64(1) << shift) + (qint64(first) << shift);
     if (root + 128 > bytes.size()) return;
-    std::memset(bytes.data() + root + 0x44, 0xFF, 8); // left and right sibling: none
+    static const char none[8] = {'\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF'};
+    // A sound file's bytes stay as they are, shared with the caller's rather than copied.
+    if (std::memcmp(bytes.constData() + root + 0x44, none, 8) == 0) return;
+    std::memcpy(bytes.data() + root + 0x44, none, 8); // left and right sibling: none
 }
 
 } // namespace
@@ -93,6 +96,7 @@ bool hasOle2Signature(const QByteArray &bytes) {
 }
 
 Ole2File::~Ole2File() {
+    for (GsfInput *child : viewed_) g_object_unref(child);
     if (infile_) g_object_unref(infile_);
     if (input_) g_object_unref(input_);
 }
@@ -135,33 +139,47 @@ QString Ole2File::findStream(const QString &name) const {
 }
 
 bool Ole2File::readStream(const QString &name, QByteArray &out, QString &reason) const {
+    QByteArrayView view;
+    GsfInput *child = stream(name, view, reason);
+    if (!child) return false;
+    out = view.toByteArray();
+    g_object_unref(child);
+    return true;
+}
+
+bool Ole2File::streamView(const QString &name, QByteArrayView &out, QString &reason) {
+    GsfInput *child = stream(name, out, reason);
+    if (child) viewed_.push_back(child);
+    return child != nullptr;
+}
+
+GsfInput *Ole2File::stream(const QString &name, QByteArrayView &out, QString &reason) const {
     if (!infile_) {
         reason = QStringLiteral("Contêiner OLE2 não aberto");
-        return false;
+        return nullptr;
     }
-    GError *err = nullptr;
     GsfInput *child = gsf_infile_child_by_name(infile_, name.toUtf8().constData());
     if (!child) {
         reason = QStringLiteral("O arquivo não tem o fluxo %1").arg(name);
-        return false;
+        return nullptr;
     }
-    (void)err;
     const gsf_off_t size = gsf_input_size(child);
     // A stream lives inside the file: a larger claim is damage, not something to allocate for.
     if (size < 0 || size > bytes_.size()) {
         g_object_unref(child);
         reason = QStringLiteral("Fluxo %1 com tamanho inválido").arg(name);
-        return false;
+        return nullptr;
     }
-    QByteArray data(qsizetype(size), Qt::Uninitialized);
-    const bool ok = size == 0 || gsf_input_read(child, size_t(size), reinterpret_cast<guint8 *>(data.data()));
-    g_object_unref(child);
-    if (!ok) {
+    // Without a buffer of ours libgsf hands out the file's own bytes when the sectors are in
+    // order, and else its copy, which lives as long as the stream's object.
+    const guint8 *data = size == 0 ? nullptr : gsf_input_read(child, size_t(size), nullptr);
+    if (size != 0 && !data) {
+        g_object_unref(child);
         reason = QStringLiteral("Fluxo %1 truncado ou danificado").arg(name);
-        return false;
+        return nullptr;
     }
-    out = std::move(data);
-    return true;
+    out = QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size));
+    return child;
 }
 
 bool writeOle2(const QString &path, const std::vector<std::pair<QString, QByteArray>> &streams, QString &reason) {

@@ -41,7 +41,7 @@ enum RecordType : quint16 {
     rtTxo = 0x01B6, rtHeader = 0x0014, rtFooter = 0x0015, rtLeftMargin = 0x0026, rtRightMargin = 0x0027,
     rtTopMargin = 0x0028, rtBottomMargin = 0x0029, rtWsBool = 0x0081, rtSetup = 0x00A1,
     // the FORMULA record numbers of Excel 3 and 4, which some writers still give BIFF8 formulas
-    rtFormula3 = 0x0206, rtFormula4 = 0x0406,
+    rtFormula3 = 0x0206, rtFormula4 = 0x0406, rtDimensions = 0x0200,
 };
 
 bool isFormula(quint16 type) { return type == rtFormula || type == rtFormula3 || type == rtFormula4; }
@@ -58,14 +58,15 @@ struct Damaged {
 struct Record {
     quint16 type = 0;
     qsizetype pos = 0; // stream offset of the data
-    QByteArray data;
+    QByteArray data; // over the stream's bytes, or a decrypted copy whose buffer serves the next record
     std::vector<qsizetype> continues; // offsets in data where a CONTINUE's data starts
 };
 
-// The workbook stream, its records read at a position and decrypted when it is encrypted.
+// The workbook stream, its records read at a position and decrypted when it is encrypted. The
+// bytes are the container's: a book of a million formulas is read without a copy of them.
 class Stream {
 public:
-    explicit Stream(QByteArray data) : data_(std::move(data)) {}
+    explicit Stream(QByteArrayView data) : data_(data) {}
     qsizetype size() const { return data_.size(); }
     std::unique_ptr<XlsDecrypter> decrypter;
 
@@ -73,7 +74,7 @@ public:
     bool next(qsizetype &pos, Record &rec) {
         if (pos >= data_.size()) return false;
         if (data_.size() - pos < 4) damaged();
-        ByteReader h(data_.constData() + pos, 4);
+        ByteReader h(data_.data() + pos, 4);
         rec.type = h.u16();
         const int size = h.u16();
         if (size > kMaxRecordSize || size > data_.size() - pos - 4) damaged();
@@ -81,15 +82,20 @@ public:
         // a stream that has lost its record boundaries.
         if (rec.type >= 0x2000) damaged();
         rec.pos = pos + 4;
-        rec.data = QByteArray(data_.constData() + rec.pos, size);
         rec.continues.clear();
         pos = rec.pos + size;
+        if (!decrypter) { // the stream's own bytes, which outlive the reading
+            rec.data = QByteArray::fromRawData(data_.data() + rec.pos, size);
+            return true;
+        }
+        rec.data.resize(size);
+        if (size > 0) std::memcpy(rec.data.data(), data_.data() + rec.pos, std::size_t(size));
         decrypt(rec.type, rec.pos, rec.data.data(), size);
         return true;
     }
     // The type of the record at pos, 0 at the end.
     quint16 peekType(qsizetype pos) const {
-        return pos + 4 <= data_.size() ? ByteReader(data_.constData() + pos, 2).u16() : 0;
+        return pos + 4 <= data_.size() ? ByteReader(data_.data() + pos, 2).u16() : 0;
     }
     // The record at pos with the CONTINUE records that follow it joined to its data.
     bool nextJoined(qsizetype &pos, Record &rec) {
@@ -121,7 +127,7 @@ private:
             decrypter->decrypt(pos, size, data, size);
         }
     }
-    QByteArray data_;
+    QByteArrayView data_;
 };
 
 // Unicode strings: compressed (Latin-1) or UTF-16, with optional rich-text runs and phonetic
@@ -450,6 +456,21 @@ private:
         maxRow_ = std::max(maxRow_, row + 1);
     }
 
+    // The extent a sheet claims (first row and column, then one past the last) reserves its
+    // columns, as far as the stream, less what the sheets before took, can hold that many cells.
+    // A claim the record does not hold, or one that does not start at the first cell, is passed by.
+    void reserve(Sheet &sheet, const QByteArray &data) {
+        ByteReader r(data);
+        const quint32 row1 = r.u32(), rowEnd = r.u32();
+        const int col1 = r.u16(), colEnd = std::min<int>(r.u16(), kXlsCols);
+        if (!r.ok() || row1 != 0 || col1 != 0 || rowEnd < 1 || rowEnd > quint32(kXlsRows) || colEnd < 1) return;
+        constexpr qsizetype kLeastBytesPerCell = 6; // a number in a MULRK record
+        const qsizetype cells = qsizetype(colEnd) * qsizetype(rowEnd);
+        if (cells * kLeastBytesPerCell > s_.size() - reservedCells_ * kLeastBytesPerCell) return;
+        reservedCells_ += cells;
+        sheet.reserveCells(colEnd, int(rowEnd));
+    }
+
     void worksheet(const SheetEntry &e, Sheet &sheet) {
         qsizetype pos = qsizetype(e.offset);
         Record rec;
@@ -512,6 +533,7 @@ private:
             case rtEof: done = true; break;
             case rtProtect: protected_ = r.u16() == 1; styleCache_.clear(); break;
             case rtDefColWidth: defWidth = r.u16(); break;
+            case rtDimensions: reserve(sheet, rec.data); break;
             case rtStandardWidth: defWidth = gridColWidth(r.u16() / 256.0); break;
             case rtDefaultRowHeight: r.u16(); defHeight = r.u16() / 20.0; break;
             case rtColInfo: {
@@ -605,10 +627,10 @@ private:
             case rtFormula: case rtFormula3: case rtFormula4: {
                 const Cell c = cellAt(r);
                 const int ixfe = r.u16();
-                const QByteArray result = r.bytes(8);
+                const QByteArray result = r.raw(8); // both over the record's bytes, not copied
                 r.skip(6); // flags, cache
                 const int cce = r.u16();
-                const QByteArray rgce = r.bytes(cce);
+                const QByteArray rgce = r.raw(cce);
                 if (!r.ok()) damaged();
                 QString formula;
                 if (rgce.size() == 5 && rgce[0] == 0x01) { // part of a shared formula
@@ -813,12 +835,13 @@ private:
     std::unordered_map<int, styles::Id> styleCache_;
     int maxCol_ = 0, maxRow_ = 0;
     qsizetype sheetBytes_ = 0;
+    qsizetype reservedCells_ = 0; // cells reserved for the sheets read so far
 };
 
 // The workbook stream of an XLS file, or a reason. Excel 97 names it "Workbook" and Excel 5/95
 // "Book", but some writers put a BIFF8 book in a "Book" stream: the version is the BOF record's.
-bool workbookStream(const QByteArray &file, QByteArray &stream, QString &reason) {
-    Ole2File ole;
+// The stream's bytes live as long as the container.
+bool workbookStream(const QByteArray &file, Ole2File &ole, QByteArrayView &stream, QString &reason) {
     if (!ole.open(file, reason)) return false;
     QString name = ole.findStream(QStringLiteral("Workbook"));
     if (name.isEmpty()) name = ole.findStream(QStringLiteral("Book"));
@@ -826,16 +849,17 @@ bool workbookStream(const QByteArray &file, QByteArray &stream, QString &reason)
         reason = QStringLiteral("O arquivo não é uma pasta do Excel");
         return false;
     }
-    return ole.readStream(name, stream, reason);
+    return ole.streamView(name, stream, reason);
 }
 
 } // namespace
 
 ExcelResult readXlsBytes(const QByteArray &file, const QString &password, Workbook &out) {
-    QByteArray data;
+    Ole2File ole;
+    QByteArrayView data;
     QString reason;
-    if (!workbookStream(file, data, reason)) return ExcelResult::failure(reason);
-    Stream stream(std::move(data));
+    if (!workbookStream(file, ole, data, reason)) return ExcelResult::failure(reason);
+    Stream stream(data);
     Reader reader(stream, password);
     Workbook book;
     try {
@@ -858,10 +882,12 @@ ExcelResult readXls(const QString &path, const QString &password, Workbook &out)
 
 // Only the globals are walked: the password record comes before any sheet.
 bool xlsNeedsPassword(const QString &path) {
-    QByteArray file, data;
+    QByteArray file;
+    Ole2File ole;
+    QByteArrayView data;
     QString reason;
-    if (!readWholeFile(path, file, reason) || !workbookStream(file, data, reason)) return false;
-    Stream stream(std::move(data));
+    if (!readWholeFile(path, file, reason) || !workbookStream(file, ole, data, reason)) return false;
+    Stream stream(data);
     qsizetype pos = 0;
     Record rec;
     try {
@@ -877,10 +903,12 @@ bool xlsNeedsPassword(const QString &path) {
 }
 
 int xlsSheetList(const QString &path, QStringList *names) {
-    QByteArray file, data;
+    QByteArray file;
+    Ole2File ole;
+    QByteArrayView data;
     QString reason;
-    if (!readWholeFile(path, file, reason) || !workbookStream(file, data, reason)) return 0;
-    Stream stream(std::move(data));
+    if (!readWholeFile(path, file, reason) || !workbookStream(file, ole, data, reason)) return 0;
+    Stream stream(data);
     qsizetype pos = 0;
     Record rec;
     int count = 0;

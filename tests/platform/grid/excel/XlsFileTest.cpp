@@ -1,7 +1,8 @@
 // XLS workbooks: the shared fixtures (plain, encrypted, written by Excel and by LibreOffice) read
 // into the grid model, encrypted files equal to their decrypted twins with the right password only,
-// damaged and hostile files refused leaving the book, the sheet list's counts, and our own files
-// written, read back by us and by python3-xlrd with the same values.
+// damaged and hostile files refused leaving the book, the sheet list's counts, the workbook stream
+// read where it lies in the file or whole when scattered, and our own files written, read back by
+// us and by python3-xlrd with the same values.
 #include "grid/DisplayText.h"
 #include "grid/Spread.h"
 #include "grid/excel/ByteReader.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -54,7 +56,66 @@ void expectCell(const Workbook &book, const Probe &p) {
     }
 }
 
+// The file with the second sector of its stream `name` moved past its end, the chain mended:
+// the stream's sectors no longer follow one another in the file, as in a book saved over and over
+// in place. The stream's entry is looked for in the directory's first sector.
+QByteArray scatterStream(QByteArray f, const QString &name) {
+    auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(f.constData() + at); };
+    auto put = [&](qsizetype at, quint32 v) { qToLittleEndian(v, f.data() + at); };
+    const qsizetype sector = qsizetype(1) << qFromLittleEndian<quint16>(f.constData() + 0x1E);
+    const qsizetype perFatSector = sector / 4;
+    auto offset = [&](quint32 s) { return std::max<qsizetype>(512, sector) + qsizetype(s) * sector; };
+    auto fatAt = [&](quint32 s) { return offset(u32(0x4C + 4 * qsizetype(s / perFatSector))) + 4 * qsizetype(s % perFatSector); };
+    quint32 first = 0xFFFFFFFFu;
+    for (qsizetype e = offset(u32(0x30)); e < offset(u32(0x30)) + sector; e += 128)
+        if (QString::fromUtf16(reinterpret_cast<const char16_t *>(f.constData() + e), name.size()) == name) first = u32(e + 0x74);
+    if (first == 0xFFFFFFFFu) return {};
+    const quint32 second = u32(fatAt(first));
+    const quint32 moved = quint32((f.size() - std::max<qsizetype>(512, sector)) / sector);
+    if (second >= 0xFFFFFFFAu || moved / perFatSector >= u32(0x2C)) return {}; // no room in the table
+    f.append(f.mid(offset(second), sector));
+    put(fatAt(moved), u32(fatAt(second)));
+    put(fatAt(first), moved);
+    put(fatAt(second), 0xFFFFFFFFu); // free
+    return f;
+}
+
 } // namespace
+
+// The workbook stream is read where it lies in the file's bytes, not copied, when its sectors
+// follow one another; a stream scattered through the file is read whole all the same.
+TEST(XlsRead, TheWorkbookStreamIsReadInPlaceOrWholeWhenScattered) {
+    testsupport::TempDir dir;
+    Workbook book;
+    Sheet &s = book.sheets.front();
+    s.setMaxCols(2);
+    s.setMaxRows(2000);
+    for (int r = 1; r <= 2000; ++r) s.setNumber(1, r, r + 0.5), s.setFormula(2, r, QStringLiteral("A%1*2").arg(r));
+    const QString path = dir.file(QStringLiteral("book.xls"));
+    ASSERT_TRUE(writeXls(book, path).ok);
+    const QByteArray file = testsupport::readBytes(path);
+    QString reason;
+    QByteArray inOrder;
+    {
+        Ole2File ole;
+        QByteArrayView view;
+        ASSERT_TRUE(ole.open(file, reason) && ole.streamView(QStringLiteral("Workbook"), view, reason)) << reason.toStdString();
+        ASSERT_GT(view.size(), 8192); // past the small streams, in the file's own sectors
+        EXPECT_TRUE(view.data() >= file.constData() && view.data() + view.size() <= file.constData() + file.size());
+        inOrder = view.toByteArray();
+    }
+    const QByteArray scattered = scatterStream(file, QStringLiteral("Workbook"));
+    ASSERT_FALSE(scattered.isEmpty());
+    Ole2File ole;
+    QByteArrayView view;
+    ASSERT_TRUE(ole.open(scattered, reason) && ole.streamView(QStringLiteral("Workbook"), view, reason)) << reason.toStdString();
+    EXPECT_FALSE(view.data() >= scattered.constData() && view.data() < scattered.constData() + scattered.size());
+    EXPECT_EQ(view.toByteArray(), inOrder);
+    Workbook back;
+    ASSERT_TRUE(readXlsBytes(scattered, {}, back).ok);
+    EXPECT_EQ(back.sheets[0].number(1, 2000), 2000.5);
+    EXPECT_EQ(back.sheets[0].formula(2, 2000), QStringLiteral("A2000*2"));
+}
 
 TEST(XlsRead, FixturesOpenWithTheirSheetsAndValues) {
     struct Case {
