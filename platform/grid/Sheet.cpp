@@ -187,10 +187,7 @@ const Sheet::Entry *Sheet::find(int col, int row) const {
 Sheet::Entry *Sheet::find(int col, int row) { return const_cast<Entry *>(std::as_const(*this).find(col, row)); }
 
 Sheet::Entry &Sheet::ensure(int col, int row) {
-    // below the column's last cell (a column filled downwards): no cell to find there
-    const bool below = col >= int(cols_.size()) || cols_[col].empty() || cols_[col].back().row < row;
-    if (!below)
-        if (const Entry *e = find(col, row)) return const_cast<Entry &>(*e);
+    if (const Entry *e = find(col, row)) return const_cast<Entry &>(*e);
     return ensure(col, row, fallbackStyle(col, row));
 }
 

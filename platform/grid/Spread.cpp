@@ -142,25 +142,6 @@ void Spread::Recalc() {
     announceResults();
 }
 
-void Spread::setImportedFormula(int sheet, int col, int row, const QString &text, const QVariant &cachedValue) {
-    grid::Sheet &s = sheetForEdit(sheet);
-    col = normCol(col);
-    row = normRow(row);
-    if (col < 1 || row < 1) refuse(QStringLiteral("célula"));
-    if (col > s.maxCols() || row > s.maxRows()) throw Error(ErrInvalidIndex, QStringLiteral("Célula fora da planilha"));
-    QString f = text.startsWith(QLatin1Char('=')) ? text.mid(1) : text;
-    if (!cachedValue.isValid() || cachedValue.isNull()) s.clearContent(col, row);
-    else if (cachedValue.typeId() == QMetaType::QString) {
-        const QString t = cachedValue.toString();
-        if (t.isEmpty()) s.setEmptyText(col, row); // a formula's "" is no empty cell
-        else s.setText(col, row, t);
-    }
-    else s.setNumber(col, row, cachedValue.toDouble());
-    s.setFormula(col, row, f);
-    emit cellsChanged(sheet, col, row, col, row);
-    recalcCells(sheet, col, row, col, row);
-}
-
 void Spread::changedCursor() { emit cellsChanged(sheet_, c(), r(), c(), r()); }
 void Spread::changedLayout() { emit sheetLayoutChanged(sheet_); }
 void Spread::changedPrint() { emit printSettingsChanged(sheet_); }
@@ -987,18 +968,16 @@ bool Spread::SaveToFile(const QString &path, bool dataOnly) {
 
 int Spread::Excel2007FileTest(const QString &path) const { return excel::excel2007FileTest(path); }
 
-// An Excel book takes the place of this one. Its formulas come with the results the file
-// stored, in the cells where the engine finds them: one rebuild compiles every formula, those
-// it cannot compute keeping the stored result, and computes the rest once in dependency order.
-void Spread::adoptExcelBook(Workbook &&loaded) { setWorkbook(std::move(loaded)); }
-
 bool Spread::Excel2007Open(const QString &path, const QString &password, int, int, const QString &) {
     Workbook loaded;
     const excel::ExcelResult r = excel::readXlsx(path, password, loaded);
     lastFileError_ = r.error;
     lastFileNotes_ = r.notes;
     if (!r.ok) return false;
-    adoptExcelBook(std::move(loaded));
+    // The book's formulas come with the results the file stored, in the cells where the engine
+    // finds them: the one rebuild keeps the stored result of those it cannot compute and
+    // computes the rest once, in dependency order.
+    setWorkbook(std::move(loaded));
     return true;
 }
 
@@ -1019,7 +998,7 @@ bool Spread::ExcelImport(const QString &path, const QString &, const QString &pa
     lastFileError_ = r.error;
     lastFileNotes_ = r.notes;
     if (!r.ok) return false;
-    adoptExcelBook(std::move(loaded));
+    setWorkbook(std::move(loaded)); // its formulas with their stored results, as from XLSX
     return true;
 }
 

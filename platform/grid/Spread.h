@@ -76,11 +76,6 @@ public:
     // Recalculates every formula of the addressed sheet (and what depends on them). Results are
     // no user change: nothing here marks a workbook modified.
     void Recalc();
-    // A formula read from another program's file with the result that file stored: the result
-    // is kept while the formula names a function outside the catalogue or does not compile
-    // here; otherwise the formula is computed like any other. cachedValue: double, QString (an
-    // error's token for an error) or null.
-    void setImportedFormula(int sheet, int col, int row, const QString &text, const QVariant &cachedValue);
     QString GetText(int col, int row) const;  // the text of a cell of the addressed sheet
     double GetValue(int col, int row) const;
 
@@ -515,7 +510,6 @@ private:
     std::map<int, std::pair<int, int>> sortKeys_; // key n: column, order
     bool redraw_ = true, editing_ = false;
     QString lastFileError_;
-    void adoptExcelBook(Workbook &&loaded);
     std::unique_ptr<formula::Engine> engine_;
     QStringList lastFileNotes_;
 };

@@ -454,11 +454,21 @@ TEST_F(Formulas, TheOwnFileKeepsFormulaTextAndRecalculatesOnLoad) {
 }
 
 TEST_F(Formulas, ImportedFormulasKeepTheirResultOnlyWhenTheyCannotBeComputedHere) {
-    value(1, 1, 4);
-    s.setImportedFormula(1, 2, 1, QStringLiteral("=XLOOKUP(A1,C1:C3,D1:D3)"), 42.0);
-    s.setImportedFormula(1, 2, 2, QStringLiteral("A1&\"x\""), QStringLiteral("4x"));
-    s.setImportedFormula(1, 2, 3, QStringLiteral("A1*2"), 999.0);
-    s.setImportedFormula(1, 2, 4, QStringLiteral("NOSUCH(A1)"), QStringLiteral("#N/A"));
+    // a book as the Excel readers leave it: each formula over the result the file stored
+    Workbook book;
+    Sheet &imported = book.sheets.front();
+    imported.setMaxCols(20);
+    imported.setMaxRows(200);
+    imported.setNumber(1, 1, 4);
+    imported.setNumber(2, 1, 42);
+    imported.setFormula(2, 1, QStringLiteral("XLOOKUP(A1,C1:C3,D1:D3)"));
+    imported.setText(2, 2, QStringLiteral("4x"));
+    imported.setFormula(2, 2, QStringLiteral("A1&\"x\""));
+    imported.setNumber(2, 3, 999);
+    imported.setFormula(2, 3, QStringLiteral("A1*2"));
+    imported.setError(2, 4, u"#N/A");
+    imported.setFormula(2, 4, QStringLiteral("NOSUCH(A1)"));
+    s.setWorkbook(std::move(book));
     formula(3, 1, QStringLiteral("B1+1"));
     EXPECT_EQ(number(2, 1), 42);
     EXPECT_EQ(formulaAt(2, 1), QStringLiteral("XLOOKUP(A1,C1:C3,D1:D3)"));
