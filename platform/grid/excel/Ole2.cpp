@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "base/FileReplacement.h"
+#include "base/LargeBlocks.h"
 #include "grid/SaveReasons.h"
 
 #include <QFile>
@@ -81,8 +82,12 @@ bool readWholeFile(const QString &path, QByteArray &out, QString &reason) {
         reason = QStringLiteral("Arquivo grande demais para uma planilha: %1").arg(path);
         return false;
     }
-    QByteArray data = f.readAll();
-    if (data.size() != f.size()) {
+    // a large file's bytes are a block met for the first time: huge pages before the read
+    QByteArray data(f.size(), Qt::Uninitialized);
+    base::adviseHugePages(data.constData(), std::size_t(data.size()));
+    qint64 got = 0;
+    for (qint64 n = 0; got < data.size() && (n = f.read(data.data() + got, data.size() - got)) > 0;) got += n;
+    if (got != data.size() || !f.atEnd()) {
         reason = QStringLiteral("Erro ao ler o arquivo %1").arg(path);
         return false;
     }

@@ -1,6 +1,7 @@
 // Formula cells of a workbook, their dependencies and the recalculation.
 #include "grid/formula/Engine.h"
 
+#include "base/LargeBlocks.h"
 #include "grid/DisplayText.h"
 #include "grid/Sheet.h"
 #include "grid/Workbook.h"
@@ -314,9 +315,9 @@ void Engine::linkAll() {
     std::vector<std::uint64_t>().swap(baseKeys_);
     std::vector<std::uint32_t>().swap(baseBegin_);
     std::vector<std::uint32_t>().swap(baseReaders_);
-    baseKeys_.reserve(links);
-    baseBegin_.reserve(links + 1);
-    baseReaders_.reserve(links);
+    base::reserveLarge(baseKeys_, links);
+    base::reserveLarge(baseBegin_, links + 1);
+    base::reserveLarge(baseReaders_, links);
     for (std::size_t sheet = 0; sheet < byColumn.size(); ++sheet)
         for (std::size_t col = 0; col < byColumn[sheet].size(); ++col) {
             auto &column = byColumn[sheet][col];
@@ -534,7 +535,7 @@ void Engine::rebuild() {
     // every formula compiled once, then linked to what it reads in one pass, then computed once
     std::size_t n = 0;
     for (const Sheet &s : book_.sheets) n += s.formulaCount();
-    cells_.reserve(n);
+    base::reserveLarge(cells_, n);
     for (std::size_t i = 0; i < book_.sheets.size(); ++i)
         // in column order, rows ascending, so that each column's list of formula cells grows at its end
         book_.sheets[i].forEachFormula([&](int col, int row, QStringView text) {
@@ -574,10 +575,11 @@ template <class F> void Engine::precedentsOf(const Cell &c, F &&f) const {
 void Engine::buildGraph() {
     if (graphVersion_ == version_) return;
     const std::size_t n = cells_.size();
+    base::reserveLarge(precBegin_, n + 1);
     precBegin_.assign(n + 1, 0);
     prec_.clear();
     // as many edges as links is the common size (one reader a cell): room made once, not grown
-    prec_.reserve(std::max(prec_.capacity(), baseReaders_.size()));
+    base::reserveLarge(prec_, baseReaders_.size());
     for (std::size_t i = 0; i < n; ++i) {
         precBegin_[i] = int(prec_.size());
         if (cells_[i].form != kNone) precedentsOf(cells_[i], [&](int p) { prec_.push_back(p); });
@@ -621,6 +623,10 @@ void Engine::recalc(const std::vector<int> &seeds, bool everything) {
     evaluated_ = 0;
     const std::size_t n = cells_.size();
     if (mark_.size() < n) {
+        base::reserveLarge(mark_, n);
+        base::reserveLarge(index_, n);
+        base::reserveLarge(low_, n);
+        base::reserveLarge(onStack_, n);
         mark_.resize(n, 0);
         index_.resize(n);
         low_.resize(n);
@@ -641,7 +647,7 @@ void Engine::recalc(const std::vector<int> &seeds, bool everything) {
         dirty_.push_back(v);
     };
     if (everything) {
-        dirty_.reserve(live_);
+        base::reserveLarge(dirty_, live_);
         for (std::size_t v = 0; v < n; ++v)
             if (cells_[v].form != kNone) reach(int(v));
     }
@@ -663,6 +669,8 @@ void Engine::recalc(const std::vector<int> &seeds, bool everything) {
         end = precBegin_.data() + 1;
     } else {
         if (edgeBegin_.size() < n) {
+            base::reserveLarge(edgeBegin_, n);
+            base::reserveLarge(edgeEnd_, n);
             edgeBegin_.resize(n);
             edgeEnd_.resize(n);
         }
