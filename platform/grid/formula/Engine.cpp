@@ -1,7 +1,6 @@
 // Formula cells of a workbook, their dependencies and the recalculation.
 #include "grid/formula/Engine.h"
 
-#include "base/LargeBlocks.h"
 #include "grid/DisplayText.h"
 #include "grid/Sheet.h"
 #include "grid/Workbook.h"
@@ -312,12 +311,12 @@ void Engine::linkAll() {
     // case), and trimmed only when many share their cells: a table grown step by step and then
     // trimmed is copied whole each time, and past a few million links those copies no longer
     // fit the processor's cache.
-    std::vector<std::uint64_t>().swap(baseKeys_);
-    std::vector<std::uint32_t>().swap(baseBegin_);
-    std::vector<std::uint32_t>().swap(baseReaders_);
-    base::reserveLarge(baseKeys_, links);
-    base::reserveLarge(baseBegin_, links + 1);
-    base::reserveLarge(baseReaders_, links);
+    decltype(baseKeys_)().swap(baseKeys_);
+    decltype(baseBegin_)().swap(baseBegin_);
+    decltype(baseReaders_)().swap(baseReaders_);
+    baseKeys_.reserve(links);
+    baseBegin_.reserve(links + 1);
+    baseReaders_.reserve(links);
     for (std::size_t sheet = 0; sheet < byColumn.size(); ++sheet)
         for (std::size_t col = 0; col < byColumn[sheet].size(); ++col) {
             auto &column = byColumn[sheet][col];
@@ -535,7 +534,7 @@ void Engine::rebuild() {
     // every formula compiled once, then linked to what it reads in one pass, then computed once
     std::size_t n = 0;
     for (const Sheet &s : book_.sheets) n += s.formulaCount();
-    base::reserveLarge(cells_, n);
+    cells_.reserve(n);
     for (std::size_t i = 0; i < book_.sheets.size(); ++i)
         // in column order, rows ascending, so that each column's list of formula cells grows at its end
         book_.sheets[i].forEachFormula([&](int col, int row, QStringView text) {
@@ -575,11 +574,10 @@ template <class F> void Engine::precedentsOf(const Cell &c, F &&f) const {
 void Engine::buildGraph() {
     if (graphVersion_ == version_) return;
     const std::size_t n = cells_.size();
-    base::reserveLarge(precBegin_, n + 1);
     precBegin_.assign(n + 1, 0);
     prec_.clear();
     // as many edges as links is the common size (one reader a cell): room made once, not grown
-    base::reserveLarge(prec_, baseReaders_.size());
+    prec_.reserve(std::max(prec_.capacity(), baseReaders_.size()));
     for (std::size_t i = 0; i < n; ++i) {
         precBegin_[i] = int(prec_.size());
         if (cells_[i].form != kNone) precedentsOf(cells_[i], [&](int p) { prec_.push_back(p); });
@@ -623,10 +621,6 @@ void Engine::recalc(const std::vector<int> &seeds, bool everything) {
     evaluated_ = 0;
     const std::size_t n = cells_.size();
     if (mark_.size() < n) {
-        base::reserveLarge(mark_, n);
-        base::reserveLarge(index_, n);
-        base::reserveLarge(low_, n);
-        base::reserveLarge(onStack_, n);
         mark_.resize(n, 0);
         index_.resize(n);
         low_.resize(n);
@@ -647,7 +641,7 @@ void Engine::recalc(const std::vector<int> &seeds, bool everything) {
         dirty_.push_back(v);
     };
     if (everything) {
-        base::reserveLarge(dirty_, live_);
+        dirty_.reserve(live_);
         for (std::size_t v = 0; v < n; ++v)
             if (cells_[v].form != kNone) reach(int(v));
     }
@@ -669,8 +663,6 @@ void Engine::recalc(const std::vector<int> &seeds, bool everything) {
         end = precBegin_.data() + 1;
     } else {
         if (edgeBegin_.size() < n) {
-            base::reserveLarge(edgeBegin_, n);
-            base::reserveLarge(edgeEnd_, n);
             edgeBegin_.resize(n);
             edgeEnd_.resize(n);
         }

@@ -5,6 +5,7 @@
 // display, Text and Value show them; errors are kept here as well.
 #pragma once
 
+#include "base/LargeBlocks.h"
 #include "grid/Sheet.h"
 #include "grid/formula/Program.h"
 
@@ -84,9 +85,11 @@ private:
         mutable std::size_t hint = 0; // reads go down a column
     };
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    // the arrays by slot, megabytes in a large book, in memory of their own (base/LargeBlocks.h)
+    template <class T> using Large = std::vector<T, base::LargeBlocks<T>>;
 
     Workbook &book_;
-    std::vector<Cell> cells_;
+    Large<Cell> cells_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t live_ = 0;
     std::vector<Form> forms_;
@@ -104,9 +107,9 @@ private:
     // precedent cell -> formula cells reading it (single references and small ranges): the links
     // of the last rebuild in one table sorted by cell, made in one pass (an unlinked reader is
     // kNone there), and the links made since in a map
-    std::vector<std::uint64_t> baseKeys_;
-    std::vector<std::uint32_t> baseBegin_; // baseKeys_.size() + 1 offsets into baseReaders_
-    std::vector<std::uint32_t> baseReaders_;
+    Large<std::uint64_t> baseKeys_;
+    Large<std::uint32_t> baseBegin_; // baseKeys_.size() + 1 offsets into baseReaders_
+    Large<std::uint32_t> baseReaders_;
     mutable std::size_t baseHint_ = 0; // the place of the last cell looked up there
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> readers_;
     // formula cells reading a large range
@@ -121,12 +124,12 @@ private:
     // What each formula cell reads among the formula cells, by slot, rebuilt for a whole
     // recalculation when the version has changed; a partial one uses it while it holds.
     std::uint64_t graphVersion_ = 0;
-    std::vector<int> precBegin_, prec_;
+    Large<int> precBegin_, prec_;
     // Recalculation scratch by slot, kept between runs.
-    std::vector<std::uint32_t> mark_;
-    std::vector<int> index_, low_, dirty_, stack_, edgeBegin_, edgeEnd_, edges_;
-    std::vector<std::uint8_t> onStack_;
-    std::vector<std::uint8_t> going_; // by slot: among the cells removeAll takes out
+    Large<std::uint32_t> mark_;
+    Large<int> index_, low_, dirty_, stack_, edgeBegin_, edgeEnd_, edges_;
+    Large<std::uint8_t> onStack_;
+    Large<std::uint8_t> going_; // by slot: among the cells removeAll takes out
     struct Frame {
         int slot, next;
     };

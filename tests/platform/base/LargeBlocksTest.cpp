@@ -1,13 +1,14 @@
-// Large blocks asked for huge pages: the advice lands on the block's own mapping, the block's
-// bytes stay what they were, and blocks too small or already in use are left as they are.
+// Large blocks in huge pages: a container's block of megabytes is a mapping of its own, aligned
+// and advised whole, and keeps what is written in it; small blocks stay in the heap.
 #include "base/LargeBlocks.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <cstdint>
-#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -33,43 +34,60 @@ QString mappingFlags(const void *p) {
 
 bool systemOffersHugePages() { return QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")); }
 
-TEST(LargeBlocks, ALargeFreshVectorIsAdvisedAndKeepsWhatIsWrittenInIt)
+bool hugePagesAsked(const void *p) { return mappingFlags(p).split(QLatin1Char(' ')).contains(QStringLiteral("hg")); }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true; // every block is the heap's, for the sanitizer to see
+#else
+constexpr bool kSanitized = false;
+#endif
+
+using LargeVector = std::vector<std::uint64_t, base::LargeBlocks<std::uint64_t>>;
+
+TEST(LargeBlocks, ALargeBlockIsAMappingOfItsOwnInHugePagesAndKeepsWhatIsWrittenInIt)
 {
-    std::vector<std::uint64_t> v;
-    const std::size_t n = (16u << 20) / sizeof(std::uint64_t);
-    base::reserveLarge(v, n);
-    ASSERT_GE(v.capacity(), n);
-    EXPECT_TRUE(v.empty());
-    if (systemOffersHugePages()) {
-        // the middle of the block lies in the advised, 2 MB-aligned part
-        const QString flags = mappingFlags(v.data() + n / 2);
-        EXPECT_TRUE(flags.split(QLatin1Char(' ')).contains(QStringLiteral("hg"))) << qPrintable(flags);
+    LargeVector v;
+    // grown a step at a time past the heap's sizes into mappings of its own: what was written
+    // moves along with each step
+    for (std::uint64_t i = 0; i < (16u << 20) / sizeof(std::uint64_t); ++i) v.push_back(i * 7);
+    for (std::size_t i = 0; i < v.size(); i += 4099) ASSERT_EQ(v[i], i * 7);
+    EXPECT_EQ(v.back(), (v.size() - 1) * 7);
+    if (!kSanitized && systemOffersHugePages()) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % (2u << 20), 0u);
+        EXPECT_TRUE(hugePagesAsked(v.data())) << qPrintable(mappingFlags(v.data()));
+        EXPECT_TRUE(hugePagesAsked(v.data() + v.size() - 1));
     }
-    v.resize(n);
-    std::iota(v.begin(), v.end(), std::uint64_t(7));
-    EXPECT_EQ(v.front(), 7u);
-    EXPECT_EQ(v.back(), 7u + n - 1);
+    // copies and moves between such vectors keep every element
+    LargeVector copy = v, moved = std::move(v);
+    EXPECT_EQ(copy, moved);
+    copy.resize(3);
+    copy.shrink_to_fit();
+    EXPECT_EQ(copy, (LargeVector{0, 7, 14}));
 }
 
-TEST(LargeBlocks, BlocksInUseOrTooSmallAreLeftAsTheyAre)
+TEST(LargeBlocks, SmallBlocksAndBlocksNotOwnedAreLeftAsTheyAre)
 {
-    // a vector with something in it keeps it, and gains the room it asked for
-    std::vector<int> used{1, 2, 3};
-    base::reserveLarge(used, 4u << 20);
-    EXPECT_GE(used.capacity(), std::size_t(4u << 20));
-    EXPECT_EQ(used, (std::vector<int>{1, 2, 3}));
-    // room enough already: nothing moves
-    const int *before = used.data();
-    base::reserveLarge(used, 10);
-    EXPECT_EQ(used.data(), before);
-    // a block without a 2 MB-aligned part, one on the stack, one of no bytes: nothing to do
-    char small[4096] = {'a'};
-    base::adviseHugePages(small, sizeof small);
-    base::adviseHugePages(small + 1, 0);
-    base::adviseHugePages(nullptr, 0);
-    EXPECT_EQ(small[0], 'a');
+    LargeVector small(1000, 5);
+    EXPECT_EQ(small[999], 5u);
     if (systemOffersHugePages()) {
-        EXPECT_FALSE(mappingFlags(small).split(QLatin1Char(' ')).contains(QStringLiteral("hg")));
+        EXPECT_FALSE(hugePagesAsked(small.data()));
+    }
+    // advice on a block without a 2 MB-aligned part, on the stack, of no bytes: nothing to do
+    char stack[4096] = {'a'};
+    base::adviseHugePages(stack, sizeof stack);
+    base::adviseHugePages(stack + 1, 0);
+    base::adviseHugePages(nullptr, 0);
+    EXPECT_EQ(stack[0], 'a');
+    if (systemOffersHugePages()) {
+        EXPECT_FALSE(hugePagesAsked(stack));
+    }
+    // a QByteArray's block of megabytes, advised, keeps what is written in it
+    QByteArray bytes(8 << 20, Qt::Uninitialized);
+    base::adviseHugePages(bytes.constData(), std::size_t(bytes.size()));
+    bytes.fill('z');
+    EXPECT_EQ(bytes.count('z'), bytes.size());
+    if (!kSanitized && systemOffersHugePages()) {
+        EXPECT_TRUE(hugePagesAsked(bytes.constData() + bytes.size() / 2));
     }
 }
 
