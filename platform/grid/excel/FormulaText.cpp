@@ -385,8 +385,8 @@ public:
     }
 
 private:
-    // The operands of a run of "&", in order, between commas; first tells whether a comma goes
-    // before the leftmost. Returns whether it still does.
+    // The operands of a run of "&", in order and between commas; first says that none has been
+    // written yet, and the result whether that is still so.
     bool concatParts(int i, bool first) {
         const Node &n = nodes_[i];
         if (n.kind == Node::Binary && n.text.front() == QLatin1Char('&')) return concatParts(n.b, concatParts(n.a, first));
