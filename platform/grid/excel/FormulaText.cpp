@@ -4,9 +4,8 @@
 #include "grid/excel/FormulaText.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace grid::excel {
 
@@ -14,9 +13,12 @@ namespace {
 
 enum class Tok { Number, String, Word, Error, Array, Op, LParen, RParen, Comma, End };
 
+// A token's text is a view into the formula being read (a string keeps its quotes, as doubled
+// quotes inside it are kept, so it is written out again as it was read) or into the static
+// spelling of an error.
 struct Token {
     Tok kind;
-    QString text;
+    QStringView text;
 };
 
 bool isWordChar(QChar c) {
@@ -26,8 +28,11 @@ bool isWordChar(QChar c) {
 
 struct ParseError {};
 
-std::vector<Token> tokenize(const QString &s) {
-    std::vector<Token> out;
+// A formula's tokens and tree nodes, in place for a short one.
+using Tokens = QVarLengthArray<Token, 32>;
+
+void tokenize(QStringView s, Tokens &out) {
+    out.reserve(s.size() + 1); // never more tokens than characters, and End
     qsizetype i = 0;
     const qsizetype n = s.size();
     while (i < n) {
@@ -35,31 +40,29 @@ std::vector<Token> tokenize(const QString &s) {
         if (c.isSpace()) {
             ++i;
         } else if (c == QLatin1Char('"')) {
-            QString t;
+            const qsizetype start = i;
             ++i;
             for (;;) {
                 if (i >= n) throw ParseError{};
                 if (s[i] == QLatin1Char('"')) {
                     if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
-                        t += QLatin1Char('"');
                         i += 2;
                         continue;
                     }
                     ++i;
                     break;
                 }
-                t += s[i++];
+                ++i;
             }
-            out.push_back({Tok::String, t});
+            out.push_back({Tok::String, s.mid(start, i - start)});
         } else if (c == QLatin1Char('#')) {
-            static const char *errors[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A",
-                                           "#GETTING_DATA"};
+            static constexpr QStringView errors[] = {u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!",
+                                                     u"#N/A", u"#GETTING_DATA"};
             bool found = false;
-            for (const char *e : errors) {
-                const QLatin1String el(e);
-                if (s.mid(i, el.size()).compare(el, Qt::CaseInsensitive) == 0) {
-                    out.push_back({Tok::Error, QString(el)});
-                    i += el.size();
+            for (const QStringView e : errors) {
+                if (s.mid(i, e.size()).compare(e, Qt::CaseInsensitive) == 0) {
+                    out.push_back({Tok::Error, e});
+                    i += e.size();
                     found = true;
                     break;
                 }
@@ -116,145 +119,135 @@ std::vector<Token> tokenize(const QString &s) {
             out.push_back({Tok::Word, s.mid(i, j - i)});
             i = j;
         } else if (c == QLatin1Char('(')) {
-            out.push_back({Tok::LParen, QStringLiteral("(")});
-            ++i;
+            out.push_back({Tok::LParen, s.mid(i++, 1)});
         } else if (c == QLatin1Char(')')) {
-            out.push_back({Tok::RParen, QStringLiteral(")")});
-            ++i;
+            out.push_back({Tok::RParen, s.mid(i++, 1)});
         } else if (c == QLatin1Char(',') || c == QLatin1Char(';')) {
-            out.push_back({Tok::Comma, QStringLiteral(",")});
-            ++i;
+            out.push_back({Tok::Comma, s.mid(i++, 1)});
         } else if (c == QLatin1Char('<') || c == QLatin1Char('>')) {
-            if (i + 1 < n && (s[i + 1] == QLatin1Char('=') || (c == QLatin1Char('<') && s[i + 1] == QLatin1Char('>')))) {
-                out.push_back({Tok::Op, s.mid(i, 2)});
-                i += 2;
-            } else {
-                out.push_back({Tok::Op, QString(c)});
-                ++i;
-            }
-        } else if (QStringLiteral("+-*/^&=%").contains(c)) {
-            out.push_back({Tok::Op, QString(c)});
-            ++i;
+            const bool two = i + 1 < n && (s[i + 1] == QLatin1Char('=') || (c == QLatin1Char('<') && s[i + 1] == QLatin1Char('>')));
+            out.push_back({Tok::Op, s.mid(i, two ? 2 : 1)});
+            i += two ? 2 : 1;
+        } else if (QLatin1String("+-*/^&=%").contains(c)) {
+            out.push_back({Tok::Op, s.mid(i++, 1)});
         } else {
             throw ParseError{};
         }
     }
     out.push_back({Tok::End, {}});
-    return out;
 }
 
+// The tree's nodes live in one array and name each other by index: a, b the operands (a alone
+// for the one-operand kinds, a the first argument of a function), next the following argument.
 struct Node {
     enum Kind { Leaf, String, Bool, Func, Unary, Binary, Percent, Paren, Missing } kind = Leaf;
-    QString text; // leaf text, function name or operator
-    std::vector<std::unique_ptr<Node>> kids;
+    QStringView text; // leaf text, function name or operator
+    int a = -1, b = -1, next = -1;
 };
-using NodeP = std::unique_ptr<Node>;
+using Nodes = QVarLengthArray<Node, 32>;
 
-NodeP make(Node::Kind k, QString text = {}) {
-    auto n = std::make_unique<Node>();
-    n->kind = k;
-    n->text = std::move(text);
-    return n;
-}
+// An operator token is one of the characters "+-*/^&=%<>", or "<=", ">=", "<>": its first
+// character tells which it is.
+bool isOp(const Token &t, char op) { return t.kind == Tok::Op && t.text.front() == QLatin1Char(op); }
 
-int binaryPrecedence(const QString &op) {
-    if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
-        op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">="))
-        return 1;
-    if (op == QLatin1String("&")) return 2;
-    if (op == QLatin1String("+") || op == QLatin1String("-")) return 3;
-    if (op == QLatin1String("*") || op == QLatin1String("/")) return 4;
-    if (op == QLatin1String("^")) return 5;
-    return -1;
+int binaryPrecedence(QStringView op) {
+    switch (op.front().unicode()) {
+    case '=': case '<': case '>': return 1;
+    case '&': return 2;
+    case '+': case '-': return 3;
+    case '*': case '/': return 4;
+    case '^': return 5;
+    default: return -1; // "%", which follows its operand
+    }
 }
 
 class Parser {
 public:
-    explicit Parser(std::vector<Token> toks) : t_(std::move(toks)) {}
-    NodeP parseAll() {
-        NodeP n = expr(1);
+    Parser(const Tokens &toks, Nodes &nodes) : t_(toks), nodes_(nodes) {
+        nodes_.reserve(toks.size());
+    }
+    // The root's index.
+    int parseAll() {
+        const int n = expr(1);
         if (peek().kind != Tok::End) throw ParseError{};
         return n;
     }
 
 private:
     const Token &peek() const { return t_[pos_]; }
-    Token next() { return t_[pos_++]; }
+    const Token &next() { return t_[pos_++]; }
+    int make(Node::Kind k, QStringView text = {}, int a = -1, int b = -1) {
+        nodes_.push_back({k, text, a, b});
+        return int(nodes_.size()) - 1;
+    }
 
     // Every binary operator of Excel is left-associative.
-    NodeP expr(int minPrec) {
-        NodeP left = unary();
+    int expr(int minPrec) {
+        int left = unary();
         for (;;) {
             const Token &op = peek();
             if (op.kind != Tok::Op) break;
             const int p = binaryPrecedence(op.text);
             if (p < minPrec) break;
             next();
-            NodeP right = expr(p + 1);
-            NodeP b = make(Node::Binary, op.text);
-            b->kids.push_back(std::move(left));
-            b->kids.push_back(std::move(right));
-            left = std::move(b);
+            const int right = expr(p + 1);
+            left = make(Node::Binary, op.text, left, right);
         }
         return left;
     }
 
     // Unary signs bind tighter than "^" (-2^2 is 4), "%" tighter still. Nesting is bounded
     // (Excel itself allows 64 levels) so a hostile file cannot exhaust the stack.
-    NodeP unary() {
+    int unary() {
         if (++depth_ > kMaxDepth) throw ParseError{};
         struct Leave {
             int &d;
             ~Leave() { --d; }
         } leave{depth_};
-        if (peek().kind == Tok::Op && (peek().text == QLatin1String("-") || peek().text == QLatin1String("+"))) {
-            NodeP u = make(Node::Unary, next().text);
-            u->kids.push_back(unary());
-            return u;
+        if (isOp(peek(), '-') || isOp(peek(), '+')) {
+            const QStringView sign = next().text;
+            return make(Node::Unary, sign, unary());
         }
-        NodeP p = primary();
-        while (peek().kind == Tok::Op && peek().text == QLatin1String("%")) {
+        int p = primary();
+        while (isOp(peek(), '%')) {
             next();
-            NodeP pc = make(Node::Percent);
-            pc->kids.push_back(std::move(p));
-            p = std::move(pc);
+            p = make(Node::Percent, {}, p);
         }
         return p;
     }
 
-    NodeP primary() {
-        Token tk = next();
+    int primary() {
+        const Token &tk = next();
         switch (tk.kind) {
         case Tok::Number:
         case Tok::Error:
         case Tok::Array: return make(Node::Leaf, tk.text);
         case Tok::String: return make(Node::String, tk.text);
         case Tok::LParen: {
-            NodeP inner = expr(1);
+            const int inner = expr(1);
             if (next().kind != Tok::RParen) throw ParseError{};
-            NodeP p = make(Node::Paren);
-            p->kids.push_back(std::move(inner));
-            return p;
+            return make(Node::Paren, {}, inner);
         }
         case Tok::Word: {
             if (peek().kind == Tok::LParen) {
                 next();
-                NodeP f = make(Node::Func, tk.text);
+                const int f = make(Node::Func, tk.text);
                 if (peek().kind == Tok::RParen) {
                     next();
                     return f;
                 }
-                for (;;) {
-                    if (peek().kind == Tok::Comma || peek().kind == Tok::RParen) f->kids.push_back(make(Node::Missing));
-                    else f->kids.push_back(expr(1));
-                    const Token sep = next();
-                    if (sep.kind == Tok::RParen) break;
-                    if (sep.kind != Tok::Comma) throw ParseError{};
+                for (int last = -1;;) {
+                    const int arg = peek().kind == Tok::Comma || peek().kind == Tok::RParen ? make(Node::Missing) : expr(1);
+                    (last < 0 ? nodes_[f].a : nodes_[last].next) = arg;
+                    last = arg;
+                    const Tok sep = next().kind;
+                    if (sep == Tok::RParen) break;
+                    if (sep != Tok::Comma) throw ParseError{};
                 }
                 return f;
             }
-            if (tk.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return make(Node::Bool, QStringLiteral("TRUE"));
-            if (tk.text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return make(Node::Bool, QStringLiteral("FALSE"));
+            if (tk.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return make(Node::Bool, u"TRUE");
+            if (tk.text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return make(Node::Bool, u"FALSE");
             return make(Node::Leaf, tk.text);
         }
         default: throw ParseError{};
@@ -262,22 +255,29 @@ private:
     }
 
     static constexpr int kMaxDepth = 256;
-    std::vector<Token> t_;
-    std::size_t pos_ = 0;
+    const Tokens &t_;
+    Nodes &nodes_;
+    qsizetype pos_ = 0;
     int depth_ = 0;
 };
 
-QString quoted(const QString &s) {
-    QString q = s;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+// Upper-cased as QString::toUpper does; ASCII, by far the common case, without a copy.
+void appendUpper(QString &out, QStringView s) {
+    if (!std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 128; })) {
+        out += s.toString().toUpper();
+        return;
+    }
+    const qsizetype at = out.size();
+    out += s;
+    for (QChar *c = out.data() + at, *end = out.data() + out.size(); c != end; ++c)
+        if (*c >= QLatin1Char('a') && *c <= QLatin1Char('z')) *c = QChar(c->unicode() - 'a' + 'A');
 }
 
 // References keep their sheet part as written; the cell part is upper-cased.
-QString referenceText(const QString &t) {
+void appendReference(QString &out, QStringView t) {
     const qsizetype bang = t.lastIndexOf(QLatin1Char('!'));
-    if (bang < 0) return t.toUpper();
-    return t.left(bang + 1) + t.mid(bang + 1).toUpper();
+    out += t.left(bang + 1);
+    appendUpper(out, t.mid(bang + 1));
 }
 
 enum class Target { Grid, Excel, ExcelAsIs };
@@ -322,98 +322,163 @@ bool shiftPart(QString &part, int dcol, int drow) {
 
 // A reference with an optional sheet part and one or two parts; a lone column or row is a
 // reference only inside a range ("A:A", "1:3"), otherwise it is a name and stays.
-QString shiftReference(const QString &t, int dcol, int drow) {
+QString shiftReference(QStringView t, int dcol, int drow) {
     const qsizetype bang = t.lastIndexOf(QLatin1Char('!'));
-    const QString sheet = bang < 0 ? QString() : t.left(bang + 1);
-    QStringList parts = t.mid(bang + 1).split(QLatin1Char(':'));
-    if (parts.size() > 2) return t;
+    QStringList parts = t.mid(bang + 1).toString().split(QLatin1Char(':'));
+    if (parts.size() > 2) return t.toString();
     if (parts.size() == 1) {
         const QString &p = parts[0];
         const bool hasLetter = std::any_of(p.begin(), p.end(), [](QChar c) { return c.isLetter(); });
         const bool hasDigit = std::any_of(p.begin(), p.end(), [](QChar c) { return c.isDigit(); });
-        if (!hasLetter || !hasDigit || !p.back().isDigit()) return t;
+        if (!hasLetter || !hasDigit || !p.back().isDigit()) return t.toString();
     }
     for (QString &p : parts)
         if (!shiftPart(p, dcol, drow)) return QStringLiteral("#REF!");
-    return sheet + parts.join(QLatin1Char(':'));
+    return t.left(bang + 1).toString() + parts.join(QLatin1Char(':'));
 }
 
+// Writes the tree out, every node appended to one text.
 class Writer {
 public:
-    explicit Writer(Target target, int dcol = 0, int drow = 0) : target_(target), dcol_(dcol), drow_(drow) {}
+    Writer(const Nodes &nodes, Target target, int dcol, int drow, QString &out)
+        : nodes_(nodes), target_(target), dcol_(dcol), drow_(drow), out_(out) {}
 
-    QString write(const Node &n) {
+    void write(int i) {
+        const Node &n = nodes_[i];
         switch (n.kind) {
         case Node::Leaf:
-            if (dcol_ || drow_) return referenceText(shiftReference(n.text, dcol_, drow_));
-            return referenceText(n.text);
-        case Node::String: return quoted(n.text);
-        case Node::Missing: return {};
-        case Node::Bool: return target_ == Target::Grid ? n.text + QStringLiteral("()") : n.text;
-        case Node::Paren: return QLatin1Char('(') + write(*n.kids[0]) + QLatin1Char(')');
-        case Node::Unary: return n.text + write(*n.kids[0]);
+            if (dcol_ || drow_) appendReference(out_, shiftReference(n.text, dcol_, drow_));
+            else appendReference(out_, n.text);
+            return;
+        case Node::String: out_ += n.text; return;
+        case Node::Missing: return;
+        case Node::Bool:
+            out_ += n.text;
+            if (target_ == Target::Grid) out_ += QLatin1String("()");
+            return;
+        case Node::Paren: return wrapped(n.a);
+        case Node::Unary:
+            out_ += n.text;
+            return write(n.a);
         case Node::Percent:
-            return target_ == Target::Grid ? QLatin1Char('(') + write(*n.kids[0]) + QStringLiteral("/100)")
-                                           : write(*n.kids[0]) + QLatin1Char('%');
-        case Node::Binary:
-            if (n.text == QLatin1String("&") && target_ == Target::Grid) {
-                std::vector<const Node *> parts;
-                flattenConcat(n, parts);
-                QString out = QStringLiteral("CONCATENATE(");
-                for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? QStringLiteral(",") : QString()) + write(*parts[i]);
-                return out + QLatin1Char(')');
+            if (target_ != Target::Grid) {
+                write(n.a);
+                out_ += QLatin1Char('%');
+                return;
             }
-            return write(*n.kids[0]) + n.text + write(*n.kids[1]);
+            out_ += QLatin1Char('(');
+            write(n.a);
+            out_ += QLatin1String("/100)");
+            return;
+        case Node::Binary:
+            if (n.text.front() == QLatin1Char('&') && target_ == Target::Grid) {
+                out_ += QLatin1String("CONCATENATE(");
+                concatParts(i, true);
+                out_ += QLatin1Char(')');
+                return;
+            }
+            write(n.a);
+            out_ += n.text;
+            return write(n.b);
         case Node::Func: return function(n);
         }
-        return {};
     }
 
 private:
-    static void flattenConcat(const Node &n, std::vector<const Node *> &out) {
-        if (n.kind == Node::Binary && n.text == QLatin1String("&")) {
-            flattenConcat(*n.kids[0], out);
-            flattenConcat(*n.kids[1], out);
-        } else {
-            out.push_back(&n);
+    // The operands of a run of "&", in order and between commas; first says that none has been
+    // written yet, and the result whether that is still so.
+    bool concatParts(int i, bool first) {
+        const Node &n = nodes_[i];
+        if (n.kind == Node::Binary && n.text.front() == QLatin1Char('&')) return concatParts(n.b, concatParts(n.a, first));
+        if (!first) out_ += QLatin1Char(',');
+        write(i);
+        return false;
+    }
+
+    void wrapped(int i) {
+        out_ += QLatin1Char('(');
+        write(i);
+        out_ += QLatin1Char(')');
+    }
+
+    void args(const Node &n) {
+        out_ += QLatin1Char('(');
+        for (int k = n.a; k >= 0; k = nodes_[k].next) {
+            if (k != n.a) out_ += QLatin1Char(',');
+            write(k);
         }
+        out_ += QLatin1Char(')');
     }
 
-    QString args(const Node &n, std::size_t from = 0) {
-        QString out;
-        for (std::size_t i = from; i < n.kids.size(); ++i) out += (i > from ? QStringLiteral(",") : QString()) + write(*n.kids[i]);
-        return out;
+    int argCount(const Node &n) const {
+        int count = 0;
+        for (int k = n.a; k >= 0; k = nodes_[k].next) ++count;
+        return count;
     }
 
-    QString arg(const Node &n, std::size_t i) {
-        if (i >= n.kids.size()) throw ParseError{};
-        return QLatin1Char('(') + write(*n.kids[i]) + QLatin1Char(')');
+    // Node i written apart, for a text that uses it twice.
+    QString written(int i) {
+        const qsizetype at = out_.size();
+        wrapped(i);
+        const QString text = out_.sliced(at);
+        out_.truncate(at);
+        return text;
     }
 
-    QString function(const Node &n) {
-        QString name = n.text.toUpper();
+    void function(const Node &n) {
+        if (target_ == Target::ExcelAsIs) {
+            out_ += n.text;
+            return args(n);
+        }
+        const qsizetype at = out_.size();
+        appendUpper(out_, n.text);
         if (target_ == Target::Grid) {
-            for (const char *prefix : {"_XLFN.", "_XLWS."})
-                if (name.startsWith(QLatin1String(prefix))) name = name.mid(int(qstrlen(prefix)));
-            return name + QLatin1Char('(') + args(n) + QLatin1Char(')');
+            for (const QLatin1String prefix : {QLatin1String("_XLFN."), QLatin1String("_XLWS.")})
+                if (QStringView(out_).sliced(at).startsWith(prefix)) out_.remove(at, prefix.size());
+            return args(n);
         }
-        if (target_ == Target::ExcelAsIs) return n.text + QLatin1Char('(') + args(n) + QLatin1Char(')');
         // The grid's own functions, as the Excel expressions of their definitions.
-        if (name == QLatin1String("ADD")) return QStringLiteral("SUM(") + args(n) + QLatin1Char(')');
-        if (name == QLatin1String("PMTXL")) return QStringLiteral("PMT(") + args(n) + QLatin1Char(')');
-        if (name == QLatin1String("NEG") && n.kids.size() == 1) return QStringLiteral("(-") + arg(n, 0) + QLatin1Char(')');
-        if (name == QLatin1String("INVERSE") && n.kids.size() == 1) return QStringLiteral("(1/") + arg(n, 0) + QLatin1Char(')');
-        if (name == QLatin1String("SQUARE") && n.kids.size() == 1) return QStringLiteral("(") + arg(n, 0) + QStringLiteral("^2)");
-        if (name == QLatin1String("URL") && !n.kids.empty()) return QStringLiteral("CONCATENATE(") + write(*n.kids[0]) + QLatin1Char(')');
-        if (name == QLatin1String("XROOT") && n.kids.size() == 2) {
-            const QString x = arg(n, 0), k = arg(n, 1);
-            return QStringLiteral("IF(AND(%1<0,MOD(%2,2)=1),-POWER(-%1,1/%2),POWER(%1,1/%2))").arg(x, k);
+        const int argc = argCount(n);
+        const auto is = [&](const char *name) { return QStringView(out_).sliced(at) == QLatin1String(name); };
+        const auto as = [&](const char *text) {
+            out_.truncate(at);
+            out_ += QLatin1String(text);
+        };
+        if (is("ADD")) {
+            as("SUM");
+            args(n);
+        } else if (is("PMTXL")) {
+            as("PMT");
+            args(n);
+        } else if (is("NEG") && argc == 1) {
+            as("(-");
+            wrapped(n.a);
+            out_ += QLatin1Char(')');
+        } else if (is("INVERSE") && argc == 1) {
+            as("(1/");
+            wrapped(n.a);
+            out_ += QLatin1Char(')');
+        } else if (is("SQUARE") && argc == 1) {
+            as("(");
+            wrapped(n.a);
+            out_ += QLatin1String("^2)");
+        } else if (is("URL") && argc > 0) {
+            as("CONCATENATE(");
+            write(n.a);
+            out_ += QLatin1Char(')');
+        } else if (is("XROOT") && argc == 2) {
+            as("");
+            const QString x = written(n.a), k = written(nodes_[n.a].next);
+            out_ += QStringLiteral("IF(AND(%1<0,MOD(%2,2)=1),-POWER(-%1,1/%2),POWER(%1,1/%2))").arg(x, k);
+        } else {
+            args(n);
         }
-        return name + QLatin1Char('(') + args(n) + QLatin1Char(')');
     }
 
+    const Nodes &nodes_;
     Target target_;
     int dcol_, drow_;
+    QString &out_;
 };
 
 QString translate(const QString &text, Target target, bool *ok, int dcol = 0, int drow = 0) {
@@ -421,9 +486,13 @@ QString translate(const QString &text, Target target, bool *ok, int dcol = 0, in
     if (body.startsWith(QLatin1Char('='))) body = body.mid(1).trimmed();
     try {
         if (body.size() > kMaxFormulaLength) throw ParseError{};
-        Parser p(tokenize(body));
-        NodeP tree = p.parseAll();
-        QString out = Writer(target, dcol, drow).write(*tree);
+        Tokens tokens;
+        tokenize(body, tokens);
+        Nodes nodes;
+        const int root = Parser(tokens, nodes).parseAll();
+        QString out;
+        out.reserve(body.size() + 16);
+        Writer(nodes, target, dcol, drow, out).write(root);
         if (ok) *ok = true;
         return out;
     } catch (const ParseError &) {

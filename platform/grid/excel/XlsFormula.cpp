@@ -5,7 +5,8 @@
 #include "grid/excel/ByteReader.h"
 
 #include <QLocale>
-#include <vector>
+#include <QVarLengthArray>
+#include <iterator>
 
 namespace grid::excel {
 
@@ -83,27 +84,40 @@ const Function *byName(const QString &name) {
 
 // BIFF8 has 256 columns and 65536 rows.
 
-QString colName(int col) {
-    QString s;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26) s.prepend(QChar(u'A' + (c - 1) % 26));
-    return s;
+// Digits and letters are made from the right, then appended at once.
+void appendColName(QString &out, int col) {
+    char16_t letters[2]; // a BIFF8 column has two letters at most
+    qsizetype n = std::size(letters);
+    for (int c = col + 1; c > 0; c = (c - 1) / 26) letters[--n] = char16_t(u'A' + (c - 1) % 26);
+    out += QStringView(letters + n, std::end(letters));
+}
+
+void appendNumber(QString &out, unsigned v) {
+    char16_t digits[10];
+    qsizetype n = std::size(digits);
+    do {
+        digits[--n] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    out += QStringView(digits + n, std::end(digits));
 }
 
 // A BIFF8 cell address: row, then the column field, whose bit 14 marks the column relative and
 // bit 15 the row (in single and area references alike).
 constexpr unsigned kColRelative = 0x4000, kRowRelative = 0x8000;
 
-QString cellRef(unsigned row, unsigned colField) {
-    const bool rowRel = colField & kRowRelative, colRel = colField & kColRelative;
-    return (colRel ? QString() : QStringLiteral("$")) + colName(int(colField & 0xFF)) +
-           (rowRel ? QString() : QStringLiteral("$")) + QString::number(row + 1);
+void appendCellRef(QString &out, unsigned row, unsigned colField) {
+    if (!(colField & kColRelative)) out += QLatin1Char('$');
+    appendColName(out, int(colField & 0xFF));
+    if (!(colField & kRowRelative)) out += QLatin1Char('$');
+    appendNumber(out, row + 1);
 }
 
-QString sharedRef(unsigned row, unsigned colField, int baseRow, int baseCol) {
+void appendSharedRef(QString &out, unsigned row, unsigned colField, int baseRow, int baseCol) {
     const bool rowRel = colField & kRowRelative, colRel = colField & kColRelative;
     const unsigned r = rowRel ? unsigned(baseRow + std::int16_t(row)) % kXlsRows : row;
     const unsigned c = colRel ? unsigned(baseCol + std::int8_t(colField & 0xFF)) % kXlsCols : (colField & 0xFF);
-    return cellRef(r, c | (colField & (kRowRelative | kColRelative)));
+    appendCellRef(out, r, c | (colField & (kRowRelative | kColRelative)));
 }
 
 QString numberText(double v) { return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest); }
@@ -120,32 +134,37 @@ const char *errorText(int code) {
 
 } // namespace
 
+// The operands of the tokens read so far lie side by side in one text, each from its start to
+// the next one's; an operator joins the topmost in place.
 bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow, int baseCol) {
     ByteReader r(rgce);
-    std::vector<QString> st;
-    auto pop = [&](QString &out) {
-        if (st.empty()) return false;
-        out = std::move(st.back());
-        st.pop_back();
-        return true;
-    };
+    QString out;
+    out.reserve(rgce.size() * 2 + 8);
+    QVarLengthArray<qsizetype, 32> starts;
+    const auto push = [&] { starts.push_back(out.size()); };
     static const char *binary[] = {nullptr, nullptr, nullptr, "+", "-", "*", "/", "^", "&",
                                    "<", "<=", "=", ">=", ">", "<>", " ", ",", ":"};
     while (r.remaining() > 0) {
         const int ptg = r.u8();
-        QString a, b;
         if (ptg >= 0x03 && ptg <= 0x11) {
             if (ptg == 0x0F || ptg == 0x10) return false; // intersection, union: no grid form
-            if (!pop(b) || !pop(a)) return false;
-            st.push_back(a + QLatin1String(binary[ptg]) + b);
+            if (starts.size() < 2) return false;
+            out.insert(starts.back(), QLatin1String(binary[ptg]));
+            starts.pop_back();
             continue;
         }
         switch (ptg) {
-        case 0x12: if (!pop(a)) return false; st.push_back(QLatin1Char('+') + a); break;
-        case 0x13: if (!pop(a)) return false; st.push_back(QLatin1Char('-') + a); break;
-        case 0x14: if (!pop(a)) return false; st.push_back(a + QLatin1Char('%')); break;
-        case 0x15: if (!pop(a)) return false; st.push_back(QLatin1Char('(') + a + QLatin1Char(')')); break;
-        case 0x16: st.emplace_back(); break;
+        case 0x12: case 0x13: case 0x14: case 0x15:
+            if (starts.empty()) return false;
+            if (ptg == 0x12) out.insert(starts.back(), QLatin1Char('+'));
+            else if (ptg == 0x13) out.insert(starts.back(), QLatin1Char('-'));
+            else if (ptg == 0x14) out += QLatin1Char('%');
+            else {
+                out.insert(starts.back(), QLatin1Char('('));
+                out += QLatin1Char(')');
+            }
+            break;
+        case 0x16: push(); break;
         case 0x17: {
             const int cch = r.u8(), flags = r.u8();
             QString s;
@@ -156,7 +175,10 @@ bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow, int base
                 s = QString::fromLatin1(r.bytes(cch));
             }
             s.replace(QLatin1String("\""), QLatin1String("\"\""));
-            st.push_back(QLatin1Char('"') + s + QLatin1Char('"'));
+            push();
+            out += QLatin1Char('"');
+            out += s;
+            out += QLatin1Char('"');
             break;
         }
         case 0x19: {
@@ -164,41 +186,54 @@ bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow, int base
             const int data = r.u16();
             if (kind & 0x04) r.skip(qsizetype(data + 1) * 2); // choose: its jump table
             if (kind & 0x10) { // a SUM of one argument
-                if (!pop(a)) return false;
-                st.push_back(QStringLiteral("SUM(") + a + QLatin1Char(')'));
+                if (starts.empty()) return false;
+                out.insert(starts.back(), QLatin1String("SUM("));
+                out += QLatin1Char(')');
             }
             break;
         }
         case 0x1C: {
             const char *e = errorText(r.u8());
             if (!e) return false;
-            st.push_back(QLatin1String(e));
+            push();
+            out += QLatin1String(e);
             break;
         }
-        case 0x1D: st.push_back(r.u8() ? QStringLiteral("TRUE") : QStringLiteral("FALSE")); break;
-        case 0x1E: st.push_back(QString::number(r.u16())); break;
-        case 0x1F: st.push_back(numberText(r.f64())); break;
+        case 0x1D:
+            push();
+            out += r.u8() ? QLatin1String("TRUE") : QLatin1String("FALSE");
+            break;
+        case 0x1E: push(); appendNumber(out, r.u16()); break;
+        case 0x1F: push(); out += numberText(r.f64()); break;
         case 0x24: case 0x44: case 0x64: {
             const unsigned row = r.u16(), col = r.u16();
-            st.push_back(cellRef(row, col));
+            push();
+            appendCellRef(out, row, col);
             break;
         }
         case 0x25: case 0x45: case 0x65: {
             const unsigned r1 = r.u16(), r2 = r.u16(), c1 = r.u16(), c2 = r.u16();
-            st.push_back(cellRef(r1, c1) + QLatin1Char(':') + cellRef(r2, c2));
+            push();
+            appendCellRef(out, r1, c1);
+            out += QLatin1Char(':');
+            appendCellRef(out, r2, c2);
             break;
         }
         // A shared formula's references: relative parts are offsets from the cell holding it.
         case 0x2C: case 0x4C: case 0x6C: {
             if (baseRow < 0) return false;
             const unsigned row = r.u16(), col = r.u16();
-            st.push_back(sharedRef(row, col, baseRow, baseCol));
+            push();
+            appendSharedRef(out, row, col, baseRow, baseCol);
             break;
         }
         case 0x2D: case 0x4D: case 0x6D: {
             if (baseRow < 0) return false;
             const unsigned r1 = r.u16(), r2 = r.u16(), c1 = r.u16(), c2 = r.u16();
-            st.push_back(sharedRef(r1, c1, baseRow, baseCol) + QLatin1Char(':') + sharedRef(r2, c2, baseRow, baseCol));
+            push();
+            appendSharedRef(out, r1, c1, baseRow, baseCol);
+            out += QLatin1Char(':');
+            appendSharedRef(out, r2, c2, baseRow, baseCol);
             break;
         }
         case 0x21: case 0x41: case 0x61:
@@ -209,11 +244,17 @@ bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow, int base
             const Function *f = byIndex(index);
             if (!f || (!var && f->fixed < 0)) return false;
             if (!var) argc = f->fixed;
-            if (argc > int(st.size())) return false;
-            QStringList args;
-            for (int i = 0; i < argc; ++i) args.prepend(st[st.size() - 1 - std::size_t(i)]);
-            st.resize(st.size() - std::size_t(argc));
-            st.push_back(QLatin1String(f->name) + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')'));
+            if (argc > starts.size()) return false;
+            if (argc == 0) {
+                push();
+            } else { // commas from the last argument back, so that the earlier starts stay put
+                const qsizetype first = starts.size() - argc;
+                for (qsizetype i = starts.size() - 1; i > first; --i) out.insert(starts[i], QLatin1Char(','));
+                starts.resize(first + 1);
+            }
+            out.insert(starts.back(), QLatin1Char('('));
+            out.insert(starts.back(), QLatin1String(f->name));
+            out += QLatin1Char(')');
             break;
         }
         default:
@@ -221,8 +262,8 @@ bool xlsFormulaText(const QByteArray &rgce, QString &text, int baseRow, int base
         }
         if (!r.ok()) return false;
     }
-    if (!r.ok() || st.size() != 1) return false;
-    text = st.front();
+    if (!r.ok() || starts.size() != 1) return false;
+    text = std::move(out);
     return true;
 }
 

@@ -25,6 +25,8 @@ TEST(FormulaText, ExcelTextsInTheGridsSyntax) {
         {"SUM(A:A,1:1)", "SUM(A:A,1:1)"},
         {"IFERROR(1/0,#N/A)", "IFERROR(1/0,#N/A)"},
         {"SUM({1,2,3})", "SUM({1,2,3})"},
+        {"#n/a+#ref!", "#N/A+#REF!"}, // errors in their one spelling
+        {"Folha!b2*_xlfn.straße(ação)", "Folha!B2*STRASSE(AÇÃO)"}, // upper-cased past ASCII too
     };
     for (const auto &[in, out] : cases) {
         bool ok = false;
@@ -69,4 +71,36 @@ TEST(FormulaText, TextsThatDoNotParseComeBackUnchanged) {
     EXPECT_FALSE(ok);
     formulaFromExcel(QString(5000, QLatin1Char('-')) + QStringLiteral("1"), &ok);
     EXPECT_FALSE(ok);
+    // the bounds themselves: 256 levels, 8192 characters
+    for (const auto &[parens, taken] : {std::pair{255, true}, {256, false}}) {
+        formulaFromExcel(QString(parens, QLatin1Char('(')) + QStringLiteral("1") + QString(parens, QLatin1Char(')')), &ok);
+        EXPECT_EQ(ok, taken) << parens;
+    }
+    for (const auto &[length, taken] : {std::pair{8192, true}, {8193, false}}) {
+        const QString text = QLatin1Char('"') + QString(length - 2, QLatin1Char('x')) + QLatin1Char('"');
+        EXPECT_EQ(formulaFromExcel(QStringLiteral(" = ") + text, &ok), text) << length;
+        EXPECT_EQ(ok, taken) << length;
+    }
+}
+
+TEST(FormulaText, SharedFormulasMoveTheirRelativeReferences) {
+    struct Case {
+        const char *in;
+        int dcol, drow;
+        const char *out;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a1+$B$2*C$3-$D4", 1, 2, "B3+$B$2*D$3-$D6", true},
+        {"sum('Folha 2'!A1:B2,Segunda!$C1)%", 2, 0, "sum('Folha 2'!C1:D2,Segunda!$C1)%", true}, // function names as written
+        {"SUM(A:A,1:1,name1)&\"a\"\"b\"", 1, 1, "SUM(B:B,2:2,NAME1)&\"a\"\"b\"", true},
+        {"A1+B2", -1, 0, "#REF!+A2", true}, // off the sheet
+        {"IF(A1,,TRUE)", 0, 0, "IF(A1,,TRUE)", true},
+        {"SUM(A1", 1, 1, "SUM(A1", false},
+    };
+    for (const Case &c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(shiftExcelFormula(QString::fromUtf8(c.in), c.dcol, c.drow, &ok), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(ok, c.ok) << c.in;
+    }
 }
