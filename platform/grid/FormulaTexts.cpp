@@ -19,7 +19,7 @@ const FormulaTexts::Place *FormulaTexts::find(int col, int row) const {
 }
 
 QStringView FormulaTexts::view(std::uint32_t at) const {
-    const std::vector<char16_t> &b = blocks_[at >> kBlockBits];
+    const Block &b = blocks_[at >> kBlockBits];
     const char16_t *p = b.data() + (at & (kBlockSize - 1));
     const std::size_t n = std::size_t(p[0]) | std::size_t(p[1]) << 16;
     return QStringView(p + 2, qsizetype(n));
@@ -33,12 +33,14 @@ QStringView FormulaTexts::at(int col, int row) const {
 std::uint32_t FormulaTexts::store(QStringView text) {
     const std::size_t n = std::size_t(text.size()), need = n + 2;
     // A text goes at the end of the last block when it fits there; a longer one than a block
-    // holds has a block of its own.
-    if (blocks_.empty() || blocks_.back().capacity() < kBlockSize || blocks_.back().size() + need > kBlockSize) {
+    // holds has a block of its own. Blocks double from a small first one, so that a sheet of a
+    // few formulas holds little and one of a million holds them in blocks of megabytes.
+    if (blocks_.empty() || blocks_.back().size() + need > std::min(blocks_.back().capacity(), kBlockSize)) {
+        const std::size_t room = blocks_.size() >= kDoublings ? kBlockSize : kBlockSize >> (kDoublings - blocks_.size());
         blocks_.emplace_back();
-        blocks_.back().reserve(std::max(need, kBlockSize));
+        blocks_.back().reserve(std::max(need, room));
     }
-    std::vector<char16_t> &b = blocks_.back();
+    Block &b = blocks_.back();
     const std::uint32_t at = std::uint32_t((blocks_.size() - 1) << kBlockBits | b.size());
     b.push_back(char16_t(n & 0xFFFF));
     b.push_back(char16_t(n >> 16));

@@ -4,6 +4,8 @@
 // map node and a string of its own. Texts come back exactly as they were put in.
 #pragma once
 
+#include "base/LargeBlocks.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -50,8 +52,9 @@ private:
         std::int32_t row;
         std::uint32_t at; // block << kBlockBits | offset: the text's length (two units) then its characters
     };
-    static constexpr int kBlockBits = 16;
-    static constexpr std::size_t kBlockSize = std::size_t(1) << kBlockBits;
+    static constexpr int kBlockBits = 21;
+    static constexpr std::size_t kBlockSize = std::size_t(1) << kBlockBits, kDoublings = 5; // the first block: 64 k
+    using Block = std::vector<char16_t, base::LargeBlocks<char16_t>>;
     static std::vector<Place>::const_iterator lowerBound(const std::vector<Place> &c, int row);
     const Place *find(int col, int row) const;
     QStringView view(std::uint32_t at) const;
@@ -60,7 +63,7 @@ private:
     void compactIfWasteful();
 
     std::vector<std::vector<Place>> cols_; // index = column
-    std::vector<std::vector<char16_t>> blocks_;
+    std::vector<Block> blocks_;
     std::size_t count_ = 0;
     std::size_t used_ = 0, wasted_ = 0; // characters in the blocks, and those of texts gone
 };

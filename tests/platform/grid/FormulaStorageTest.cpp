@@ -188,7 +188,7 @@ TEST_F(Shared, BlocksOfFormulasCopyPasteAndUndo) {
 }
 
 // The own file: formula-only cells, formulas with a note, notes alone, texts beyond Latin-1,
-// and a text longer than one block of the store.
+// and a text longer than the store's first block.
 TEST_F(Shared, TheOwnFileKeepsEveryFormulaTextAndItsNeighbours) {
     testsupport::TempDir dir;
     value(1, 1, 3);
@@ -266,7 +266,7 @@ TEST(FormulaTexts, KeepsEveryTextThroughReplacementsAndShifts) {
     for (int round = 0; round < 40; ++round)
         for (int r = 1; r <= 2000; ++r) put(1 + r % 3, r, QStringLiteral("A%1+%2").arg(r).arg(round));
     for (int r = 1; r <= 2000; r += 2) put(1 + r % 3, r, QString());
-    put(5, 7, QString(100000, QLatin1Char('y')));
+    put(5, 7, QString((1 << 21) + 100, QLatin1Char('y'))); // longer than any block: one of its own
     check("after replacements");
 
     FormulaTexts copy = t;
