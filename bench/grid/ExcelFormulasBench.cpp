@@ -9,7 +9,11 @@
 // Each round opens every book once with each program, the books and the programs interleaved, so
 // that the other work of a shared machine falls on all alike; a figure is its best round. Prints
 // "ratio: NAME VALUE" lines (ours over LibreOffice's) and the growth of ours from the chain of
-// 100,000 to the chain of 1,000,000 (linear is 10). Without soffice and python3-uno LibreOffice's
+// 100,000 to the chain of 1,000,000 (linear is 10), twice: with each of the two opened in memory
+// new to it, in a process of its own whose code a small book has warmed first, and as the rounds
+// in this process measure it, where the 100,000 opens into memory the earlier books used and the
+// million cannot (a fresh page costs more than the work on it on a virtual machine, and the
+// larger blocks go back to the system when freed). Without soffice and python3-uno LibreOffice's
 // side is printed as missing and its ratios are left out. EXCEL_BENCH_ROUNDS sets the rounds (3).
 // EXCEL_BENCH_LIBREOFFICE=0 leaves LibreOffice's side out; EXCEL_BENCH_KEEP=DIR writes the books
 // there and keeps them (for a profiler: this program run with --open-peak BOOK opens one).
@@ -93,6 +97,7 @@ struct Book {
     std::string name;
     QString path;
     double ours = std::numeric_limits<double>::infinity(), theirs = std::numeric_limits<double>::infinity();
+    double fresh = std::numeric_limits<double>::infinity(); // opened in a process of its own
 };
 
 bool open(grid::Spread &s, const QString &path) {
@@ -118,6 +123,27 @@ int openPeakMain(const QString &path) {
     if (!open(s, path)) return 1;
     std::printf("%ld\n", benchsupport::statusKb("VmHWM:"));
     return 0;
+}
+
+// Run as a child: the warming book opened, then the book, whose open is timed.
+int openFreshMain(const QString &warm, const QString &path) {
+    {
+        grid::Spread w;
+        if (!open(w, warm)) return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    grid::Spread s;
+    if (!open(s, path)) return 1;
+    std::printf("%.6f\n", double(t.nsecsElapsed()) / 1e9);
+    return 0;
+}
+
+double openFresh(const QString &warm, const QString &path) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-fresh"), warm, path});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return -1;
+    return p.readAllStandardOutput().trimmed().toDouble();
 }
 
 long peakOfOpen(const QString &path) {
@@ -149,6 +175,8 @@ double openTheirs(const Book &b, const QString &tiny, const QString &profile) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--open-peak") return openPeakMain(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "--open-fresh")
+        return openFreshMain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QTemporaryDir temporary;
     const char *keep = std::getenv("EXCEL_BENCH_KEEP");
     const QDir dir(keep ? QString::fromLocal8Bit(keep) : temporary.path());
@@ -193,6 +221,12 @@ int main(int argc, char **argv) {
         for (Book &b : books) {
             const double ours = openOurs(b);
             if (ours >= 0) b.ours = std::min(b.ours, ours);
+            const bool xls = b.name.rfind("xls_", 0) == 0;
+            if (b.name == (xls ? "xls_chain_100k" : "xlsx_chain_100k") || b.name == (xls ? "xls_chain_1m" : "xlsx_chain_1m")) {
+                // the chains the growth is taken over, the reader's code warmed by the chain of 10,000
+                const double fresh = openFresh(books[xls ? 1 : 0].path, b.path);
+                if (fresh >= 0) b.fresh = std::min(b.fresh, fresh);
+            }
             double theirs = -1;
             if (withLo && !loFailed) {
                 theirs = openTheirs(b, tiny, profile);
@@ -217,8 +251,10 @@ int main(int argc, char **argv) {
     };
     for (const char *format : {"xlsx", "xls"}) {
         const Book &small = find(std::string(format) + "_chain_100k"), &large = find(std::string(format) + "_chain_1m");
-        std::printf("absolute: open_%s_chain growth from 100,000 to 1,000,000 formulas %.2f (linear is 10)\n", format,
-                    large.ours / small.ours);
+        std::printf("absolute: open_%s_chain growth from 100,000 to 1,000,000 formulas %.2f (linear is 10), each opened in "
+                    "memory new to it (%.4f s and %.4f s)\n", format, large.fresh / small.fresh, small.fresh, large.fresh);
+        std::printf("absolute: open_%s_chain growth from 100,000 to 1,000,000 formulas %.2f in the rounds of this process, "
+                    "the 100,000 in memory used before\n", format, large.ours / small.ours);
     }
     const long own = peakOfOpen(ownChain);
     for (const char *format : {"xlsx", "xls"}) {
