@@ -19,7 +19,6 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
-#include <sys/mount.h>
 
 namespace {
 
@@ -299,17 +298,12 @@ TEST_F(FalhasDisco, ARunStoppedByAFullDiskLeavesTheProgramAsAFreshOne)
 TEST_F(FalhasDisco, AReadOnlyInstallationIsSaidToBeReadOnly)
 {
     const QString disco = dir.file("disco");
-    ASSERT_TRUE(QDir().mkpath(disco));
-    const QByteArray ponto = QFile::encodeName(disco);
-    if (::mount("tmpfs", ponto.constData(), "tmpfs", 0, "size=256m") != 0)
+    testsupport::MountedDisk montado(disco, "256m");
+    if (!montado.mounted())
         GTEST_SKIP() << "no file system can be mounted here";
-    struct Desmonta {
-        QByteArray ponto;
-        ~Desmonta() { ::umount2(ponto.constData(), MNT_DETACH); }
-    } desmonta{ponto};
     instalacao = demonstracao::escreve(disco, 3);
     rh = disco + "/RH";
-    ASSERT_EQ(::mount("tmpfs", ponto.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    ASSERT_TRUE(montado.makeReadOnly()) << std::strerror(errno);
     const Rodada r = roda(instalacao.etapa1);
     EXPECT_FALSE(r.concluida);
     EXPECT_EQ(r.erros, QStringList{rh + "/.Qo-RH-Dadiduvuz.trava Disco ou pasta somente leitura"});

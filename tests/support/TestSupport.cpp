@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <sys/mount.h>
 
 namespace testsupport {
 
@@ -76,6 +77,23 @@ QString savePdfPageImage(const QString &pdf, int page, const QString &name)
 TempDir::TempDir()
 {
     EXPECT_TRUE(dir_.isValid()) << "cannot create a temporary folder";
+}
+
+MountedDisk::MountedDisk(const QString &folder, const char *size) : point_(QFile::encodeName(folder))
+{
+    QDir().mkpath(folder);
+    const QByteArray options = QByteArray("size=") + size;
+    mounted_ = ::mount("tmpfs", point_.constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+MountedDisk::~MountedDisk()
+{
+    if (mounted_) ::umount2(point_.constData(), MNT_DETACH);
+}
+
+bool MountedDisk::makeReadOnly()
+{
+    return ::mount("tmpfs", point_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 } // namespace testsupport

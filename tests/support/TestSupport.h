@@ -62,4 +62,22 @@ private:
     QTemporaryDir dir_;
 };
 
+// A small file system of its own (tmpfs of the given size, "64k") mounted on a folder, which
+// is made, and taken down when the object goes: a disk that fills up or is read-only for a test.
+// mounted() is false where no file system can be mounted (the test then skips).
+class MountedDisk {
+public:
+    MountedDisk(const QString &folder, const char *size);
+    ~MountedDisk();
+    MountedDisk(const MountedDisk &) = delete;
+    MountedDisk &operator=(const MountedDisk &) = delete;
+    bool mounted() const { return mounted_; }
+    // Mounted again read-only; false with errno set when it cannot be.
+    bool makeReadOnly();
+
+private:
+    QByteArray point_;
+    bool mounted_ = false;
+};
+
 } // namespace testsupport

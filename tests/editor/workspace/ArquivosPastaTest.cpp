@@ -28,7 +28,6 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace workspace;
@@ -401,13 +400,9 @@ TEST_F(Arquivos, AFailedSaveKeepsTheOldFileTheNameAndTheFlag)
 
     // A full disk: a small file system of its own, where one can be mounted.
     const QString disco = e.dados.file("disco");
-    QDir().mkpath(disco);
-    if (::mount("tmpfs", QFile::encodeName(disco).constData(), "tmpfs", 0, "size=64k") != 0)
+    testsupport::MountedDisk montado(disco, "64k");
+    if (!montado.mounted())
         GTEST_SKIP() << "no small file system can be mounted here";
-    struct Desmonta {
-        QString d;
-        ~Desmonta() { ::umount2(QFile::encodeName(d).constData(), MNT_DETACH); }
-    } desmonta{disco};
     const QString cheio = salvaLivro(disco + "/livro.QS8", "antigo");
     const QByteArray guardado = testsupport::readBytes(cheio);
     {

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <sys/mount.h>
 
 namespace {
 
@@ -128,17 +127,12 @@ TEST(FileReplacement, AReadOnlyDiskSaysSoAndARefusalIsAPermissionDenied)
     }
 
     const QString disco = dir.file("disco");
-    ASSERT_TRUE(QDir().mkpath(disco));
-    const QByteArray ponto = QFile::encodeName(disco);
-    if (::mount("tmpfs", ponto.constData(), "tmpfs", 0, "size=64k") != 0)
+    testsupport::MountedDisk montado(disco, "64k");
+    if (!montado.mounted())
         GTEST_SKIP() << "no file system can be mounted here";
-    struct Desmonta {
-        QByteArray ponto;
-        ~Desmonta() { ::umount2(ponto.constData(), MNT_DETACH); }
-    } desmonta{ponto};
     const QString velho = disco + "/velho.txt";
     testsupport::writeBytes(velho, "velho");
-    ASSERT_EQ(::mount("tmpfs", ponto.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    ASSERT_TRUE(montado.makeReadOnly()) << std::strerror(errno);
     const std::pair<const char *, std::function<void()>> servicos[] = {
         {"writeFile", [&] { base::writeFile(disco + "/novo.txt", "novo"); }},
         {"writeFile over a file", [&] { base::writeFile(velho, "novo"); }},
